@@ -28,6 +28,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "core/text_variant.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "data/origin_definitions.h"
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
@@ -219,7 +220,7 @@ void print_settlement(const Json& entry) {
 // After a settled choice that leaves the life going, the marks it lit now,
 // as the run screen's toasts would show them.
 void settle_mid_run_marks(GameState& state, SaveManager& saves) {
-  const Json settled = saves.settle_mid_run_dao_marks(state.character());
+  const Json settled = saves.dao_settlement().settle_mid_run_dao_marks(state.character());
   if (!json::get_bool(settled, "ok")) return;
   const Json& earned = json::array_ref(settled, "earned");
   if (!earned.empty()) {

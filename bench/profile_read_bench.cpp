@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "economy/sand_economy.h"
 #include "store/save_manager.h"
 
 namespace {
@@ -103,7 +104,7 @@ void BM_ProfileSmallGetters(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(b.sm.profile_store().is_first_whisper_shown("whisper_foundation"));
     benchmark::DoNotOptimize(b.sm.profile_store().get_visual_theme());
-    benchmark::DoNotOptimize(b.sm.has_claimed_about_sand());
+    benchmark::DoNotOptimize(b.sm.sand().has_claimed_about_sand());
   }
 }
 BENCHMARK(BM_ProfileSmallGetters);

@@ -2,6 +2,7 @@
 // searched, ranked for the star field, compensated, and a life archived
 // into it, as the title, past-lives and ending screens do.
 
+#include "dao_settlement/dao_mark_settlement.h"
 #include "fuzz_support.h"
 #include "progression/faction_background_picker.h"
 #include "store/dao_mark_catalog_source.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sm.archive_store().has_archived_endings();
   FactionBackgroundPicker::pick_faction(entries);
   if (!entries.empty() && entries[0].is_object()) sm.archive_store().get_archived_ending(json::get_string(entries[0], "id"));
-  sm.settle_dao_mark_compensation("fuzz");
+  sm.dao_settlement().settle_dao_mark_compensation("fuzz");
   sm.archive_completed_run(Json{{"name", "试"}, {"realm", 5}, {"age", 300}, {"origin_id", "hanmen"}},
                            Json{{"type", "demonic_ascension"}, {"title", "堕魔飞升"}}, 12, {"fuzz_event"});
   sm.archive_store().delete_archived_ending(0);

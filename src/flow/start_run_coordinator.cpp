@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "data/origin_definitions.h"
+#include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
@@ -43,7 +44,7 @@ Json StartRunCoordinator::enter_life(GameState& state, SaveManager& saves, const
   const std::int64_t balance =
       json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand", 0);
   if (total > balance) return answer(false, "sand", Json::array({"轮回沙不足"}), 0);
-  const Json charged = saves.consume_run_enables(charges);
+  const Json charged = saves.sand().consume_run_enables(charges);
   if (!json::get_bool(charged, "ok"))
     return answer(false, "charge", Json::array({json::get_string(charged, "error", "轮回沙不足")}), 0);
   const std::int64_t spent = json::get_int(charged, "spent", 0);
@@ -51,7 +52,7 @@ Json StartRunCoordinator::enter_life(GameState& state, SaveManager& saves, const
        json::get_string(json::object_ref(built, "diagnostics"), "phase"));
   const Json started = state.start_new_game_from_request(built);
   if (!json::get_bool(started, "ok")) {
-    if (spent > 0) saves.grant_reincarnation_sand(spent, "start_failed_refund", true);
+    if (spent > 0) saves.sand().grant_reincarnation_sand(spent, "start_failed_refund", true);
     const Json errors = json::get_array(started, "errors");
     logf("CharacterSetup: start_new_game_from_request failed: %s", errors.dump());
     return answer(false, "start", errors, 0);

@@ -10,6 +10,7 @@
 #include "dao_marks/dao_mark_evaluator_judge.h"
 #include "data/reveal_definitions.h"
 #include "data/run_name_sampler.h"
+#include "economy/sand_economy.h"
 #include "endings/biography_builder.h"
 #include "endings/ending_judge.h"
 #include "endings/ending_judge_identity.h"
@@ -115,7 +116,8 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   // rewarded-ad results reach the sand flow from the start.
   _save_platform = std::make_unique<SavePlatformLink>(*_taptap, *_leaderboards, *_achievements);
   _save_manager->set_platform(_save_platform.get());
-  _taptap->rewarded_ad_result.connect([sm = _save_manager.get()](const Json& result) { sm->_on_sand_ad_result(result); });
+  _taptap->rewarded_ad_result.connect(
+      [sm = _save_manager.get()](const Json& result) { sm->sand().on_sand_ad_result(result); });
   _archived_count = [sm = _save_manager.get()] {
     return static_cast<std::int64_t>(sm->archive_store().get_archived_endings().size());
   };
@@ -174,7 +176,7 @@ Services::~Services() {
 void Services::process_frame() {
   _taptap->process_frame();
   _cloud_save->process_frame();
-  _save_manager->process_frame();
+  _save_manager->sand().process_frame();
   const double now = _taptap->now_sec();
   const double delta = _last_frame_sec < 0 ? 0.0 : now - _last_frame_sec;
   _last_frame_sec = now;

@@ -11,6 +11,7 @@
 #include "core/sha256.h"
 #include "core/text.h"
 #include "core/text_controls.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "data/possession_definitions.h"
 #include "endings/ending_text_variants.h"
 #include "hooks/archive_hooks.h"
@@ -392,10 +393,11 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   Json settled;
   if (marks_normalized) {
     Json dao = std::move(profile["dao_marks"]);
-    settled = _owner._settle_normalized_dao_marks(std::move(profile), std::move(dao), character, ending,
-                                                  completed_whole, event_count, true, false, false, &life);
+    settled = _owner.dao_settlement().settle_normalized_dao_marks(
+        std::move(profile), std::move(dao), character, ending, completed_whole, event_count, true, false, false, &life);
   } else {
-    settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
+    settled = _owner.dao_settlement().settle_dao_marks(std::move(profile), character, ending, completed_whole,
+                                                       event_count, true);
   }
   // The settled record is dropped here: its lists move into the life's record.
   Json end_marks = take_array(settled, "earned");
@@ -423,12 +425,12 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
                      {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
   const std::string faction = FactionBackgroundPicker::pick_faction(field);
   lights.erase(lights.begin());
-  Json star = _owner._settle_star_mark(next, faction, character, scored, completed_whole);
+  Json star = _owner.dao_settlement().settle_star_mark(next, faction, character, scored, completed_whole);
   const Json& star_marks = json::array_ref(star, "earned");
   if (!star_marks.empty()) {
     next = std::move(star["profile"]);
-    marks = SaveManager::_merge_dao_mark_entries(marks, star_marks);
-    end_marks = SaveManager::_merge_dao_mark_entries(end_marks, star_marks);
+    marks = DaoMarkSettlement::merge_dao_mark_entries(marks, star_marks);
+    end_marks = DaoMarkSettlement::merge_dao_mark_entries(end_marks, star_marks);
     for (const Json& toast : json::array_ref(star, "meta_unlocks")) meta_unlocks.push_back(toast);
   }
   if (refund_sand > 0)

@@ -14,6 +14,9 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "dao_settlement/dao_mark_settlement.h"
+#include "economy/redeem_codes.h"
+#include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 #include "store/player_notices.h"
@@ -135,7 +138,7 @@ Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
 }
 
 SaveManager::SaveManager(fs::path data_dir, bool headless, bool in_memory)
-    : _data_dir(std::move(data_dir)), _headless(headless), _in_memory(in_memory), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
+    : _data_dir(std::move(data_dir)), _headless(headless), _in_memory(in_memory) {
   if (!_headless || _in_memory)
     _fixed_paths = std::make_unique<const StorePaths>(StorePaths{_data_dir / RUN_SAVE_FILE, _data_dir / LEGACY_SAVE_FILE,
                                                                  _data_dir / USER_PROFILE_FILE,
@@ -144,6 +147,9 @@ SaveManager::SaveManager(fs::path data_dir, bool headless, bool in_memory)
   _archive = std::make_unique<EndingArchiveStore>(*this);
   _archiver = _archive.get();
   _run = std::make_unique<RunSaveStore>(*this);
+  _sand = std::make_unique<SandEconomy>(*this);
+  _redeem = std::make_unique<RedeemCodes>(*this);
+  _settlement = std::make_unique<DaoMarkSettlement>(*this);
   std::error_code ec;
   if (!_in_memory) fs::create_directories(_data_dir, ec);
   // A damaged or foreign run save is gone before anything tries to use it.
@@ -480,19 +486,6 @@ Json SaveManager::consume_possession_refund_notice() {
 }
 
 // --- about page and update log flags ---
-
-bool SaveManager::has_claimed_about_sand() {
-  const ProfileStore::View profile = _profile->get_user_profile_view();
-  return json::get_bool(json::object_ref(*profile, "meta_progression"),
-                        MetaProgressionDefinitions::ABOUT_PAGE_SAND_FLAG, false);
-}
-
-bool SaveManager::has_claimed_update_sand(std::string_view version) {
-  if (version.empty()) return false;
-  const ProfileStore::View profile = _profile->get_user_profile_view();
-  return json::get_string(json::object_ref(*profile, "meta_progression"),
-                          MetaProgressionDefinitions::UPDATE_SAND_VERSION_KEY) == version;
-}
 
 std::string SaveManager::get_changelog_seen_version() {
   const ProfileStore::View profile = _profile->get_user_profile_view();

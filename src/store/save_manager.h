@@ -3,10 +3,9 @@
 // directory. It owns the profile, archive and run-save stores, holds the file names
 // and format versions, the atomic writer every progress file goes through,
 // the last error text the screens show, the ending staged for the ending
-// screen and the flow data of a continued life. Archiving a finished life,
-// the Dao-mark settlement, sand and redeem codes are its topical files
-// (save_manager_archive.cpp, save_manager_settlement.cpp,
-// save_manager_sand.cpp, save_manager_redeem.cpp).
+// screen and the flow data of a continued life; archiving a finished life is
+// save_manager_archive.cpp. It owns the sand economy, the redeem codes and
+// the Dao-mark settlement (rooms of their own), which work on its stores.
 
 #include <array>
 #include <cstdint>
@@ -25,10 +24,6 @@
 #include "store/run_save_store.h"
 #include "hooks/archive_hooks.h"
 
-namespace xianlu::RedeemCodeTable {
-struct CsGrantTable;
-}
-
 namespace xianlu {
 
 // Where the facade's failure events go: the platform service's capped
@@ -40,7 +35,10 @@ class SaveAnalyticsSink {
   virtual void track_event_capped(const std::string& name, const Json& properties, int cap) = 0;
 };
 
+class DaoMarkSettlement;
 class EndingArchiveStore;
+class RedeemCodes;
+class SandEconomy;
 
 class SaveManager {
  public:
@@ -69,7 +67,6 @@ class SaveManager {
                                                                               "jiaomo_xuanjing"};
   static constexpr const char* DEFAULT_FONT_SIZE = "normal";
   static constexpr std::array<std::string_view, 2> SUPPORTED_FONT_SIZES = {"normal", "large"};
-  static constexpr double SAND_AD_VERIFY_GRACE_SEC = 2.5;
   // music_enabled, sfx_enabled, music_volume, sfx_volume.
   static Json DEFAULT_AUDIO_SETTINGS();
 
@@ -84,10 +81,6 @@ class SaveManager {
 
   // Whether a run save exists, after every write or deletion of it.
   Signal<bool> save_changed;
-  // Sand from a rewarded ad was credited (the granted record).
-  Signal<const Json&> sand_ad_granted;
-  // A rewarded-ad request was refused or failed (the result record).
-  Signal<const Json&> sand_ad_result;
 
   // The live run state (null: no life is active).
   void set_run_state(RunStateAccess* run_state) { _run_state = run_state; }
@@ -96,6 +89,7 @@ class SaveManager {
   void set_life_archiver(LifeArchiver* archiver) { _archiver = archiver; }
   LifeArchiver* life_archiver() const { return _archiver; }
   void set_analytics(SaveAnalyticsSink* sink) { _analytics = sink; }
+  SaveAnalyticsSink* analytics() const { return _analytics; }
   void set_dao_mark_catalog(const DaoMarkCatalogView* catalog) { _dao_catalog = catalog; }
   const DaoMarkCatalogView* dao_mark_catalog() const { return _dao_catalog; }
   void set_first_whispers(const FirstWhisperView* whispers) { _whispers = whispers; }
@@ -121,15 +115,10 @@ class SaveManager {
   Json consume_possession_refund_notice();
 
   // --- small profile flags of the about page and the update log ---
-  bool has_claimed_about_sand();
-  bool has_claimed_update_sand(std::string_view version);
   std::string get_changelog_seen_version();
   bool mark_changelog_seen(std::string_view version);
   bool has_sand_claim_intro_done();
   bool mark_sand_claim_intro_done();
-  // One-time claims: {ok, granted, capped} or {ok false, reason}.
-  Json claim_about_sand();
-  Json claim_update_sand(std::string_view version);
 
   // --- the ending archive (its reading and deleting are `archive_store()`'s) ---
   EndingArchiveStore& archive_store() { return *_archive; }
@@ -152,82 +141,10 @@ class SaveManager {
   bool save_ended_life(const Json& character, const Json& ending, std::int64_t event_count,
                        const std::vector<std::string>& played_event_ids);
 
-  // --- Dao-mark settlement (save_manager_archive.cpp, save_manager_settlement.cpp) ---
-  // After a settled choice: stores the marks lit so far. {ok, earned, meta_unlocks, achieved_epic[, error]}.
-  Json settle_mid_run_dao_marks(const Json& character);
-  // Once per app version of the build: what archived lives newly earn, or {}.
-  Json settle_dao_mark_compensation();
-  Json settle_dao_mark_compensation(std::string_view app_version);
-  // The core: judges a life on a copy of the profile and returns
-  // {profile, earned, run_earned, achieved_epic, meta_unlocks,
-  //  reincarnation_sand_earned, fulfillment_tier}. Writes nothing.
-  Json _settle_dao_marks(Json profile, const Json& character, const Json& ending,
-                         std::int64_t completed_at, std::int64_t event_count = 0, bool grant_sand = false,
-                         bool mid_run_only = false, bool compensation = false);
-  // The same for a profile object whose Dao marks are given apart, as the
-  // normaliser leaves them (the profile's own entry is then not read).
-  // `life`, when given, is a copy of the character the judge reads in place
-  // (the profile's counters lent to it), left as it was; `judged`, when
-  // given, is the judge's answer already had for this very life and profile.
-  Json _settle_normalized_dao_marks(Json profile, Json dao_marks, const Json& character, const Json& ending,
-                                    std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
-                                    bool mid_run_only, bool compensation, Json* life = nullptr,
-                                    Json* judged = nullptr);
-  // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
-  Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
-                                    const Json& ending, std::int64_t completed_at);
-  // The same, null when no mark is lit (the profile is then not copied).
-  Json _settle_star_mark(const Json& profile, std::string_view star_faction, const Json& character,
-                         const Json& ending, std::int64_t completed_at);
-  // Records only, ids trimmed, the first entry of an id wins; deep copies.
-  static Json _merge_dao_mark_entries(const Json& existing, const Json& newly_earned);
-  // One lit mark as the profile and the archive store it.
-  // Whether a mark the profile already holds is revealed again as an epic one.
-  bool _lit_mark_stays_epic(const std::string& id, const Json& mark) const;
-  Json _dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
-                       const Json& character = Json::object()) const;
-  void _sync_dao_mark_reward_unlocks(Json& profile) const { _profile->_sync_dao_mark_reward_unlocks(profile); }
-  // Toasts of the milestones passed between two progress values.
-  static Json _meta_unlock_entries(std::int64_t old_progress, std::int64_t new_progress,
-                                   std::int64_t unlocked_at, const std::vector<std::string>& latched_keys);
-  // Whether the reward id is reached (the reward list is always empty).
-  bool has_dao_mark_reward(std::string_view reward_id);
-  // Developer console: every mark, the sand and the archived settlements cleared.
-  bool clear_dao_marks();
-  // Developer console: every catalogue mark lit, the balance kept.
-  bool unlock_all_dao_marks();
-
-  // --- sand (save_manager_sand.cpp) ---
-  // Credits sand with the income events: {ok, granted, source, capped, meta_progression} or {ok false, error}.
-  Json grant_reincarnation_sand(std::int64_t amount, const std::string& source = "", bool cap_exempt = false);
-  // The same without the events.
-  Json _store_grant_reincarnation_sand(std::int64_t amount, const std::string& source = "",
-                                       bool cap_exempt = false);
-  // Charges a new life's paid choices, all or nothing.
-  Json consume_run_enables(const Json& raw_requests);
-  static Json _normalize_run_enable_requests(const Json& raw_requests);
-  Json purchase_early_unlock(std::string_view category, std::string_view content_id);
-  // A rewarded ad for sand at a placement; in the no-ad build the sand is
-  // credited (and sand_ad_granted emitted) before this returns.
-  Json request_sand_ad(const std::string& placement, std::int64_t reward_amount = -1);
-  Json get_ad_sand_daily_state();
-  bool is_sand_storage_capped();
-  // The platform's rewarded-ad results.
-  void _on_sand_ad_result(const Json& result);
-  void _on_sand_ad_verify_grace_expired(const std::string& placement);
-  // One frame: the grace times of closed ads.
-  void process_frame();
-  // Today as the local date text of the clock, "YYYY-MM-DD".
-  std::string _today() const;
-
-  // --- redeem codes (save_manager_redeem.cpp) ---
-  Json redeem_sand_promo_code(std::string_view code);
-  // `now_unix` -1 for the clock; the account override is honoured only in a test-channel build.
-  Json redeem_cs_dao_grant(std::string_view code, double now_unix = -1, std::string_view account_id_override = "");
-  // Tests play the ad path of a build with ads (this build credits at once).
-  void set_sand_ad_no_play_for_tests(bool no_play) { _sand_ad_no_play = no_play; }
-  // Tests switch the grant on with a table of their own (null: the shipped one).
-  void set_grant_table_for_tests(const RedeemCodeTable::CsGrantTable* table) { _grant_table = table; }
+  // --- what works on the stores ---
+  SandEconomy& sand() { return *_sand; }
+  RedeemCodes& redeem_codes() { return *_redeem; }
+  DaoMarkSettlement& dao_settlement() { return *_settlement; }
 
   // --- staging for the ending screen ---
   // Stores a deep copy; an empty record clears the slot.
@@ -325,21 +242,6 @@ class SaveManager {
   std::string _target_kind(const std::filesystem::path& path) const;
   void _fail_write(const std::filesystem::path& target, const std::string& error);
   void _report(const std::string& event, const Json& properties);
-  // The lit count and points to the boards, then the achievements.
-  void _report_settled_marks(const Json& profile);
-  // Sand added to a profile copy, cut to the room below the cap unless exempt.
-  struct SandCredit {
-    std::int64_t granted = 0;
-    bool capped = false;
-    std::int64_t balance_after = 0;
-  };
-  SandCredit _credit_sand(Json& profile, std::int64_t amount, bool cap_exempt);
-  // sand_income when sand was credited, sand_income_capped when the cap cut it.
-  void _report_sand_income(const std::string& source, const SandCredit& credit);
-  // A one-time claim: the sand and its flag in one save.
-  Json _claim_once(const std::string& source, std::int64_t reward, const std::function<void(Json& meta)>& mark_claimed);
-  std::int64_t _today_ad_count();
-
   std::filesystem::path _data_dir;
   bool _headless = false;
   bool _in_memory = false;
@@ -370,18 +272,15 @@ class SaveManager {
   const DaoMarkJudge* _judge = nullptr;
   const BiographyWriter* _biography = nullptr;
   SavePlatformView* _platform = nullptr;
-  const RedeemCodeTable::CsGrantTable* _grant_table = nullptr;
-  // The rewarded-ad flow, per placement.
-  std::map<std::string, std::int64_t> _sand_ad_inflight;
-  std::map<std::string, bool> _sand_ad_video_complete;
-  std::map<std::string, double> _sand_ad_grace_pending;  // placement -> when the grace ends
-  bool _sand_ad_no_play = true;
   RenameFn _rename;
   WaitFn _wait;
   std::function<double()> _clock;
   std::unique_ptr<ProfileStore> _profile;
   std::unique_ptr<RunSaveStore> _run;
   std::unique_ptr<EndingArchiveStore> _archive;
+  std::unique_ptr<SandEconomy> _sand;
+  std::unique_ptr<RedeemCodes> _redeem;
+  std::unique_ptr<DaoMarkSettlement> _settlement;
 };
 
 }  // namespace xianlu

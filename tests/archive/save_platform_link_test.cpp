@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/sand_economy.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "store/save_manager.h"
@@ -31,7 +32,7 @@ TEST(SavePlatformLink, RewardedAdResultsReachTheSandFlow) {
   Services services(ServicesConfig{data.path(), test::repo_root()});
   SaveManager& saves = services.save_manager();
   std::vector<Json> failures;
-  saves.sand_ad_result.connect([&](const Json& r) { failures.push_back(r); });
+  saves.sand().sand_ad_result.connect([&](const Json& r) { failures.push_back(r); });
   const Json closed{{"ok", false}, {"code", "rewarded_ad_failed_to_load"}, {"placement", "character_setup_sand"}};
   services.taptap_service().rewarded_ad_result.emit(closed);
   ASSERT_EQ(failures.size(), 1u);

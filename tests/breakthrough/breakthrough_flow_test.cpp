@@ -11,6 +11,7 @@
 #include "flow/event_runtime.h"
 #include "flow/start_run_coordinator.h"
 #include "services/services.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -50,7 +51,7 @@ TEST(BreakthroughQueue, AThresholdReachedBeforeTheFirstRequestIsDueAtOnce) {
   GateLife outside(0);
   outside.state.get_character_ref()["dao_initiated"] = false;
   outside.state.get_character_ref()["stats"]["cultivation"] = 10000;
-  outside.scheduler._refresh_breakthrough_queue(outside.events);
+  outside.scheduler.refresh_breakthrough_queue(outside.events);
   EXPECT_FALSE(outside.events.breakthrough_pending) << "a mortal outside the Dao has no gate";
 }
 
@@ -67,13 +68,14 @@ TEST(BreakthroughQueue, RealmTurnsAndTheGapDecideWhenTheCardComesBack) {
     life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
     life.events.last_seen_realm = c.realm;
     life.events.realm_turn_count = c.turns;
-    (*life.scheduler._breakthrough_state_dict(life.events))["last_breakthrough_realm_turn"] = c.last_card_turn;
-    life.scheduler._refresh_breakthrough_queue(life.events);
+    (*SchedulerTestPeer(life.scheduler).breakthrough_state_dict(life.events))["last_breakthrough_realm_turn"] =
+        c.last_card_turn;
+    life.scheduler.refresh_breakthrough_queue(life.events);
     EXPECT_EQ(life.events.breakthrough_pending, c.due) << c.realm << " " << c.turns << " " << c.last_card_turn;
   }
   GateLife top(5);
   top.state.get_character_ref()["stats"]["cultivation"] = 1000000;
-  top.scheduler._refresh_breakthrough_queue(top.events);
+  top.scheduler.refresh_breakthrough_queue(top.events);
   EXPECT_FALSE(top.events.breakthrough_pending) << "the top realm has no gate";
 }
 

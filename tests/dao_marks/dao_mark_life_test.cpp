@@ -6,16 +6,17 @@
 
 #include <set>
 
+#include "character/character_generator.h"
 #include "core/random.h"
 #include "core/text_variant.h"
-#include "dao_marks/dao_mark_support.h"
-#include "flow/game_flow_controller.h"
 #include "dao_marks/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_support.h"
+#include "dao_settlement/dao_mark_settlement.h"
+#include "flow/game_flow_controller.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "character/character_generator.h"
 
 namespace xianlu {
 namespace {
@@ -94,7 +95,7 @@ JudgedLife play_and_judge(std::uint64_t seed) {
     expect_catalogue_order(mid, "mid-run");
     for (const std::string& id : test::mark_ids(mid))
       EXPECT_EQ(std::count(DME::END_RUN_ONLY_NODES.begin(), DME::END_RUN_ONLY_NODES.end(), id), 0) << id;
-    const Json settled = saves.settle_mid_run_dao_marks(state.get_character());
+    const Json settled = saves.dao_settlement().settle_mid_run_dao_marks(state.get_character());
     EXPECT_TRUE(json::get_bool(settled, "ok"));
     for (const std::string& id : test::mark_ids(settled["earned"])) {
       EXPECT_TRUE(test::lit(mid, id)) << "the settlement stores what the judge lit: " << id;
@@ -148,7 +149,8 @@ TEST(DaoMarkLife, TheProfileKeepsTheTitleTheJudgeGave) {
   ASSERT_TRUE(test::lit(judged, "dragon_vein_name"));
   ASSERT_TRUE(test::lit(judged, "royal_restored_glory"));
 
-  const Json settled = saves._settle_dao_marks(saves.profile_store().get_user_profile(), life, ending, 1234);
+  const Json settled =
+      saves.dao_settlement().settle_dao_marks(saves.profile_store().get_user_profile(), life, ending, 1234);
   ASSERT_TRUE(saves.profile_store().save_user_profile(settled["profile"]));
   const Json nodes = saves.profile_store().get_user_profile()["dao_marks"]["nodes"];
   EXPECT_EQ(json::get_string(nodes["dragon_vein_name"], "evidence"), "终局：复国中兴");

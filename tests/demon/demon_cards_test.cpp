@@ -11,6 +11,7 @@
 #include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
 #include "state/game_state_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -190,7 +191,7 @@ TEST(DemonAscendFallback, SeizingTheGateRaisesTheLifeToTheTopRealm) {
   DemonLife life(4);
   life.state.add_tag("魔道中人");
   const Json event = DemonLines::demon_ascend_fallback_event();
-  life.sched._build_presentation(event, "choice", true, life.events);
+  SchedulerTestPeer(life.sched).build_presentation(event, "choice", true, life.events);
   life.sched.current_kind = "choice";
   const std::int64_t age = life.state.get_age();
   const Json outcome = life.answer(0);
@@ -283,12 +284,12 @@ TEST(DemonGearingArm, AChainTheDemonPathCannotShowIsEmptiedFromTheLateSlots) {
   life.state.add_tag("魔道中人");
   life.events.ys_state["entered_ys"] = true;  // the first awakening is behind
   life.events.ys_state["chain_event_id"] = "event:v19.ys.regular.never_demon";
-  EXPECT_TRUE(life.sched._inj_realm_phase_arm(life.events, life.pools).empty());
+  EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools).empty());
   EXPECT_EQ(life.events.ys_state["chain_event_id"], "");
   DemonLife fd(2);
   fd.state.add_tag("魔道中人");
   fd.events.fd_state["chain_event_id"] = "event:v19.fd.regular.first_flight";
-  EXPECT_TRUE(fd.sched._inj_realm_phase_arm(fd.events, fd.pools).empty());
+  EXPECT_TRUE(SchedulerTestPeer(fd.sched).inj_realm_phase_arm(fd.events, fd.pools).empty());
   EXPECT_EQ(fd.events.fd_state["chain_event_id"], "event:v19.fd.regular.first_flight") << "kept below realm 4";
   EXPECT_TRUE(DemonLines::_demon_chain_presentable(life.pools, "event:v19.ys.shentong"));
   EXPECT_TRUE(DemonLines::_demon_chain_presentable(life.pools, "event:v19.ys.shentong.echo"));

@@ -168,7 +168,7 @@ TEST(DemonTrial, TheFirstTrialsLineFallsForAFlawedCoreUntilAnyTrialIsPlayed) {
     if (c.used) life.events.demon_trials_used[c.realm] = c.used;
     life.set_stat("inner_demon", c.demon);
     life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
-    EXPECT_EQ(EventScheduler::_any_realm_chain_occupied(life.events), c.armed) << c.what;
+    EXPECT_EQ(EventScheduler::any_realm_chain_occupied(life.events), c.armed) << c.what;
     if (c.armed) { EXPECT_EQ(life.events.demon_trials_used[c.realm], c.used + 1) << c.what; }
   }
 }
@@ -190,7 +190,7 @@ TEST(DemonTrial, ALowerRealmsTrialGoesToItsOwnSlotAndCountsWhereItWasArmed) {
   life.events.fd_state["chain_event_id"] = "";
   life.set_stat("inner_demon", 90);
   life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
-  EXPECT_FALSE(EventScheduler::_any_realm_chain_occupied(life.events));
+  EXPECT_FALSE(EventScheduler::any_realm_chain_occupied(life.events));
 }
 
 TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsItSink) {
@@ -202,7 +202,7 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
     LogCapture log;
     life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_EQ(life.stat("inner_demon"), NumericModel::get_demon_trial_threshold() - 1) << "capped under the line";
-    EXPECT_FALSE(EventScheduler::_any_realm_chain_occupied(life.events)) << "no trial in the same call";
+    EXPECT_FALSE(EventScheduler::any_realm_chain_occupied(life.events)) << "no trial in the same call";
     EXPECT_FALSE(life.state.relics().has_relic(PossessionDefinitions::PURE_HEART_BELL));
     EXPECT_EQ(log.count("[bell_trigger] demon_at_trigger=50 threshold=30 reduction=20"), 1);
     const Json history = life.state.get_character()["history"];
@@ -221,7 +221,7 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
     EXPECT_TRUE(life.state.is_bell_muted_noticed());
     EXPECT_TRUE(life.state.relics().has_relic(PossessionDefinitions::PURE_HEART_BELL)) << "a deaf bell is not spent";
     EXPECT_EQ(life.state.get_character()["history"].size(), before + 1);
-    EXPECT_TRUE(EventScheduler::_any_realm_chain_occupied(life.events)) << "the trial still comes";
+    EXPECT_TRUE(EventScheduler::any_realm_chain_occupied(life.events)) << "the trial still comes";
     life.events.gc_state["chain_event_id"] = "";
     life.events.fd_state["chain_event_id"] = "";
     life.events.qi_state["chain_event_id"] = "";

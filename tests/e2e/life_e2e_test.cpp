@@ -15,6 +15,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "data/origin_definitions.h"
 #include "event/settlement/event_settlement.h"
 #include "flow/game_flow_controller.h"
@@ -167,7 +168,7 @@ class LifeE2E : public ::testing::TestWithParam<int> {
 
       if (!state.is_game_active()) continue;
       // The run screen's settlement after each settled choice.
-      const Json settled = _services->save_manager().settle_mid_run_dao_marks(state.get_character_ref());
+      const Json settled = _services->save_manager().dao_settlement().settle_mid_run_dao_marks(state.character());
       EXPECT_TRUE(json::get_bool(settled, "ok")) << settled.dump();
       state.record_mid_run_dao_marks(json::array_ref(settled, "earned"));
       if (cards == reopen_at) {

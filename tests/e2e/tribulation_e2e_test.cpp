@@ -12,6 +12,7 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "core/text_variant.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "endings/late_game_trigger_endings.h"
 #include "event/event_pool.h"
 #include "flow/game_flow_controller.h"
@@ -49,7 +50,7 @@ TEST(TribulationE2E, ALifeEndsAtTheTribulationAndIsArchivedWithTheCharactersAgeA
     Rng chooser(seed);
     for (int turn = 0; turn < 3000 && state.is_game_active(); ++turn) {
       if (!test::play_one_card(flow, chooser) || !state.is_game_active()) break;
-      const Json marks = saves.settle_mid_run_dao_marks(state.get_character());
+      const Json marks = saves.dao_settlement().settle_mid_run_dao_marks(state.get_character());
       ASSERT_TRUE(json::get_bool(marks, "ok")) << marks.dump();
       if (!json::array_ref(marks, "earned").empty()) state.record_mid_run_dao_marks(marks["earned"]);
       ASSERT_TRUE(saves.save_current_game("main", flow.get_save_data()));

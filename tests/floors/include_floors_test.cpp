@@ -26,26 +26,28 @@ struct Floor {
   int level;
 };
 
-// Lowest first. Folders on one level (the stores and the platform) may
-// include each other.
+// Lowest first. Folders on one level (the stores, the platform, the economy
+// and the settlement over them) may include each other.
 constexpr Floor FLOORS[] = {
-    {"core", 0},          // helpers every module uses
-    {"hooks", 1},         // interfaces a lower module calls and a later one registers
-    {"data", 2},          // catalogues and rule tables
-    {"numeric", 3},       // the numeric model, the one home of tunings
-    {"endings", 4},       // how a life ends: the judge, late-game trials, texts, art, biography
-    {"progression", 5},   // cross-life rules: fulfilment tiers, sand unlocks, score, redeem codes
-    {"dao_marks", 5},     // the Dao-mark catalogue and its judge
-    {"character", 6},     // a new life's character: the generator and the setup dice
-    {"state", 7},         // the life in progress and the hooks it implements
-    {"event", 8},         // the event engine
-    {"store", 9},         // the profile, run-save and archive stores
-    {"platform", 9},      // the phone platform, boards, cloud save, support report
-    {"flow", 10},         // the turn of a life
-    {"services", 11},     // the composition root and the content loader it owns
-    {"sim", 12},          // the batch simulator, the story check, replay variety
-    {"ui_rules", 12},     // the screens' rules that need no toolkit
-    {"ui", 13},           // the screens (Qt)
+    {"core", 0},            // helpers every module uses
+    {"hooks", 1},           // interfaces a lower module calls and a later one registers
+    {"data", 2},            // catalogues and rule tables
+    {"numeric", 3},         // the numeric model, the one home of tunings
+    {"endings", 4},         // how a life ends: the judge, late-game trials, texts, art, biography
+    {"progression", 5},     // cross-life rules: fulfilment tiers, sand unlocks, score, redeem codes
+    {"dao_marks", 5},       // the Dao-mark catalogue and its judge
+    {"character", 6},       // a new life's character: the generator and the setup dice
+    {"state", 7},           // the life in progress and the hooks it implements
+    {"event", 8},           // the event engine
+    {"store", 9},           // the profile, run-save and archive stores
+    {"platform", 9},        // the phone platform, boards, cloud save, support report
+    {"economy", 9},         // reincarnation sand and the redeem codes, over the profile store
+    {"dao_settlement", 9},  // what a life's Dao marks add to the profile and the archive
+    {"flow", 10},           // the turn of a life
+    {"services", 11},       // the composition root and the content loader it owns
+    {"sim", 12},            // the batch simulator, the story check, replay variety
+    {"ui_rules", 12},       // the screens' rules that need no toolkit
+    {"ui", 13},             // the screens (Qt)
 };
 
 struct Allowed {

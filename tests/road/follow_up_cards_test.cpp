@@ -11,6 +11,7 @@
 #include "event/road/injury_recovery_event.h"
 #include "event/road/road_lines.h"
 #include "settlement/settlement_support.h"
+#include "support/scheduler_test_peer.h"
 #include "support/test_env.h"
 
 namespace xianlu {
@@ -326,7 +327,7 @@ TEST(BreakthroughRippleFlow, AFortuneWeightedEntryGoesInByItsWeightAndTheOthersB
   const Json weighted{{"id", "a"}, {"fortune_weight", Json{{"base", 1.0}, {"per_fortune", 0.1}}}};
   const Json plain{{"id", "b"}};
   const Json capped{{"id", "c"}, {"fortune_weight", Json{{"base", 9.0}}}};
-  EXPECT_EQ(scene.scheduler._fortune_draw_copies({&weighted, &plain, &capped}, 1),
+  EXPECT_EQ(SchedulerTestPeer(scene.scheduler).fortune_draw_copies({&weighted, &plain, &capped}, 1),
             (std::vector<std::int64_t>{30, 10, 50}));
 
   std::set<std::string> drawn;

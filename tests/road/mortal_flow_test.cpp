@@ -7,9 +7,10 @@
 #include <set>
 #include <string>
 
-#include "scheduler/scheduler_support.h"
 #include "core/content.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -42,13 +43,13 @@ TEST(MortalFlow, AYouthSeesBothTalentBeatsBeforeAnOriginBeat) {
 
   std::set<std::string> seen;
   for (int i = 0; i < 2; ++i) {
-    const std::string id = mortal_flow_test_id(life.sched._inj_mortal_flow(life.events, life.pools));
+    const std::string id = mortal_flow_test_id(SchedulerTestPeer(life.sched).inj_mortal_flow(life.events, life.pools));
     EXPECT_TRUE(id.starts_with("event:v19.talent.")) << "talent beat " << i << ": " << id;
     EXPECT_TRUE(life.events.played_ids.has(id));
     seen.insert(id);
   }
   EXPECT_EQ(seen, (std::set<std::string>{"event:v19.talent.everyone_youth", "event:v19.talent.second_youth"}));
-  EXPECT_EQ(mortal_flow_test_id(life.sched._inj_mortal_flow(life.events, life.pools)),
+  EXPECT_EQ(mortal_flow_test_id(SchedulerTestPeer(life.sched).inj_mortal_flow(life.events, life.pools)),
             "event:v19.mortal.beat.rural_youth");
   EXPECT_EQ(json::get_int(life.events.mortal_state["origin_beat_state"], "youth"), 1);
   EventPool::reset_for_tests();
@@ -57,7 +58,7 @@ TEST(MortalFlow, AYouthSeesBothTalentBeatsBeforeAnOriginBeat) {
 TEST(MortalFlow, OnlyTheMortalRealmIsAnswered) {
   SchedulerLife life(1, 20);
   life.pools.initialize();
-  EXPECT_TRUE(life.sched._inj_mortal_flow(life.events, life.pools).empty());
+  EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_mortal_flow(life.events, life.pools).empty());
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include <set>
 #include <string>
 
-#include "scheduler/scheduler_support.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -21,7 +22,7 @@ TEST(QiPoolDraw, TheTalentBeatComesFirstThenThePoolsAndTheCooldownEnds) {
   life.events.qi_state["chain_cooldown"] = true;
   life.events.qi_state["chain_cooldown_beats"] = 2;
   const bool has_talent = !life.pools.talent_events_unplayed(life.events.played_ids, "hanmen").empty();
-  const Json first = life.sched._present_qi_pool_event(life.events, life.pools);
+  const Json first = SchedulerTestPeer(life.sched).present_qi_pool_event(life.events, life.pools);
   EXPECT_FALSE(first.empty());
   EXPECT_FALSE(json::get_bool(life.events.qi_state, "chain_cooldown"));
   EXPECT_EQ(json::get_int(life.events.qi_state, "chain_cooldown_beats"), 0);
@@ -30,7 +31,7 @@ TEST(QiPoolDraw, TheTalentBeatComesFirstThenThePoolsAndTheCooldownEnds) {
   life.events.qi_state["sect_joined"] = true;
   life.events.qi_state["sect_tier"] = "blue";
   life.events.qi_state["sect_first_pending"] = 1;
-  const Json sect = life.sched._present_qi_pool_event(life.events, life.pools);
+  const Json sect = SchedulerTestPeer(life.sched).present_qi_pool_event(life.events, life.pools);
   EXPECT_FALSE(sect.empty());
   EXPECT_EQ(json::get_int(life.events.qi_state, "sect_first_pending"), 0);
   std::set<std::string> sect_ids;

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "core/random.h"
-#include "scheduler/scheduler_support.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -125,7 +126,7 @@ TEST(SchedulerCardBuilder, SilentCardsCarryTheirButtonAndYears) {
     SCOPED_TRACE(c.what);
     SchedulerLife life;
     life.sched.pending_rolled_years = 9;  // years of an earlier card are not inherited
-    const Json card = card_of(life.sched._build_presentation(c.event, "silent", true, life.events));
+    const Json card = card_of(SchedulerTestPeer(life.sched).build_presentation(c.event, "silent", true, life.events));
     EXPECT_EQ(card.value("continue_button_text", ""), c.button);
     EXPECT_EQ(card.at("choices"), (Json::array({Json{{"text", c.button}}})));
     EXPECT_EQ(card.value("event_mode", ""), "silent");
@@ -141,7 +142,8 @@ TEST(SchedulerCardBuilder, SilentYearsAreDrawnOnceAndNeverBelowTheMinimum) {
   SchedulerLife life(2);
   {
     SCOPED_TRACE("override 0");
-    life.sched._build_presentation(Json{{"id", "e"}, {"advance_override", 0}}, "silent", true, life.events);
+    SchedulerTestPeer(life.sched)
+        .build_presentation(Json{{"id", "e"}, {"advance_override", 0}}, "silent", true, life.events);
     EXPECT_EQ(life.sched.roll_silent_display_year(), 0);
     EXPECT_EQ(life.sched.roll_silent_display_year(), 0);
   }
@@ -149,14 +151,16 @@ TEST(SchedulerCardBuilder, SilentYearsAreDrawnOnceAndNeverBelowTheMinimum) {
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     seed_global_rng(seed);
-    life.sched._build_presentation(Json{{"id", "e"}, {"min_advance", 6}}, "silent", true, life.events);
+    SchedulerTestPeer(life.sched)
+        .build_presentation(Json{{"id", "e"}, {"min_advance", 6}}, "silent", true, life.events);
     const std::int64_t years = life.sched.roll_silent_display_year();
     EXPECT_GE(years, 6);
     EXPECT_GE(years, interval.first);
     EXPECT_EQ(life.sched.roll_silent_display_year(), years);
     EXPECT_EQ(life.sched.pending_rolled_years, years);
 
-    life.sched._build_presentation(Json{{"id", "e"}, {"min_advance", -3}}, "silent", true, life.events);
+    SchedulerTestPeer(life.sched)
+        .build_presentation(Json{{"id", "e"}, {"min_advance", -3}}, "silent", true, life.events);
     const std::int64_t plain = life.sched.roll_silent_display_year();
     EXPECT_GE(plain, interval.first);
     EXPECT_LE(plain, interval.second);
@@ -167,7 +171,7 @@ TEST(SchedulerCardBuilder, ChoiceCardsCopyTheirOptionsAndLeaveTheRecordAlone) {
   SchedulerLife life;
   const Json& fork = test::fixture_pool("mixed")[2];
   const Json before = fork;
-  const Json answer = life.sched._build_presentation(fork, "choice", true, life.events);
+  const Json answer = SchedulerTestPeer(life.sched).build_presentation(fork, "choice", true, life.events);
   EXPECT_EQ(answer.value("status", ""), "event_ready");
   const Json& card = card_of(answer);
   EXPECT_EQ(card.value("id", ""), "event:v19.qi.test.fork");
@@ -208,12 +212,12 @@ TEST(SchedulerCardBuilder, OriginBeatIsMarkedAndCounted) {
   SchedulerLife life(0, 18);
   const Json beat = Json{{"id", "event:v19.mortal.hanmen.beat"}, {"mode", "choice"}, {"text", "寒窗"},
                          {"choices", Json::array({Json{{"text", "读书"}}})}};
-  const Json card = card_of(life.sched._present_origin_beat(beat, life.events));
+  const Json card = card_of(SchedulerTestPeer(life.sched).present_origin_beat(beat, life.events));
   EXPECT_EQ(life.sched.current_kind, "choice");
   EXPECT_EQ(card.value("event_mode", ""), "choice");
   EXPECT_TRUE(life.events.played_ids.has("event:v19.mortal.hanmen.beat"));
   EXPECT_EQ(json::get_int(life.events.mortal_state, "mortal_events_shown"), 1);
-  life.sched._present_origin_beat(Json{{"id", "event:v19.mortal.hanmen.quiet"}}, life.events);
+  SchedulerTestPeer(life.sched).present_origin_beat(Json{{"id", "event:v19.mortal.hanmen.quiet"}}, life.events);
   EXPECT_EQ(life.sched.current_kind, "silent");
   EXPECT_EQ(json::get_int(life.events.mortal_state, "mortal_events_shown"), 2);
 }
@@ -223,12 +227,12 @@ TEST(SchedulerCardBuilder, SmallStateTests) {
   EXPECT_FALSE(EventScheduler::sect_truth(state));
   state.qi_state["sect_joined"] = true;
   EXPECT_TRUE(EventScheduler::sect_truth(state));
-  EXPECT_FALSE(EventScheduler::_is_chain_active(state));
+  EXPECT_FALSE(EventScheduler::is_chain_active(state));
   state.fate_state["chain_active"] = true;
   state.fate_state["chain_stage"] = "";
-  EXPECT_FALSE(EventScheduler::_is_chain_active(state));
+  EXPECT_FALSE(EventScheduler::is_chain_active(state));
   state.fate_state["chain_stage"] = "youth";
-  EXPECT_TRUE(EventScheduler::_is_chain_active(state));
+  EXPECT_TRUE(EventScheduler::is_chain_active(state));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "numeric/contract_fixture.h"
 #include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -135,7 +136,7 @@ TEST(SchedulerInjectorTable, OpeningWaitsWhileARecoveryOrRippleIsOwed) {
     SchedulerLife life(1, 16);
     life.sched.begin_run(test::three_openings());
     c.owe(life.events);
-    EXPECT_TRUE(life.sched._inj_opening(life.events, life.pools).empty());
+    EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_opening(life.events, life.pools).empty());
     EXPECT_NE(card_of(life.next()).value("_v19_kind", ""), "opening");
     life.events.recovery_pending.clear();
     life.events.ripple_pending.clear();
@@ -151,11 +152,11 @@ TEST(SchedulerInjectorTable, ShortOrEmptyOpeningListsGiveThatManyCards) {
   life.sched.begin_run(two);
   EXPECT_EQ(card_of(life.next()).value("id", ""), "event:v19.opening.0");
   life.sched.opening_index = 2;
-  EXPECT_TRUE(life.sched._inj_opening(life.events, life.pools).empty());
+  EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_opening(life.events, life.pools).empty());
 
   // A continued life has no openings left to show.
   life.sched.restore_after_continue();
-  EXPECT_TRUE(life.sched._inj_opening(life.events, life.pools).empty());
+  EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_opening(life.events, life.pools).empty());
   EXPECT_EQ(life.sched.current_kind, "");
 }
 
@@ -165,7 +166,7 @@ TEST(SchedulerInjectorTable, BeginRunResetsThePerLifeVariablesOnly) {
   life.sched.current_event = Json{{"id", "x"}};
   life.sched.text_pipeline().pill_names_used_run = {"九转还魂丹"};
   life.sched.demon_lines()._demon_filler_window = {"event:v19.demon.filler.a"};
-  life.sched._silent_streak = 5;
+  SchedulerTestPeer(life.sched).silent_streak() = 5;
   life.sched.pending_rolled_years = 6;
   life.sched.tree_sources()._practice_used_texts = {"剑意初成"};
   life.sched.opening_index = 2;
@@ -174,7 +175,7 @@ TEST(SchedulerInjectorTable, BeginRunResetsThePerLifeVariablesOnly) {
   EXPECT_EQ(life.sched.current_event, Json::object());
   EXPECT_TRUE(life.sched.text_pipeline().pill_names_used_run.empty());
   EXPECT_TRUE(life.sched.demon_lines()._demon_filler_window.empty());
-  EXPECT_EQ(life.sched._silent_streak, 0);
+  EXPECT_EQ(SchedulerTestPeer(life.sched).silent_streak(), 0);
   EXPECT_EQ(life.sched.opening_index, 0);
   EXPECT_EQ(life.sched.opening_events.size(), 3u);
   // These outlive a new life within one scheduler.

@@ -17,6 +17,7 @@
 #include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -332,7 +333,7 @@ namespace {
 TEST(ChoiceCardsWithoutOptions, AreNeverDrawnFromAPool) {
   SchedulerLife life(1, 30);
   const Json pool = Json::array({Json{{"id", "event:v19.qi.test.empty"}, {"mode", "choice"}, {"text", "空"}}});
-  const Json r = life.sched._present_pool_event(pool, "qi", true, life.events, life.pools);
+  const Json r = SchedulerTestPeer(life.sched).present_pool_event(pool, "qi", true, life.events, life.pools);
   EXPECT_EQ(card_of(r).value("id", ""), EventScheduler::FALLBACK_EVENT_ID);
   EXPECT_FALSE(life.events.played_ids.has("event:v19.qi.test.empty")) << "nothing is recorded";
 }

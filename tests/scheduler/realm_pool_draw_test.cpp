@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/random.h"
-#include "scheduler/scheduler_support.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -19,22 +20,22 @@ std::string id_of(const Json& result) { return card_of(result).value("id", ""); 
 TEST(SchedulerPoolDraw, AfterThreeSilentCardsAChoiceComesWhenThePoolHasOne) {
   SchedulerLife life;
   for (int i = 0; i < 3; ++i) life.draw("silent_only");
-  ASSERT_EQ(life.sched._silent_streak, 3);
+  ASSERT_EQ(SchedulerTestPeer(life.sched).silent_streak(), 3);
   const Json choice = life.draw("mixed");
   EXPECT_EQ(id_of(choice), "event:v19.qi.test.fork");
   EXPECT_EQ(card_of(choice).value("event_mode", ""), "choice");
   EXPECT_FALSE(card_of(choice).value("silent", true));
   EXPECT_EQ(life.sched.current_kind, "choice");
-  EXPECT_EQ(life.sched._silent_streak, 0);
+  EXPECT_EQ(SchedulerTestPeer(life.sched).silent_streak(), 0);
 
   // A silent-only pool still gives a silent card, and the streak grows on.
   for (int i = 0; i < 3; ++i) life.draw("mixed");  // the two silent ones, then the quiet year
-  for (int i = 0; i < 3 - life.sched._silent_streak; ++i) life.draw("silent_only");
-  ASSERT_EQ(life.sched._silent_streak, 3);
+  for (int i = 0; i < 3 - SchedulerTestPeer(life.sched).silent_streak(); ++i) life.draw("silent_only");
+  ASSERT_EQ(SchedulerTestPeer(life.sched).silent_streak(), 3);
   const Json silent = life.draw("silent_only");
   EXPECT_EQ(card_of(silent).value("event_mode", ""), "silent");
   EXPECT_EQ(life.sched.current_kind, "silent");
-  EXPECT_EQ(life.sched._silent_streak, 4);
+  EXPECT_EQ(SchedulerTestPeer(life.sched).silent_streak(), 4);
 }
 
 TEST(SchedulerPoolDraw, DrawnEventsArePlayedAndAnEmptyDrawIsAQuietYear) {
@@ -46,11 +47,12 @@ TEST(SchedulerPoolDraw, DrawnEventsArePlayedAndAnEmptyDrawIsAQuietYear) {
                                             "event:v19.qi.test.still_b"}));
   for (const std::string& id : seen) EXPECT_TRUE(life.events.played_ids.has(id));
 
-  const std::int64_t streak = life.sched._silent_streak;
+  const std::int64_t streak = SchedulerTestPeer(life.sched).silent_streak();
   const Json quiet = life.draw("mixed");
   EXPECT_EQ(id_of(quiet), EventScheduler::FALLBACK_EVENT_ID);
   EXPECT_TRUE(quiet.value("_v19_fallback", false));
-  EXPECT_EQ(life.sched._silent_streak, streak + 1) << "a draw with no candidate counts toward the streak";
+  EXPECT_EQ(SchedulerTestPeer(life.sched).silent_streak(), streak + 1)
+      << "a draw with no candidate counts toward the streak";
 }
 
 TEST(SchedulerPoolDraw, TwoNameEchoesALifeThenTheQuietYear) {
@@ -102,7 +104,7 @@ double share_of(const char* fixture, const char* id, std::int64_t fortune) {
   const int n = 20000;
   int hits = 0;
   for (int i = 0; i < n; ++i)
-    if (life.sched._pick_weighted_by_fortune(candidates)->value("id", "") == id) ++hits;
+    if (SchedulerTestPeer(life.sched).pick_weighted_by_fortune(candidates)->value("id", "") == id) ++hits;
   return static_cast<double>(hits) / n;
 }
 
@@ -135,24 +137,24 @@ TEST(SchedulerQuietYear, LinesComeInOrderAndOldMortalsPassThreeYears) {
   const auto& lines = EventScheduler::FALLBACK_POOLS()[0];
   for (std::size_t i = 0; i <= lines.size(); ++i) {
     SCOPED_TRACE(i);
-    const Json answer = life.sched._present_fallback(life.events);
+    const Json answer = SchedulerTestPeer(life.sched).present_fallback(life.events);
     const Json& card = card_of(answer);
     EXPECT_EQ(card.value("description_template", ""), std::string(lines[i % lines.size()]));
     EXPECT_EQ(card.value("continue_button_text", ""), "度过 … 年");
     EXPECT_TRUE(answer.value("_v19_fallback", false));
   }
   EXPECT_EQ(json::get_int(life.events.mortal_state, "fallback_shown"), 10);
-  EXPECT_EQ(life.sched._silent_streak, 0) << "a quiet year asked directly leaves the streak alone";
+  EXPECT_EQ(SchedulerTestPeer(life.sched).silent_streak(), 0) << "a quiet year asked directly leaves the streak alone";
 
   life.state.get_character_ref()["age"] = NumericModel::get_late_life_stage_age();
-  const Json old = card_of(life.sched._present_fallback(life.events));
+  const Json old = card_of(SchedulerTestPeer(life.sched).present_fallback(life.events));
   EXPECT_EQ(old.value("continue_button_text", ""), "度过 3 年");
   EXPECT_EQ(life.sched.current_event.value("advance_override", 0), 3);
   EXPECT_EQ(life.sched.roll_silent_display_year(), 3);
 
   // The count runs on across realms; only mortals get the three years.
   life.state.get_character_ref()["realm"] = 1;
-  const Json qi = card_of(life.sched._present_fallback(life.events));
+  const Json qi = card_of(SchedulerTestPeer(life.sched).present_fallback(life.events));
   EXPECT_EQ(qi.value("description_template", ""),
             std::string(EventScheduler::FALLBACK_POOLS()[1][11 % EventScheduler::FALLBACK_POOLS()[1].size()]));
   EXPECT_FALSE(life.sched.current_event.contains("advance_override"));
@@ -164,7 +166,7 @@ TEST(SchedulerQuietYear, XuanlinggenKeepsItsLedgerInOrder) {
   ASSERT_EQ(life.state.get_talent_id(), "xuanlinggen");
   const auto& lines = EventScheduler::FALLBACK_POOLS_XUAN()[3];
   for (std::size_t i = 0; i < 3; ++i)
-    EXPECT_EQ(card_of(life.sched._present_fallback(life.events)).value("description_template", ""),
+    EXPECT_EQ(card_of(SchedulerTestPeer(life.sched).present_fallback(life.events)).value("description_template", ""),
               std::string(lines[i]));
 }
 
@@ -206,10 +208,10 @@ TEST(SchedulerRealmPoolRow, ServesTheUpperRealmsAndLeavesTheRestAlone) {
     SCOPED_TRACE(c.what);
     SchedulerLife life(c.realm, 100);
     if (c.demon) life.state.add_tag("魔道中人");
-    const Json answer = life.sched._inj_realm_pool(life.events, life.pools);
+    const Json answer = SchedulerTestPeer(life.sched).inj_realm_pool(life.events, life.pools);
     EXPECT_EQ(!answer.empty(), c.answers);
     // The mortal flow speaks for realm 0 only.
-    EXPECT_EQ(!life.sched._inj_mortal_flow(life.events, life.pools).empty(), c.realm == 0);
+    EXPECT_EQ(!SchedulerTestPeer(life.sched).inj_mortal_flow(life.events, life.pools).empty(), c.realm == 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state_support.h"
+#include "support/scheduler_test_peer.h"
 #include "support/test_env.h"
 
 namespace xianlu::test {
@@ -52,7 +53,7 @@ struct SchedulerLife : StateFixture {
   }
   Json next() { return sched.get_next_presentation(events, pools); }
   Json draw(const std::string& fixture, std::string_view prefix = "qi") {
-    return sched._present_pool_event(fixture_pool(fixture), prefix, true, events, pools);
+    return SchedulerTestPeer(sched).present_pool_event(fixture_pool(fixture), prefix, true, events, pools);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "data/origin_definitions.h"
 #include "event/scheduler/text_pipeline.h"
 #include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -83,7 +84,7 @@ TEST(TextPipelineShipped, EveryPoolEventBuildsIntoACardWithNoTokenLeft) {
         life.state.get_character_ref()["age"] = 16 + realm * 60;
         for (const Json* event : events) {
           const std::string mode = json::get_string(*event, "mode", "silent");
-          const Json r = life.sched._build_presentation(*event, mode, true, life.events);
+          const Json r = SchedulerTestPeer(life.sched).build_presentation(*event, mode, true, life.events);
           const Json& card = test::card_of(r);
           ++cards;
           const std::string where = std::string(origin) + "/" + gender + "/realm " + std::to_string(realm) + " " +

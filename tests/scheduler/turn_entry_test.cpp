@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -142,7 +143,7 @@ TEST(SchedulerTurnEntry, SourceThatAlwaysRestartsEndsInTheQuietYear) {
   // The first row clears nothing and starts the request over, every time.
   life.sched.injector_table().front().run = [&runs](EventScheduler& s, EventState& st, EventPool& p) {
     ++runs;
-    return s._restart_request(st, p);
+    return SchedulerTestPeer(s).restart_request(st, p);
   };
   const Json answer = life.next();
   EXPECT_EQ(runs, EventScheduler::MAX_RESTART_DEPTH + 1);
@@ -161,7 +162,7 @@ TEST(SchedulerTurnEntry, SourceThatAlwaysRestartsEndsInTheQuietYear) {
   SchedulerLife ending(2, 80);
   ending.sched.injector_table().front().run = [&ending](EventScheduler& s, EventState& st, EventPool& p) {
     ending.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}, {"ending", "heng_death"}}}));
-    return s._restart_request(st, p);
+    return SchedulerTestPeer(s).restart_request(st, p);
   };
   EXPECT_EQ(ending.next(), ENDED);
 }

@@ -13,10 +13,11 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/sha256.h"
-#include "sim/simulation_runner.h"
 #include "core/text_variant.h"
-#include "state/game_state.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "services/services.h"
+#include "sim/simulation_runner.h"
+#include "state/game_state.h"
 #include "store/ending_archive_store.h"
 #include "store/profile_store.h"
 #include "store/save_manager.h"
@@ -143,12 +144,11 @@ TEST(SeededLives, CarriedHeldMarksSettleAsNormalisedOnes) {
                if (!saves.profile_store().marks_normalized_in(held) || state.is_game_active()) return;
                Json as_stored = *held;
                Json marks = std::move(as_stored["dao_marks"]);
-               const Json given = saves._settle_normalized_dao_marks(std::move(as_stored), std::move(marks),
-                                                                     state.get_character(), state.get_last_ending(),
-                                                                     1234, state.get_run_event_count(), true, false,
-                                                                     false);
-               const Json again = saves._settle_dao_marks(*held, state.get_character(), state.get_last_ending(), 1234,
-                                                          state.get_run_event_count(), true);
+               const Json given = saves.dao_settlement().settle_normalized_dao_marks(
+                   std::move(as_stored), std::move(marks), state.get_character(), state.get_last_ending(), 1234,
+                   state.get_run_event_count(), true, false, false);
+               const Json again = saves.dao_settlement().settle_dao_marks(
+                   *held, state.get_character(), state.get_last_ending(), 1234, state.get_run_event_count(), true);
                EXPECT_EQ(given.dump(), again.dump());
                // What the settlement leaves is the normaliser's own output, whether or not a mark was lit.
                const Json& settled = json::object_ref(json::object_ref(given, "profile"), "dao_marks");

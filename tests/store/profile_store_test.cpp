@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "core/text.h"
+#include "economy/sand_economy.h"
 #include "store/save_fakes.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
@@ -441,8 +442,8 @@ TEST_F(ProfileStoreTest, SmallFlagsOfTheAboutPageAndChangelog) {
   EXPECT_EQ(sm.get_changelog_seen_version(), "");
   EXPECT_TRUE(sm.mark_changelog_seen("1.4.0"));
   EXPECT_EQ(sm.get_changelog_seen_version(), "1.4.0");
-  EXPECT_FALSE(sm.has_claimed_update_sand(""));
-  EXPECT_FALSE(sm.has_claimed_about_sand());
+  EXPECT_FALSE(sm.sand().has_claimed_update_sand(""));
+  EXPECT_FALSE(sm.sand().has_claimed_about_sand());
 }
 
 TEST_F(ProfileStoreTest, DamagedProfileIsBackedUpBeforeDefaultsReplaceIt) {

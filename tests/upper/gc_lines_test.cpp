@@ -7,9 +7,10 @@
 
 #include "event/settlement/event_settlement.h"
 #include "event/upper/upper_realm_lines.h"
-#include "scheduler/scheduler_support.h"
 #include "numeric/contract_fixture.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -33,7 +34,7 @@ TEST(GoldenCoreChecks, TheCooldownHoldsTheTitleCardThenTheEntryArmsIt) {
   EXPECT_FALSE(
       life.sched.upper_realms()._present_gc_pool_event(life.events, life.pools).empty());  // a golden-core pool card
   EXPECT_FALSE(json::get_bool(life.events.gc_state, "chain_cooldown"));
-  const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
+  const Json shown = SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
   EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_DAOHAO_EVENT_ID);
   ASSERT_FALSE(shown.empty());
@@ -237,7 +238,7 @@ namespace {
 TEST(GoldenCoreChecks, TheTitleCardsPickBecomesTheDaoTitle) {
   CoreLife life;
   EventSettlement settle{life.state};
-  life.sched._inj_realm_phase_arm(life.events, life.pools);
+  SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools);
   const Json& choices = life.events.gc_state["dao_hao_choices"];
   ASSERT_FALSE(choices.empty());
   const std::string name = choices[0]["name"];

@@ -11,8 +11,9 @@
 #include "core/random.h"
 #include "event/upper/tribulation_event.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
+#include "support/scheduler_test_peer.h"
 #include "upper/top_realm_life.h"
 
 namespace xianlu {
@@ -46,7 +47,7 @@ struct SpiritLife : test::TopRealmLife {
 
 TEST(SpiritChecks, EntryArmsTheDaoRuleCardWhosePickGrantsTheRuleInOneYear) {
   SpiritLife life;
-  const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
+  const Json shown = SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools);
   ASSERT_FALSE(shown.empty());
   const Json& card = test::card_of(shown);
   EXPECT_EQ(card["id"], EventScheduler::ST_DAOZE_EVENT_ID);
@@ -227,7 +228,7 @@ TEST(SpiritChecks, OnTheDemonPathNoDaoRuleNoWindowAndNoTribulationCard) {
   life.state.add_tag(GameState::DEMON_PATH_TAG);
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
   for (int i = 0; i < 8; ++i) {
-    const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
+    const Json shown = SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools);
     if (!shown.empty()) { EXPECT_NE(test::card_of(shown)["id"], EventScheduler::ST_DAOZE_EVENT_ID); }
   }
   EXPECT_FALSE(json::get_bool(life.events.st_state, "entered_st"));
@@ -238,7 +239,7 @@ TEST(SpiritChecks, OnTheDemonPathNoDaoRuleNoWindowAndNoTribulationCard) {
   EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty());
   // A line of the realm's own waits in its slot: the demon path shows only its gearing there.
   life.events.st_state["chain_event_id"] = "event:v19.st.farewell.1.open";
-  EXPECT_TRUE(life.sched._inj_st_chain(life.events, life.pools).empty());
+  EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools).empty());
   EXPECT_EQ(life.slot(), "event:v19.st.farewell.1.open");
 }
 
@@ -280,7 +281,7 @@ TEST(SpiritChecks, TheChainPresenterDropsWhatItCannotShowAndStartsOver) {
     if (c.tag) life.state.add_tag(c.tag);
     life.events.st_state["chain_event_id"] = c.id;
     life.events.st_state["window_fired"] = Json::array({c.id});
-    const Json shown = life.sched._inj_st_chain(life.events, life.pools);
+    const Json shown = SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools);
     if (c.shown) {
       EXPECT_EQ(test::card_of(shown)["id"], c.id);
       EXPECT_EQ(test::card_of(shown)["_v19_kind"], "st_chain");
@@ -299,7 +300,7 @@ TEST(SpiritChecks, AWindowLineRunsItsChainAndItsOptionsMoveTheTribulationOdds) {
   life.skip_entry();
   life.events.st_state["tribulation_chance_delta"] = 0.09;
   life.events.st_state["chain_event_id"] = "event:v19.st.farewell.1.open";
-  life.sched._inj_st_chain(life.events, life.pools);
+  SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools);
   const Json open = life.sched.current_event;
   ASSERT_EQ(open["id"], "event:v19.st.farewell.1.open");
   // The first option goes on to the line's end and nudges the odds by its delta.
@@ -307,7 +308,7 @@ TEST(SpiritChecks, AWindowLineRunsItsChainAndItsOptionsMoveTheTribulationOdds) {
   EXPECT_EQ(life.slot(), "event:v19.st.farewell.1.end");
   EXPECT_TRUE(life.events.played_ids.has("event:v19.st.farewell.1.end"));
   EXPECT_NEAR(json::get_real(life.events.st_state, "tribulation_chance_delta"), 0.1, 1e-9);
-  life.sched._inj_st_chain(life.events, life.pools);
+  SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools);
   life.settle.resolve_choice("st_chain", life.sched.current_event, 0, life.events, life.pools, life.sched);
   EXPECT_NEAR(json::get_real(life.events.st_state, "tribulation_chance_delta"), 0.1, 1e-9) << "kept within 0.1";
   EXPECT_EQ(life.slot(), "");

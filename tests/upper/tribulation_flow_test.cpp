@@ -9,12 +9,13 @@
 
 #include "core/lookup.h"
 #include "core/random.h"
+#include "endings/late_game_definitions.h"
+#include "endings/late_game_trigger_endings.h"
 #include "event/settlement/event_settlement.h"
 #include "event/upper/tribulation_event.h"
 #include "event/upper/upper_realm_lines.h"
-#include "endings/late_game_definitions.h"
-#include "endings/late_game_trigger_endings.h"
 #include "numeric/numeric_model.h"
+#include "support/scheduler_test_peer.h"
 #include "upper/top_realm_life.h"
 
 namespace xianlu {
@@ -103,7 +104,7 @@ TEST(TribulationFlow, AMethodRunsTheWavesThenTheRollEndsTheLife) {
     const Json wave = life.pools.find_st_event_by_id(slot);
     ASSERT_EQ(wave["lane"], "tribulation_wave") << slot;
     EXPECT_EQ(json::get_int(wave, "wave_order"), order++);
-    const Json shown = life.sched._inj_st_chain(life.events, life.pools);
+    const Json shown = SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(life.sched.current_kind, "st_chain");
     life.settle.resolve_choice("st_chain", life.sched.current_event, 0, life.events, life.pools, life.sched);
@@ -111,7 +112,7 @@ TEST(TribulationFlow, AMethodRunsTheWavesThenTheRollEndsTheLife) {
     EXPECT_LE(std::abs(delta), 0.1 + 1e-9);
   }
   EXPECT_EQ(order, 3);
-  const Json roll = test::card_of(life.sched._inj_st_chain(life.events, life.pools));
+  const Json roll = test::card_of(SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools));
   EXPECT_EQ(roll["continue_button_text"], "白日飞升");
   EXPECT_EQ(life.sched.current_kind, "tribulation_roll");
   const Json out = life.settle.resolve_choice("tribulation_roll", life.sched.current_event, 0, life.events,

@@ -10,8 +10,9 @@
 #include "data/run_name_sampler.h"
 #include "event/settlement/event_settlement.h"
 #include "event/upper/upper_realm_lines.h"
-#include "scheduler/scheduler_support.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
+#include "support/scheduler_test_peer.h"
 
 namespace xianlu {
 namespace {
@@ -48,7 +49,7 @@ std::set<std::string> names_of(const Json& offer) {
 
 TEST(NascentSoulAwakening, EntryOffersThreeAbilitiesAndTheCardGrantsOneInAYear) {
   NascentLife life;
-  const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
+  const Json shown = SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "entered_ys"));
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "shentong_done"));
   ASSERT_EQ(life.slot(), EventScheduler::YS_SHENTONG_CHAIN_ID);

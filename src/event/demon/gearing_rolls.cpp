@@ -152,7 +152,7 @@ void DemonLines::_run_demon_trial_check(EventState& state, EventPool& pools) {
     if (realm >= 4) floor = std::min(floor, lines.faint_infant);
     if (demon < floor || demon < threshold_for(true)) return;
   }
-  if (EventScheduler::_any_realm_chain_occupied(state)) return;
+  if (EventScheduler::any_realm_chain_occupied(state)) return;
   const Json& primary = pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(realm)]);
   // Lower realms' trials, deepest first; the qi realm and below have none.
   std::vector<const Json*> secondary;
@@ -223,7 +223,7 @@ void DemonLines::_run_demon_trial_check(EventState& state, EventPool& pools) {
 void DemonLines::_run_calamity_check(EventState& state, EventPool& pools) {
   // The cheapest refusal first: every test here only reads.
   if (_s._game.get_stat("calamity") < NumericModel::get_calamity_threshold()) return;
-  if (EventScheduler::_any_realm_chain_occupied(state)) return;
+  if (EventScheduler::any_realm_chain_occupied(state)) return;
   const int realm = std::clamp(_s._game.get_realm_index(), 0, 5);
   const Json* picked = pools.pick_unplayed(pools.pool(CALAMITY_LISTS[static_cast<std::size_t>(realm)]),
                                            state.played_ids, _s._game.get_origin_id(),
@@ -239,7 +239,7 @@ void DemonLines::_run_mortal_heart_check(EventState& state, EventPool& pools) {
   if (_s._game.has_tag(RETIREE_TAG) || _s._game.has_tag("斩断尘缘")) return;
   // The realm's card once shown, the slots need not be read.
   const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_s._game.get_realm_index(), 0, 5))];
-  if (json::get_bool(state.mortal_heart_fired, key) || EventScheduler::_any_realm_chain_occupied(state)) return;
+  if (json::get_bool(state.mortal_heart_fired, key) || EventScheduler::any_realm_chain_occupied(state)) return;
   const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,
                                            _s._game.get_origin_id(), EventScheduler::sect_truth(state));
   if (!picked) return;

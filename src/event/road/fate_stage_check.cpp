@@ -18,7 +18,7 @@ void RoadLines::_run_fate_stage_check(EventState& state) {
   // These roots have awakenings of their own.
   const std::string root = _s._game.get_talent_id();
   if (root == "xulinggen" || root == "tianlinggen") return;
-  if (_s._game.dao_entry().is_dao_invitation_armed() || EventScheduler::_is_chain_active(state)) return;
+  if (_s._game.dao_entry().is_dao_invitation_armed() || EventScheduler::is_chain_active(state)) return;
   const std::int64_t age = _s._game.get_age();
   const std::int64_t shown = json::get_int(state.mortal_state, "mortal_events_shown");
   if (shown < NumericModel::get_fate_min_mortal_events() && age < NumericModel::get_fate_youth_max_age()) return;

@@ -74,7 +74,7 @@ Json RoadLines::_inj_dao_invitation(EventState& state, EventPool&) {
 }
 
 Json RoadLines::_inj_active_chain(EventState& state, EventPool& pools) {
-  if (!EventScheduler::_is_chain_active(state)) return EventScheduler::no_card();
+  if (!EventScheduler::is_chain_active(state)) return EventScheduler::no_card();
   return _present_chain_event(state, pools);
 }
 
@@ -146,7 +146,7 @@ namespace xianlu {
 Json RoadLines::_inj_egg_offer(EventState& state, EventPool&) {
   // A breakthrough is due and not yet rolled.
   if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty()) return EventScheduler::no_card();
-  if (!_s._game.egg_offer().can_offer_egg(EventScheduler::_breakthrough_target(_s._game.get_realm_index())))
+  if (!_s._game.egg_offer().can_offer_egg(EventScheduler::breakthrough_target(_s._game.get_realm_index())))
     return EventScheduler::no_card();
   const bool first = json::get_int(_s._game.character(), "egg_offer_count") == 0;
   Json event = Json{{"id", EGG_OFFER_EVENT_ID},

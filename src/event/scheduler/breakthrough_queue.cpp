@@ -44,7 +44,7 @@ const GateInputs* gate_inputs_for(std::string_view target) {
 
 }  // namespace
 
-std::string EventScheduler::_breakthrough_target(int realm_index) {
+std::string EventScheduler::breakthrough_target(int realm_index) {
   switch (realm_index) {
     case 0: return "qi";
     case 1: return "foundation";
@@ -55,7 +55,7 @@ std::string EventScheduler::_breakthrough_target(int realm_index) {
 }
 
 Json* EventScheduler::_breakthrough_state_dict(EventState& state, std::string_view target) {
-  const std::string t = target.empty() ? _breakthrough_target(_game.get_realm_index()) : std::string(target);
+  const std::string t = target.empty() ? breakthrough_target(_game.get_realm_index()) : std::string(target);
   return state.state_for_target(t);
 }
 
@@ -77,7 +77,7 @@ bool EventScheduler::_breakthrough_gap_satisfied(EventState& state) {
   return last < 0 || state.realm_turn_count - last >= BREAKTHROUGH_MIN_GAP_EVENTS;
 }
 
-void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
+void EventScheduler::refresh_breakthrough_queue(EventState& state) {
   // Nothing due, nothing rolled and the bar not reached, as on most cards:
   // nothing below would change (clearing an empty rolled record is no change).
   const Json& rolled = state.pending_breakthrough_roll;
@@ -137,7 +137,7 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
     return _restart_request(state, pools, true);
   }
   // 2.
-  const std::string target = _breakthrough_target(_game.get_realm_index());
+  const std::string target = breakthrough_target(_game.get_realm_index());
   const GateInputs* gate = gate_inputs_for(target);
   Json* record = _breakthrough_state_dict(state, target);
   const Json& rec = record ? *record : json::empty_object();

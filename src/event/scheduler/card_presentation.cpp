@@ -127,7 +127,7 @@ bool EventScheduler::sect_truth(const EventState& state) {
   return json::get_bool(state.qi_state, "sect_joined");
 }
 
-bool EventScheduler::_is_chain_active(const EventState& state) {
+bool EventScheduler::is_chain_active(const EventState& state) {
   return json::get_bool(state.fate_state, "chain_active") &&
          !json::get_text(state.fate_state, "chain_stage").empty();
 }

@@ -185,7 +185,7 @@ std::string EventScheduler::_realm_chain_event_id(const EventState& state, int r
   }
 }
 
-bool EventScheduler::_any_realm_chain_occupied(const EventState& state) {
+bool EventScheduler::any_realm_chain_occupied(const EventState& state) {
   for (const Json* r : {&state.qi_state, &state.fd_state, &state.gc_state, &state.ys_state, &state.st_state})
     if (!json::get_text(*r, "chain_event_id").empty()) return true;
   return false;

@@ -154,7 +154,7 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
   }
 
   // 4. A refresh blocked by a restart stays blocked for the rest of the request.
-  if (!_queue_refresh_blocked) _refresh_breakthrough_queue(state);
+  if (!_queue_refresh_blocked) refresh_breakthrough_queue(state);
 
   // 5.
   if (!_life_active()) return ended_result();

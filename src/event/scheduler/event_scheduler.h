@@ -54,10 +54,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   void begin_run(Json&& resolved_opening_events);
   // A continued life: the shown card is forgotten and every per-life variable starts empty.
   void restore_after_continue();
-  // Starts the request over after a presenter removed the source that led it
-  // there; `block_queue_refresh` keeps a cleared breakthrough from being armed
-  // again in this request.
-  Json _restart_request(EventState& state, EventPool& pools, bool block_queue_refresh = false);
   // {status "ended", event {}}.
   static Json ended_result();
 
@@ -77,36 +73,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // Whether the character has joined a sect (the pools' sect-membership argument).
   static bool sect_truth(const EventState& state);
   // Whether the fate chain is active with a stage.
-  static bool _is_chain_active(const EventState& state);
-  // The presentation builder; the caller sets current_kind.
-  Json _build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
-                           EventState& state);
-  // The same for a record the caller hands over: it becomes the card's event without a copy.
-  Json _build_presentation(Json&& event, std::string_view mode, bool show_result_chips, EventState& state);
-  // A mortal origin beat chosen by the mortal flow.
-  Json _present_origin_beat(const Json& event, EventState& state);
+  static bool is_chain_active(const EventState& state);
 
-  // --- realm pool draw and quiet years
-  Json _inj_realm_pool(EventState& state, EventPool& pools);
-  // Row 75 (src/event/road/mortal_flow.cpp): growth milestones, late-life
-  // cards, talent, origin and exile-doom beats, then the stage's pool.
-  Json _inj_mortal_flow(EventState& state, EventPool& pools);
-  // The qi realm's draw (src/event/road/qi_pool_draw.cpp): its talent beat,
-  // then the regular, sect and last-stand pools by weight.
-  Json _present_qi_pool_event(EventState& state, EventPool& pools);
-  // The one pool draw over a lane pool (an array of events).
-  Json _present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips,
-                           EventState& state, EventPool& pools);
-  // The same draw over events already picked out of the pools, in list order.
-  Json _present_pool_event(const EventList& events, std::string_view kind_prefix, bool show_result_chips,
-                           EventState& state, EventPool& pools);
-  // The quiet-year card, marked `_v19_fallback`.
-  Json _present_fallback(EventState& state);
-  // One candidate by the fortune weighting; the list must not be empty.
-  const Json* _pick_weighted_by_fortune(const EventList& candidates) const;
-  // Copies of each candidate in a fortune-weighted draw: the forest `scale`
-  // (at least `min_scale`) without a `fortune_weight`, else the weight's share.
-  std::vector<std::int64_t> _fortune_draw_copies(const EventList& candidates, std::int64_t min_scale) const;
+  // --- realm pool draw
   // The graduated cross-life filter over the candidates.
   EventList apply_cross_run_filter_graduated(const EventList& candidates) const;
 
@@ -140,21 +109,12 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   TreeSources& tree_sources() { return *_tree_sources; }
   LifespanLines& lifespan_lines() { return *_lifespan_lines; }
 
-  // --- opening row
-  Json _inj_opening(EventState& state, EventPool& pools);
-
   // --- breakthrough queue, cards and the realm chain slots (breakthrough_queue.cpp, chain_slots.cpp)
   // The gate the realm leads to: "qi" from realm 0 .. "spirit_transformation" from 4 and 5.
-  static std::string _breakthrough_target(int realm_index);
-  // The realm record that keeps the target's card bookkeeping; the current target's when empty.
-  Json* _breakthrough_state_dict(EventState& state, std::string_view target = "");
-  void _refresh_breakthrough_queue(EventState& state);
-  Json _inj_st_chain(EventState& state, EventPool& pools);
-  // Row 23: the current realm's phase checks, then whatever they armed. The
-  // checks of realms still without theirs, the gearing and beast rolls and the
-  // demon path's arm join as they land.
-  Json _inj_realm_phase_arm(EventState& state, EventPool& pools);
-  static bool _any_realm_chain_occupied(const EventState& state);
+  static std::string breakthrough_target(int realm_index);
+  // Arms the breakthrough card once the realm's gate is reached.
+  void refresh_breakthrough_queue(EventState& state);
+  static bool any_realm_chain_occupied(const EventState& state);
 
   // --- scheduler variables (none is saved)
   std::string current_kind;
@@ -165,9 +125,47 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   bool options_unread = false;
   Json opening_events = Json::array();
   std::int64_t opening_index = 0;
-  std::int64_t _silent_streak = 0;
 
  private:
+  // Starts the request over after a presenter removed the source that led it
+  // there; `block_queue_refresh` keeps a cleared breakthrough from being armed
+  // again in this request.
+  Json _restart_request(EventState& state, EventPool& pools, bool block_queue_refresh = false);
+  // The presentation builder; the caller sets current_kind.
+  Json _build_presentation(const Json& event, std::string_view mode, bool show_result_chips, EventState& state);
+  // The same for a record the caller hands over: it becomes the card's event without a copy.
+  Json _build_presentation(Json&& event, std::string_view mode, bool show_result_chips, EventState& state);
+  // A mortal origin beat chosen by the mortal flow.
+  Json _present_origin_beat(const Json& event, EventState& state);
+  // The realm pool draw and quiet years.
+  Json _inj_realm_pool(EventState& state, EventPool& pools);
+  // Row 75 (src/event/road/mortal_flow.cpp): growth milestones, late-life
+  // cards, talent, origin and exile-doom beats, then the stage's pool.
+  Json _inj_mortal_flow(EventState& state, EventPool& pools);
+  // The qi realm's draw (src/event/road/qi_pool_draw.cpp): its talent beat,
+  // then the regular, sect and last-stand pools by weight.
+  Json _present_qi_pool_event(EventState& state, EventPool& pools);
+  // The one pool draw over a lane pool (an array of events).
+  Json _present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips, EventState& state,
+                           EventPool& pools);
+  // The same draw over events already picked out of the pools, in list order.
+  Json _present_pool_event(const EventList& events, std::string_view kind_prefix, bool show_result_chips,
+                           EventState& state, EventPool& pools);
+  // The quiet-year card, marked `_v19_fallback`.
+  Json _present_fallback(EventState& state);
+  // One candidate by the fortune weighting; the list must not be empty.
+  const Json* _pick_weighted_by_fortune(const EventList& candidates) const;
+  // Copies of each candidate in a fortune-weighted draw: the forest `scale`
+  // (at least `min_scale`) without a `fortune_weight`, else the weight's share.
+  std::vector<std::int64_t> _fortune_draw_copies(const EventList& candidates, std::int64_t min_scale) const;
+  Json _inj_opening(EventState& state, EventPool& pools);
+  // The realm record that keeps the target's card bookkeeping; the current target's when empty.
+  Json* _breakthrough_state_dict(EventState& state, std::string_view target = "");
+  Json _inj_st_chain(EventState& state, EventPool& pools);
+  // Row 23: the current realm's phase checks, then whatever they armed. The
+  // checks of realms still without theirs, the gearing and beast rolls and the
+  // demon path's arm join as they land.
+  Json _inj_realm_phase_arm(EventState& state, EventPool& pools);
   Json _maybe_present_mortal_growth(EventState& state, EventPool& pools);
   Json _maybe_present_late_life_dao(EventState& state, EventPool& pools);
   Json _maybe_present_late_life_transition(EventState& state, EventPool& pools);
@@ -205,6 +203,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // holds it, and nothing else may take the slot meanwhile.
   bool _chain_slot_waiting(const Json& realm_record) const;
   bool _natural_death_resume_tried = false;
+  std::int64_t _silent_streak = 0;  // quiet cards drawn in a row
   // A save just kept the life: its notice goes on the next card, never under the farewell.
   bool _save_to_tell = false;
   std::vector<InjectorRow> _inj_table_cache;
@@ -229,6 +228,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   friend class DemonLines;
   friend class TreeSources;
   friend class LifespanLines;
+  friend struct SchedulerTestPeer;
 
   GameState& _game;
   std::unique_ptr<OriginBeats> _origin_beats;

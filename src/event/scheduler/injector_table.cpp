@@ -254,7 +254,7 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
       {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
       {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
       {"xu_zhuangding", [](S s, G) { return json::get_int(s.fellow_state, "zhuangding_pending") <= 0; }},
-      {"active_chain", [](S s, G) { return !_is_chain_active(s); }},
+      {"active_chain", [](S s, G) { return !is_chain_active(s); }},
       {"qi_chain", [](S s, G) { return json::get_text(s.qi_state, "chain_event_id").empty(); }},
       {"fd_chain", [](S s, G) { return json::get_text(s.fd_state, "chain_event_id").empty(); }},
       {"gc_chain", [](S s, G) { return json::get_text(s.gc_state, "chain_event_id").empty(); }},

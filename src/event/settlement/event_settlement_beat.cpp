@@ -595,7 +595,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   _game.clear_demon_check_grace();
   // A beat that let years pass may bring the gate due. Skill practice and
   // theme-tree counters of the scheduler join here.
-  if (years > 0) scheduler._refresh_breakthrough_queue(state);
+  if (years > 0) scheduler.refresh_breakthrough_queue(state);
   scheduler.tree_sources()._advance_skill_practice_counter(state, years);
   scheduler.tree_sources()._advance_theme_tree_counter(state);
   // The karma echo clocks count every settled beat, years or not.

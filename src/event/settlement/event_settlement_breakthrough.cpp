@@ -63,7 +63,7 @@ void push_chip(Json& outcome, Json chip) {
 }  // namespace
 
 std::string EventSettlement::_breakthrough_target_now() const {
-  return EventScheduler::_breakthrough_target(_game.get_realm_index());
+  return EventScheduler::breakthrough_target(_game.get_realm_index());
 }
 
 Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choice_index, EventState& state,

@@ -45,7 +45,7 @@ Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
                       json::get_text(state.st_state, "chain_event_id").empty() &&
                       json::get_text(state.st_state, "tribulation_method").empty();
   // A tree left lying goes on here, unless a chained card waits for its promised time.
-  bool chain_waiting = EventScheduler::_is_chain_active(state);
+  bool chain_waiting = EventScheduler::is_chain_active(state);
   for (int realm = 1; realm <= 5 && !chain_waiting; ++realm)
     if (const Json* rec = state.realm_state(realm); rec && !json::get_text(*rec, "chain_event_id").empty())
       chain_waiting = true;

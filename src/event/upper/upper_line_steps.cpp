@@ -152,7 +152,7 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
   const bool stuck_by_life = NumericModel::is_last_stand_stuck(
       realm, cultivation, _s.lifespan_lines()._remaining_lifespan(realm), _s._game.get_table_rank(),
       _s._game.skills_held().get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
-  const std::string target = _s._breakthrough_target(realm);
+  const std::string target = _s.breakthrough_target(realm);
   const bool stuck_by_failures = static_cast<double>(_s._game.yize().get_breakthrough_failures_by_target(target)) >=
                                  p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;

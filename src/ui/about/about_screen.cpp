@@ -5,6 +5,8 @@
 
 #include "about/changelog_popup.h"
 #include "data/test_channel.h"
+#include "economy/redeem_codes.h"
+#include "economy/sand_economy.h"
 #include "platform/diagnostics_builder.h"
 #include "platform/taptap_service.h"
 #include "progression/meta_progression_definitions.h"
@@ -75,14 +77,14 @@ QString AboutScreen::version_text() const {
 
 void AboutScreen::_refresh_claim_state() {
   SaveManager* s = saves();
-  _claimed = s && s->has_claimed_about_sand();
+  _claimed = s && s->sand().has_claimed_about_sand();
   Q_EMIT claim_changed();
 }
 
 void AboutScreen::_on_claim_sand_pressed() {
   SaveManager* s = saves();
   if (!s) return;
-  const Json result = s->claim_about_sand();
+  const Json result = s->sand().claim_about_sand();
   _refresh_claim_state();
   const std::int64_t balance = json::get_int(s->profile_store().get_meta_progression_profile(), "reincarnation_sand");
   if (const std::optional<AboutRules::Feedback> line = AboutRules::claim_feedback(result, balance)) {
@@ -157,7 +159,7 @@ void AboutScreen::_on_redeem_submitted(const QString& code) {
   SaveManager* s = saves();
   if (!s || _popup.isEmpty()) return;
   if (_popup == QStringLiteral("sand")) {
-    show_result(AboutRules::sand_redeem_feedback(s->redeem_sand_promo_code(code.toStdString())));
+    show_result(AboutRules::sand_redeem_feedback(s->redeem_codes().redeem_sand_promo_code(code.toStdString())));
     return;
   }
   if (!TestChannel::active()) {
@@ -168,7 +170,7 @@ void AboutScreen::_on_redeem_submitted(const QString& code) {
       return;
     }
   }
-  show_result(AboutRules::grant_redeem_feedback(s->redeem_cs_dao_grant(code.toStdString())));
+  show_result(AboutRules::grant_redeem_feedback(s->redeem_codes().redeem_cs_dao_grant(code.toStdString())));
 }
 
 void AboutScreen::_on_redeem_close_pressed() {

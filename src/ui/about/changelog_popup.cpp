@@ -4,6 +4,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -92,7 +93,7 @@ SandClaimReply ChangelogPopupItem::claim_update_sand() {
   SandClaimReply out;
   SaveManager* s = saves();
   if (!s) return out;
-  const Json result = s->claim_update_sand(ChangelogPopup::latest_version());
+  const Json result = s->sand().claim_update_sand(ChangelogPopup::latest_version());
   const std::int64_t balance = json::get_int(s->profile_store().get_meta_progression_profile(), "reincarnation_sand");
   const std::optional<AboutRules::Feedback> line = AboutRules::claim_feedback(result, balance);
   out.claimed = AboutRules::claim_used_up(result);

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/text.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "data/test_channel.h"
 #include "sim/simulation_runner.h"
 #include "services/services.h"
@@ -62,7 +63,7 @@ void DeveloperConsole::_on_dismiss_pressed() { set_visible(false); }
 
 void DeveloperConsole::_on_clear_pressed() {
   SaveManager* s = saves();
-  if (s && s->clear_dao_marks()) {
+  if (s && s->dao_settlement().clear_dao_marks()) {
     _status = QString::fromUtf8(CLEARED_TEXT);
     Q_EMIT panel_changed();
     refresh_current_screen();
@@ -76,7 +77,7 @@ void DeveloperConsole::_on_clear_pressed() {
 
 void DeveloperConsole::_on_unlock_all_pressed() {
   SaveManager* s = saves();
-  if (s && s->unlock_all_dao_marks()) {
+  if (s && s->dao_settlement().unlock_all_dao_marks()) {
     _status = QString::fromStdString(
         tfmt(UNLOCKED_TEXT, json::get_int(s->profile_store().get_meta_progression_profile(), "dao_progress")));
     Q_EMIT panel_changed();

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "economy/sand_economy.h"
 #include "kit/json_variant.h"
 #include "kit/ui_typography.h"
 #include "progression/meta_progression_definitions.h"
@@ -77,8 +78,8 @@ void EndingScreen::set_page(QQuickItem* page) {
 
 EndingScreen::~EndingScreen() {
   if (Services* s = services()) {
-    if (_granted_conn) s->save_manager().sand_ad_granted.disconnect(_granted_conn);
-    if (_result_conn) s->save_manager().sand_ad_result.disconnect(_result_conn);
+    if (_granted_conn) s->save_manager().sand().sand_ad_granted.disconnect(_granted_conn);
+    if (_result_conn) s->save_manager().sand().sand_ad_result.disconnect(_result_conn);
   }
   if (AppContext* ctx = AppContext::instance())
     for (std::uint64_t t : {_error_token, _float_token, _notice_token, _ad_token, _toast_token, _auto_token, _roll_token})
@@ -169,12 +170,12 @@ void EndingScreen::build() {
   render_bio_tab();
   render_card(entry);
 
-  _granted_conn = save.sand_ad_granted.connect([this](const Json& p) {
+  _granted_conn = save.sand().sand_ad_granted.connect([this](const Json& p) {
     if (!_claim) return;
     const SandClaim::Outcome out = _claim->on_ad_granted(p);
     if (out.handled) after_claim_step(out.error, out.notice);
   });
-  _result_conn = save.sand_ad_result.connect([this](const Json& p) {
+  _result_conn = save.sand().sand_ad_result.connect([this](const Json& p) {
     if (!_claim) return;
     const SandClaim::Outcome out = _claim->on_ad_result(p);
     if (out.handled) after_claim_step(out.error, out.notice);

@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 
 #include "core/log.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -34,7 +35,7 @@ bool DaomarkCompensationPopup::try_show(QQuickItem* screen) {
 bool DaomarkCompensationPopup::try_show_for_version(QQuickItem* screen, std::string_view app_version) {
   AppContext* ctx = AppContext::instance();
   if (!screen || !ctx || !qmlEngine(screen)) return false;
-  const Json payload = ctx->services().save_manager().settle_dao_mark_compensation(app_version);
+  const Json payload = ctx->services().save_manager().dao_settlement().settle_dao_mark_compensation(app_version);
   if (payload.empty() || json::array_ref(payload, "nodes").empty()) return false;
   return show_payload(screen, payload) != nullptr;
 }

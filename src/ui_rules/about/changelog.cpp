@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/sand_economy.h"
 #include "store/save_manager.h"
 
 namespace xianlu::ChangelogPopup {
@@ -103,7 +104,7 @@ bool has_unseen_update(SaveManager& saves) { return has_unseen_update(saves, CHA
 
 bool update_claim_offered(SaveManager& saves, const std::vector<ChangelogEntry>& table) {
   const std::string latest = latest_version(table);
-  return !latest.empty() && !saves.has_claimed_update_sand(latest);
+  return !latest.empty() && !saves.sand().has_claimed_update_sand(latest);
 }
 
 double item_text_width(double bullet_width) {

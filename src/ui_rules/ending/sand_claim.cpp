@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"
@@ -83,7 +84,7 @@ SandClaim::Outcome SandClaim::claim_direct() {
   out.handled = true;
   std::int64_t credited = 0;
   if (_bonus > 0) {
-    const Json result = _save.grant_reincarnation_sand(_bonus, "ending_dice_bonus");
+    const Json result = _save.sand().grant_reincarnation_sand(_bonus, "ending_dice_bonus");
     if (!json::get_bool(result, "ok")) {
       const std::string error = json::get_string(result, "error");
       out.error = error.empty() ? "轮回沙发放失败" : error;
@@ -112,7 +113,7 @@ SandClaim::Outcome SandClaim::claim_double() {
   Outcome out;
   if (_finished || _ad_pending || !_rolled || _rolling || !double_offered()) return out;
   out.handled = true;
-  if (_save.is_sand_storage_capped()) {
+  if (_save.sand().is_sand_storage_capped()) {
     out.error = cap_refusal();
     return out;
   }
@@ -122,7 +123,7 @@ SandClaim::Outcome SandClaim::claim_double() {
                                        {"reward_type", "reincarnation_sand"},
                                        {"reward_amount", amount}});
   // In the no-ad build the grant signal lands inside this call and finishes the claim.
-  const Json result = _save.request_sand_ad(SAND_DOUBLE_AD_PLACEMENT, amount);
+  const Json result = _save.sand().request_sand_ad(SAND_DOUBLE_AD_PLACEMENT, amount);
   if (!json::get_bool(result, "ok") && _ad_pending) _ad_pending = false;
   return out;
 }

@@ -1,6 +1,7 @@
 // Sand by rewarded ads: the watch button, the grant and failure handlers and
 // the insufficient-sand dialog.
 #include "core/format.h"
+#include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
@@ -39,22 +40,22 @@ CharacterSetupSession::~CharacterSetupSession() { disconnect_sand_ad_signals(); 
 
 void CharacterSetupSession::connect_sand_ad_signals() {
   SaveManager& saves = _services.save_manager();
-  if (!_sand_granted_id) _sand_granted_id = saves.sand_ad_granted.connect([this](const Json& p) { _on_sand_ad_granted(p); });
-  if (!_sand_result_id) _sand_result_id = saves.sand_ad_result.connect([this](const Json& p) { _on_sand_ad_failed(p); });
+  if (!_sand_granted_id) _sand_granted_id = saves.sand().sand_ad_granted.connect([this](const Json& p) { _on_sand_ad_granted(p); });
+  if (!_sand_result_id) _sand_result_id = saves.sand().sand_ad_result.connect([this](const Json& p) { _on_sand_ad_failed(p); });
 }
 
 void CharacterSetupSession::disconnect_sand_ad_signals() {
   SaveManager& saves = _services.save_manager();
-  if (_sand_granted_id) saves.sand_ad_granted.disconnect(_sand_granted_id);
-  if (_sand_result_id) saves.sand_ad_result.disconnect(_sand_result_id);
+  if (_sand_granted_id) saves.sand().sand_ad_granted.disconnect(_sand_granted_id);
+  if (_sand_result_id) saves.sand().sand_ad_result.disconnect(_sand_result_id);
   _sand_granted_id = _sand_result_id = 0;
 }
 
 CharacterSetupSession::FakeAdState CharacterSetupSession::_refresh_fake_ad_state() {
   SaveManager& saves = _services.save_manager();
-  const Json daily = saves.get_ad_sand_daily_state();
+  const Json daily = saves.sand().get_ad_sand_daily_state();
   FakeAdState s;
-  if (saves.is_sand_storage_capped()) {
+  if (saves.sand().is_sand_storage_capped()) {
     s.opacity = 0.55;
     s.tooltip = tfmt("轮回沙已达 %d 上限，先去开局花一些", MPD::REINCARNATION_SAND_CAP);
   } else if (json::get_bool(daily, "capped")) {
@@ -79,11 +80,11 @@ void CharacterSetupSession::_notify_ad_state() {
 void CharacterSetupSession::_on_fake_ad_pressed() {
   if (_rewarded_ad_request_pending) return;
   SaveManager& saves = _services.save_manager();
-  if (saves.is_sand_storage_capped()) {
+  if (saves.sand().is_sand_storage_capped()) {
     if (hooks.toast) hooks.toast(tfmt("轮回沙已达 %d 上限，先去开局花一些", MPD::REINCARNATION_SAND_CAP));
     return;
   }
-  if (json::get_bool(saves.get_ad_sand_daily_state(), "capped")) {
+  if (json::get_bool(saves.sand().get_ad_sand_daily_state(), "capped")) {
     if (hooks.toast) hooks.toast("今日观天机已达上限，明日再来");
     return;
   }
@@ -92,7 +93,7 @@ void CharacterSetupSession::_on_fake_ad_pressed() {
   _services.taptap_service().track_event(
       "rewarded_ad_requested",
       Json{{"placement", PLACEMENT}, {"reward_type", "reincarnation_sand"}, {"reward_amount", MPD::FAKE_AD_SAND_REWARD}});
-  const Json result = saves.request_sand_ad(PLACEMENT);
+  const Json result = saves.sand().request_sand_ad(PLACEMENT);
   // A refusal the failure handler reported has cleared the mark already.
   if (!json::get_bool(result, "ok") && _rewarded_ad_request_pending) {
     _rewarded_ad_request_pending = false;
@@ -113,7 +114,7 @@ void CharacterSetupSession::_on_sand_ad_granted(const Json& payload) {
         hooks.toast(tfmt("轮回沙已达 %d 上限，本次入账 %d 后封顶", MPD::REINCARNATION_SAND_CAP,
                          json::get_int(payload, "granted")));
     } else if (hooks.toast) {
-      const Json daily = saves.get_ad_sand_daily_state();
+      const Json daily = saves.sand().get_ad_sand_daily_state();
       hooks.toast(tfmt("广告通道检修中，本轮轮回沙已照常发放（今日 %d/%d）", json::get_int(daily, "count"),
                        json::get_int(daily, "cap")));
     }
@@ -153,7 +154,7 @@ void CharacterSetupSession::_report_ad_error(const std::string& message) {
 
 void CharacterSetupSession::_show_insufficient_sand_dialog(std::function<void()> follow_up, std::int64_t cost) {
   _close_insufficient_sand_dialog();
-  const bool capped = json::get_bool(_services.save_manager().get_ad_sand_daily_state(), "capped");
+  const bool capped = json::get_bool(_services.save_manager().sand().get_ad_sand_daily_state(), "capped");
   _insufficient.open = true;
   _insufficient.cost = cost;
   _insufficient_follow_up = std::move(follow_up);
@@ -169,7 +170,7 @@ void CharacterSetupSession::_update_insufficient_sand_hint(const std::string& me
     _insufficient.hint = message;
     return;
   }
-  const Json daily = _services.save_manager().get_ad_sand_daily_state();
+  const Json daily = _services.save_manager().sand().get_ad_sand_daily_state();
   const std::int64_t cost = _insufficient.cost;
   const std::int64_t shortfall = std::max<std::int64_t>(0, cost - sand_balance());
   const bool follow = static_cast<bool>(_insufficient_follow_up);

@@ -13,6 +13,7 @@
 #include "data/possession_definitions.h"
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
+#include "economy/sand_economy.h"
 #include "flow/start_run_coordinator.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/services.h"
@@ -176,7 +177,7 @@ bool CharacterSetupSession::_on_enter_cultivation() {
   }
 
   SaveManager& saves = _services.save_manager();
-  const Json charge = saves.consume_run_enables(requests);
+  const Json charge = saves.sand().consume_run_enables(requests);
   if (!json::get_bool(charge, "ok")) {
     _enter_enabled = true;
     std::string error = json::get_string(charge, "error");
@@ -195,7 +196,7 @@ bool CharacterSetupSession::_on_enter_cultivation() {
     _enter_enabled = true;
     const std::int64_t spent = json::get_int(charge, "spent");
     if (spent > 0) {
-      saves.grant_reincarnation_sand(spent, "start_failed_refund", true);
+      saves.sand().grant_reincarnation_sand(spent, "start_failed_refund", true);
       // The refund gives the picks back too: a second press charges them again.
       _pending_single_run_uses = pending_before_charge;
       _apply_user_profile_unlocks();

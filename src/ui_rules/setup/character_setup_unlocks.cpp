@@ -5,6 +5,7 @@
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
 #include "dao_marks/dao_mark_definitions.h"
+#include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/services.h"
 #include "store/save_manager.h"
@@ -151,7 +152,7 @@ CharacterSetupSession::EarlyUnlockDialog CharacterSetupSession::early_unlock_dia
 
 Json CharacterSetupSession::_confirm_early_unlock(const std::string& category, const std::string& id,
                                                   std::int64_t cost) {
-  const Json result = _services.save_manager().purchase_early_unlock(category, id);
+  const Json result = _services.save_manager().sand().purchase_early_unlock(category, id);
   const std::string reason = json::get_string(result, "reason");
   if (json::get_bool(result, "ok")) {
     _apply_user_profile_unlocks();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/services.h"
 #include "state/game_state.h"
@@ -79,7 +80,7 @@ bool CharacterSetupSession::_cycle_yize_rental(const std::string& target) {
   const YizeRow row = _build_yize_realm_row(target, state.get_yize_stacks(target), true);
   if (row.full) return false;
   SaveManager& saves = _services.save_manager();
-  const Json result = saves.consume_run_enables(
+  const Json result = saves.sand().consume_run_enables(
       Json::array({Json{{"kind", "yize_rent"}, {"target", target}, {"layers", 1}}}));
   if (!json::get_bool(result, "ok")) {
     if (json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand") <

@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "core/content.h"
-#include "progression/meta_progression_definitions.h"
+#include "economy/sand_economy.h"
 #include "ending/ending_screen.h"
+#include "hooks/archive_hooks.h"
 #include "platform/taptap_service.h"
+#include "progression/meta_progression_definitions.h"
 #include "services/services.h"
 #include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "hooks/archive_hooks.h"
 #include "support/ui_test_env.h"
 #include "ui_rules/ending/sand_claim.h"
 
@@ -209,7 +210,7 @@ class SilentAds : public SavePlatformView {
 
 TEST_F(Ending, AnAdThatNeverAnswersIsGivenUpAfterThirtySeconds) {
   SilentAds silent;
-  save().set_sand_ad_no_play_for_tests(false);
+  save().sand().set_sand_ad_no_play_for_tests(false);
   save().set_platform(&silent);
   Json entry = fixture_entry();
   entry["reincarnation_sand_earned"] = 20;  // every roll offers the doubled claim

@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
+#include "economy/sand_economy.h"
+#include "platform/diagnostics_builder.h"
 #include "services/services.h"
 #include "store/save_manager.h"
 #include "support/profile_progress.h"
 #include "support/test_env.h"
-#include "platform/diagnostics_builder.h"
 #include "ui_rules/about/about_rules.h"
 #include "ui_rules/about/changelog.h"
 
@@ -45,15 +46,15 @@ TEST(AboutClaim, TheLineOfEachAnswer) {
 TEST(AboutClaim, AtTheCapTheClaimStaysOpenAndBelowItFillsUpToTheCap) {
   Profile p;
   ASSERT_TRUE(test::set_profile_progress(p.saves, 0, 3000));
-  Json capped = p.saves.claim_about_sand();
+  Json capped = p.saves.sand().claim_about_sand();
   EXPECT_EQ(AboutRules::claim_feedback(capped, p.sand())->text, "轮回沙已达 3000 上限，沙有去处后再来领取");
-  EXPECT_FALSE(p.saves.has_claimed_about_sand()) << "nothing granted, the claim stays open";
+  EXPECT_FALSE(p.saves.sand().has_claimed_about_sand()) << "nothing granted, the claim stays open";
 
   ASSERT_TRUE(test::set_profile_progress(p.saves, 0, 2950));
-  Json paid = p.saves.claim_about_sand();
+  Json paid = p.saves.sand().claim_about_sand();
   EXPECT_EQ(AboutRules::claim_feedback(paid, p.sand()), (Feedback{"已存入轮回沙 50，当前余额 3000", true}));
-  EXPECT_TRUE(p.saves.has_claimed_about_sand());
-  EXPECT_EQ(AboutRules::claim_feedback(p.saves.claim_about_sand(), p.sand()), std::nullopt) << "used up";
+  EXPECT_TRUE(p.saves.sand().has_claimed_about_sand());
+  EXPECT_EQ(AboutRules::claim_feedback(p.saves.sand().claim_about_sand(), p.sand()), std::nullopt) << "used up";
 }
 
 TEST(AboutRedeem, FailureTextsOfTheTwoPopups) {
@@ -149,7 +150,7 @@ TEST(Changelog, UpdateSandAt2950StoresFiftyAndIsUsedUpForThatVersion) {
   Profile p;
   const auto& table = ChangelogPopup::CHANGELOG();
   ASSERT_TRUE(test::set_profile_progress(p.saves, 0, 2950));
-  Json paid = p.saves.claim_update_sand(ChangelogPopup::latest_version());
+  Json paid = p.saves.sand().claim_update_sand(ChangelogPopup::latest_version());
   EXPECT_EQ(AboutRules::claim_feedback(paid, p.sand()), (Feedback{"已存入轮回沙 50，当前余额 3000", true}));
   EXPECT_EQ(p.sand(), 3000);
   EXPECT_FALSE(ChangelogPopup::update_claim_offered(p.saves, table));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "economy/sand_economy.h"
 #include "services/services.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
@@ -23,7 +24,7 @@ class Claim : public ::testing::Test {
   std::int64_t balance() {
     return json::get_int(save.profile_store().get_meta_progression_profile(), "reincarnation_sand");
   }
-  void set_balance(std::int64_t value) { save.grant_reincarnation_sand(value - balance(), "test", true); }
+  void set_balance(std::int64_t value) { save.sand().grant_reincarnation_sand(value - balance(), "test", true); }
   // A claim whose signals reach it as the screen connects them.
   SandClaim& make(std::int64_t base, bool offered = true) {
     claim = std::make_unique<SandClaim>(
@@ -31,10 +32,10 @@ class Claim : public ::testing::Test {
     return *claim;
   }
   Claim() {
-    save.sand_ad_granted.connect([this](const Json& p) {
+    save.sand().sand_ad_granted.connect([this](const Json& p) {
       if (claim) last = claim->on_ad_granted(p);
     });
-    save.sand_ad_result.connect([this](const Json& p) {
+    save.sand().sand_ad_result.connect([this](const Json& p) {
       if (claim) last = claim->on_ad_result(p);
     });
   }
@@ -144,7 +145,7 @@ TEST_F(Claim, TheIntroductionShowsOnOneOpeningInTheProfile) {
 }
 
 TEST_F(Claim, AnAdRefusedOffThePhoneBringsTheButtonsBack) {
-  save.set_sand_ad_no_play_for_tests(false);
+  save.sand().set_sand_ad_no_play_for_tests(false);
   make(10);
   roll(4, 4);
   claim->claim_double();

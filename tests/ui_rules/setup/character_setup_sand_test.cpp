@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "economy/sand_economy.h"
 #include "ui_rules/setup/setup_fixture.h"
 
 namespace xianlu::test {
@@ -12,7 +13,7 @@ struct SandFixture : SetupFixture {
   explicit SandFixture(std::int64_t sand) : SetupFixture(200, sand) {
     setup.hooks.toast = [this](const std::string& t) { toasts.push_back(t); };
   }
-  std::int64_t watches() { return json::get_int(saves.get_ad_sand_daily_state(), "count"); }
+  std::int64_t watches() { return json::get_int(saves.sand().get_ad_sand_daily_state(), "count"); }
 };
 
 TEST(SetupSand, TheThirdWatchOfADayShowsThirtyAndTheWatchesLeft) {
@@ -117,7 +118,7 @@ TEST(SetupSand, EveryFailureCodeHasItsText) {
 TEST(SetupSand, ARealAdClosedEarlyIsSilentAndOtherPlacementsAreIgnored) {
   SandFixture f(100);
   f.setup.ad_no_play = false;
-  f.saves.set_sand_ad_no_play_for_tests(false);
+  f.saves.sand().set_sand_ad_no_play_for_tests(false);
   f.setup._on_sand_ad_failed(Json{{"placement", "about_page"}, {"code", "rewarded_ad_skipped"}});
   f.setup._on_sand_ad_failed(Json{{"placement", "character_setup_sand"}, {"code", "rewarded_ad_closed"}});
   EXPECT_TRUE(f.feedback.empty());

@@ -1,15 +1,17 @@
-// SaveManager: the Dao-mark settlement of a life (the core, mid-run, the
-// star-field mark, the compensation once per app version) and the developer
-// operations that clear or light every mark.
+// DaoMarkSettlement: the core on a copy of the profile, and the settlements
+// that save its answer.
+
+#include "dao_settlement/dao_mark_settlement.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "core/format.h"
 #include "core/text.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "data/realm_table.h"
 #include "data/tag_table.h"
-#include "dao_marks/dao_mark_definitions.h"
+#include "hooks/archive_hooks.h"
 #include "progression/faction_background_picker.h"
 #include "progression/fulfillment_tier_definitions.h"
 #include "progression/meta_progression_definitions.h"
@@ -17,7 +19,6 @@
 #include "state/platform_sink.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"
-#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 
@@ -60,8 +61,10 @@ class LentCounters {
     _life[KEY] = json::get_object(profile, "meta_counters");
   }
   ~LentCounters() {
-    if (_had) _life[KEY] = std::move(_before);
-    else _life.erase(KEY);
+    if (_had)
+      _life[KEY] = std::move(_before);
+    else
+      _life.erase(KEY);
   }
   LentCounters(const LentCounters&) = delete;
   LentCounters& operator=(const LentCounters&) = delete;
@@ -92,9 +95,13 @@ Json orange_tags(const Json& character) {
 
 }  // namespace
 
+const DaoMarkCatalogView* DaoMarkSettlement::_catalog() const { return _saves.dao_mark_catalog(); }
+const DaoMarkJudge* DaoMarkSettlement::_judge() const { return _saves.dao_mark_judge(); }
+SavePlatformView* DaoMarkSettlement::_platform() const { return _saves.platform(); }
+
 // --- building blocks ---
 
-Json SaveManager::_merge_dao_mark_entries(const Json& existing, const Json& newly_earned) {
+Json DaoMarkSettlement::merge_dao_mark_entries(const Json& existing, const Json& newly_earned) {
   Json out = Json::array();
   std::unordered_set<std::string> seen;
   auto add_all = [&](const Json& list) {
@@ -113,13 +120,13 @@ Json SaveManager::_merge_dao_mark_entries(const Json& existing, const Json& newl
   return out;
 }
 
-Json SaveManager::_dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
-                                  const Json& character) const {
+Json DaoMarkSettlement::_dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
+                                        const Json& character) const {
   const Json& earned = mark.is_object() ? mark : json::empty_object();
   const std::string id = text::trim(json::get_string(earned, "id"));
   // The catalogue's row read in place where the catalogue lends it.
-  const Json* lent = _dao_catalog ? _dao_catalog->find_node(id) : nullptr;
-  const Json fetched = lent || !_dao_catalog ? Json::object() : _dao_catalog->get_node(id);
+  const Json* lent = _catalog() ? _catalog()->find_node(id) : nullptr;
+  const Json fetched = lent || !_catalog() ? Json::object() : _catalog()->get_node(id);
   const Json& row = lent ? *lent : fetched;
   const bool in_catalog = row.is_object() && !row.empty();
   const Json* row_ptr = in_catalog ? &row : nullptr;
@@ -147,8 +154,8 @@ Json SaveManager::_dao_mark_entry(const Json& mark, std::int64_t completed_at, c
   return entry;
 }
 
-Json SaveManager::_meta_unlock_entries(std::int64_t old_progress, std::int64_t new_progress,
-                                       std::int64_t unlocked_at, const std::vector<std::string>& latched_keys) {
+Json DaoMarkSettlement::meta_unlock_entries(std::int64_t old_progress, std::int64_t new_progress,
+                                            std::int64_t unlocked_at, const std::vector<std::string>& latched_keys) {
   Json out = Json::array();
   for (const Json& milestone : MPD::get_newly_unlocked_milestones(old_progress, new_progress, latched_keys)) {
     std::string key = MPD::get_milestone_key(milestone);
@@ -167,53 +174,53 @@ Json SaveManager::_meta_unlock_entries(std::int64_t old_progress, std::int64_t n
   return out;
 }
 
-bool SaveManager::_lit_mark_stays_epic(const std::string& id, const Json& mark) const {
+bool DaoMarkSettlement::_lit_mark_stays_epic(const std::string& id, const Json& mark) const {
   // A lit mark stays as stored; an epic one met again is still revealed,
   // unless a profile counter lights it (every life would meet it). The anchor
   // and points are its row's (or the mark's own, out of the catalogue), as
   // its entry would hold them.
-  const Json* lent = _dao_catalog ? _dao_catalog->find_node(id) : nullptr;
-  const Json fetched = lent || !_dao_catalog ? Json() : _dao_catalog->get_node(id);
+  const Json* lent = _catalog() ? _catalog()->find_node(id) : nullptr;
+  const Json fetched = lent || !_catalog() ? Json() : _catalog()->get_node(id);
   const Json& row = lent ? *lent : fetched;
   const Json& source = row.is_object() && !row.empty() ? row : mark;
   if (json::get_text(json::object_ref(source, "counter_anchor"), "scope") == "profile") return false;
   return json::get_int(source, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS;
 }
 
-void SaveManager::_report_settled_marks(const Json& profile) {
-  if (!_platform) return;
+void DaoMarkSettlement::_report_settled_marks(const Json& profile) {
+  if (!_platform()) return;
   const Json& dao = json::object_ref(profile, "dao_marks");
-  _platform->submit_daohen(lit_mark_count(dao), json::get_int(dao, "total_points"));
-  _platform->on_dao_marks_settled();
+  _platform()->submit_daohen(lit_mark_count(dao), json::get_int(dao, "total_points"));
+  _platform()->on_dao_marks_settled();
 }
 
 // --- the core ---
 
-Json SaveManager::_settle_dao_marks(Json profile, const Json& character, const Json& ending,
-                                    std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
-                                    bool mid_run_only, bool compensation) {
+Json DaoMarkSettlement::settle_dao_marks(Json profile, const Json& character, const Json& ending,
+                                         std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
+                                         bool mid_run_only, bool compensation) {
   Json p = profile.is_object() ? std::move(profile) : Json::object();
-  Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
-  return _settle_normalized_dao_marks(std::move(p), std::move(dao), character, ending, completed_at, event_count,
-                                      grant_sand, mid_run_only, compensation);
+  Json dao = _saves.profile_store().normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
+  return settle_normalized_dao_marks(std::move(p), std::move(dao), character, ending, completed_at, event_count,
+                                     grant_sand, mid_run_only, compensation);
 }
 
-Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
-                                               std::int64_t completed_at, std::int64_t event_count,
-                                               bool grant_sand, bool mid_run_only, bool compensation, Json* life,
-                                               Json* judged) {
+Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
+                                                    std::int64_t completed_at, std::int64_t event_count,
+                                                    bool grant_sand, bool mid_run_only, bool compensation, Json* life,
+                                                    Json* judged) {
   const std::int64_t before = lit_mark_count(dao);
 
   Json marks = Json::array();
   const auto judge = [&](const Json& snapshot) {
-    return mid_run_only ? _judge->evaluate_mid_run(snapshot) : _judge->evaluate(snapshot, ending);
+    return mid_run_only ? _judge()->evaluate_mid_run(snapshot) : _judge()->evaluate(snapshot, ending);
   };
   if (judged) {
     marks = std::move(*judged);
-  } else if (_judge && life && life->is_object()) {
+  } else if (_judge() && life && life->is_object()) {
     const LentCounters snapshot(*life, p);
     marks = judge(snapshot);
-  } else if (_judge) {
+  } else if (_judge()) {
     marks = judge(judging_snapshot(character, p));
   }
 
@@ -239,18 +246,18 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
   }
   // The marks came normalised: only newly lit ones change what the normaliser
   // gives, and only they are normalised.
-  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile_with(std::move(dao), added);
+  if (!earned.empty()) dao = _saves.profile_store().normalize_dao_mark_profile_with(std::move(dao), added);
   const std::int64_t after = lit_mark_count(dao);
 
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
                                               json::get_int(dao, "total_points"), after);
-  Json meta_unlocks = _meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
-  Json run_earned = _merge_dao_mark_entries(json::array_ref(character, "dao_marks_earned"), earned);
+  Json meta_unlocks = meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  Json run_earned = merge_dao_mark_entries(json::array_ref(character, "dao_marks_earned"), earned);
 
   std::int64_t sand_added = 0;
   if (grant_sand) {
-    std::int64_t sand = MPD::calculate_reincarnation_sand(character, ending, event_count,
-                                                          static_cast<std::int64_t>(run_earned.size()));
+    std::int64_t sand =
+        MPD::calculate_reincarnation_sand(character, ending, event_count, static_cast<std::int64_t>(run_earned.size()));
     std::int64_t balance = json::get_int(meta, "reincarnation_sand", 0);
     std::int64_t room = std::max<std::int64_t>(0, MPD::REINCARNATION_SAND_CAP - balance);
     sand_added = std::min(sand, room);
@@ -273,7 +280,7 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
   }
   // The progression was normalised above with these very marks, and
   // normalising it again gives it back: only the unlock flags follow it.
-  _profile->_apply_unlock_flags(p);
+  _saves.profile_store()._apply_unlock_flags(p);
 
   return Json{{"profile", std::move(p)},
               {"earned", std::move(earned)},
@@ -286,22 +293,25 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
 
 // --- after every settled choice ---
 
-Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
+Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
   auto result = [](bool ok, Json earned, Json unlocks, Json epic) {
-    return Json{{"ok", ok}, {"earned", std::move(earned)}, {"meta_unlocks", std::move(unlocks)},
+    return Json{{"ok", ok},
+                {"earned", std::move(earned)},
+                {"meta_unlocks", std::move(unlocks)},
                 {"achieved_epic", std::move(epic)}};
   };
   if (!character.is_object() || character.empty()) return result(true, Json::array(), Json::array(), Json::array());
   // Most cards light nothing new: the judge reads the life and the profile in
   // place, and only a newly lit mark makes a working copy of the profile.
-  const ProfileStore::View held = _profile->get_user_profile_view();
+  const ProfileStore::View held = _saves.profile_store().get_user_profile_view();
   const Json& stored = held && held->is_object() ? *held : json::empty_object();
-  const bool normalized = _profile->marks_normalized_in(held);
-  Json dao = normalized ? Json() : _profile->normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
+  const bool normalized = _saves.profile_store().marks_normalized_in(held);
+  Json dao = normalized ? Json()
+                        : _saves.profile_store().normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
   const Json& marks_in_place = normalized ? json::object_ref(stored, "dao_marks") : dao;
-  const std::int64_t completed_at = static_cast<std::int64_t>(_now());
-  Json marks = _judge ? _judge->evaluate_mid_run_in_place(character, json::object_ref(stored, "meta_counters"))
-                      : Json::array();
+  const std::int64_t completed_at = static_cast<std::int64_t>(_saves._now());
+  Json marks = _judge() ? _judge()->evaluate_mid_run_in_place(character, json::object_ref(stored, "meta_counters"))
+                        : Json::array();
   const Json& nodes = json::object_ref(marks_in_place, "nodes");
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;
@@ -326,16 +336,16 @@ Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
 
   Json p = stored;
   if (normalized) dao = json::get_object(p, "dao_marks");
-  Json settled = _settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at,
-                                              0, false, true, false, nullptr, &marks);
+  Json settled = settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at, 0,
+                                             false, true, false, nullptr, &marks);
   Json earned = json::get_array(settled, "earned");
   Json unlocks = json::get_array(settled, "meta_unlocks");
   Json epic = json::get_array(settled, "achieved_epic");
   if (earned.empty() && unlocks.empty()) return result(true, Json::array(), Json::array(), std::move(epic));
   const Json& profile = json::object_ref(settled, "profile");
-  if (!_profile->save_user_profile(profile)) {
+  if (!_saves.profile_store().save_user_profile(profile)) {
     Json out = result(false, Json::array(), Json::array(), Json::array());
-    out["error"] = get_last_error();
+    out["error"] = _saves.get_last_error();
     return out;
   }
   _report_settled_marks(profile);
@@ -344,30 +354,30 @@ Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
 
 // --- the star field ---
 
-Json SaveManager::settle_past_lives_star_marks(const Json& profile, std::string_view star_faction,
-                                               const Json& character, const Json& ending,
-                                               std::int64_t completed_at) {
-  Json lit = _settle_star_mark(profile, star_faction, character, ending, completed_at);
+Json DaoMarkSettlement::settle_past_lives_star_marks(const Json& profile, std::string_view star_faction,
+                                                     const Json& character, const Json& ending,
+                                                     std::int64_t completed_at) {
+  Json lit = settle_star_mark(profile, star_faction, character, ending, completed_at);
   if (!lit.is_null()) return lit;
   return Json{{"profile", profile}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}};
 }
 
-Json SaveManager::_settle_star_mark(const Json& profile, std::string_view star_faction, const Json& character,
-                                    const Json& ending, std::int64_t completed_at) {
+Json DaoMarkSettlement::settle_star_mark(const Json& profile, std::string_view star_faction, const Json& character,
+                                         const Json& ending, std::int64_t completed_at) {
   const Json empty;
   const std::string faction = text::trim(star_faction);
-  if (faction.empty() || !_dao_catalog) return empty;
-  const std::string mark_id = json::get_string(_dao_catalog->star_field_faction_nodes(), faction);
+  if (faction.empty() || !_catalog()) return empty;
+  const std::string mark_id = json::get_string(_catalog()->star_field_faction_nodes(), faction);
   if (mark_id.empty()) return empty;
   if (json::has(json::object_ref(json::object_ref(profile, "dao_marks"), "nodes"), mark_id)) return empty;
-  if (!_judge) return empty;
+  if (!_judge()) return empty;
 
   Json p = profile.is_object() ? profile : Json::object();
-  Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
+  Json dao = _saves.profile_store().normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
   const std::int64_t before = lit_mark_count(dao);
   Json snapshot = judging_snapshot(character, p);
   snapshot["past_lives_star_faction"] = faction;
-  const Json marks = _judge->evaluate(snapshot, ending);
+  const Json marks = _judge()->evaluate(snapshot, ending);
   Json entry;
   for (const Json& mark : marks.is_array() ? marks : json::empty_array()) {
     if (!mark.is_object() || text::trim(json::get_string(mark, "id")) != mark_id) continue;
@@ -376,20 +386,21 @@ Json SaveManager::_settle_star_mark(const Json& profile, std::string_view star_f
   }
   if (entry.is_null()) return empty;
   dao["nodes"][mark_id] = entry;
-  dao = _profile->normalize_dao_mark_profile(dao);
+  dao = _saves.profile_store().normalize_dao_mark_profile(dao);
   const std::int64_t after = lit_mark_count(dao);
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
                                               json::get_int(dao, "total_points"), after);
-  Json unlocks = _meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  Json unlocks = meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
   p["dao_marks"] = std::move(dao);
   p["meta_progression"] = std::move(meta);
-  _profile->_apply_unlock_flags(p);  // the progression is normalised with these marks already
-  return Json{{"profile", std::move(p)}, {"earned", Json::array({std::move(entry)})}, {"meta_unlocks", std::move(unlocks)}};
+  _saves.profile_store()._apply_unlock_flags(p);  // the progression is normalised with these marks already
+  return Json{
+      {"profile", std::move(p)}, {"earned", Json::array({std::move(entry)})}, {"meta_unlocks", std::move(unlocks)}};
 }
 
 // --- compensation, once per app version ---
 
-Json SaveManager::settle_dao_mark_compensation() {
+Json DaoMarkSettlement::settle_dao_mark_compensation() {
 #ifdef XIANLU_APP_VERSION
   return settle_dao_mark_compensation(XIANLU_APP_VERSION);
 #else
@@ -397,16 +408,17 @@ Json SaveManager::settle_dao_mark_compensation() {
 #endif
 }
 
-Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
+Json DaoMarkSettlement::settle_dao_mark_compensation(std::string_view app_version) {
   const std::string version(app_version);
   if (version.empty()) return Json::object();
-  Json working = _profile->get_user_profile();
+  Json working = _saves.profile_store().get_user_profile();
   if (json::get_string(working, LAST_COMPENSATED_KEY) == version) return Json::object();
 
-  Json entries = _archive->get_archived_endings();
-  const std::size_t scanned = std::min<std::size_t>(entries.size(), static_cast<std::size_t>(MAX_ARCHIVED_ENDINGS));
-  const std::int64_t points_before =
-      json::get_int(_profile->normalize_dao_mark_profile(json::object_ref(working, "dao_marks")), "total_points");
+  Json entries = _saves.archive_store().get_archived_endings();
+  const std::size_t scanned =
+      std::min<std::size_t>(entries.size(), static_cast<std::size_t>(SaveManager::MAX_ARCHIVED_ENDINGS));
+  const std::int64_t points_before = json::get_int(
+      _saves.profile_store().normalize_dao_mark_profile(json::object_ref(working, "dao_marks")), "total_points");
   Json rows = Json::array();
   bool touched = false;
   auto add_rows = [&rows](const Json& earned, const Json& entry) {
@@ -430,12 +442,12 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
     const Json& character = json::object_ref(entry, "character");
     const Json& ending = json::object_ref(entry, "ending");
     if (character.empty() || ending.empty()) continue;
-    Json settled = _settle_dao_marks(working, character, ending, json::get_int(entry, "completed_at_unix", 0),
-                                     json::get_int(entry, "event_count", 0), false, false, true);
+    Json settled = settle_dao_marks(working, character, ending, json::get_int(entry, "completed_at_unix", 0),
+                                    json::get_int(entry, "event_count", 0), false, false, true);
     working = json::get_object(settled, "profile");
     const Json& earned = json::array_ref(settled, "earned");
     if (earned.empty()) continue;
-    entry["dao_marks_earned"] = _merge_dao_mark_entries(json::array_ref(entry, "dao_marks_earned"), earned);
+    entry["dao_marks_earned"] = merge_dao_mark_entries(json::array_ref(entry, "dao_marks_earned"), earned);
     touched = true;
     add_rows(earned, entry);
   }
@@ -448,7 +460,7 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
     const Json& earned = json::array_ref(star, "earned");
     if (!earned.empty()) {
       working = json::get_object(star, "profile");
-      newest["dao_marks_earned"] = _merge_dao_mark_entries(json::array_ref(newest, "dao_marks_earned"), earned);
+      newest["dao_marks_earned"] = merge_dao_mark_entries(json::array_ref(newest, "dao_marks_earned"), earned);
       touched = true;
       add_rows(earned, newest);
     }
@@ -457,23 +469,23 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
   if (rows.empty()) {
     Json marked = working;
     marked[LAST_COMPENSATED_KEY] = version;
-    _profile->save_user_profile(marked);  // nothing to tell; a failed save only asks again
+    _saves.profile_store().save_user_profile(marked);  // nothing to tell; a failed save only asks again
     return Json::object();
   }
   if (touched) {
-    Json archive = _archive->_load_ending_archive();
+    Json archive = _saves.archive_store()._load_ending_archive();
     archive["entries"] = entries;
-    if (!_archive->_save_ending_archive(archive)) return Json::object();
+    if (!_saves.archive_store()._save_ending_archive(archive)) return Json::object();
   }
   Json marked = working;
   marked[LAST_COMPENSATED_KEY] = version;
-  if (!_profile->save_user_profile(marked)) return Json::object();
+  if (!_saves.profile_store().save_user_profile(marked)) return Json::object();
 
-  const Json dao = _profile->normalize_dao_mark_profile(json::object_ref(marked, "dao_marks"));
+  const Json dao = _saves.profile_store().normalize_dao_mark_profile(json::object_ref(marked, "dao_marks"));
   const std::int64_t points_after = json::get_int(dao, "total_points");
-  if (_platform) {
-    _platform->on_dao_marks_settled();
-    _platform->submit_daohen(lit_mark_count(dao), points_after);
+  if (_platform()) {
+    _platform()->on_dao_marks_settled();
+    _platform()->submit_daohen(lit_mark_count(dao), points_after);
   }
   PlatformSink::track_event("compensation_granted", Json{{"node_count", static_cast<std::int64_t>(rows.size())},
                                                          {"points", points_after - points_before},
@@ -487,54 +499,59 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
 
 // --- rewards and the developer operations ---
 
-bool SaveManager::has_dao_mark_reward(std::string_view reward_id) {
-  ProfileStore::View view = _profile->get_user_profile_view();
+bool DaoMarkSettlement::has_dao_mark_reward(std::string_view reward_id) {
+  ProfileStore::View view = _saves.profile_store().get_user_profile_view();
   for (const Json& r : json::array_ref(json::object_ref(*view, "dao_marks"), "unlocked_rewards"))
     if (r.is_string() && r.get_ref<const std::string&>() == reward_id) return true;
   return false;
 }
 
-bool SaveManager::clear_dao_marks() {
-  Json profile = _profile->get_user_profile();
-  profile["dao_marks"] = _profile->normalize_dao_mark_profile(Json::object());
+bool DaoMarkSettlement::clear_dao_marks() {
+  Json profile = _saves.profile_store().get_user_profile();
+  profile["dao_marks"] = _saves.profile_store().normalize_dao_mark_profile(Json::object());
   profile["meta_progression"] = MPD::default_meta_progression(0, 0);
   profile["fulfillment_counts"] = Json::object();
   Json& unlocks = json::ensure_object(profile, "unlocks");
   for (const char* flag : {"dao_mark_gallery_unlocked", "origin_editor_unlocked", "royal_orphan_unlocked",
                            "medicine_child_unlocked", "sect_heaven_chosen_unlocked"})
     unlocks[flag] = false;
-  if (!_profile->save_user_profile(profile)) return false;
-  if (!_archive->_clear_archived_dao_marks()) return false;
-  _clear_last_error();
+  if (!_saves.profile_store().save_user_profile(profile)) return false;
+  if (!_saves.archive_store()._clear_archived_dao_marks()) return false;
+  _saves._clear_last_error();
   return true;
 }
 
-bool SaveManager::unlock_all_dao_marks() {
-  Json profile = _profile->get_user_profile();
-  const std::int64_t now = static_cast<std::int64_t>(_now());
+Json DaoMarkSettlement::granted_mark_entry(const Json& row, const std::string& id, std::int64_t lit_at,
+                                           std::string_view ending_title) {
+  std::string title = json::get_string(row, "title");
+  return Json{{"id", id},
+              {"axis", json::get_string(row, "axis")},
+              {"title", text::trim(title).empty() ? id : title},
+              {"points", json::get_int(row, "points")},
+              {"evidence", json::get_string(row, "summary")},
+              {"unlocked_at_unix", lit_at},
+              {"ending_type", ""},
+              {"ending_title", std::string(ending_title)}};
+}
+
+bool DaoMarkSettlement::unlock_all_dao_marks() {
+  Json profile = _saves.profile_store().get_user_profile();
+  const std::int64_t now = static_cast<std::int64_t>(_saves._now());
   Json nodes = Json::object();
-  if (_dao_catalog) {
-    for (const Json& row : _dao_catalog->get_nodes()) {
+  if (_catalog()) {
+    for (const Json& row : _catalog()->get_nodes()) {
       const std::string id = text::trim(json::get_string(row, "id"));
       if (id.empty()) continue;
-      std::string title = json::get_string(row, "title");
-      nodes[id] = Json{{"id", id},
-                       {"axis", json::get_string(row, "axis")},
-                       {"title", text::trim(title).empty() ? id : title},
-                       {"points", json::get_int(row, "points")},
-                       {"evidence", json::get_string(row, "summary")},
-                       {"unlocked_at_unix", now},
-                       {"ending_type", ""},
-                       {"ending_title", "开发者解锁"}};
+      nodes[id] = granted_mark_entry(row, id, now, "开发者解锁");
     }
   }
-  Json dao = _profile->normalize_dao_mark_profile(Json{{"nodes", std::move(nodes)}});
+  Json dao = _saves.profile_store().normalize_dao_mark_profile(Json{{"nodes", std::move(nodes)}});
   profile["meta_progression"] = MPD::normalize_meta_progression(
       json::object_ref(profile, "meta_progression"), json::get_int(dao, "total_points"), lit_mark_count(dao));
   profile["dao_marks"] = std::move(dao);
-  _profile->_sync_dao_mark_reward_unlocks(profile);
-  if (!_profile->save_user_profile(profile)) return false;
-  _clear_last_error();
+  _saves.profile_store()._sync_dao_mark_reward_unlocks(profile);
+  if (!_saves.profile_store().save_user_profile(profile)) return false;
+  _saves._clear_last_error();
   return true;
 }
 

@@ -1,8 +1,6 @@
-// SaveManager: reincarnation sand. Crediting it (with the income events),
-// the one-time claims of the about page and the update log, charging a new
-// life's paid choices, early unlocks, and the rewarded-ad flow with its
-// daily counter. Every transaction reads the profile, changes a copy and
-// writes it once; a refused one writes nothing.
+// SandEconomy: the sand transactions; each writes the profile once.
+
+#include "economy/sand_economy.h"
 
 #include <algorithm>
 #include <ctime>
@@ -10,11 +8,11 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "hooks/archive_hooks.h"
+#include "numeric/numeric_model_breakthrough.h"
 #include "progression/meta_progression_definitions.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
-#include "numeric/numeric_model_breakthrough.h"
-#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 
@@ -50,9 +48,11 @@ std::int64_t sand_balance_of(const Json& profile) {
 
 }  // namespace
 
+SandEconomy::SandEconomy(SaveManager& saves) : _saves(saves), _sand_ad_no_play(MPD::SAND_AD_NO_PLAY_MODE) {}
+
 // --- crediting ---
 
-SaveManager::SandCredit SaveManager::_credit_sand(Json& profile, std::int64_t amount, bool cap_exempt) {
+SandCredit SandCredit::add_to(Json& profile, std::int64_t amount, bool cap_exempt) {
   SandCredit out;
   Json& meta = json::ensure_object(profile, "meta_progression");
   const std::int64_t balance = json::get_int(meta, "reincarnation_sand", 0);
@@ -69,32 +69,34 @@ SaveManager::SandCredit SaveManager::_credit_sand(Json& profile, std::int64_t am
   return out;
 }
 
-void SaveManager::_report_sand_income(const std::string& source, const SandCredit& credit) {
+void SandEconomy::_report_sand_income(const std::string& source, const SandCredit& credit) {
   Json properties{{"source", source}, {"sand_amount", credit.granted}, {"balance_after", credit.balance_after}};
   if (credit.granted > 0) PlatformSink::track_event("sand_income", properties);
   if (credit.capped) PlatformSink::track_event("sand_income_capped", properties);
 }
 
-Json SaveManager::_store_grant_reincarnation_sand(std::int64_t amount, const std::string& source, bool cap_exempt) {
-  Json profile = _profile->get_user_profile();
+Json SandEconomy::_store_grant(std::int64_t amount, const std::string& source, bool cap_exempt) {
+  Json profile = _saves.profile_store().get_user_profile();
   if (amount <= 0)
     return Json{{"ok", true}, {"granted", 0}, {"meta_progression", json::get_object(profile, "meta_progression")}};
-  SandCredit credit = _credit_sand(profile, amount, cap_exempt);
+  SandCredit credit = SandCredit::add_to(profile, amount, cap_exempt);
   Json out{{"ok", true}, {"granted", credit.granted}, {"source", source}, {"capped", credit.capped}};
   if (credit.granted <= 0) {
     out["capped"] = true;
     out["meta_progression"] = json::get_object(profile, "meta_progression");  // nothing was added
     return out;
   }
-  if (!_profile->save_user_profile(profile)) return Json{{"ok", false}, {"error", get_last_error()}};
-  out["meta_progression"] = _profile->get_meta_progression_profile();
+  if (!_saves.profile_store().save_user_profile(profile))
+    return Json{{"ok", false}, {"error", _saves.get_last_error()}};
+  out["meta_progression"] = _saves.profile_store().get_meta_progression_profile();
   return out;
 }
 
-Json SaveManager::grant_reincarnation_sand(std::int64_t amount, const std::string& source, bool cap_exempt) {
+Json SandEconomy::grant_reincarnation_sand(std::int64_t amount, const std::string& source, bool cap_exempt) {
   if (amount <= 0)
-    return Json{{"ok", true}, {"granted", 0}, {"meta_progression", _profile->get_meta_progression_profile()}};
-  Json result = _store_grant_reincarnation_sand(amount, source, cap_exempt);
+    return Json{
+        {"ok", true}, {"granted", 0}, {"meta_progression", _saves.profile_store().get_meta_progression_profile()}};
+  Json result = _store_grant(amount, source, cap_exempt);
   if (json::get_bool(result, "ok")) {
     SandCredit credit;
     credit.granted = json::get_int(result, "granted");
@@ -105,36 +107,47 @@ Json SaveManager::grant_reincarnation_sand(std::int64_t amount, const std::strin
   return result;
 }
 
-bool SaveManager::is_sand_storage_capped() {
-  const ProfileStore::View profile = _profile->get_user_profile_view();
+bool SandEconomy::is_sand_storage_capped() {
+  const ProfileStore::View profile = _saves.profile_store().get_user_profile_view();
   return sand_balance_of(*profile) >= MPD::REINCARNATION_SAND_CAP;
 }
 
 // --- the about page and the update log ---
 
+bool SandEconomy::has_claimed_about_sand() {
+  const ProfileStore::View profile = _saves.profile_store().get_user_profile_view();
+  return json::get_bool(json::object_ref(*profile, "meta_progression"), MPD::ABOUT_PAGE_SAND_FLAG, false);
+}
+
+bool SandEconomy::has_claimed_update_sand(std::string_view version) {
+  if (version.empty()) return false;
+  const ProfileStore::View profile = _saves.profile_store().get_user_profile_view();
+  return json::get_string(json::object_ref(*profile, "meta_progression"), MPD::UPDATE_SAND_VERSION_KEY) == version;
+}
+
 // The flag goes into the same save as the sand, so a claim never pays twice.
-Json SaveManager::_claim_once(const std::string& source, std::int64_t reward,
+Json SandEconomy::_claim_once(const std::string& source, std::int64_t reward,
                               const std::function<void(Json& meta)>& mark_claimed) {
-  Json profile = _profile->get_user_profile();
-  SandCredit credit = _credit_sand(profile, reward, false);
+  Json profile = _saves.profile_store().get_user_profile();
+  SandCredit credit = SandCredit::add_to(profile, reward, false);
   if (credit.granted <= 0) {
     _report_sand_income(source, credit);  // the cap cut it all: reported, and the claim stays open
     return Json{{"ok", true}, {"granted", 0}, {"capped", true}};
   }
   mark_claimed(json::ensure_object(profile, "meta_progression"));
-  if (!_profile->save_user_profile(profile))
-    return Json{{"ok", false}, {"reason", "save_failed"}, {"error", get_last_error()}, {"granted", 0}};
+  if (!_saves.profile_store().save_user_profile(profile))
+    return Json{{"ok", false}, {"reason", "save_failed"}, {"error", _saves.get_last_error()}, {"granted", 0}};
   _report_sand_income(source, credit);
   return Json{{"ok", true}, {"granted", credit.granted}, {"capped", credit.capped}};
 }
 
-Json SaveManager::claim_about_sand() {
+Json SandEconomy::claim_about_sand() {
   if (has_claimed_about_sand()) return Json{{"ok", false}, {"reason", "claimed"}};
   return _claim_once("about_page", MPD::ABOUT_PAGE_SAND_REWARD,
                      [](Json& meta) { meta[MPD::ABOUT_PAGE_SAND_FLAG] = true; });
 }
 
-Json SaveManager::claim_update_sand(std::string_view version) {
+Json SandEconomy::claim_update_sand(std::string_view version) {
   const std::string v(version);
   if (v.empty() || has_claimed_update_sand(v)) return Json{{"ok", false}, {"reason", "claimed"}};
   return _claim_once("update_log", MPD::UPDATE_SAND_REWARD,
@@ -143,7 +156,7 @@ Json SaveManager::claim_update_sand(std::string_view version) {
 
 // --- charging a new life ---
 
-Json SaveManager::_normalize_run_enable_requests(const Json& raw_requests) {
+Json SandEconomy::normalize_run_enable_requests(const Json& raw_requests) {
   std::vector<const Json*> raw;
   if (raw_requests.is_array()) {
     for (const Json& r : raw_requests) raw.push_back(&r);
@@ -180,20 +193,20 @@ Json SaveManager::_normalize_run_enable_requests(const Json& raw_requests) {
   return out;
 }
 
-Json SaveManager::consume_run_enables(const Json& raw_requests) {
-  const Json requests = _normalize_run_enable_requests(raw_requests);
+Json SandEconomy::consume_run_enables(const Json& raw_requests) {
+  const Json requests = normalize_run_enable_requests(raw_requests);
   if (requests.empty())
     return Json{{"ok", true},
                 {"spent", 0},
-                {"meta_progression", _profile->get_meta_progression_profile()},
+                {"meta_progression", _saves.profile_store().get_meta_progression_profile()},
                 {"requests", Json::array()}};
   auto fail = [this](const std::string& message) {
     std::string error = text::trim(message).empty() ? RUN_ENABLE_FAILED : message;
-    _set_last_error(error);
+    _saves._set_last_error(error);
     return Json{{"ok", false}, {"error", error}};
   };
 
-  Json profile = _profile->get_user_profile();
+  Json profile = _saves.profile_store().get_user_profile();
   const Json meta = json::get_object(profile, "meta_progression");
   const std::int64_t progress = json::get_int(meta, "dao_progress", 0);
   const std::vector<std::string> latched = MPD::latched_keys_of(meta);
@@ -230,7 +243,8 @@ Json SaveManager::consume_run_enables(const Json& raw_requests) {
     if (!MPD::is_content_progress_unlocked(category, id, progress, latched)) return fail(NOT_ENOUGH_PROGRESS);
     if (MPD::is_free_content(category, id)) continue;
     const bool possession = category == MPD::CATEGORY_POSSESSION && id != "none";
-    if (possession && std::find(charged_possessions.begin(), charged_possessions.end(), id) != charged_possessions.end())
+    if (possession &&
+        std::find(charged_possessions.begin(), charged_possessions.end(), id) != charged_possessions.end())
       return fail(SAME_POSSESSION_TWICE);
     const std::int64_t price = MPD::get_content_enable_cost(category, id);
     if (price <= 0) continue;
@@ -249,9 +263,9 @@ Json SaveManager::consume_run_enables(const Json& raw_requests) {
   Json& stored_stacks = json::ensure_object(profile, "yize_stacks");
   for (const auto& [target, layers] : rented)
     if (layers > 0) stored_stacks[target] = json::get_int(stored_stacks, target, 0) + layers;
-  if (!_profile->save_user_profile(profile)) return fail(get_last_error());
+  if (!_saves.profile_store().save_user_profile(profile)) return fail(_saves.get_last_error());
 
-  const Json after = _profile->get_meta_progression_profile();
+  const Json after = _saves.profile_store().get_meta_progression_profile();
   const std::int64_t balance_after = json::get_int(after, "reincarnation_sand");
   for (const Json& entry : charged) {
     std::string item = json::get_string(entry, "content_id");
@@ -267,10 +281,10 @@ Json SaveManager::consume_run_enables(const Json& raw_requests) {
   return Json{{"ok", true}, {"spent", total}, {"meta_progression", after}, {"requests", charged}};
 }
 
-Json SaveManager::purchase_early_unlock(std::string_view category, std::string_view content_id) {
+Json SandEconomy::purchase_early_unlock(std::string_view category, std::string_view content_id) {
   const std::string c = MPD::normalize_category(category);
   const std::string id = MPD::normalize_content_id(c, content_id);
-  Json profile = _profile->get_user_profile();
+  Json profile = _saves.profile_store().get_user_profile();
   const Json meta = json::get_object(profile, "meta_progression");
   auto refuse = [&meta](const char* reason) {
     return Json{{"ok", false}, {"reason", reason}, {"meta_progression", meta}};
@@ -289,8 +303,8 @@ Json SaveManager::purchase_early_unlock(std::string_view category, std::string_v
   stored["reincarnation_sand"] = balance - price;
   Json& latched = json::ensure_array(stored, MPD::MILESTONE_LATCHED_KEYS);
   latched.push_back(tfmt("content:%s:%s", c, id));
-  if (!_profile->save_user_profile(profile)) return refuse("save_failed");
-  const Json after = _profile->get_meta_progression_profile();
+  if (!_saves.profile_store().save_user_profile(profile)) return refuse("save_failed");
+  const Json after = _saves.profile_store().get_meta_progression_profile();
   PlatformSink::track_event("meta_spend", Json{{"item", id},
                                                {"category", c},
                                                {"cost_sand", price},
@@ -300,24 +314,24 @@ Json SaveManager::purchase_early_unlock(std::string_view category, std::string_v
 
 // --- rewarded ads ---
 
-std::string SaveManager::_today() const {
-  std::time_t now = static_cast<std::time_t>(_now());
+std::string SandEconomy::today() const {
+  std::time_t now = static_cast<std::time_t>(_saves._now());
   std::tm local{};
   localtime_r(&now, &local);
   return tfmt("%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-std::int64_t SaveManager::_today_ad_count() {
-  ProfileStore::View view = _profile->get_user_profile_view();
+std::int64_t SandEconomy::_today_ad_count() {
+  ProfileStore::View view = _saves.profile_store().get_user_profile_view();
   const Json& meta = json::object_ref(*view, "meta_progression");
-  if (json::get_string(meta, MPD::AD_SAND_DAY_KEY) != _today()) return 0;
+  if (json::get_string(meta, MPD::AD_SAND_DAY_KEY) != today()) return 0;
   return std::max<std::int64_t>(0, json::get_int(meta, MPD::AD_SAND_COUNT_KEY, 0));
 }
 
-Json SaveManager::get_ad_sand_daily_state() {
+Json SandEconomy::get_ad_sand_daily_state() {
   const std::int64_t count = _today_ad_count();
   const std::int64_t cap = MPD::AD_SAND_DAILY_CAP;
-  return Json{{"date", _today()},
+  return Json{{"date", today()},
               {"count", count},
               {"cap", cap},
               {"remaining", std::max<std::int64_t>(0, cap - count)},
@@ -325,7 +339,7 @@ Json SaveManager::get_ad_sand_daily_state() {
               {"capped", count >= cap}};
 }
 
-Json SaveManager::request_sand_ad(const std::string& placement, std::int64_t reward_amount) {
+Json SandEconomy::request_sand_ad(const std::string& placement, std::int64_t reward_amount) {
   auto refuse = [&](const char* code) {
     Json out{{"ok", false}, {"code", code}, {"placement", placement}};
     sand_ad_result.emit(out);
@@ -348,19 +362,23 @@ Json SaveManager::request_sand_ad(const std::string& placement, std::int64_t rew
   _sand_ad_inflight[placement] = amount;
 
   if (_sand_ad_no_play) {
-    Json verified{{"ok", true},          {"code", "reward_verified"}, {"placement", placement},
-                  {"reward_name", "轮回沙"}, {"reward_amount", amount},    {"provider", "no_ad_grant"},
+    Json verified{{"ok", true},
+                  {"code", "reward_verified"},
+                  {"placement", placement},
+                  {"reward_name", "轮回沙"},
+                  {"reward_amount", amount},
+                  {"provider", "no_ad_grant"},
                   {"no_ad_mode", true}};
-    _on_sand_ad_result(verified);
+    on_sand_ad_result(verified);
     return verified;
   }
-  Json answer = _platform ? _platform->request_rewarded_ad(placement, amount)
-                          : Json{{"ok", false}, {"code", "rewarded_ad_unavailable"}, {"placement", placement}};
+  Json answer = _saves.platform() ? _saves.platform()->request_rewarded_ad(placement, amount)
+                                  : Json{{"ok", false}, {"code", "rewarded_ad_unavailable"}, {"placement", placement}};
   if (!json::get_bool(answer, "ok")) _sand_ad_inflight.erase(placement);
   return answer;
 }
 
-void SaveManager::_on_sand_ad_result(const Json& result) {
+void SandEconomy::on_sand_ad_result(const Json& result) {
   if (!result.is_object()) return;
   const std::string code = json::get_string(result, "code");
   const std::string placement = json::get_string(result, "placement");
@@ -379,19 +397,19 @@ void SaveManager::_on_sand_ad_result(const Json& result) {
     const bool counted = is_counted_placement(placement);
 
     // The watch is counted in the same save as its sand, so the daily cap holds.
-    Json profile = _profile->get_user_profile();
-    SandCredit credit = _credit_sand(profile, amount, false);
+    Json profile = _saves.profile_store().get_user_profile();
+    SandCredit credit = SandCredit::add_to(profile, amount, false);
     std::int64_t watch = 0;
     if (counted) {
       watch = _today_ad_count() + 1;
       Json& meta = profile["meta_progression"];
-      meta[MPD::AD_SAND_DAY_KEY] = _today();
+      meta[MPD::AD_SAND_DAY_KEY] = today();
       meta[MPD::AD_SAND_COUNT_KEY] = watch;
     }
-    if ((credit.granted > 0 || counted) && !_profile->save_user_profile(profile)) {
+    if ((credit.granted > 0 || counted) && !_saves.profile_store().save_user_profile(profile)) {
       Json failed = result;
       failed["code"] = "sand_grant_failed";
-      std::string error = get_last_error();
+      std::string error = _saves.get_last_error();
       failed["error"] = error.empty() ? "轮回沙发放失败" : error;
       sand_ad_result.emit(failed);
       return;
@@ -425,19 +443,19 @@ void SaveManager::_on_sand_ad_result(const Json& result) {
   if (code == "rewarded_ad_closed" && _sand_ad_video_complete[placement] && _sand_ad_inflight.count(placement) &&
       !_sand_ad_grace_pending.count(placement)) {
     // The verification may still be on its way.
-    _sand_ad_grace_pending[placement] = _now() + SAND_AD_VERIFY_GRACE_SEC;
+    _sand_ad_grace_pending[placement] = _saves._now() + SAND_AD_VERIFY_GRACE_SEC;
     return;
   }
   _sand_ad_video_complete.erase(placement);
   _sand_ad_inflight.erase(placement);
-  if (_analytics)
-    _analytics->track_event_capped(
+  if (SaveAnalyticsSink* analytics = _saves.analytics())
+    analytics->track_event_capped(
         "rewarded_ad_failed", Json{{"error_code", code}, {"placement", placement}, {"daily_count", _today_ad_count()}},
-        SAVE_EVENT_CAP);
+        SaveManager::SAVE_EVENT_CAP);
   sand_ad_result.emit(result);
 }
 
-void SaveManager::_on_sand_ad_verify_grace_expired(const std::string& placement) {
+void SandEconomy::_on_verify_grace_expired(const std::string& placement) {
   if (!_sand_ad_grace_pending.erase(placement)) return;
   if (!_sand_ad_inflight.count(placement)) return;  // verified in time
   _sand_ad_video_complete.erase(placement);
@@ -445,13 +463,13 @@ void SaveManager::_on_sand_ad_verify_grace_expired(const std::string& placement)
   sand_ad_result.emit(Json{{"ok", false}, {"code", "rewarded_ad_closed"}, {"placement", placement}});
 }
 
-void SaveManager::process_frame() {
+void SandEconomy::process_frame() {
   if (_sand_ad_grace_pending.empty()) return;
-  const double now = _now();
+  const double now = _saves._now();
   std::vector<std::string> expired;
   for (const auto& [placement, deadline] : _sand_ad_grace_pending)
     if (now >= deadline) expired.push_back(placement);
-  for (const auto& placement : expired) _on_sand_ad_verify_grace_expired(placement);
+  for (const auto& placement : expired) _on_verify_grace_expired(placement);
 }
 
 }  // namespace xianlu

@@ -6,6 +6,7 @@
 
 #include "archive/archive_support.h"
 #include "core/log.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "progression/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 
@@ -27,7 +28,8 @@ class DaoMarkSettlementTest : public test::ArchiveFixture {
     return out;
   }
   Json settle(const Json& character, const Json& ending, bool grant_sand = false, bool mid_run = false) {
-    return sm._settle_dao_marks(sm.profile_store().get_user_profile(), character, ending, 1234, 0, grant_sand, mid_run);
+    return sm.dao_settlement().settle_dao_marks(sm.profile_store().get_user_profile(), character, ending, 1234, 0,
+                                                grant_sand, mid_run);
   }
 };
 
@@ -70,7 +72,7 @@ TEST_F(DaoMarkSettlementTest, MidRunMarksCarryTheRealmAndSaveOnlyWhenSomethingLi
   light({"epic_sword"});
   judge.mid_ids = {"epic_sword"};
   const fs::file_time_type written = fs::last_write_time(sm._user_profile_path());
-  Json quiet = sm.settle_mid_run_dao_marks(character("少年", 1));
+  Json quiet = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
   EXPECT_TRUE(json::get_bool(quiet, "ok"));
   EXPECT_EQ(quiet["earned"], Json::array());
   EXPECT_EQ(ids_of(quiet["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
@@ -79,7 +81,7 @@ TEST_F(DaoMarkSettlementTest, MidRunMarksCarryTheRealmAndSaveOnlyWhenSomethingLi
 
   judge.mid_ids = {"mark_02"};
   const std::size_t asked = judge.snapshots.size();
-  Json lit = sm.settle_mid_run_dao_marks(character("少年", 1));
+  Json lit = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
   // One judging serves the settlement, its snapshot with the profile's counters.
   ASSERT_EQ(judge.snapshots.size(), asked + 1);
   EXPECT_TRUE(judge.snapshots.back()["profile_counters"].is_object());
@@ -93,15 +95,17 @@ TEST_F(DaoMarkSettlementTest, MidRunMarksCarryTheRealmAndSaveOnlyWhenSomethingLi
   EXPECT_TRUE(json::object_ref(sm.profile_store().get_user_profile(), "fulfillment_counts").empty());
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
 
-  EXPECT_EQ(sm.settle_mid_run_dao_marks(Json::object()),
-            (Json{{"ok", true}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}, {"achieved_epic", Json::array()}}));
+  EXPECT_EQ(
+      sm.dao_settlement().settle_mid_run_dao_marks(Json::object()),
+      (Json{
+          {"ok", true}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}, {"achieved_epic", Json::array()}}));
 }
 
 TEST_F(DaoMarkSettlementTest, AFailedMidRunSaveReportsTheError) {
   judge.mid_ids = {"mark_02"};
   block_profile_save();
   LogCapture cap;
-  Json r = sm.settle_mid_run_dao_marks(character());
+  Json r = sm.dao_settlement().settle_mid_run_dao_marks(character());
   EXPECT_FALSE(json::get_bool(r, "ok", true));
   EXPECT_FALSE(json::get_string(r, "error").empty());
   EXPECT_EQ(r["earned"], Json::array());
@@ -123,7 +127,7 @@ TEST_F(DaoMarkSettlementTest, ToastsOfTheMilestonesPassed) {
   EXPECT_EQ(unlocks["talent_preview_unlocked"], true);
   EXPECT_EQ(json::get_int(settled["profile"]["meta_progression"], "dao_progress"), 13);
 
-  Json toast = SaveManager::_meta_unlock_entries(9, 13, 55, {"feature:origin_selection"});
+  Json toast = DaoMarkSettlement::meta_unlock_entries(9, 13, 55, {"feature:origin_selection"});
   ASSERT_EQ(toast.size(), 1u);
   EXPECT_EQ(toast[0], (Json{{"id", "meta_unlock:feature:talent_selection"}, {"axis", "fate"}, {"title", "天赋"},
                             {"points", 0}, {"unlocked_at_unix", 55}, {"_axis_label", "局外"},
@@ -153,25 +157,26 @@ TEST_F(DaoMarkSettlementTest, TierIsCountedFromTheEndingOrJudged) {
 TEST_F(DaoMarkSettlementTest, StarFieldMarkOnlyForAFactionWithAnUnlitMark) {
   const Json profile = sm.profile_store().get_user_profile();
   for (const char* faction : {"飞升", "", "无名"}) {
-    Json r = sm.settle_past_lives_star_marks(profile, faction, character(), ending(), 9);
+    Json r = sm.dao_settlement().settle_past_lives_star_marks(profile, faction, character(), ending(), 9);
     EXPECT_EQ(r["earned"], Json::array()) << faction;
     EXPECT_EQ(r["profile"], profile) << faction;
   }
-  Json lit = sm.settle_past_lives_star_marks(profile, " 散仙 ", character(), ending(), 9);
+  Json lit = sm.dao_settlement().settle_past_lives_star_marks(profile, " 散仙 ", character(), ending(), 9);
   EXPECT_EQ(ids_of(lit["earned"]), (std::vector<std::string>{"past_lives_sanxian_starfield"}));
   EXPECT_TRUE(json::object_ref(lit["profile"]["dao_marks"], "nodes").contains("past_lives_sanxian_starfield"));
 
   light({"past_lives_sanxian_starfield"});
-  Json again = sm.settle_past_lives_star_marks(sm.profile_store().get_user_profile(), "散仙", character(), ending(), 9);
+  Json again = sm.dao_settlement().settle_past_lives_star_marks(sm.profile_store().get_user_profile(), "散仙",
+                                                                character(), ending(), 9);
   EXPECT_EQ(again["earned"], Json::array());
 }
 
 TEST_F(DaoMarkSettlementTest, MergeKeepsTheFirstEntryOfAnId) {
-  Json merged = SaveManager::_merge_dao_mark_entries(
+  Json merged = DaoMarkSettlement::merge_dao_mark_entries(
       Json::array({Json{{"id", " a "}, {"n", 1}}, Json("x"), Json{{"id", ""}}}),
       Json::array({Json{{"id", "a"}, {"n", 2}}, Json{{"id", "b"}}}));
   EXPECT_EQ(merged, (Json::array({Json{{"id", "a"}, {"n", 1}}, Json{{"id", "b"}}})));
-  EXPECT_EQ(SaveManager::_merge_dao_mark_entries("not a list", Json::array({Json{{"id", "b"}}})).size(), 1u);
+  EXPECT_EQ(DaoMarkSettlement::merge_dao_mark_entries("not a list", Json::array({Json{{"id", "b"}}})).size(), 1u);
 }
 
 class CompensationTest : public DaoMarkSettlementTest {
@@ -188,7 +193,7 @@ class CompensationTest : public DaoMarkSettlementTest {
 TEST_F(CompensationTest, AMarkTwoLivesEarnIsReportedOnceByTheNewer) {
   write_lives(Json::array({life("新", 200), Json{{"id", "空"}, {"character", Json::object()}}, life("旧", 100)}));
   judge.end_ids = {"mark_07"};
-  Json payload = sm.settle_dao_mark_compensation("1.2.0");
+  Json payload = sm.dao_settlement().settle_dao_mark_compensation("1.2.0");
   ASSERT_EQ(payload["nodes"].size(), 1u);
   Json row = payload["nodes"][0];
   EXPECT_EQ(json::get_string(row, "id"), "mark_07");
@@ -211,15 +216,15 @@ TEST_F(CompensationTest, AMarkTwoLivesEarnIsReportedOnceByTheNewer) {
 TEST_F(CompensationTest, ASecondCallOfOneVersionReadsNoArchive) {
   write_lives(Json::array({life("新", 200)}));
   judge.end_ids = {"mark_07"};
-  ASSERT_FALSE(sm.settle_dao_mark_compensation("1.2.0").empty());
+  ASSERT_FALSE(sm.dao_settlement().settle_dao_mark_compensation("1.2.0").empty());
   const std::size_t judged = judge.snapshots.size();
   // A broken archive would be noticed (and logged) if it were read.
   dir.write("ending_archive.json", "{ broken");
   LogCapture cap;
-  EXPECT_EQ(sm.settle_dao_mark_compensation("1.2.0"), Json::object());
+  EXPECT_EQ(sm.dao_settlement().settle_dao_mark_compensation("1.2.0"), Json::object());
   EXPECT_EQ(judge.snapshots.size(), judged);
   EXPECT_EQ(cap.count("结局存档 JSON 解析失败"), 0);
-  EXPECT_EQ(sm.settle_dao_mark_compensation(""), Json::object());
+  EXPECT_EQ(sm.dao_settlement().settle_dao_mark_compensation(""), Json::object());
   EXPECT_EQ(json::get_string(sm.profile_store().get_user_profile(), "last_compensated_app_version"), "1.2.0");
 }
 
@@ -227,7 +232,7 @@ TEST_F(CompensationTest, ScansAtMostThirtyLivesAndRecordsAQuietVersion) {
   Json lives = Json::array();
   for (int i = 0; i < 35; ++i) lives.push_back(life("第" + std::to_string(i), 1000 - i));
   dir.write("ending_archive.json", Json{{"version", 1}, {"entries", lives}}.dump());
-  Json payload = sm.settle_dao_mark_compensation("2.0");  // the judge lights nothing
+  Json payload = sm.dao_settlement().settle_dao_mark_compensation("2.0");  // the judge lights nothing
   EXPECT_EQ(payload, Json::object());
   EXPECT_EQ(judge.snapshots.size(), 30u + 0u);
   EXPECT_EQ(json::get_string(sm.profile_store().get_user_profile(), "last_compensated_app_version"), "2.0");
@@ -238,10 +243,10 @@ TEST_F(CompensationTest, AFailedArchiveSaveShowsNothingAndTriesAgain) {
   judge.end_ids = {"mark_07"};
   block_archive_save();
   LogCapture cap;
-  EXPECT_EQ(sm.settle_dao_mark_compensation("3.0"), Json::object());
+  EXPECT_EQ(sm.dao_settlement().settle_dao_mark_compensation("3.0"), Json::object());
   EXPECT_NE(json::get_string(sm.profile_store().get_user_profile(), "last_compensated_app_version"), "3.0");
   unblock_saves();
-  EXPECT_EQ(sm.settle_dao_mark_compensation("3.0")["nodes"].size(), 1u);
+  EXPECT_EQ(sm.dao_settlement().settle_dao_mark_compensation("3.0")["nodes"].size(), 1u);
 }
 
 }  // namespace

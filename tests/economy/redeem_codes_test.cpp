@@ -6,6 +6,7 @@
 
 #include "archive/archive_support.h"
 #include "core/log.h"
+#include "economy/redeem_codes.h"
 #include "progression/meta_progression_definitions.h"
 #include "progression/redeem_code_table.h"
 
@@ -48,7 +49,7 @@ class RedeemTest : public test::ArchiveFixture {
     salt = "a1b2";
     hash = RCT::hash_code(salt, "补偿码");
     table.GRANTS.push_back({salt, hash, "道痕补偿", false, "acc-1", {"mark_01", "epic_sword"}, 2000});
-    sm.set_grant_table_for_tests(&table);
+    sm.redeem_codes().set_grant_table_for_tests(&table);
     platform.account = "acc-1";
   }
   std::string salt, hash;
@@ -57,7 +58,7 @@ class RedeemTest : public test::ArchiveFixture {
 
 TEST_F(RedeemTest, PromoPaysOncePerProfileAboveTheCap) {
   set_balance(2900);
-  Json paid = sm.redeem_sand_promo_code("  松间 听雪 ");
+  Json paid = sm.redeem_codes().redeem_sand_promo_code("  松间 听雪 ");
   ASSERT_TRUE(json::get_bool(paid, "ok"));
   EXPECT_EQ(paid, (Json{{"ok", true}, {"label", "松间听雪"}, {"granted", 300}, {"balance_after", 3200}}));
   EXPECT_EQ(balance(), 3200);
@@ -66,49 +67,49 @@ TEST_F(RedeemTest, PromoPaysOncePerProfileAboveTheCap) {
             (Json{{"sand_amount", 300}, {"balance_after", 3200}}))
       << "the code itself stays out of analytics";
 
-  Json again = sm.redeem_sand_promo_code("松间听雪");
+  Json again = sm.redeem_codes().redeem_sand_promo_code("松间听雪");
   EXPECT_EQ(again, (Json{{"ok", false}, {"reason", "already_redeemed"}, {"label", "松间听雪"}}));
   EXPECT_EQ(balance(), 3200);
   for (const char* bad : {"", "   ", "松间听雨", "潮声未歇且行舟"})
-    EXPECT_EQ(sm.redeem_sand_promo_code(bad), (Json{{"ok", false}, {"reason", "bad_code"}})) << bad;
+    EXPECT_EQ(sm.redeem_codes().redeem_sand_promo_code(bad), (Json{{"ok", false}, {"reason", "bad_code"}})) << bad;
 }
 
 TEST_F(RedeemTest, AFailedPromoSaveCreditsNothingAndKeepsTheCode) {
   block_profile_save();
   LogCapture cap;
-  EXPECT_EQ(sm.redeem_sand_promo_code("松间听雪")["reason"], "save_failed");
+  EXPECT_EQ(sm.redeem_codes().redeem_sand_promo_code("松间听雪")["reason"], "save_failed");
   unblock_saves();
   sm.profile_store().forget_loaded_copy();
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
-  EXPECT_TRUE(json::get_bool(sm.redeem_sand_promo_code("松间听雪"), "ok"));
+  EXPECT_TRUE(json::get_bool(sm.redeem_codes().redeem_sand_promo_code("松间听雪"), "ok"));
 }
 
 TEST_F(RedeemTest, TheShippedGrantIsSwitchedOff) {
-  sm.set_grant_table_for_tests(nullptr);
-  EXPECT_EQ(sm.redeem_cs_dao_grant("潮声未歇且行舟", 0), (Json{{"ok", false}, {"reason", "bad_code"}}));
+  sm.redeem_codes().set_grant_table_for_tests(nullptr);
+  EXPECT_EQ(sm.redeem_codes().redeem_cs_dao_grant("潮声未歇且行舟", 0), (Json{{"ok", false}, {"reason", "bad_code"}}));
   EXPECT_TRUE(lit_ids().empty());
 }
 
 TEST_F(RedeemTest, GrantRefusals) {
-  EXPECT_EQ(sm.redeem_cs_dao_grant("别的码", 100)["reason"], "bad_code");
-  Json late = sm.redeem_cs_dao_grant("补偿码", 2000);
+  EXPECT_EQ(sm.redeem_codes().redeem_cs_dao_grant("别的码", 100)["reason"], "bad_code");
+  Json late = sm.redeem_codes().redeem_cs_dao_grant("补偿码", 2000);
   EXPECT_EQ(late, (Json{{"ok", false}, {"reason", "expired"}, {"label", "道痕补偿"}}));
   // Bound to one verified account: another, none, or a name given by the caller proves nothing.
   platform.account = "acc-2";
-  EXPECT_EQ(sm.redeem_cs_dao_grant("补偿码", 100)["reason"], "bad_code");
+  EXPECT_EQ(sm.redeem_codes().redeem_cs_dao_grant("补偿码", 100)["reason"], "bad_code");
   platform.account = "";
-  EXPECT_EQ(sm.redeem_cs_dao_grant("补偿码", 100, "acc-1")["reason"], "bad_code");
+  EXPECT_EQ(sm.redeem_codes().redeem_cs_dao_grant("补偿码", 100, "acc-1")["reason"], "bad_code");
   // A row bound to no account is only for the test channel.
   table.GRANTS[0].match_account_id = "";
   platform.account = "acc-1";
-  EXPECT_EQ(sm.redeem_cs_dao_grant("补偿码", 100)["reason"], "bad_code");
+  EXPECT_EQ(sm.redeem_codes().redeem_cs_dao_grant("补偿码", 100)["reason"], "bad_code");
   EXPECT_TRUE(lit_ids().empty());
 }
 
 TEST_F(RedeemTest, GrantLightsWhatIsNeitherLitNorExcluded) {
   light({"mark_02"});
   const Json before = sm.profile_store().get_dao_mark_profile()["nodes"]["mark_02"];
-  Json r = sm.redeem_cs_dao_grant(" 补偿 码 ", 100);
+  Json r = sm.redeem_codes().redeem_cs_dao_grant(" 补偿 码 ", 100);
   ASSERT_TRUE(json::get_bool(r, "ok"));
   const std::int64_t rows = static_cast<std::int64_t>(catalog.rows.size());
   EXPECT_EQ(json::get_int(r, "granted_nodes"), rows - 3);
@@ -129,7 +130,7 @@ TEST_F(RedeemTest, GrantLightsWhatIsNeitherLitNorExcluded) {
   EXPECT_EQ(platform.daohen.size(), 1u);
   EXPECT_EQ(events.named("cs_grant_redeemed").size(), 1u);
 
-  EXPECT_EQ(sm.redeem_cs_dao_grant("补偿码", 100)["reason"], "already_redeemed");
+  EXPECT_EQ(sm.redeem_codes().redeem_cs_dao_grant("补偿码", 100)["reason"], "already_redeemed");
 }
 
 TEST_F(RedeemTest, NothingToGrantLeavesTheCodeRedeemable) {
@@ -137,7 +138,7 @@ TEST_F(RedeemTest, NothingToGrantLeavesTheCodeRedeemable) {
   for (const Json& row : catalog.rows)
     if (row["id"] != "mark_01" && row["id"] != "epic_sword") all.push_back(row["id"]);
   light(all);
-  EXPECT_EQ(sm.redeem_cs_dao_grant("补偿码", 100)["reason"], "nothing_to_grant");
+  EXPECT_EQ(sm.redeem_codes().redeem_cs_dao_grant("补偿码", 100)["reason"], "nothing_to_grant");
   EXPECT_EQ(sm.profile_store().get_user_profile()["cs_redeemed_codes"], Json::array());
 }
 

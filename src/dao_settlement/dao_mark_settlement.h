@@ -1,0 +1,85 @@
+#pragma once
+// DaoMarkSettlement: what a life's Dao marks add to the profile. The core
+// judges a life on a copy of the profile and writes nothing (archiving a
+// finished life saves its answer with the archive entry); around it the
+// settlement after every answered card, the star-field mark of the best
+// lives' faction, the compensation once per app version, and the developer
+// operations that clear or light every mark.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+class DaoMarkCatalogView;
+class DaoMarkJudge;
+class SaveManager;
+class SavePlatformView;
+
+class DaoMarkSettlement {
+ public:
+  // The stores, the clock, the judge, the catalogue and the platform are the manager's.
+  explicit DaoMarkSettlement(SaveManager& saves) : _saves(saves) {}
+  DaoMarkSettlement(const DaoMarkSettlement&) = delete;
+  DaoMarkSettlement& operator=(const DaoMarkSettlement&) = delete;
+
+  // After a settled choice: stores the marks lit so far. {ok, earned, meta_unlocks, achieved_epic[, error]}.
+  Json settle_mid_run_dao_marks(const Json& character);
+  // Once per app version of the build: what archived lives newly earn, or {}.
+  Json settle_dao_mark_compensation();
+  Json settle_dao_mark_compensation(std::string_view app_version);
+  // The core: judges a life on a copy of the profile and returns
+  // {profile, earned, run_earned, achieved_epic, meta_unlocks,
+  //  reincarnation_sand_earned, fulfillment_tier}. Writes nothing.
+  Json settle_dao_marks(Json profile, const Json& character, const Json& ending, std::int64_t completed_at,
+                        std::int64_t event_count = 0, bool grant_sand = false, bool mid_run_only = false,
+                        bool compensation = false);
+  // The same for a profile object whose Dao marks are given apart, as the
+  // normaliser leaves them (the profile's own entry is then not read).
+  // `life`, when given, is a copy of the character the judge reads in place
+  // (the profile's counters lent to it), left as it was; `judged`, when
+  // given, is the judge's answer already had for this very life and profile.
+  Json settle_normalized_dao_marks(Json profile, Json dao_marks, const Json& character, const Json& ending,
+                                   std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
+                                   bool mid_run_only, bool compensation, Json* life = nullptr, Json* judged = nullptr);
+  // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
+  Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
+                                    const Json& ending, std::int64_t completed_at);
+  // The same, null when no mark is lit (the profile is then not copied).
+  Json settle_star_mark(const Json& profile, std::string_view star_faction, const Json& character, const Json& ending,
+                        std::int64_t completed_at);
+  // Records only, ids trimmed, the first entry of an id wins; deep copies.
+  static Json merge_dao_mark_entries(const Json& existing, const Json& newly_earned);
+  // Toasts of the milestones passed between two progress values.
+  static Json meta_unlock_entries(std::int64_t old_progress, std::int64_t new_progress, std::int64_t unlocked_at,
+                                  const std::vector<std::string>& latched_keys);
+  // A catalogue row lit without a life (a grant, the developer console), as the profile stores it.
+  static Json granted_mark_entry(const Json& row, const std::string& id, std::int64_t lit_at,
+                                 std::string_view ending_title);
+  // Whether the reward id is reached (the reward list is always empty).
+  bool has_dao_mark_reward(std::string_view reward_id);
+  // Developer console: every mark, the sand and the archived settlements cleared.
+  bool clear_dao_marks();
+  // Developer console: every catalogue mark lit, the balance kept.
+  bool unlock_all_dao_marks();
+
+ private:
+  // Whether a mark the profile already holds is revealed again as an epic one.
+  bool _lit_mark_stays_epic(const std::string& id, const Json& mark) const;
+  // One lit mark as the profile and the archive store it.
+  Json _dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
+                       const Json& character = Json::object()) const;
+  // The lit count and points to the boards, then the achievements.
+  void _report_settled_marks(const Json& profile);
+  const DaoMarkCatalogView* _catalog() const;
+  const DaoMarkJudge* _judge() const;
+  SavePlatformView* _platform() const;
+
+  SaveManager& _saves;
+};
+
+}  // namespace xianlu
