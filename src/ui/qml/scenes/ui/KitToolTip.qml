@@ -26,8 +26,11 @@ Basic.ToolTip {
         wrapMode: Text.WordWrap
         color: UiTheme.colors.primary_text
     }
-    // Wide enough for a short tip on one line, wrapped past the room there is.
-    width: Math.min(implicitContentWidth + leftPadding + rightPadding, 420)
+    // Wide enough for a short tip on one line, wrapped past the room there is;
+    // the tip lives in the window's overlay, so a narrow window caps it too.
+    readonly property real window_room: host && host.Window.width > 0 ? host.Window.width - 2 * margins : 420
+    margins: 8
+    width: Math.min(implicitContentWidth + leftPadding + rightPadding, 420, window_room)
     background: Rectangle {
         color: tip.look.bg_color !== undefined ? tip.look.bg_color : UiTheme.colors.background
         border.color: tip.look.border_color !== undefined ? tip.look.border_color : UiTheme.colors.accent
