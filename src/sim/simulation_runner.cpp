@@ -123,12 +123,14 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
       if (on_life) on_life(state, record);
       if (_carry_memory) {
         _archive_life(services, state);
-        _read_lit_dao_marks(services);
+        // Only a start picker reads the lit marks between lives.
+        if (_start_picker) _read_lit_dao_marks(services);
       }
       _tally.add(record);
       if (_keep_records) _records.push_back(std::move(record));
       if (_keep_life_cards) _life_cards.push_back(std::move(_cards_of_life));
     }
+    if (_carry_memory) _read_lit_dao_marks(services);
     // The runtime reads the batch's run state, which goes with the services.
     _driver.reset();
   }

@@ -93,8 +93,8 @@ class SimulationRunner {
   void set_keep_life_cards(bool keep) { _keep_life_cards = keep; }
   // The summary the batch logs, line by line.
   static std::vector<std::string> summary_lines(const std::vector<Json>& records);
-  // The Dao marks the batch's profile holds lit, as of the last life archived
-  // (carried batches only): a chooser may read it between lives.
+  // The Dao marks the batch's profile holds lit (carried batches only): at
+  // the batch's end, and with a start picker after each life archived.
   const std::vector<std::string>& lit_dao_marks() const { return _lit_dao_marks; }
   // How much of the gallery and the mark catalogue a carried batch reached:
   // counts, the ten rarest ending types reached, the unreached by id.

@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "data/possession_definitions.h"
 #include "numeric/numeric_model.h"
+#include "numeric/numeric_model_fate.h"
 #include "state/breakthrough_line_view.h"
 #include "state/game_state.h"
 
@@ -19,14 +20,6 @@ constexpr std::string_view FOUNDATION_INJURY = "根基受损";
 constexpr std::string_view INFANT_INJURY = "婴伤";
 constexpr std::string_view FROST_LOCK_TAG = "霜锁万机";
 constexpr std::string_view ICE_HEART_TAG = "冰心不染";
-
-std::int64_t target_realm_of(std::string_view target) {
-  if (target == "foundation") return 2;
-  if (target == "golden_core") return 3;
-  if (target == "nascent_soul") return 4;
-  if (target == "spirit_transformation") return 5;
-  return 1;
-}
 
 // The target key of the line tables: 1 qi ... 5 spirit_transformation, else "".
 std::string target_key_for_realm(std::int64_t realm_index) {
@@ -92,7 +85,7 @@ Json BreakthroughOutcomes::apply_breakthrough_success(std::string_view target, d
                                                       const std::vector<std::string>& consumed_assist_names,
                                                       std::string_view quality_override) {
   _game.mark_demon_check_grace();
-  const std::int64_t realm = target_realm_of(target);
+  const std::int64_t realm = NumericModel::stage_realm_index(target);
 
   const double quality_input = build_score >= 0.0 ? build_score : final_rate;
   Json tier = Json::object();
