@@ -15,6 +15,7 @@
 #include "dao_marks/dao_mark_definitions.h"
 #include "endings/ending_taxonomy.h"
 #include "core/text_variant.h"
+#include "data/origin_definitions.h"
 #include "flow/event_runtime.h"
 #include "flow/start_run_coordinator.h"
 #include "state/game_state.h"
@@ -57,6 +58,10 @@ class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
   Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
   std::vector<std::string> played_event_ids() const override { return _runtime.get_played_event_ids(); }
+  Json presentation_at_cap() override {
+    if (_runtime.is_tribulation_endgame_active()) return _runtime.get_next_presentation();
+    return _runtime.present_demon_final_card_forced();
+  }
 
  private:
   EventRuntime _runtime;
@@ -139,13 +144,18 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
 
 void SimulationRunner::_start_life(Services& services, GameState& state, std::int64_t index) const {
   const StartPick picked = _start_picker ? _start_picker(index) : StartPick{};
-  const std::string origin = !picked.origin.empty() ? picked.origin
-                             : _origins.empty()     ? std::string()
-                                                    : _origins[static_cast<std::size_t>(index) % _origins.size()];
+  const bool all_random = _setup_dice && index % ALL_RANDOM_EVERY == ALL_RANDOM_EVERY - 1;
+  // A batch of every playable origin leaves a 全部随机 life's origin to the
+  // dice, which draw among those same origins; the other lives take the
+  // origins in turn, so each still has its share.
+  const bool every_origin = _setup_dice && _covers_every_origin();
+  const std::int64_t turn = every_origin ? index - (index + 1) / ALL_RANDOM_EVERY : index;
+  std::string origin = picked.origin;
+  if (origin.empty() && !_origins.empty() && !(all_random && every_origin))
+    origin = _origins[static_cast<std::size_t>(turn) % _origins.size()];
   const std::string& talent = picked.talent.empty() ? _talent : picked.talent;
   if (_setup_dice) {
     SaveManager& saves = services.save_manager();
-    const bool all_random = index % ALL_RANDOM_EVERY == ALL_RANDOM_EVERY - 1;
     SetupDice::Roll roll = all_random ? SetupDice::roll_all_random(saves.profile_store().get_meta_progression_profile())
                                       : SetupDice::roll(saves.profile_store().get_meta_progression_profile());
     // A chosen origin or talent stands in for the dice's, free like the rest of a chosen life.
@@ -176,6 +186,15 @@ void SimulationRunner::_start_life(Services& services, GameState& state, std::in
   if (!origin.empty()) options["origin_tags"] = Json::array({origin});
   if (!talent.empty()) options["talent_tags"] = Json::array({talent});
   state.start_new_game(CharacterGenerator().generate(options));
+}
+
+bool SimulationRunner::_covers_every_origin() const {
+  return std::all_of(OriginDefinitions::PLAYABLE_ORIGIN_IDS.begin(), OriginDefinitions::PLAYABLE_ORIGIN_IDS.end(),
+                     [this](std::string_view id) {
+                       return std::any_of(_origins.begin(), _origins.end(), [id](const std::string& o) {
+                         return OriginDefinitions::get_origin_id(o) == id;
+                       });
+                     });
 }
 
 void SimulationRunner::_archive_life(Services& services, GameState& state) const {
@@ -210,8 +229,12 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
   _driver->initialize();
   _driver->begin_run();
   std::int64_t events = 0;
-  while (state.is_game_active() && events < MAX_SIMULATED_EVENTS) {
-    const Json next = _driver->get_next_presentation();
+  // Past the game's cap only the tribulation's end game goes on; four times
+  // the batch's cap stops one that never would.
+  const std::int64_t stop = _game_card_cap ? 4 * MAX_SIMULATED_EVENTS : MAX_SIMULATED_EVENTS;
+  while (state.is_game_active() && events < stop) {
+    const bool at_cap = _game_card_cap && state.get_run_event_count() >= state.get_effective_run_event_cap();
+    const Json next = at_cap ? _driver->presentation_at_cap() : _driver->get_next_presentation();
     if (json::get_text(next, "status", "flow_error") != "event_ready") break;
     const Json* event = json::find(next, "event");
     if (!event || !event->is_object() || event->empty()) break;

@@ -55,6 +55,10 @@ class SimulationRunner {
     virtual Json resolve_choice(std::int64_t choice_index) = 0;
     // The ids the life has played, for its archive entry (a scripted side keeps none).
     virtual std::vector<std::string> played_event_ids() const { return {}; }
+    // What the game shows once the card cap is reached: the tribulation's
+    // end game goes on, the demon road may show its last card; empty ends the
+    // life at the cap.
+    virtual Json presentation_at_cap() { return Json::object(); }
   };
   using DriverFactory = std::function<std::unique_ptr<LifeDriver>(GameState&)>;
   // Each card presented, the character's age when it was shown, the option
@@ -122,7 +126,9 @@ class SimulationRunner {
   // and unlocks, paid picks charged at the start. Chosen origins and a chosen
   // talent still override what the dice give. One life in
   // ALL_RANDOM_EVERY is set up as a player who presses "全部随机" instead:
-  // every slot drawn from the whole catalogue, free, and counted.
+  // every slot drawn from the whole catalogue, free, and counted; in a batch
+  // of chosen origins only when they name every playable one, the dice then
+  // drawing its origin among them.
   void set_setup_dice(bool dice) { _setup_dice = dice; }
   static constexpr std::int64_t ALL_RANDOM_EVERY = 4;
   void set_start_observer(StartObserver observer) { _on_start = std::move(observer); }
@@ -140,6 +146,9 @@ class SimulationRunner {
   // Who answers the cards instead of the dice (tests that seek a road); it
   // is shown each option whole, as a card observer is.
   void set_chooser(Chooser chooser) { _chooser = std::move(chooser); }
+  // Lives run to the game's own card cap (300, 350 at the top realm) instead
+  // of MAX_SIMULATED_EVENTS, so a life can end at the cap as in play.
+  void set_game_card_cap(bool on) { _game_card_cap = on; }
   // The origin and talent a life is started with, picked before it is set up
   // as a player picks them on the setup screen; an empty one leaves the
   // batch's own (the origins in turn, the talent set, the dice).
@@ -167,6 +176,9 @@ class SimulationRunner {
   std::string _talent;
   bool _carry_memory = false;
   bool _setup_dice = false;
+  bool _game_card_cap = false;
+  // Whether the batch's origins name every playable one.
+  bool _covers_every_origin() const;
   StartObserver _on_start;
   bool _seeded = false;
   std::uint64_t _first_seed = 0;

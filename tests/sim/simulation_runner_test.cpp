@@ -433,6 +433,24 @@ TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatc
   chosen.run(4);
   EXPECT_EQ(picked, std::vector<std::string>(4, "medicine_child"));
   EXPECT_EQ(counted, 0) << "a chosen origin is no start left wholly to chance";
+
+  // A batch of every playable origin leaves the 全部随机 life's origin to the
+  // dice; the other lives still take the origins in turn.
+  SimulationRunner every;
+  every.set_setup_dice(true);
+  every.set_carry_memory(true);
+  const auto& ids = OriginDefinitions::PLAYABLE_ORIGIN_IDS;
+  every.set_origins({ids.begin(), ids.end()});
+  std::vector<std::string> in_turn;
+  counted = 0;
+  every.set_state_observers([&](const GameState& batch_state) {
+    const std::int64_t now = batch_state.get_meta_counter("random_all.starts");
+    if (now == counted) in_turn.push_back(batch_state.get_origin_id());
+    counted = now;
+  }, {});
+  every.run(8);
+  EXPECT_EQ(counted, 2) << "lives 4 and 8 press 全部随机 and are counted";
+  EXPECT_EQ(in_turn, std::vector<std::string>(ids.begin(), ids.begin() + 6));
 }
 
 TEST_F(SimulationRunnerTest, APickedStartStandsInForTheBatchsAndAChooserReadsEachOptionWhole) {
