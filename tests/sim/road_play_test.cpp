@@ -45,8 +45,21 @@ struct Unreached {
   std::string_view why;
 };
 
-// Lives played; on one core the batch takes about a minute.
+// Lives of the spread pass, where every other life seeks only what the batch
+// has had least; then a fifth as many more, each seeking a road still
+// unreached. On one core the batch takes about a minute.
 constexpr std::int64_t LIVES = 4000;
+
+// XIANLU_ROAD_PLAY_LIVES=N spreads N lives instead, to see how many the
+// rarest roads need; it prints when each excused road first came and fails
+// only on a road neither reached nor excused.
+std::int64_t lives_asked() {
+  const char* text = std::getenv("XIANLU_ROAD_PLAY_LIVES");
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  const long long n = std::strtoll(text, &end, 10);
+  return end && *end == '\0' && n > 0 ? n : 0;
+}
 
 // Ending types and marks play does not reach in LIVES seeded lives, with why
 // and how many lives sought each.
@@ -98,15 +111,17 @@ struct PlayedBatch {
 // so its start stays wholly to chance.
 class Campaign {
  public:
-  explicit Campaign(std::vector<RoadGoal> goals) : _goals(std::move(goals)), _tries(_goals.size(), 0) {}
+  Campaign(std::vector<RoadGoal> goals, std::int64_t spread_lives)
+      : _goals(std::move(goals)), _tries(_goals.size(), 0), _spread_lives(spread_lives) {}
 
   SimulationRunner::StartPick pick(std::int64_t index, const std::vector<std::string>& lit) {
     note_marks(lit, index);
     const bool all_random = index % SimulationRunner::ALL_RANDOM_EVERY == SimulationRunner::ALL_RANDOM_EVERY - 1;
     std::size_t best = _goals.size();
-    // Every other life seeks nothing of its own but what the batch has had
-    // least: the common roads come that way, and the goals keep their lives.
-    if (index % 2 == 0) {
+    // Every other life of the spread pass seeks nothing of its own but what
+    // the batch has had least: the common roads come that way, and the goals
+    // keep their lives.
+    if (index < _spread_lives && index % 2 == 0) {
       _chooser.set_goal(nullptr);
       return {all_random ? std::string() : std::string(origin_in_turn(index)), {}};
     }
@@ -145,6 +160,7 @@ class Campaign {
  private:
   std::vector<RoadGoal> _goals;
   std::vector<int> _tries;
+  std::int64_t _spread_lives;
   GoalChooser _chooser;
   PlayedBatch _batch;
 
@@ -163,8 +179,9 @@ class Campaign {
 };
 
 // Plays `lives` seeded carried lives of the content in use, each seeking one
-// of `goals`.
-PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives) {
+// of `goals`, to the game's own card cap; after the first `spread_lives`
+// every life seeks a goal.
+PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives, std::int64_t spread_lives) {
   LogCapture quiet;
   seed_global_rng(1);
   TextVariantRng::reseed(1);
@@ -172,7 +189,8 @@ PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives) {
   runner.set_setup_dice(true);
   runner.set_carry_memory(true);
   runner.set_keep_life_cards(false);
-  Campaign campaign(std::move(goals));
+  runner.set_game_card_cap(true);
+  Campaign campaign(std::move(goals), spread_lives);
   runner.set_start_picker([&](std::int64_t index) { return campaign.pick(index, runner.lit_dao_marks()); });
   runner.set_chooser([&](const Json& card, const GameState& state) { return campaign.choose(card, state); });
   std::int64_t life = 0;
@@ -200,9 +218,8 @@ constexpr std::string_view MIXED_ROOT =
 
 const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "run_cap",
-     "the simulator cuts every life at 200 cards, short of the cap of 300 (350 at the top realm) where the game ends "
-     "a life this way",
-     true},
+     "a life still going at the game's card cap (300, 350 at the top realm): most lives end by their lifespan or a "
+     "gate well before it"},
     {UnreachedReason::PREFIX, "random_all_",
      "lit by starts left wholly to chance, one life in four of the batch; the goals of the other lives name origins"},
     {UnreachedReason::SUFFIX, "_zalinggen_demon_ascend",
@@ -217,13 +234,22 @@ const UnreachedReason REASONS[] = {
      "city) and not “魔心问天”; the demon road opens only at nascent soul or above when the inner demon reaches the "
      "death line with a demon stain held"},
     {UnreachedReason::NAME, "demon_ns_demon_flame", DEMON_ROAD},
-    {UnreachedReason::NAME, "demon_peak_immortal", DEMON_ROAD},
+    {UnreachedReason::NAME, "demon_peak_immortal",
+     "the demon road or the half-demon body with the inner demon brought down to 0: the road opens only when the "
+     "inner demon reaches the death line, so all of it must be worked off after"},
     {UnreachedReason::NAME, "obsession_demon_refined", DEMON_ROAD},
     {UnreachedReason::NAME, "politics_seized", DEMON_ROAD},
     {UnreachedReason::NAME, "past_lives_demon_starfield", DEMON_ROAD},
     {UnreachedReason::NAME, "royal_demon_seal_command",
-     "a royal orphan revealing the seal on the demon road or at the third demon stain; the demon road opens only at "
-     "nascent soul or above"},
+     "a royal orphan revealing the seal on the demon road or at the third demon stain: the seal is shown only on the "
+     "old banner (a mortal's old age) and the foundation hunt's 海捕, while the demon road and “半魔之躯” come only at "
+     "nascent soul"},
+    {UnreachedReason::NAME, "demon_half_body",
+     "“半魔之躯”, given only by the nascent soul's card of the half-demon body, which needs “心生魔种”, the first "
+     "demon stain, still held"},
+    {UnreachedReason::NAME, "mortal_martial_sage",
+     "a mortal's old age with a combat total of 18 and “铜皮铁骨” or “凡武有成”, asked only after the origin's own "
+     "legacy endings (a poor scholar's or an exile's combat total of 15 is already its hero's ending)"},
     {UnreachedReason::NAME, "heart_demon_ascension",
      "a passed final tribulation with the inner demon at 22 or more and not by the demonic method: the life must "
      "carry a heavy demon through the top realm without dying of it or being drawn onto the demon road"},
@@ -328,6 +354,9 @@ std::string why_unreached(std::string_view name) {
   return r ? std::string(r->why) : "no rule found that bars it: the lives that sought it did not come to it";
 }
 
+std::int64_t spread_lives() { return lives_asked() > 0 ? lives_asked() : LIVES; }
+std::int64_t lives_played() { return spread_lives() + spread_lives() / 5; }
+
 const PlayedBatch& played_batch() {
   static const PlayedBatch batch = [] {
     std::vector<RoadGoal> goals;
@@ -336,7 +365,7 @@ const PlayedBatch& played_batch() {
       if (open(type)) goals.push_back(goal_for_ending(type));
     for (const std::string& id : mark_ids())
       if (open(id)) goals.push_back(goal_for_mark(id));
-    return play_toward(std::move(goals), LIVES);
+    return play_toward(std::move(goals), lives_played(), spread_lives());
   }();
   return batch;
 }
@@ -367,13 +396,24 @@ TEST(RoadsInPlay, EveryEndingTypeAndDaoMarkHappensInPlay) {
   }
   std::vector<std::string> faults = play_faults(gallery_types(), batch.endings, NOT_IN_PLAY, "ending");
   for (std::string& f : play_faults(mark_ids(), batch.marks, NOT_IN_PLAY, "mark")) faults.push_back(std::move(f));
+  if (lives_asked() > 0) {
+    // A long run reaches more than the table excuses: it says when, and
+    // only what it never reached stays a fault.
+    for (const Unreached& u : NOT_IN_PLAY) {
+      const auto first = batch.first_life.find(std::string(u.kind) + " " + std::string(u.name));
+      std::printf("%s %s: %s\n", std::string(u.kind).c_str(), std::string(u.name).c_str(),
+                  first == batch.first_life.end() ? "not reached"
+                                                  : ("first in life " + std::to_string(first->second)).c_str());
+    }
+    std::erase_if(faults, [](const std::string& f) { return f.ends_with("drop it from the table"); });
+  }
   // The rarest road: the one that came first the latest.
   std::pair<std::string, std::int64_t> rarest;
   for (const auto& [road, life] : batch.first_life)
     if (life > rarest.second) rarest = {road, life};
   std::printf("%zu of %zu ending types and %zu of %zu marks in %lld lives; the rarest, %s, first in life %lld\n",
               batch.endings.size(), gallery_types().size(), batch.marks.size(), mark_ids().size(),
-              static_cast<long long>(LIVES), rarest.first.c_str(), static_cast<long long>(rarest.second));
+              static_cast<long long>(lives_played()), rarest.first.c_str(), static_cast<long long>(rarest.second));
   std::string report;
   for (const std::string& f : faults) report += f + "\n";
   EXPECT_TRUE(faults.empty()) << report;
@@ -402,7 +442,7 @@ TEST(RoadsInPlay, ARoadTheStaticPassAcceptsButPlayCannotTakeFails) {
   // The static pass finds the forced ending and calls the road open.
   EXPECT_TRUE(content_check::forced_ending_types().count("planted_ending"));
   // Lives that seek that ending never have it: the check fails on it.
-  const PlayedBatch batch = play_toward({goal_for_ending("planted_ending")}, 8);
+  const PlayedBatch batch = play_toward({goal_for_ending("planted_ending")}, 8, 0);
   EventPool::reset_for_tests();
   EXPECT_EQ(play_faults({"planted_ending"}, batch.endings, {}, "ending"),
             std::vector<std::string>{"ending planted_ending: never happened in play"});
