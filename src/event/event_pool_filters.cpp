@@ -316,12 +316,15 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
     // Only the gates that move within a life are asked per call.
     const LifeLane& lane = life_lane(pool, known->second, f, origin_id);
-    out.reserve(lane.kept.size());
+    // Written in place and cut to length after: the walk asks no growth per record.
+    out.resize(lane.kept.size());
+    std::size_t n = 0;
     for (const LifeLane::Kept& r : lane.kept) {
       if (played.has(r.keys->id, r.keys->id_hash)) continue;
       if (!r.moving || passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio))
-        out.push_back(r.event);
+        out[n++] = r.event;
     }
+    out.resize(n);
     return out;
   }
   for (const Json& event : pool)
