@@ -298,7 +298,12 @@ class EventPool {
       enum class Names : std::uint8_t { any, listed, none };
       Names origin = Names::any, talent = Names::any;
       std::vector<std::string_view> origins, talents;
-      std::vector<std::string_view> requires_tags, any_tags, exclude_tags;
+      // A tag a gate names, its hash found once.
+      struct Tag {
+        std::string_view text;
+        std::uint64_t hash = 0;
+      };
+      std::vector<Tag> requires_tags, any_tags, exclude_tags;
       bool requires_untexted = false;  // a "requires_tags" entry that is no text: never held
       bool any_listed = false;         // "any_tags" is a non-empty list
       int min_tier = -1, max_tier = -1;  // the rank the tier gate names; -1 without one
@@ -311,7 +316,7 @@ class EventPool {
       std::int64_t max_realm = -1;             // the highest realm it is told in; -1 for none
       std::int64_t breakthrough_years = -1;    // at most this long after the realm was reached; -1 for none
       std::int64_t max_years_left = -1;        // at most this many years of life left; -1 for none
-      std::vector<std::string_view> presupposes;  // one of them must be held: what its words take as had
+      std::vector<Tag> presupposes;  // one of them must be held: what its words take as had
     };
     struct RecordKeys {
       std::string_view id;

@@ -10,6 +10,7 @@
 #include "core/lookup.h"
 #include "event/event_pool_readers.h"
 #include "event/story_households.h"
+#include "state/record_hints.h"
 #include "numeric/numeric_model.h"
 
 namespace xianlu {
@@ -185,17 +186,23 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
     else if (v->is_string()) kind = Names::listed, out = {std::string_view(v->get_ref<const std::string&>())};
     else kind = Names::none;
   };
+  // The tag gates keep each text's hash beside it.
+  const auto tags_of = [](const Json& list) {
+    std::vector<Content::RecordGates::Tag> out;
+    for (std::string_view t : texts_of(list)) out.push_back({t, TextViewSet::hash_of(t)});
+    return out;
+  };
   read_names(json::find(event, "origin"), false, g.origin, g.origins);
   read_names(json::find(event, "requires_talent_id"), true, g.talent, g.talents);
   if (const Json* list = json::non_empty_array(event, "requires_tags")) {
-    g.requires_tags = texts_of(*list);
+    g.requires_tags = tags_of(*list);
     g.requires_untexted = g.requires_tags.size() != list->size();
   }
   if (const Json* list = json::non_empty_array(event, "any_tags")) {
     g.any_listed = true;
-    g.any_tags = texts_of(*list);
+    g.any_tags = tags_of(*list);
   }
-  if (const Json* list = json::non_empty_array(event, "exclude_tags")) g.exclude_tags = texts_of(*list);
+  if (const Json* list = json::non_empty_array(event, "exclude_tags")) g.exclude_tags = tags_of(*list);
   const std::string floor = json::get_string(event, "min_sect_tier");
   if (!floor.empty()) g.min_tier = sect_tier_rank(floor);
   const std::string ceiling = json::get_string(event, "max_sect_tier");
@@ -211,7 +218,7 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
   g.max_realm = json::get_int(event, "max_realm", -1);
   g.breakthrough_years = json::get_int(event, "within_years_of_breakthrough", -1);
   g.max_years_left = json::get_int(event, "max_years_left", -1);
-  if (const Json* list = json::non_empty_array(event, "presupposes")) g.presupposes = texts_of(*list);
+  if (const Json* list = json::non_empty_array(event, "presupposes")) g.presupposes = tags_of(*list);
 }
 
 // The gates a life keeps from birth to death.
@@ -243,7 +250,7 @@ bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
 bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
                                     std::string_view sect_tier, bool sect_joined, double& ratio) const {
   if (gates & G_TAGS) {
-    const auto held = [&](std::string_view t) { return f.holds(t); };
+    const auto held = [&](const Content::RecordGates::Tag& t) { return f.holds(t); };
     if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
     if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
     if (std::any_of(g.exclude_tags.begin(), g.exclude_tags.end(), held)) return false;
@@ -309,12 +316,15 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
     // Only the gates that move within a life are asked per call.
     const LifeLane& lane = life_lane(pool, known->second, f, origin_id);
-    out.reserve(lane.kept.size());
+    // Written in place and cut to length after: the walk asks no growth per record.
+    out.resize(lane.kept.size());
+    std::size_t n = 0;
     for (const LifeLane::Kept& r : lane.kept) {
       if (played.has(r.keys->id, r.keys->id_hash)) continue;
       if (!r.moving || passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio))
-        out.push_back(r.event);
+        out[n++] = r.event;
     }
+    out.resize(n);
     return out;
   }
   for (const Json& event : pool)

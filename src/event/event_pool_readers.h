@@ -12,6 +12,7 @@
 #include "core/json.h"
 #include "core/text_key_hash.h"
 #include "event/event_pool.h"
+#include "state/record_hints.h"
 
 namespace xianlu {
 
@@ -20,6 +21,14 @@ namespace xianlu {
 struct EventPool::CharacterFacts {
   const EventRunView* run = nullptr;
   bool holds(std::string_view tag) const { return run->has_tag(tag); }
+  // The held set is asked of the life once per filter; a view without one answers each tag.
+  bool holds(const Content::RecordGates::Tag& tag) const {
+    if (!_held_asked) {
+      _held = run->held_tag_view();
+      _held_asked = true;
+    }
+    return _held ? _held->contains(tag.text, tag.hash) : run->has_tag(tag.text);
+  }
   const std::string& talent_id() const { return _text(_talent, [&] { return run->get_talent_id(); }); }
   const std::string& gender() const { return _text(_gender, [&] { return run->get_gender(); }); }
   const std::string& origin_id() const { return _text(_origin, [&] { return run->get_origin_id(); }); }
@@ -46,6 +55,8 @@ struct EventPool::CharacterFacts {
   mutable std::optional<int> _realm;
   mutable std::optional<bool> _demon;
   mutable std::optional<std::int64_t> _age;
+  mutable const TextViewSet* _held = nullptr;
+  mutable bool _held_asked = false;
 };
 
 // The run state's demon-path tag; kept here so the pools need not include it.

@@ -165,7 +165,7 @@ BreakthroughFailureParams get_breakthrough_failure_params(std::string_view optio
     }
   }
 
-  const Json escalation = get_failure_escalation(target);
+  const Json& escalation = get_failure_escalation(target);
   if (!escalation.empty() && failures > 0) {
     const double stacks =
         static_cast<double>(std::min<std::int64_t>(failures, json::get_int(escalation, "max_stacks", 4)));
@@ -179,9 +179,9 @@ BreakthroughFailureParams get_breakthrough_failure_params(std::string_view optio
   return out;
 }
 
-Json get_failure_escalation(std::string_view target) {
+const Json& get_failure_escalation(std::string_view target) {
   const Json& escalation = json::object_ref(_merged_breakthrough(), "failure_escalation");
-  if (escalation.empty()) return Json::object();
+  if (escalation.empty()) return json::empty_object();
   const std::string_view min_realm = json::get_text(escalation, "min_target_realm", "golden_core");
   std::int64_t target_index = -1;
   std::int64_t min_index = -1;
@@ -193,7 +193,7 @@ Json get_failure_escalation(std::string_view target) {
     ++i;
   }
   if (min_index < 0) min_index = 0;  // no such realm: every realm escalates
-  if (target_index < 0 || target_index < min_index) return Json::object();
+  if (target_index < 0 || target_index < min_index) return json::empty_object();
   return escalation;
 }
 

@@ -46,7 +46,7 @@ BreakthroughFailureParams get_breakthrough_failure_params(std::string_view optio
                                                           std::int64_t failures = 0);
 // The escalation record when the target is at or above its lowest realm,
 // else an empty record.
-Json get_failure_escalation(std::string_view target);
+const Json& get_failure_escalation(std::string_view target);
 
 // --- Catalogues (deep copies, in file order) ---
 

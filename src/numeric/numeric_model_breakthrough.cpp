@@ -29,6 +29,7 @@ constexpr std::array<std::string_view, 18> FACTOR_KEYS = {
 
 // The factors as a record, in the order of FACTOR_KEYS: a copy of the keyed
 // record built once, its values written in place.
+static_assert(FACTOR_KEYS.size() == static_cast<std::size_t>(RateTerm::count));
 Json factors_record(const std::array<double, FACTOR_KEYS.size()>& values) {
   static const Json keyed = [] {
     Json out = Json::object();
@@ -42,8 +43,6 @@ Json factors_record(const std::array<double, FACTOR_KEYS.size()>& values) {
   for (std::size_t i = 0; i < FACTOR_KEYS.size(); ++i) (members.begin() + static_cast<std::ptrdiff_t>(i))->second = values[i];
   return out;
 }
-
-Json zero_factors() { return factors_record({}); }
 
 const Json* find_option(std::string_view option_id) {
   for (const Json& posture : json::array_ref(_merged_breakthrough(), "options")) {
@@ -60,9 +59,9 @@ const BreakthroughRunView* breakthrough_run_view() { return g_breakthrough_view;
 
 // --- Postures ---
 
-Json get_breakthrough_options() {
+const Json& get_breakthrough_options() {
   const Json& options = json::array_ref(_merged_breakthrough(), "options");
-  return options.is_array() ? options : Json::array();
+  return options.is_array() ? options : json::empty_array();
 }
 
 Json get_breakthrough_option(std::string_view option_id) {
@@ -77,8 +76,17 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
                                                       std::string_view target, double assist_bonus,
                                                       double injury_penalty, double pity_bonus,
                                                       double pending_bonus) {
+  return factors_record(get_breakthrough_rate_terms(option_id, talent_rank, skill_rarity, inner_demon, target,
+                                                    assist_bonus, injury_penalty, pity_bonus, pending_bonus)
+                            .values);
+}
+
+BreakthroughRateTerms get_breakthrough_rate_terms(std::string_view option_id, std::string_view talent_rank,
+                                                  std::string_view skill_rarity, std::int64_t inner_demon,
+                                                  std::string_view target, double assist_bonus,
+                                                  double injury_penalty, double pity_bonus, double pending_bonus) {
   const Json* found = find_option(option_id);
-  if (!found || found->empty()) return zero_factors();
+  if (!found || found->empty()) return {};
   const Json& posture = *found;
   const Json& table = _merged_breakthrough();
   const BreakthroughRunView* view = g_breakthrough_view;
@@ -124,18 +132,16 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
   const double build_score = std::max(total - posture_delta, BREAKTHROUGH_RATE_FLOOR);
   const double rate = std::max(total + pity_bonus + pending_bonus + origin_gate + yize, BREAKTHROUGH_RATE_FLOOR);
 
-  return factors_record({base_rate, talent, skill, assist_bonus, ming, demon, injury, pity_bonus, pending_bonus,
-                         talisman, shentong, origin, possession, origin_gate, yize, posture_delta, build_score,
-                         rate});
+  return {{base_rate, talent, skill, assist_bonus, ming, demon, injury, pity_bonus, pending_bonus, talisman, shentong,
+           origin, possession, origin_gate, yize, posture_delta, build_score, rate}};
 }
 
 double get_breakthrough_success_rate(std::string_view option_id, std::string_view talent_rank,
                                      std::string_view skill_rarity, std::int64_t inner_demon,
                                      std::string_view target, double assist_bonus, double injury_penalty,
                                      double pity_bonus, double pending_bonus) {
-  return json::get_real(get_breakthrough_rate_factors(option_id, talent_rank, skill_rarity, inner_demon, target,
-                                                      assist_bonus, injury_penalty, pity_bonus, pending_bonus),
-                        "rate", 0.0);
+  return get_breakthrough_rate_terms(option_id, talent_rank, skill_rarity, inner_demon, target, assist_bonus,
+                                     injury_penalty, pity_bonus, pending_bonus)[RateTerm::rate];
 }
 
 // --- Terms and caps ---

@@ -3,6 +3,7 @@
 // the success rate, the small penalties and caps around it, the pity bonus of
 // failed attempts and the yize bonus of the stacks earlier lives left.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +52,16 @@ inline constexpr double BREAKTHROUGH_RATE_FLOOR = 0.05;
 // shentong_bonus, origin_bonus, possession_bonus, origin_gate_bonus,
 // yize_bonus, posture_delta, build_score, rate.
 using BreakthroughRateFactors = Json;
+// The same terms as numbers, indexed in that order.
+enum class RateTerm : std::size_t {
+  base_rate, talent_bonus, skill_bonus, assist_bonus, ming_bonus, demon_penalty, injury_penalty, pity_bonus,
+  pending_bonus, talisman_bonus, shentong_bonus, origin_bonus, possession_bonus, origin_gate_bonus, yize_bonus,
+  posture_delta, build_score, rate, count
+};
+struct BreakthroughRateTerms {
+  std::array<double, static_cast<std::size_t>(RateTerm::count)> values{};
+  double operator[](RateTerm t) const { return values[static_cast<std::size_t>(t)]; }
+};
 
 struct YizeParams {
   double step = YIZE_STEP;
@@ -59,8 +70,8 @@ struct YizeParams {
 
 // --- Postures ---
 
-// Deep copies of the merged postures, in list order.
-Json get_breakthrough_options();
+// The merged postures, in list order (an empty array when there are none).
+const Json& get_breakthrough_options();
 // A copy of the first posture with exactly that id, or an empty record.
 Json get_breakthrough_option(std::string_view option_id);
 
@@ -72,6 +83,12 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
                                                       std::string_view target = "qi", double assist_bonus = 0.0,
                                                       double injury_penalty = 0.0, double pity_bonus = 0.0,
                                                       double pending_bonus = 0.0);
+// The same terms without a record, for a reader that only reads them.
+BreakthroughRateTerms get_breakthrough_rate_terms(std::string_view option_id, std::string_view talent_rank,
+                                                  std::string_view skill_rarity, std::int64_t inner_demon,
+                                                  std::string_view target = "qi", double assist_bonus = 0.0,
+                                                  double injury_penalty = 0.0, double pity_bonus = 0.0,
+                                                  double pending_bonus = 0.0);
 // The `rate` of the factors: at least 0.05 for a known posture, no upper bound.
 double get_breakthrough_success_rate(std::string_view option_id, std::string_view talent_rank,
                                      std::string_view skill_rarity, std::int64_t inner_demon,

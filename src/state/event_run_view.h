@@ -14,6 +14,7 @@ namespace xianlu {
 // Asked once per candidate of every draw of a carried life: flat, so a test
 // walks no chain of nodes across the heap.
 using IdSet = TextIdSet;
+class TextViewSet;
 
 class EventRunView {
  public:
@@ -26,6 +27,9 @@ class EventRunView {
       if (t == tag) return true;
     return false;
   }
+  // The held tags as a set, valid until they change; null for a view without one
+  // (then has_tag answers).
+  virtual const TextViewSet* held_tag_view() const { return nullptr; }
   // "talent_id" of the character, "" when absent.
   virtual std::string get_talent_id() const = 0;
   virtual std::string get_gender() const = 0;

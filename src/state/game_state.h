@@ -191,6 +191,7 @@ class GameState final : public GameStateConstants,
   // --- tags, sects, possessions, effects
   // Whether the exact text is held (no trimming).
   bool has_tag(std::string_view tag_name) const override;
+  const TextViewSet* held_tag_view() const override { return &_held_tag_set().names; }
   // Moves on whenever the held tags may change: an answer from the tags alone is kept against it.
   std::uint64_t held_tags_version() const { return _held_tag_set().names.version(); }
   std::vector<std::string> get_tags() const override;

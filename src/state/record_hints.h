@@ -50,9 +50,10 @@ class TextViewSet {
     _count = 0;
     ++_version;
   }
-  [[gnu::always_inline]] bool contains(std::string_view key) const noexcept {
+  [[gnu::always_inline]] bool contains(std::string_view key) const noexcept { return contains(key, hash(key)); }
+  // The same with the key's hash found beforehand (hash_of), for keys asked again and again.
+  [[gnu::always_inline]] bool contains(std::string_view key, std::uint64_t h) const noexcept {
     if (_count == 0) return false;
-    const std::uint64_t h = hash(key);
     for (std::size_t i = static_cast<std::size_t>(h) & _mask;; i = (i + 1) & _mask) {
       const Slot& s = _slots[i];
       if (!s.data) return false;
@@ -74,6 +75,7 @@ class TextViewSet {
       if (s.hash == h && same_text(s, key)) return;
     }
   }
+  static std::uint64_t hash_of(std::string_view key) noexcept { return hash(key); }
   void erase(std::string_view key) noexcept {
     ++_version;
     if (_count == 0) return;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "numeric/contract_fixture.h"
 #include "numeric/numeric_model.h"
@@ -78,6 +79,22 @@ TEST(NumericModelBreakthrough, FactorsHoldEighteenTermsInOrder) {
   ASSERT_EQ(none.size(), 18u);
   for (const auto& [k, v] : none.items()) EXPECT_EQ(v.get<double>(), 0.0) << k;
   EXPECT_EQ(get_breakthrough_success_rate("leap", "pink", "pink", 0), 0.0);
+
+  // The typed terms name the same numbers as the record's keys.
+  const BreakthroughRateTerms t =
+      get_breakthrough_rate_terms("steady", "white", "white", 5, "foundation", 0.1, 0.15, 0.05, 0.02);
+  const Json r = get_breakthrough_rate_factors("steady", "white", "white", 5, "foundation", 0.1, 0.15, 0.05, 0.02);
+  using T = RateTerm;
+  const std::pair<T, const char*> named[] = {
+      {T::base_rate, "base_rate"},           {T::talent_bonus, "talent_bonus"},   {T::skill_bonus, "skill_bonus"},
+      {T::assist_bonus, "assist_bonus"},     {T::ming_bonus, "ming_bonus"},       {T::demon_penalty, "demon_penalty"},
+      {T::injury_penalty, "injury_penalty"}, {T::pity_bonus, "pity_bonus"},       {T::pending_bonus, "pending_bonus"},
+      {T::talisman_bonus, "talisman_bonus"}, {T::shentong_bonus, "shentong_bonus"}, {T::origin_bonus, "origin_bonus"},
+      {T::possession_bonus, "possession_bonus"}, {T::origin_gate_bonus, "origin_gate_bonus"},
+      {T::yize_bonus, "yize_bonus"},         {T::posture_delta, "posture_delta"}, {T::build_score, "build_score"},
+      {T::rate, "rate"}};
+  for (const auto& [term, key] : named) EXPECT_EQ(t[term], r[key].get<double>()) << key;
+  EXPECT_EQ(get_breakthrough_rate_terms("leap", "pink", "pink", 0)[T::rate], 0.0);
 }
 
 TEST(NumericModelBreakthrough, TargetBaseRatesSetRateAndPostureDelta) {

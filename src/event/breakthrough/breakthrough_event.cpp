@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/content.h"
@@ -236,16 +237,16 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
 
   // 4. One choice per posture.
   Json choices = Json::array();
-  Json steady_factors;
+  std::optional<NumericModel::BreakthroughRateTerms> steady_terms;
   const std::string confirm = told_text(target, "confirm_text", DEFAULT_CONFIRM_TEXT);
   for (const Json& posture : NumericModel::get_breakthrough_options()) {
     const std::string pid = json::get_string(posture, "id");
     if (pid.empty()) continue;
     const Json& texts = posture_texts(target, pid);
-    Json factors = NumericModel::get_breakthrough_rate_factors(pid, rank, rarity, inner_demon, target_id, effective,
-                                                               injury, pity, delay_bonus);
-    const double rate = std::max(json::get_real(factors, "rate", RATE_FLOOR) + quality_mod, RATE_FLOOR);
-    if (pid == "steady") steady_factors = std::move(factors);
+    const NumericModel::BreakthroughRateTerms terms = NumericModel::get_breakthrough_rate_terms(
+        pid, rank, rarity, inner_demon, target_id, effective, injury, pity, delay_bonus);
+    const double rate = std::max(terms[NumericModel::RateTerm::rate] + quality_mod, RATE_FLOOR);
+    if (pid == "steady") steady_terms = terms;
     Json hint = Json{{"rate", rate}};
     const Json fail = NumericModel::get_breakthrough_failure_params(pid, target_id, failures);
     if (json::get_int(fail, "failure_lifespan") >= FAILURE_LIFESPAN_PREVIEW_THRESHOLD)
@@ -296,38 +297,39 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
 
   // 7. Preview chips from the steady posture.
   Json chips = Json::array();
-  if (steady_factors.is_object()) {
-    auto term = [&](std::string_view key) { return json::get_real(steady_factors, key); };
+  if (steady_terms) {
+    using T = NumericModel::RateTerm;
+    auto term = [&](T t) { return (*steady_terms)[t]; };
     auto add = [&](std::string_view tmpl, double value, bool always = false) {
       if (always || value != 0.0) chips.push_back(stat_chip(tfmt(tmpl, whole_percent(value))));
     };
-    add("关口底气 %+d%%", term("base_rate"), true);
-    if (term("talent_bonus") != 0.0)
-      chips.push_back(stat_chip(game.get_talent_root_display() + tfmt(" %+d%%", whole_percent(term("talent_bonus")))));
-    add("功法 %+d%%", term("skill_bonus"));
-    add("法宝神通 %+d%%", term("talisman_bonus") + term("shentong_bonus"));
-    add("命格 %+d%%", term("ming_bonus"));
-    add("所持 %+d%%", term("possession_bonus"));
+    add("关口底气 %+d%%", term(T::base_rate), true);
+    if (term(T::talent_bonus) != 0.0)
+      chips.push_back(stat_chip(game.get_talent_root_display() + tfmt(" %+d%%", whole_percent(term(T::talent_bonus)))));
+    add("功法 %+d%%", term(T::skill_bonus));
+    add("法宝神通 %+d%%", term(T::talisman_bonus) + term(T::shentong_bonus));
+    add("命格 %+d%%", term(T::ming_bonus));
+    add("所持 %+d%%", term(T::possession_bonus));
     if (assist_bonus + tag_bonus != 0.0)
       chips.push_back(stat_chip(assist_chip_text(assists, assist_variants, target_id, assist_bonus + tag_bonus)));
     add("雷破万障 %+d%%", thunder);
     add("魔染 %+d%%", stain);
-    add("道痕 %+d%%", term("origin_bonus"));
-    add("遗泽 %+d%%", term("yize_bonus"));
-    const double penalty = term("demon_penalty") + term("injury_penalty");
+    add("道痕 %+d%%", term(T::origin_bonus));
+    add("遗泽 %+d%%", term(T::yize_bonus));
+    const double penalty = term(T::demon_penalty) + term(T::injury_penalty);
     if (penalty != 0.0) chips.push_back(stat_chip(tfmt("心魔伤弊 -%d%%", whole_percent(penalty))));
     add("保底 %+d%%", pity);
     add("沉淀 %+d%%", delay_bonus);
     if (NumericModel::has_quality_tier(target_id)) {
-      const std::string tier = json::get_string(NumericModel::get_quality_tier(term("build_score"), target_id), "name");
+      const std::string tier = json::get_string(NumericModel::get_quality_tier(term(T::build_score), target_id), "name");
       if (!tier.empty()) chips.push_back(stat_chip(tfmt("可望冲击%s", tier)));
     }
   }
 
   // The steady posture's rate, as its choice above already worked it out.
   const double steady_rate =
-      steady_factors.is_object()
-          ? json::get_real(steady_factors, "rate", 0.0)
+      steady_terms
+          ? (*steady_terms)[NumericModel::RateTerm::rate]
           : NumericModel::get_breakthrough_success_rate("steady", rank, rarity, inner_demon, target_id, effective, injury,
                                                         pity, delay_bonus);
   // 8. Last stand.
