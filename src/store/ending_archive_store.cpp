@@ -404,12 +404,16 @@ void EndingArchiveStore::settle_life_key() {
     if (!entry.is_object() || json::get_text(entry, "id") != pending.id) continue;
     const std::string key = _archived_life_key(json::object_ref(entry, "character"), pending);
     // Only the record of that very life takes it.
+    bool reached = false;
     _owner.profile_store().patch_held_copies([&](Json& profile) {
+      reached = true;
       if (!profile.is_object()) return;
       const auto record = profile.find(LAST_SETTLED_LIFE_KEY);
       if (record == profile.end() || !record->is_object() || json::get_text(*record, "id") != pending.id) return;
       (*record)["key"] = key;
     });
+    // While a settlement holds the profile, no copy is in reach: the key waits on.
+    if (!reached) _pending_key->waits = true;
     return;
   }
 }
