@@ -101,6 +101,8 @@ void EndingArchiveStore::forget_loaded_copy() {
 }
 
 void EndingArchiveStore::settle_file_order() {
+  // The entry a waiting key is read from is about to change or go.
+  settle_life_key();
   if (_unsorted_newest == 0 && _pending_biographies.empty()) return;
   const std::size_t count = std::exchange(_unsorted_newest, 0);
   if (!_held || !_held->is_object()) return _pending_biographies.clear();
@@ -341,21 +343,85 @@ Json EndingArchiveStore::_compute_possession_refund(const Json& character) {
   return out;
 }
 
-std::string EndingArchiveStore::life_key(const Json& character, const Json& ending, std::int64_t event_count) {
-  // Key order and the file's own spelling of numbers: the same life read back
-  // from a run save gives the same key.
-  // The text of {character, ending, event_count} in file order, written
-  // without copying the life.
+namespace {
+
+// The sha256 of the text of {character, ending, event_count} in file order,
+// the character written by `write_character`, without copying the life.
+template <typename WriteCharacter>
+std::string key_of(WriteCharacter&& write_character, const Json& ending, std::int64_t event_count) {
   TextSink text(64 * 1024);
   SortedJsonWriter writer(text, SortedJsonWriter::Layout::compact);
   text.put("{\"character\":");
-  writer.write(character);
+  write_character(writer);
   text.put(",\"ending\":");
   writer.write(ending);
   text.put(",\"event_count\":");
   writer.write(Json(std::max<std::int64_t>(0, event_count)));
   text.put('}');
   return sha256_hex(text.view());
+}
+
+// The member an archive entry's character gains beside the life.
+const std::string ENTRY_MARKS_KEY = "dao_marks_earned";
+
+}  // namespace
+
+std::string EndingArchiveStore::life_key(const Json& character, const Json& ending, std::int64_t event_count) {
+  // Key order and the file's own spelling of numbers: the same life read back
+  // from a run save gives the same key.
+  return key_of([&character](SortedJsonWriter& writer) { writer.write(character); }, ending, event_count);
+}
+
+std::string EndingArchiveStore::_archived_life_key(const Json& archived, const PendingKey& pending) {
+  return key_of(
+      [&](SortedJsonWriter& writer) {
+        if (!archived.is_object()) return writer.write(archived);
+        // The life as it was settled: the marks member as the life held it, or none.
+        std::vector<std::pair<const std::string*, const Json*>> members;
+        for (const auto& [key, value] : archived.get_ref<const Json::object_t&>())
+          if (key != ENTRY_MARKS_KEY) members.emplace_back(&key, &value);
+        if (pending.marks_before) members.emplace_back(&ENTRY_MARKS_KEY, &*pending.marks_before);
+        std::sort(members.begin(), members.end(),
+                  [](const auto& a, const auto& b) { return SaveManager::_key_before(*a.first, *b.first); });
+        writer.begin_object();
+        for (const auto& [key, value] : members) {
+          writer.member(*key);
+          writer.write(*value);
+        }
+        writer.end_object();
+      },
+      pending.ending, pending.event_count);
+}
+
+void EndingArchiveStore::settle_life_key() {
+  if (!_pending_key || !_pending_key->waits) return;
+  // Once put in, the life is still known as the last settled one.
+  _pending_key->waits = false;
+  const PendingKey& pending = *_pending_key;
+  const Json* entries = _held_entries();
+  if (!entries || !entries->is_array()) return;
+  for (const Json& entry : *entries) {
+    if (!entry.is_object() || json::get_text(entry, "id") != pending.id) continue;
+    const std::string key = _archived_life_key(json::object_ref(entry, "character"), pending);
+    // Only the record of that very life takes it.
+    bool reached = false;
+    _owner.profile_store().patch_held_copies([&](Json& profile) {
+      reached = true;
+      if (!profile.is_object()) return;
+      const auto record = profile.find(LAST_SETTLED_LIFE_KEY);
+      if (record == profile.end() || !record->is_object() || json::get_text(*record, "id") != pending.id) return;
+      (*record)["key"] = key;
+    });
+    // While a settlement holds the profile, no copy is in reach: the key waits on.
+    if (!reached) _pending_key->waits = true;
+    return;
+  }
+}
+
+std::string EndingArchiveStore::settled_life_key() {
+  settle_life_key();
+  const ProfileStore::View profile = _owner.profile_store().get_user_profile_view();
+  return json::get_string(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "key");
 }
 
 Json EndingArchiveStore::_scored_ending(const Json& character, const Json& ending, const Json& dao_marks) {
@@ -617,17 +683,37 @@ bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& lif
   const std::shared_ptr<Json> archive = _current_unsettled(state, damaged);
   if (state == FileState::unreadable) return false;
 
-  const std::string key = life_key(character, ending, event_count);
   // Read in place: the profile is only looked at here.
   ProfileStore::View profile = _owner.profile_store().get_user_profile_view();
-  if (json::get_text(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "key") != key) {
+  const std::int64_t count = std::max<std::int64_t>(0, event_count);
+  // In memory the entry joins the archive as it stands and its key waits: a
+  // batch's life only reads it when it may be the very life settled last.
+  const bool defer_key = archive == _held && _held_in_file_order && _owner.in_memory();
+  const Json& last = json::object_ref(*profile, LAST_SETTLED_LIFE_KEY);
+  const bool other_life = _pending_key && json::get_text(last, "id") == _pending_key->id &&
+                          (_pending_key->event_count != count || _pending_key->ending != ending);
+  const bool waits = defer_key && other_life;
+  std::string key;
+  if (!waits) {
+    settle_life_key();
+    key = life_key(character, ending, event_count);
+  }
+  if (waits || json::get_text(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "key") != key) {
     // Not settled yet. (A repeat after a failed archive save finds its
     // record and only writes the missing entry.)
     profile.reset();
+    std::optional<Json> marks_before;
+    if (waits)
+      if (const Json* marks = json::find(character, ENTRY_MARKS_KEY)) marks_before = *marks;
     if (!_settle_into_profile(character, ending, event_count, played_event_ids, key,
                               json::array_ref(*archive, "entries"), archive == _held, life))
       return false;
     profile = _owner.profile_store().get_user_profile_view();
+    if (defer_key)
+      _pending_key = PendingKey{json::get_string(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "id"), ending,
+                                count, std::move(marks_before), waits};
+    else
+      _pending_key.reset();
   }
   // The settled record as the profile holds it, read in place.
   const Json& settled = json::object_ref(*profile, LAST_SETTLED_LIFE_KEY);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,12 @@ class EndingArchiveStore : public LifeArchiver {
   static Json _compute_possession_refund(const Json& character);
   // What stays the same for one finished life across retries.
   static std::string life_key(const Json& character, const Json& ending, std::int64_t event_count);
+  // The key of the last life settled, as the profile holds it. In memory a
+  // batch's key waits until something needs it: this, a text of a progress
+  // file, a read of the archive, or an archiving that may repeat that life.
+  std::string settled_life_key();
+  // Puts a waiting key into the profile (nothing when none waits).
+  void settle_life_key();
   // What the star field reads of each of `entries` (their time, realm, ending
   // type and score), kept from the last life for the entries of the copy in
   // memory it was made of. `entries_held`: they are that copy's.
@@ -124,6 +131,20 @@ class EndingArchiveStore : public LifeArchiver {
     bool variants = false;
   };
   std::vector<PendingBiography> _pending_biographies;
+  // In memory, the last life settled: its entry's id, what its key read
+  // beside the entry's character (the ending as given, the count, the
+  // character's own marks member before the entry's replaced it), and whether
+  // its key still waits. A life with another ending or count is another life.
+  struct PendingKey {
+    std::string id;
+    Json ending;
+    std::int64_t event_count = 0;
+    std::optional<Json> marks_before;
+    bool waits = false;
+  };
+  std::optional<PendingKey> _pending_key;
+  // The key of an archived life from its entry's character.
+  static std::string _archived_life_key(const Json& archived_character, const PendingKey& pending);
   void _write_pending_biographies(Json::array_t& entries);
   // Set while `_held` is written as it stands (the writer forgets the copy, then takes it back).
   bool _writing_held = false;

@@ -331,7 +331,19 @@ bool is_newer_profile(const Json& profile) {
 
 }  // namespace
 
-Json ProfileStore::get_user_profile() { return *get_user_profile_view(); }
+Json ProfileStore::get_user_profile() {
+  // A copy handed out whole: a key still waiting goes in first.
+  _owner.settle_waiting_life_key();
+  return *get_user_profile_view();
+}
+
+void ProfileStore::patch_held_copies(const std::function<void(Json&)>& patch) {
+  if (!_owner.in_memory()) return;
+  if (_loaded) patch(*_loaded);
+  // In memory the file's record is a copy this store made (never a const one).
+  if (const Json* file = _owner._memory_record(_owner._user_profile_path()); file && file != _loaded.get())
+    patch(const_cast<Json&>(*file));
+}
 
 ProfileStore::View ProfileStore::get_user_profile_view() {
   std::string damaged_reason;

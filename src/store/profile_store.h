@@ -102,6 +102,9 @@ class ProfileStore {
   // copy handed over when nothing else holds it (until the settled save
   // lands, a read serves the file again), a copy otherwise.
   Json take_profile_to_settle(View held);
+  // In memory: changes the copies the store holds in place (the copy in
+  // memory and the file's record), for a member filled in after its save.
+  void patch_held_copies(const std::function<void(Json&)>& patch);
 
   Json get_audio_settings();
   bool save_audio_settings(const Json& settings);

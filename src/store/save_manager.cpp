@@ -250,6 +250,8 @@ std::string SaveManager::_ordered_file_text(const Json& ordered) {
 SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
   FileRead out;
   if (_in_memory) {
+    // A key that waits goes into the profile before any file's text is made.
+    settle_waiting_life_key();
     if (auto it = _memory_files.find(path.string()); it != _memory_files.end()) {
       const MemoryFile& file = it->second;
       out.status = FileRead::Status::ok;
@@ -297,6 +299,10 @@ SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
   ::close(fd);
   out.status = FileRead::Status::ok;
   return out;
+}
+
+void SaveManager::settle_waiting_life_key() {
+  if (_in_memory && _archive) _archive->settle_life_key();
 }
 
 bool SaveManager::_store_file_present(const fs::path& path) const {

@@ -122,6 +122,8 @@ class SaveManager {
 
   // --- the ending archive (its reading and deleting are `archive_store()`'s) ---
   EndingArchiveStore& archive_store() { return *_archive; }
+  // In memory the last settled life's key may wait for a reader: it goes into the profile now.
+  void settle_waiting_life_key();
   // Settles a finished life into the profile and puts it first in the archive.
   bool archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count = 0,
                              const std::vector<std::string>& played_event_ids = {});

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json.h"
+#include "core/sha256.h"
 #include "store/save_fakes.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
@@ -21,6 +22,13 @@
 #include "hooks/archive_hooks.h"
 
 namespace xianlu::test {
+
+// The life key as archives already store it: the sha256 of the compact text
+// of the sorted copy of {character, ending, event_count}.
+inline std::string stored_form_of_life_key(const Json& character, const Json& ending, std::int64_t event_count) {
+  Json life{{"character", character}, {"ending", ending}, {"event_count", std::max<std::int64_t>(0, event_count)}};
+  return sha256_hex(SaveManager::_file_order(life).dump(-1, ' ', false, Json::error_handler_t::replace));
+}
 
 // Twenty plain rows (mark_01..mark_20, 10 points), two epic rows (one of them
 // lit by a profile counter) and the two star-field marks.

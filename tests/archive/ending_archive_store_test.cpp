@@ -138,13 +138,6 @@ TEST_F(EndingArchiveTest, EntryHoldsTheSettledLife) {
   EXPECT_EQ(run_state.forgets, 1);
 }
 
-// The life key as archives already store it: the sha256 of the compact text
-// of the sorted copy of {character, ending, event_count}.
-std::string stored_form_of_life_key(const Json& character, const Json& ending, std::int64_t event_count) {
-  Json life{{"character", character}, {"ending", ending}, {"event_count", std::max<std::int64_t>(0, event_count)}};
-  return sha256_hex(SaveManager::_file_order(life).dump(-1, ' ', false, Json::error_handler_t::replace));
-}
-
 // One text and one key per byte sequence at the edge of well-formed UTF-8
 // (each alone, so a wrong verdict on one is not hidden by another).
 Json utf8_edges() {
@@ -258,7 +251,7 @@ TEST_F(EndingArchiveTest, LifeKeyAndFileTextAreTheSortedCopysText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(EndingArchiveStore::life_key(c.character, c.ending, c.event_count),
-              stored_form_of_life_key(c.character, c.ending, c.event_count));
+              test::stored_form_of_life_key(c.character, c.ending, c.event_count));
     // The files' own layout, written the same way: the text of the sorted copy.
     const Json record{{"character", c.character}, {"ending", c.ending}, {"event_count", c.event_count},
                       {"empty", Json::object()}, {"none", Json::array()}};

@@ -110,9 +110,10 @@ TEST(SeededLives, CarriedProfileHeldIsWhatItsFileReadsAs) {
              [&](GameState&, const Json&) {
                SaveManager& saves = Services::current()->save_manager();
                ProfileStore& store = saves.profile_store();
-               Json held = *store.get_user_profile_view();
-               // The file holds the same record, in its own key order.
+               // The file holds the same record, in its own key order. (Its text
+               // is made first: the settled life's key waits for a reader.)
                const JsonRead file = parse_json_text(saves._read_store_file(saves._user_profile_path()).text);
+               Json held = *store.get_user_profile_view();
                ASSERT_TRUE(file.ok());
                Json written = file.value;
                Json read = store.normalize_profile(SaveManager::_file_order(held));
@@ -172,13 +173,15 @@ TEST(SeededLives, CarriedLifeKeyIsTheStoredFormsKey) {
   std::string previous_key;
   runner.run(5, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
              [&](GameState& state, const Json&) {
-               // The life before this one was archived under its key.
-               const ProfileStore::View profile =
-                   Services::current()->save_manager().profile_store().get_user_profile_view();
-               const std::string settled =
-                   json::get_string(json::object_ref(*profile, EndingArchiveStore::LAST_SETTLED_LIFE_KEY), "key");
+               // The life before this one was archived under its key, which
+               // the batch puts into the profile once it is asked for.
+               SaveManager& saves = Services::current()->save_manager();
+               const std::string settled = saves.archive_store().settled_life_key();
+               const ProfileStore::View profile = saves.profile_store().get_user_profile_view();
                if (!previous_key.empty()) {
                  EXPECT_EQ(settled, previous_key);
+                 EXPECT_EQ(json::get_string(json::object_ref(*profile, EndingArchiveStore::LAST_SETTLED_LIFE_KEY), "key"),
+                           previous_key);
                }
                if (!state.is_game_active()) {
                  const Json character = state.get_character();
