@@ -120,7 +120,7 @@ Item {
 
         // A press on the card itself is spent on the typing: the rest shows at
         // once, and no panel opens.
-        function test_a_press_on_the_typing_card_shows_the_rest_at_once() {
+        function test_typing_is_hurried_whole_by_a_press_on_the_card() {
             const card = typing_card()
             mouseClick(card.body, card.body.width / 2, 4)
             verify(card.body.visible_characters < 0 || card.body.visible_characters >= card.body.visible_length,
