@@ -8,8 +8,6 @@
 
 #include "core/ui_scale.h"
 #include "data/stat_table.h"
-#include "kit/tag_pill.h"
-#include "kit/ui_node_utils.h"
 #include "kit/ui_style_factory.h"
 #include "kit/ui_typography.h"
 #include "run_sequence.h"
@@ -154,38 +152,36 @@ CharacterPillRows::RowLayout CharacterPanel::row_layout(QQuickItem* flow, int li
   return layout;
 }
 
-void CharacterPanel::fill_row(QQuickItem* flow, const std::vector<IdentityPillEntry>& row) {
-  UiNodeUtils::clear_children(flow);
+QVariantList CharacterPanel::pills_of(const std::vector<IdentityPillEntry>& row) {
+  QVariantList pills;
   for (const IdentityPillEntry& entry : row) {
-    QVariantMap options{{QStringLiteral("kind"), qs(entry.kind)},
-                        {QStringLiteral("rarity"), qs(entry.rarity)},
-                        {QStringLiteral("tooltip"), qs(entry.tooltip)},
-                        {QStringLiteral("min_height"), CharacterPillRows::PILL_MIN_HEIGHT},
-                        {QStringLiteral("font_size"), UiTypography::CHIP},
-                        {QStringLiteral("max_width"), CharacterPillRows::PILL_WIDTH_MAX}};
-    TagPill* pill = UiNodeUtils::add_tag_pill(flow, qs(entry.text), options);
-    if (!pill || entry.overflow_kind.empty()) continue;
-    pill->setObjectName(QStringLiteral("OverflowPill"));
-    QPointer<CharacterPanel> self = this;
-    const QString kind = qs(entry.overflow_kind);
-    pill->set_on_tap([self, kind] {
-      if (self) Q_EMIT self->inventory_overflow_tapped(kind);
-    });
+    const QVariantMap options{{QStringLiteral("kind"), qs(entry.kind)},
+                              {QStringLiteral("rarity"), qs(entry.rarity)},
+                              {QStringLiteral("tooltip"), qs(entry.tooltip)},
+                              {QStringLiteral("min_height"), CharacterPillRows::PILL_MIN_HEIGHT},
+                              {QStringLiteral("font_size"), UiTypography::CHIP},
+                              {QStringLiteral("max_width"), CharacterPillRows::PILL_WIDTH_MAX}};
+    pills.append(QVariantMap{{QStringLiteral("text"), qs(entry.text)},
+                             {QStringLiteral("options"), options},
+                             {QStringLiteral("overflow_kind"), qs(entry.overflow_kind)}});
   }
+  return pills;
 }
 
 void CharacterPanel::_refresh_tags(const Json& summary) {
   GameState* game = live_state();
   QQuickItem* flow = _tags_flow;
   if (!game || !flow) return;
-  fill_row(flow, CharacterPillRows::tag_row(*game, summary, row_layout(flow, _limits.tags)));
+  _tag_pills = pills_of(CharacterPillRows::tag_row(*game, summary, row_layout(flow, _limits.tags)));
+  Q_EMIT tag_pills_changed();
 }
 
 void CharacterPanel::_refresh_possessions() {
   GameState* game = live_state();
   QQuickItem* flow = _possessions_flow;
   if (!game || !flow) return;
-  fill_row(flow, CharacterPillRows::possession_row(*game, row_layout(flow, _limits.possessions)));
+  _possession_pills = pills_of(CharacterPillRows::possession_row(*game, row_layout(flow, _limits.possessions)));
+  Q_EMIT possession_pills_changed();
 }
 
 void CharacterPanel::_refresh_stats() {

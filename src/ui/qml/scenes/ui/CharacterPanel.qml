@@ -5,7 +5,7 @@ import Xianlu
 
 // The character panel: header row with name, age and realm badges, the realm
 // bar, the tag and possession rows, and one card per stat, bound to what
-// the C++ CharacterPanel shows; it makes the rows' pills.
+// the C++ CharacterPanel shows; the rows' pills are made here from its lists.
 CharacterPanelBase {
     id: panel
     avatar_item: basic_info_row
@@ -46,6 +46,20 @@ CharacterPanelBase {
         }
         HoverHandler { id: badge_hover }
         KitToolTip { shown: badge_hover.hovered && badge.tooltip.length > 0; text: badge.tooltip; delay: 400 }
+    }
+
+    // One pill of a row; the row's summing-up pill opens the inventory.
+    component RowPill: TagPill {
+        id: row_pill
+        required property var modelData
+        readonly property string overflow_kind: row_pill.modelData.overflow_kind
+        objectName: overflow_kind.length > 0 ? "OverflowPill" : ""
+        Component.onCompleted: {
+            const kind = row_pill.overflow_kind
+            const options = row_pill.modelData.options
+            row_pill.setup(row_pill.modelData.text,
+                           kind.length > 0 ? Object.assign({ on_tap: () => panel.tap_overflow(kind) }, options) : options)
+        }
     }
 
     component SectionTitle: Text {
@@ -227,6 +241,8 @@ CharacterPanelBase {
                     width: parent.width
                     h_spacing: 8
                     v_spacing: 6
+                    // Hidden, so the flow lays out only the pills it makes.
+                    Repeater { visible: false; model: panel.tag_pills; delegate: RowPill {} }
                 }
             }
 
@@ -241,6 +257,7 @@ CharacterPanelBase {
                     width: parent.width
                     h_spacing: 8
                     v_spacing: 6
+                    Repeater { visible: false; model: panel.possession_pills; delegate: RowPill {} }
                 }
             }
         }
