@@ -53,7 +53,10 @@ QVariantMap badge_style(const Rgba& colour, double opacity, int border_width) {
 
 }  // namespace
 
-CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {}
+CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {
+  for (std::string_view id : StatTable::STAT_NAMES)
+    _stat_pulses.insert(qs(std::string(id)), QVariant::fromValue(new PanelPulse(this)));
+}
 
 CharacterPanel::~CharacterPanel() {
   ++_terminal_token;
@@ -218,25 +221,19 @@ void CharacterPanel::set_terminal_pulse(bool on) {
   _terminal_pulse = on;
   const std::uint64_t token = ++_terminal_token;
   Q_EMIT terminal_pulse_changed();
-  QQuickItem* bar = _realm_bar;
-  if (on) {
-    pulse_once(token);
-  } else if (bar) {
-    clock_tween(bar, "opacity", 1.0, 1.0, 0.0);
-  }
+  if (on) pulse_once(token);
+  else clock_tween(_bar_pulse, "value", 1.0, 1.0, 0.0);
 }
 
 void CharacterPanel::pulse_once(std::uint64_t token) {
-  QQuickItem* bar = _realm_bar;
   AppContext* app = AppContext::instance();
-  if (!bar || !app || token != _terminal_token) return;
+  if (!_realm_bar || !app || token != _terminal_token) return;
   using namespace CharacterPanelRules;
-  clock_tween(bar, "opacity", 1.0, TERMINAL_PULSE_OPACITY, TERMINAL_PULSE_HALF_SECONDS);
+  clock_tween(_bar_pulse, "value", 1.0, TERMINAL_PULSE_OPACITY, TERMINAL_PULSE_HALF_SECONDS);
   QPointer<CharacterPanel> self = this;
   app->clock()->after(TERMINAL_PULSE_HALF_SECONDS, this, [self, token] {
-    QQuickItem* b = self ? self->_realm_bar.data() : nullptr;
-    if (!b || token != self->_terminal_token) return;
-    clock_tween(b, "opacity", TERMINAL_PULSE_OPACITY, 1.0, TERMINAL_PULSE_HALF_SECONDS);
+    if (!self || !self->_realm_bar || token != self->_terminal_token) return;
+    clock_tween(self->_bar_pulse, "value", TERMINAL_PULSE_OPACITY, 1.0, TERMINAL_PULSE_HALF_SECONDS);
     AppContext::instance()->clock()->after(TERMINAL_PULSE_HALF_SECONDS, self.data(), [self, token] {
       if (self) self->pulse_once(token);
     });
@@ -277,27 +274,30 @@ QPointF CharacterPanel::get_tags_anchor_global_position() const {
   return centre_of(_tags_flow);
 }
 
-void CharacterPanel::pulse_node(QQuickItem* node, double peak) {
+void CharacterPanel::pulse(PanelPulse* pulse, double peak) {
   AppContext* app = AppContext::instance();
-  if (!node || !app) return;
-  node->setTransformOrigin(QQuickItem::Center);
-  const int generation = ++_pulse_generations[node];
-  clock_tween(node, "scale", 1.0, peak, PULSE_UP_SECONDS, QEasingCurve::OutBack);
-  QPointer<QQuickItem> guard = node;
-  QPointer<CharacterPanel> self = this;
-  app->clock()->after(PULSE_UP_SECONDS, node, [self, guard, peak, generation] {
-    if (!self || !guard || self->_pulse_generations.value(guard.data()) != generation) return;
-    clock_tween(guard, "scale", peak, 1.0, PULSE_DOWN_SECONDS, QEasingCurve::OutSine);
+  if (!pulse || !app) return;
+  const int generation = ++pulse->generation;
+  clock_tween(pulse, "value", 1.0, peak, PULSE_UP_SECONDS, QEasingCurve::OutBack);
+  QPointer<PanelPulse> guard = pulse;
+  app->clock()->after(PULSE_UP_SECONDS, pulse, [guard, peak, generation] {
+    if (!guard || guard->generation != generation) return;
+    clock_tween(guard, "value", peak, 1.0, PULSE_DOWN_SECONDS, QEasingCurve::OutSine);
   });
 }
 
-void CharacterPanel::pulse_avatar() { pulse_node(_avatar, AVATAR_PULSE_PEAK); }
+void CharacterPanel::pulse_avatar() {
+  if (_avatar) pulse(_avatar_pulse, AVATAR_PULSE_PEAK);
+}
 
 void CharacterPanel::pulse_stat(const QString& stat_name) {
-  if (QQuickItem* card = _stat_cards.value(stat_name)) pulse_node(card, STAT_PULSE_PEAK);
+  auto* stat = _stat_pulses.value(stat_name).value<PanelPulse*>();
+  if (stat && _stat_cards.value(stat_name)) pulse(stat, STAT_PULSE_PEAK);
   else pulse_avatar();
 }
 
-void CharacterPanel::pulse_tags() { pulse_node(_tags_flow, TAGS_PULSE_PEAK); }
+void CharacterPanel::pulse_tags() {
+  if (_tags_flow) pulse(_tags_pulse, TAGS_PULSE_PEAK);
+}
 
 }  // namespace xianlu

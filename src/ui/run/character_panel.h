@@ -25,6 +25,31 @@
 
 namespace xianlu {
 
+// A value a pulse eases on the UI clock; the layout binds a part's scale or
+// opacity to it.
+class PanelPulse : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(double value READ value WRITE set_value NOTIFY value_changed)
+
+ public:
+  explicit PanelPulse(QObject* parent = nullptr) : QObject(parent) {}
+  double value() const { return _value; }
+  void set_value(double value) {
+    if (value == _value) return;
+    _value = value;
+    Q_EMIT value_changed();
+  }
+  // A newer pulse cancels the way back of an older one.
+  int generation = 0;
+
+ Q_SIGNALS:
+  void value_changed();
+
+ private:
+  double _value = 1.0;
+};
+
 class CharacterPanel : public xianlu::RunCharacterPanel {
   Q_OBJECT
   QML_NAMED_ELEMENT(CharacterPanelBase)
@@ -63,7 +88,13 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   // row's width holds, the last one summing up the rest ("+2") when it does not.
   Q_PROPERTY(QVariantList tag_pills READ tag_pills NOTIFY tag_pills_changed)
   Q_PROPERTY(QVariantList possession_pills READ possession_pills NOTIFY possession_pills_changed)
-  // The layout's parts this pulses, tweens and measures the rows by.
+  // The header's, the tag row's and each stat card's scale, and the realm
+  // bar's opacity, as the pulses ease them.
+  Q_PROPERTY(xianlu::PanelPulse* avatar_pulse READ avatar_pulse CONSTANT)
+  Q_PROPERTY(xianlu::PanelPulse* tags_pulse READ tags_pulse CONSTANT)
+  Q_PROPERTY(xianlu::PanelPulse* bar_pulse READ bar_pulse CONSTANT)
+  Q_PROPERTY(QVariantMap stat_pulses READ stat_pulses CONSTANT)
+  // The layout's parts the anchors and the rows' fit are measured on.
   Q_PROPERTY(QQuickItem* avatar_item MEMBER _avatar NOTIFY items_changed)
   Q_PROPERTY(QQuickItem* realm_bar_item MEMBER _realm_bar NOTIFY items_changed)
   Q_PROPERTY(QQuickItem* tags_flow MEMBER _tags_flow NOTIFY items_changed)
@@ -121,6 +152,10 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   bool bar_terminal_fill() const { return _bar_terminal_fill; }
   QColor bar_terminal_color() const { return _bar_terminal_color; }
   QVariantMap stat_views() const { return _stat_views; }
+  PanelPulse* avatar_pulse() const { return _avatar_pulse; }
+  PanelPulse* tags_pulse() const { return _tags_pulse; }
+  PanelPulse* bar_pulse() const { return _bar_pulse; }
+  QVariantMap stat_pulses() const { return _stat_pulses; }
   QVariantList tag_pills() const { return _tag_pills; }
   QVariantList possession_pills() const { return _possession_pills; }
   bool cap_visible() const { return _cap_visible; }
@@ -159,15 +194,17 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   static QVariantList pills_of(const std::vector<CharacterPillRows::IdentityPillEntry>& row);
   void set_terminal_pulse(bool on);
   void pulse_once(std::uint64_t token);
-  void pulse_node(QQuickItem* node, double peak);
+  void pulse(PanelPulse* pulse, double peak);
   QPointF centre_of(QQuickItem* node) const;
 
   CharacterPillRows::DisplayLimits _limits;
   QList<QQuickItem*> _stat_card_list;
   QHash<QString, QPointer<QQuickItem>> _stat_cards;
   QPointer<QQuickItem> _avatar, _realm_bar, _tags_flow, _possessions_flow;
-  // A pulse's generation per item: a newer pulse cancels the way back of an older one.
-  QHash<QQuickItem*, int> _pulse_generations;
+  PanelPulse* _avatar_pulse = new PanelPulse(this);
+  PanelPulse* _tags_pulse = new PanelPulse(this);
+  PanelPulse* _bar_pulse = new PanelPulse(this);
+  QVariantMap _stat_pulses;
   QString _name = QStringLiteral("---"), _age, _realm, _bar_tooltip, _cap_number;
   QColor _age_color = QColor(QStringLiteral("#F1E8D0")), _realm_color = QColor(QStringLiteral("#F1E8D0"));
   QColor _bar_terminal_color;

@@ -76,6 +76,9 @@ CharacterPanelBase {
         readonly property var view: panel.stat_views[stat] || ({ text: "0", color: panel.text_main, tooltip: "" })
         property string tooltip: view.tooltip
         property alias icon: icon_image
+        // Eased by the panel's pulse when a bubble reaches this card.
+        readonly property var pulse: panel.stat_pulses[stat] ?? null
+        scale: card.pulse ? card.pulse.value : 1
         width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
         height: vbox.implicitHeight + (panel.compact ? 8 : 16)
         radius: 10
@@ -158,6 +161,7 @@ CharacterPanelBase {
             Item {
                 id: basic_info_row
                 objectName: "BasicInfoRow"
+                scale: panel.avatar_pulse.value
                 width: parent.width
                 height: Math.max(name_label.implicitHeight, age.implicitHeight, realm.implicitHeight)
                 Text {
@@ -202,6 +206,7 @@ CharacterPanelBase {
                 id: bar
                 objectName: "RealmProgressBar"
                 visible: panel.bar_visible
+                opacity: panel.bar_pulse.value
                 property real value: panel.bar_value
                 property string tooltip: panel.bar_tooltip
                 property bool fill_flat: true
@@ -238,6 +243,7 @@ CharacterPanelBase {
                 FlowBox {
                     id: tags_flow
                     objectName: "TagsFlow"
+                    scale: panel.tags_pulse.value
                     width: parent.width
                     h_spacing: 8
                     v_spacing: 6
