@@ -163,7 +163,7 @@ Item {
 
             let entry_seen = false
             let ceremonies = 0
-            for (let step = 0; step < 20000 && !entry_seen && !screen.ending_started; ++step) {
+            for (let step = 0; step < 20000 && !entry_seen && !screen.model.ending_started; ++step) {
                 AppContext.clock.advance(0.25)
                 wait(0)
                 const epic = findChild(screen, "DaoMarkEpicReveal")

@@ -39,7 +39,7 @@ Item {
             verify(!overlay.visible)
             mouseClick(findChild(screen, "SettingsButton"))
             verify(overlay.visible)
-            compare(screen.settings_visible, true)
+            compare(screen.model.settings_visible, true)
 
             const row = findChild(screen, "CloudSaveEntryRow")
             verify(row.visible)
@@ -108,20 +108,30 @@ Item {
             const panel = card.panel
             const body = card.body
             // Opened as the gear does, without a press on the log.
-            screen._on_settings_pressed()
-            verify(screen.settings_visible)
+            screen.model._on_settings_pressed()
+            verify(screen.model.settings_visible)
             const typed = body.visible_characters
             const settings = findChild(screen, "SettingsPanel")
             mouseClick(settings, settings.width / 2, 8)
-            verify(screen.settings_visible, "a tap on the panel leaves it open")
+            verify(screen.model.settings_visible, "a tap on the panel leaves it open")
             compare(body.visible_characters, typed)
             compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
+        }
+
+        // A press on the card itself is spent on the typing: the rest shows at
+        // once, and no panel opens.
+        function test_typing_is_hurried_whole_by_a_press_on_the_card() {
+            const card = typing_card()
+            mouseClick(card.body, card.body.width / 2, 4)
+            verify(card.body.visible_characters < 0 || card.body.visible_characters >= card.body.visible_length,
+                   "the whole text shows: " + card.body.visible_characters)
+            verify(!card.screen.model.settings_visible)
         }
 
         function test_typing_yields_to_a_press_on_the_gear_data() {
             return [
                 { tag: "the gear", button: "SettingsButton",
-                  opened: function(screen) { return screen.settings_visible } },
+                  opened: function(screen) { return screen.model.settings_visible } },
                 { tag: "the Dao-mark button", button: "DaoMarkButton",
                   opened: function(screen) { return findChild(screen, "DaoMarkPanelOverlay").panel_visible } },
             ]

@@ -58,7 +58,7 @@ void open_life(xianlu::test::ShotStage& stage, const char* theme, const char* la
   for (int card = 0; card < 120 && until_ready(stage); ++card) {
     HistoryPanel* panel = panel_of(stage);
     if (!panel->live_card()->is_silent_event() && panel->live_card()->get_choice_count() >= options) break;
-    QMetaObject::invokeMethod(stage.screen(), "_on_choice", Q_ARG(int, 0));
+    QMetaObject::invokeMethod(stage.model(), "_on_choice", Q_ARG(int, 0));
     stage.advance(0.25);
   }
   stage.advance(0.5);  // past the options' ready pulse
@@ -67,7 +67,7 @@ void open_life(xianlu::test::ShotStage& stage, const char* theme, const char* la
 // The whole life played by its first enabled options, to the ending card.
 void play_to_ending(xianlu::test::ShotStage& stage) {
   for (int card = 0; card < 400 && until_ready(stage); ++card) {
-    auto* screen = qobject_cast<xianlu::MainUI*>(stage.screen());
+    auto* screen = stage.screen_model<xianlu::MainUI>();
     if (screen->ending_started()) break;
     int index = 0;
     const auto buttons = panel_of(stage)->live_card()->get_choice_buttons();
@@ -107,12 +107,12 @@ XIANLU_SCREENSHOT(run_ending_card_jiaomo) {
 
 XIANLU_SCREENSHOT(run_settings_panel) {
   open_life(stage, "qingluan_jinxi", "scenes/main");
-  QMetaObject::invokeMethod(stage.screen(), "_on_settings_pressed");
+  QMetaObject::invokeMethod(stage.model(), "_on_settings_pressed");
   stage.advance(0.2);
 }
 
 XIANLU_SCREENSHOT(run_settings_panel_jiaomo) {
   open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo");
-  QMetaObject::invokeMethod(stage.screen(), "_on_settings_pressed");
+  QMetaObject::invokeMethod(stage.model(), "_on_settings_pressed");
   stage.advance(0.2);
 }

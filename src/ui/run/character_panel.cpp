@@ -8,8 +8,6 @@
 
 #include "core/ui_scale.h"
 #include "data/stat_table.h"
-#include "kit/tag_pill.h"
-#include "kit/ui_node_utils.h"
 #include "kit/ui_style_factory.h"
 #include "kit/ui_typography.h"
 #include "run_sequence.h"
@@ -55,7 +53,10 @@ QVariantMap badge_style(const Rgba& colour, double opacity, int border_width) {
 
 }  // namespace
 
-CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {}
+CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {
+  for (std::string_view id : StatTable::STAT_NAMES)
+    _stat_pulses.insert(qs(std::string(id)), QVariant::fromValue(new PanelPulse(this)));
+}
 
 CharacterPanel::~CharacterPanel() {
   ++_terminal_token;
@@ -154,38 +155,36 @@ CharacterPillRows::RowLayout CharacterPanel::row_layout(QQuickItem* flow, int li
   return layout;
 }
 
-void CharacterPanel::fill_row(QQuickItem* flow, const std::vector<IdentityPillEntry>& row) {
-  UiNodeUtils::clear_children(flow);
+QVariantList CharacterPanel::pills_of(const std::vector<IdentityPillEntry>& row) {
+  QVariantList pills;
   for (const IdentityPillEntry& entry : row) {
-    QVariantMap options{{QStringLiteral("kind"), qs(entry.kind)},
-                        {QStringLiteral("rarity"), qs(entry.rarity)},
-                        {QStringLiteral("tooltip"), qs(entry.tooltip)},
-                        {QStringLiteral("min_height"), CharacterPillRows::PILL_MIN_HEIGHT},
-                        {QStringLiteral("font_size"), UiTypography::CHIP},
-                        {QStringLiteral("max_width"), CharacterPillRows::PILL_WIDTH_MAX}};
-    TagPill* pill = UiNodeUtils::add_tag_pill(flow, qs(entry.text), options);
-    if (!pill || entry.overflow_kind.empty()) continue;
-    pill->setObjectName(QStringLiteral("OverflowPill"));
-    QPointer<CharacterPanel> self = this;
-    const QString kind = qs(entry.overflow_kind);
-    pill->set_on_tap([self, kind] {
-      if (self) Q_EMIT self->inventory_overflow_tapped(kind);
-    });
+    const QVariantMap options{{QStringLiteral("kind"), qs(entry.kind)},
+                              {QStringLiteral("rarity"), qs(entry.rarity)},
+                              {QStringLiteral("tooltip"), qs(entry.tooltip)},
+                              {QStringLiteral("min_height"), CharacterPillRows::PILL_MIN_HEIGHT},
+                              {QStringLiteral("font_size"), UiTypography::CHIP},
+                              {QStringLiteral("max_width"), CharacterPillRows::PILL_WIDTH_MAX}};
+    pills.append(QVariantMap{{QStringLiteral("text"), qs(entry.text)},
+                             {QStringLiteral("options"), options},
+                             {QStringLiteral("overflow_kind"), qs(entry.overflow_kind)}});
   }
+  return pills;
 }
 
 void CharacterPanel::_refresh_tags(const Json& summary) {
   GameState* game = live_state();
   QQuickItem* flow = _tags_flow;
   if (!game || !flow) return;
-  fill_row(flow, CharacterPillRows::tag_row(*game, summary, row_layout(flow, _limits.tags)));
+  _tag_pills = pills_of(CharacterPillRows::tag_row(*game, summary, row_layout(flow, _limits.tags)));
+  Q_EMIT tag_pills_changed();
 }
 
 void CharacterPanel::_refresh_possessions() {
   GameState* game = live_state();
   QQuickItem* flow = _possessions_flow;
   if (!game || !flow) return;
-  fill_row(flow, CharacterPillRows::possession_row(*game, row_layout(flow, _limits.possessions)));
+  _possession_pills = pills_of(CharacterPillRows::possession_row(*game, row_layout(flow, _limits.possessions)));
+  Q_EMIT possession_pills_changed();
 }
 
 void CharacterPanel::_refresh_stats() {
@@ -222,25 +221,19 @@ void CharacterPanel::set_terminal_pulse(bool on) {
   _terminal_pulse = on;
   const std::uint64_t token = ++_terminal_token;
   Q_EMIT terminal_pulse_changed();
-  QQuickItem* bar = _realm_bar;
-  if (on) {
-    pulse_once(token);
-  } else if (bar) {
-    clock_tween(bar, "opacity", 1.0, 1.0, 0.0);
-  }
+  if (on) pulse_once(token);
+  else clock_tween(_bar_pulse, "value", 1.0, 1.0, 0.0);
 }
 
 void CharacterPanel::pulse_once(std::uint64_t token) {
-  QQuickItem* bar = _realm_bar;
   AppContext* app = AppContext::instance();
-  if (!bar || !app || token != _terminal_token) return;
+  if (!_realm_bar || !app || token != _terminal_token) return;
   using namespace CharacterPanelRules;
-  clock_tween(bar, "opacity", 1.0, TERMINAL_PULSE_OPACITY, TERMINAL_PULSE_HALF_SECONDS);
+  clock_tween(_bar_pulse, "value", 1.0, TERMINAL_PULSE_OPACITY, TERMINAL_PULSE_HALF_SECONDS);
   QPointer<CharacterPanel> self = this;
   app->clock()->after(TERMINAL_PULSE_HALF_SECONDS, this, [self, token] {
-    QQuickItem* b = self ? self->_realm_bar.data() : nullptr;
-    if (!b || token != self->_terminal_token) return;
-    clock_tween(b, "opacity", TERMINAL_PULSE_OPACITY, 1.0, TERMINAL_PULSE_HALF_SECONDS);
+    if (!self || !self->_realm_bar || token != self->_terminal_token) return;
+    clock_tween(self->_bar_pulse, "value", TERMINAL_PULSE_OPACITY, 1.0, TERMINAL_PULSE_HALF_SECONDS);
     AppContext::instance()->clock()->after(TERMINAL_PULSE_HALF_SECONDS, self.data(), [self, token] {
       if (self) self->pulse_once(token);
     });
@@ -281,27 +274,30 @@ QPointF CharacterPanel::get_tags_anchor_global_position() const {
   return centre_of(_tags_flow);
 }
 
-void CharacterPanel::pulse_node(QQuickItem* node, double peak) {
+void CharacterPanel::pulse(PanelPulse* pulse, double peak) {
   AppContext* app = AppContext::instance();
-  if (!node || !app) return;
-  node->setTransformOrigin(QQuickItem::Center);
-  const int generation = ++_pulse_generations[node];
-  clock_tween(node, "scale", 1.0, peak, PULSE_UP_SECONDS, QEasingCurve::OutBack);
-  QPointer<QQuickItem> guard = node;
-  QPointer<CharacterPanel> self = this;
-  app->clock()->after(PULSE_UP_SECONDS, node, [self, guard, peak, generation] {
-    if (!self || !guard || self->_pulse_generations.value(guard.data()) != generation) return;
-    clock_tween(guard, "scale", peak, 1.0, PULSE_DOWN_SECONDS, QEasingCurve::OutSine);
+  if (!pulse || !app) return;
+  const int generation = ++pulse->generation;
+  clock_tween(pulse, "value", 1.0, peak, PULSE_UP_SECONDS, QEasingCurve::OutBack);
+  QPointer<PanelPulse> guard = pulse;
+  app->clock()->after(PULSE_UP_SECONDS, pulse, [guard, peak, generation] {
+    if (!guard || guard->generation != generation) return;
+    clock_tween(guard, "value", peak, 1.0, PULSE_DOWN_SECONDS, QEasingCurve::OutSine);
   });
 }
 
-void CharacterPanel::pulse_avatar() { pulse_node(_avatar, AVATAR_PULSE_PEAK); }
+void CharacterPanel::pulse_avatar() {
+  if (_avatar) pulse(_avatar_pulse, AVATAR_PULSE_PEAK);
+}
 
 void CharacterPanel::pulse_stat(const QString& stat_name) {
-  if (QQuickItem* card = _stat_cards.value(stat_name)) pulse_node(card, STAT_PULSE_PEAK);
+  auto* stat = _stat_pulses.value(stat_name).value<PanelPulse*>();
+  if (stat && _stat_cards.value(stat_name)) pulse(stat, STAT_PULSE_PEAK);
   else pulse_avatar();
 }
 
-void CharacterPanel::pulse_tags() { pulse_node(_tags_flow, TAGS_PULSE_PEAK); }
+void CharacterPanel::pulse_tags() {
+  if (_tags_flow) pulse(_tags_pulse, TAGS_PULSE_PEAK);
+}
 
 }  // namespace xianlu

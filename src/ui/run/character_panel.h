@@ -2,8 +2,9 @@
 // CharacterPanel: the living character above the life log: name, age and
 // realm badges, the tag and possession pill rows, one card per stat and the
 // realm bar. It follows the run state's signals and shows what the rules say
-// as properties its layout binds to; it makes the pills of the two rows, and
-// gives the feedback bubbles their anchor points and pulses.
+// as properties its layout binds to, the pills of the two rows among them
+// (which its layout makes), and gives the feedback bubbles their anchor
+// points and pulses.
 
 #include <QHash>
 #include <QPointF>
@@ -23,6 +24,31 @@
 #include "ui_rules/run/character_pill_rows.h"
 
 namespace xianlu {
+
+// A value a pulse eases on the UI clock; the layout binds a part's scale or
+// opacity to it.
+class PanelPulse : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(double value READ value WRITE set_value NOTIFY value_changed)
+
+ public:
+  explicit PanelPulse(QObject* parent = nullptr) : QObject(parent) {}
+  double value() const { return _value; }
+  void set_value(double value) {
+    if (value == _value) return;
+    _value = value;
+    Q_EMIT value_changed();
+  }
+  // A newer pulse cancels the way back of an older one.
+  int generation = 0;
+
+ Q_SIGNALS:
+  void value_changed();
+
+ private:
+  double _value = 1.0;
+};
 
 class CharacterPanel : public xianlu::RunCharacterPanel {
   Q_OBJECT
@@ -58,7 +84,17 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   Q_PROPERTY(int stat_font_size READ stat_font_size NOTIFY font_scale_changed)
   Q_PROPERTY(int icon_min_height READ icon_min_height NOTIFY font_scale_changed)
   Q_PROPERTY(double cap_box_scale READ cap_box_scale NOTIFY font_scale_changed)
-  // The layout's parts this fills with pills, pulses, tweens and measures.
+  // The pills of the two rows, each {text, options, overflow_kind}: what the
+  // row's width holds, the last one summing up the rest ("+2") when it does not.
+  Q_PROPERTY(QVariantList tag_pills READ tag_pills NOTIFY tag_pills_changed)
+  Q_PROPERTY(QVariantList possession_pills READ possession_pills NOTIFY possession_pills_changed)
+  // The header's, the tag row's and each stat card's scale, and the realm
+  // bar's opacity, as the pulses ease them.
+  Q_PROPERTY(xianlu::PanelPulse* avatar_pulse READ avatar_pulse CONSTANT)
+  Q_PROPERTY(xianlu::PanelPulse* tags_pulse READ tags_pulse CONSTANT)
+  Q_PROPERTY(xianlu::PanelPulse* bar_pulse READ bar_pulse CONSTANT)
+  Q_PROPERTY(QVariantMap stat_pulses READ stat_pulses CONSTANT)
+  // The layout's parts the anchors and the rows' fit are measured on.
   Q_PROPERTY(QQuickItem* avatar_item MEMBER _avatar NOTIFY items_changed)
   Q_PROPERTY(QQuickItem* realm_bar_item MEMBER _realm_bar NOTIFY items_changed)
   Q_PROPERTY(QQuickItem* tags_flow MEMBER _tags_flow NOTIFY items_changed)
@@ -92,6 +128,9 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   Q_INVOKABLE void pulse_stat(const QString& stat_name);
   Q_INVOKABLE void pulse_tags();
 
+  // A tap on a row's summing-up pill: the inventory of that kind opens.
+  Q_INVOKABLE void tap_overflow(const QString& kind) { Q_EMIT inventory_overflow_tapped(kind); }
+
   // The width estimate the two-line fit measures an entry's text by.
   Q_INVOKABLE static int _estimate_pill_width(const QString& text);
 
@@ -113,6 +152,12 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   bool bar_terminal_fill() const { return _bar_terminal_fill; }
   QColor bar_terminal_color() const { return _bar_terminal_color; }
   QVariantMap stat_views() const { return _stat_views; }
+  PanelPulse* avatar_pulse() const { return _avatar_pulse; }
+  PanelPulse* tags_pulse() const { return _tags_pulse; }
+  PanelPulse* bar_pulse() const { return _bar_pulse; }
+  QVariantMap stat_pulses() const { return _stat_pulses; }
+  QVariantList tag_pills() const { return _tag_pills; }
+  QVariantList possession_pills() const { return _possession_pills; }
   bool cap_visible() const { return _cap_visible; }
   double cap_tint() const { return _cap_tint; }
   bool cap_number_visible() const { return _cap_number_visible; }
@@ -131,6 +176,8 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   void view_changed();
   void font_scale_changed();
   void items_changed();
+  void tag_pills_changed();
+  void possession_pills_changed();
 
  protected:
   void componentComplete() override;
@@ -144,22 +191,25 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   void _refresh_realm_bar();
   std::vector<CharacterPillRows::IdentityPillEntry> _identity_tag_entries(const Json& summary) const;
   CharacterPillRows::RowLayout row_layout(QQuickItem* flow, int limit) const;
-  void fill_row(QQuickItem* flow, const std::vector<CharacterPillRows::IdentityPillEntry>& row);
+  static QVariantList pills_of(const std::vector<CharacterPillRows::IdentityPillEntry>& row);
   void set_terminal_pulse(bool on);
   void pulse_once(std::uint64_t token);
-  void pulse_node(QQuickItem* node, double peak);
+  void pulse(PanelPulse* pulse, double peak);
   QPointF centre_of(QQuickItem* node) const;
 
   CharacterPillRows::DisplayLimits _limits;
   QList<QQuickItem*> _stat_card_list;
   QHash<QString, QPointer<QQuickItem>> _stat_cards;
   QPointer<QQuickItem> _avatar, _realm_bar, _tags_flow, _possessions_flow;
-  // A pulse's generation per item: a newer pulse cancels the way back of an older one.
-  QHash<QQuickItem*, int> _pulse_generations;
+  PanelPulse* _avatar_pulse = new PanelPulse(this);
+  PanelPulse* _tags_pulse = new PanelPulse(this);
+  PanelPulse* _bar_pulse = new PanelPulse(this);
+  QVariantMap _stat_pulses;
   QString _name = QStringLiteral("---"), _age, _realm, _bar_tooltip, _cap_number;
   QColor _age_color = QColor(QStringLiteral("#F1E8D0")), _realm_color = QColor(QStringLiteral("#F1E8D0"));
   QColor _bar_terminal_color;
   QVariantMap _age_style, _realm_style, _stat_views;
+  QVariantList _tag_pills, _possession_pills;
   bool _bar_visible = true, _bar_terminal_fill = false, _cap_visible = false, _cap_number_visible = true;
   double _bar_value = 0, _cap_tint = 1.0, _cap_box_scale = 1.0;
   int _name_font = 26, _badge_font = 20, _stat_font = 30, _icon_min_height = 45;

@@ -1,6 +1,6 @@
 #include "main_ui.h"
 
-#include <QMouseEvent>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include "core/log.h"
@@ -23,10 +23,16 @@ namespace {
 Services& services() { return AppContext::instance()->services(); }
 }  // namespace
 
-MainUI::MainUI(QQuickItem* parent) : QQuickItem(parent) {
-  setAcceptedMouseButtons(Qt::LeftButton);
-  setFiltersChildMouseEvents(true);
-  setFlag(ItemIsFocusScope, true);
+MainUI::MainUI(QObject* parent) : QObject(parent) {}
+
+void MainUI::set_page(QQuickItem* page) {
+  if (_page == page) return;
+  _page = page;
+  Q_EMIT page_changed();
+}
+
+QPointF MainUI::page_centre() const {
+  return _page ? _page->mapToScene(QPointF(width() / 2, height() / 2)) : QPointF();
 }
 
 MainUI::~MainUI() {
@@ -52,7 +58,6 @@ void MainUI::set_history_panel(HistoryPanel* panel) {
 }
 
 void MainUI::componentComplete() {
-  QQuickItem::componentComplete();
   // The layout's items settle first; the life starts on the next turn.
   QPointer<MainUI> self = this;
   QTimer::singleShot(0, this, [self] {
@@ -144,7 +149,7 @@ void MainUI::_present_next_event() {
   _present_possession_trigger_reveals(false, [this] {
     _present_linggen_reveals([this] {
       _present_epic_dao_mark_reveals([this] {
-        _present_degraded_reveal_bubbles(mapToScene(QPointF(width() / 2, height() / 2)));
+        _present_degraded_reveal_bubbles(page_centre());
         auto ask = [this](bool) {
           if (!alive() || !_flow) return;
           const Json result = _flow->advance_event_result();
@@ -190,29 +195,8 @@ void MainUI::_on_event_choices_ready() {
   }
 }
 
-bool MainUI::childMouseEventFilter(QQuickItem* item, QEvent* event) {
-  // The corner buttons take their own presses; anywhere else a press hurries the typing.
-  auto within = [item](const QPointer<QQuickItem>& button) {
-    return button && (item == button || button->isAncestorOf(item));
-  };
-  const bool on_corner_button = within(_settings_button) || within(_dao_mark_button);
-  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) && !on_corner_button) {
-    auto* mouse = event->type() == QEvent::MouseButtonPress ? static_cast<QMouseEvent*>(event) : nullptr;
-    if ((!mouse || mouse->button() == Qt::LeftButton) && !any_layer_visible() && _history &&
-        _history->request_fast_text_reveal()) {
-      event->accept();
-      return true;
-    }
-  }
-  return QQuickItem::childMouseEventFilter(item, event);
-}
-
-void MainUI::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && !any_layer_visible() && _history && _history->request_fast_text_reveal()) {
-    event->accept();
-    return;
-  }
-  event->ignore();
+bool MainUI::hurry_typing() {
+  return !any_layer_visible() && _history && _history->request_fast_text_reveal();
 }
 
 }  // namespace xianlu

@@ -2,9 +2,11 @@
 // The run screen: owns the flow controller of one life and drives the turn
 // loop: the next card into the log, the player's choice settled, saved and
 // shown in place, committed, and at the end of the life the archive and the
-// ending card.
+// ending card. Not an item: the layout owns every item and hands its root
+// over as `page`, under which the layers made at first use are laid.
 
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -24,19 +26,22 @@ class HistoryPanel;
 Q_MOC_INCLUDE("history_panel.h")
 class HistorySlot;
 
-class MainUI : public QQuickItem {
+class MainUI : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
   Q_PROPERTY(bool settings_visible READ settings_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool ending_started READ ending_started NOTIFY ending_changed)
   // The settings panel's cloud row follows the cloud state.
   Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
   // The life log of the layout, handed over by it.
   Q_PROPERTY(xianlu::HistoryPanel* history_panel READ history_panel WRITE set_history_panel NOTIFY history_panel_changed)
-  // The gear, handed over by the layout: a press on it opens the settings
-  // even while a card types, instead of hurrying the typing.
-  Q_PROPERTY(QQuickItem* settings_button READ settings_button WRITE set_settings_button NOTIFY settings_button_changed)
-  Q_PROPERTY(QQuickItem* dao_mark_button READ dao_mark_button WRITE set_dao_mark_button NOTIFY dao_mark_button_changed)
+  // The Dao-mark button shows only with a panel to open; a change of reach
+  // pulses it on the UI clock.
+  Q_PROPERTY(bool dao_mark_button_visible READ dao_mark_button_visible NOTIFY dao_mark_button_visible_changed)
+  Q_PROPERTY(double dao_mark_button_scale READ dao_mark_button_scale WRITE set_dao_mark_button_scale NOTIFY
+                 dao_mark_button_scale_changed)
   // The settings panel, its delete dialog (and whether its cloud box is ticked) and the cloud-save panel.
   Q_PROPERTY(bool delete_dialog_visible READ delete_dialog_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool cloud_delete_checked MEMBER _cloud_delete_checked NOTIFY cloud_delete_checked_changed)
@@ -71,8 +76,11 @@ class MainUI : public QQuickItem {
   // this long after they are out, the ending screen follows by itself.
   static constexpr double ENDING_AFTER_EPILOGUE_SECONDS = 2.5;
 
-  explicit MainUI(QQuickItem* parent = nullptr);
+  explicit MainUI(QObject* parent = nullptr);
   ~MainUI() override;
+
+  QQuickItem* page() const { return _page; }
+  void set_page(QQuickItem* page);
 
   bool settings_visible() const { return _settings_visible; }
   bool delete_dialog_visible() const { return _delete_dialog_visible; }
@@ -85,17 +93,12 @@ class MainUI : public QQuickItem {
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
   void set_history_panel(HistoryPanel* panel);
-  QQuickItem* settings_button() const { return _settings_button; }
-  void set_settings_button(QQuickItem* button) {
-    if (_settings_button == button) return;
-    _settings_button = button;
-    Q_EMIT settings_button_changed();
-  }
-  QQuickItem* dao_mark_button() const { return _dao_mark_button; }
-  void set_dao_mark_button(QQuickItem* button) {
-    if (_dao_mark_button == button) return;
-    _dao_mark_button = button;
-    Q_EMIT dao_mark_button_changed();
+  bool dao_mark_button_visible() const { return _dao_mark_button_visible; }
+  double dao_mark_button_scale() const { return _dao_mark_button_scale; }
+  void set_dao_mark_button_scale(double scale) {
+    if (_dao_mark_button_scale == scale) return;
+    _dao_mark_button_scale = scale;
+    Q_EMIT dao_mark_button_scale_changed();
   }
   RunCharacterPanel* character_panel() const { return _character_panel; }
   void set_character_panel(RunCharacterPanel* layer) { _hand(_character_panel, layer); }
@@ -136,11 +139,15 @@ class MainUI : public QQuickItem {
   // Steps of the turn loop.
   Q_INVOKABLE void _on_choice(int index);
   Q_INVOKABLE void _on_feedback_finished();
+  // A press on the screen outside the corner buttons: true when it hurried
+  // a typing card (the press is spent), false when it is the pressed item's.
+  Q_INVOKABLE bool hurry_typing();
 
  Q_SIGNALS:
+  void page_changed();
   void history_panel_changed();
-  void settings_button_changed();
-  void dao_mark_button_changed();
+  void dao_mark_button_scale_changed();
+  void dao_mark_button_visible_changed();
   void overlays_changed();
   void ending_changed();
   void cloud_row_changed();
@@ -149,9 +156,8 @@ class MainUI : public QQuickItem {
   void layers_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
-  bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   // Tests put a card of their own on screen or hand the sequence a selection.
@@ -211,6 +217,16 @@ class MainUI : public QQuickItem {
   void _go_to_ending_screen();
   void _spawn_delete_final_confirm(bool cloud_checked);
   bool alive() const { return window() && !_leaving; }
+  // The page's window, size and centre; nothing before the layout hands it over.
+  QQuickWindow* window() const { return _page ? _page->window() : nullptr; }
+  double width() const { return _page ? _page->width() : 0; }
+  double height() const { return _page ? _page->height() : 0; }
+  QPointF page_centre() const;
+  void _show_dao_mark_button(bool shown) {
+    if (_dao_mark_button_visible == shown) return;
+    _dao_mark_button_visible = shown;
+    Q_EMIT dao_mark_button_visible_changed();
+  }
 
   std::unique_ptr<GameFlowController> _flow;
   Json _current_event = Json::object();
@@ -228,9 +244,10 @@ class MainUI : public QQuickItem {
   // The scheduler's closing card was shown: its press is the life's one "查看结局".
   bool _epilogue_shown = false;
 
+  QPointer<QQuickItem> _page;
   QPointer<HistoryPanel> _history;
-  QPointer<QQuickItem> _settings_button;
-  QPointer<QQuickItem> _dao_mark_button;
+  double _dao_mark_button_scale = 1.0;
+  bool _dao_mark_button_visible = false;
   QPointer<RunToastLayer> _dao_mark_toast_layer;
   QPointer<RunRevealLayer> _epic_dao_mark_layer;
   QPointer<RunCharacterPanel> _character_panel;

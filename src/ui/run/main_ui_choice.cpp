@@ -35,7 +35,7 @@ void MainUI::_on_choice(int index) {
   _choice_resolution_in_progress = true;
   if (_history) _history->lock_choices_for_resolution();
   const QPointF start_point = _history ? _history->get_choice_anchor_global_position(index)
-                                       : mapToScene(QPointF(width() / 2, height() / 2));
+                                       : page_centre();
   GameState& game = services().game_state();
   const std::int64_t before_realm = game.get_realm_index();
 

@@ -63,7 +63,7 @@ void MainUI::_connect_layer_signals() {
     connect(feedback, &RunFeedbackLayer::feedback_finished, this, &MainUI::_on_feedback_finished);
   }
   // The Dao-mark button opens a panel; without one it stays out of sight.
-  if (_dao_mark_button) _dao_mark_button->setVisible(_dao_mark_panel);
+  _show_dao_mark_button(_dao_mark_panel);
 }
 
 QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
@@ -79,8 +79,8 @@ QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
     return nullptr;
   }
   // The last child of the screen: above every node of the layout.
-  item->setParent(this);
-  item->setParentItem(this);
+  item->setParent(_page);
+  item->setParentItem(_page);
   item->setZ(100);
   component.completeCreate();
   return item;
@@ -233,20 +233,16 @@ void MainUI::_present_dao_mark_toasts(const Json& marks) {
 
 void MainUI::_check_dao_mark_reach_pulse() {
   if (!services().game_state().is_game_active() || !_dao_mark_panel) return;
-  if (_dao_mark_panel->detect_reach_change() && _dao_mark_button) _pulse_dao_mark_button();
+  if (_dao_mark_panel->detect_reach_change() && _dao_mark_button_visible) _pulse_dao_mark_button();
 }
 
 void MainUI::_pulse_dao_mark_button() {
-  QQuickItem* button = _dao_mark_button;
-  if (!button) return;
   const std::uint64_t token = ++_dao_mark_pulse_token;
-  button->setTransformOrigin(QQuickItem::Center);
-  clock_tween(button, "scale", 1.0, 1.18, 0.1, QEasingCurve::OutBack);
+  clock_tween(this, "dao_mark_button_scale", 1.0, 1.18, 0.1, QEasingCurve::OutBack);
   QPointer<MainUI> self = this;
-  QPointer<QQuickItem> held = button;
-  AppContext::instance()->clock()->after(0.1, this, [self, held, token] {
-    if (!self || !held || self->_dao_mark_pulse_token != token) return;
-    clock_tween(held, "scale", 1.18, 1.0, 0.16, QEasingCurve::OutSine);
+  AppContext::instance()->clock()->after(0.1, this, [self, token] {
+    if (!self || self->_dao_mark_pulse_token != token) return;
+    clock_tween(self, "dao_mark_button_scale", 1.18, 1.0, 0.16, QEasingCurve::OutSine);
   });
   if (_dao_mark_ripple) _dao_mark_ripple->play();
 }

@@ -49,7 +49,7 @@ void MainUI::_connect_settings_signals() {
     });
   }
   _build_settings_version_row();
-  AppContext::instance()->bind_tree_ui_sfx(this);
+  if (_page) AppContext::instance()->bind_tree_ui_sfx(_page);
 }
 
 void MainUI::_build_settings_version_row() {}
@@ -126,7 +126,7 @@ void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
     return;
   }
   component.setInitialProperties(final_dialog, {{QStringLiteral("cloud_checked"), cloud_checked}});
-  QQuickItem* viewport = DesignViewport::viewport_of(this);
+  QQuickItem* viewport = DesignViewport::viewport_of(_page);
   final_dialog->setParent(viewport);
   final_dialog->setParentItem(viewport);
   component.completeCreate();

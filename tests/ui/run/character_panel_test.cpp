@@ -176,8 +176,12 @@ TEST_F(PanelTest, LimitsPinTheTitleAndTheOverflowPillOpensTheInventory) {
   test::process_events();
   QSignalSpy spy(panel, &CharacterPanel::inventory_overflow_tapped);
   for (const char* flow : {"TagsFlow", "PossessionsFlow"}) {
-    auto* overflow = qobject_cast<TagPill*>(node(flow)->childItems().last());
+    // The row's last pill sums up the rest.
+    TagPill* overflow = nullptr;
+    for (QQuickItem* child : node(flow)->childItems())
+      if (auto* pill = qobject_cast<TagPill*>(child)) overflow = pill;
     ASSERT_NE(overflow, nullptr);
+    EXPECT_EQ(overflow->objectName(), QStringLiteral("OverflowPill"));
     const QPointF at = overflow->mapToScene(QPointF(overflow->width() / 2, overflow->height() / 2));
     QTest::mouseClick(&window->window(), Qt::LeftButton, {}, at.toPoint());
     test::process_events();

@@ -75,7 +75,7 @@ TEST_F(MainUiTest, AResultThatNeverShowsIsForcedAfterTenSecondsOnce) {
 TEST_F(MainUiTest, F5OnTheRunScreenOfAPlayerBuildPlaysNoBatch) {
   // The batch belongs to the test channel's console; a player's F5 must not freeze the window.
   ASSERT_TRUE(until_choice_card());
-  screen->forceActiveFocus();
+  page->forceActiveFocus();
   LogCapture log;
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
     QKeyEvent key(type, Qt::Key_F5, Qt::NoModifier);

@@ -13,7 +13,7 @@ namespace xianlu::test {
 namespace {
 
 struct RunScreenFit : RunScreenFixture {
-  QQuickItem* node(const char* name) const { return screen->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+  QQuickItem* node(const char* name) const { return page->findChild<QQuickItem*>(QString::fromLatin1(name)); }
   // The live card's rectangle in the log's viewport.
   QRectF card_in_view() {
     QQuickItem* view = node("HistoryScroll");
@@ -22,7 +22,7 @@ struct RunScreenFit : RunScreenFixture {
   }
   void resize(int width, int height) {
     window->window().resize(width, height);
-    screen->setSize(QSizeF(width, height));
+    page->setSize(QSizeF(width, height));
     process_events();
     run(0.3);
   }

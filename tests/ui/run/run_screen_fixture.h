@@ -24,6 +24,8 @@ struct RunScreenFixture : ::testing::Test {
   UiTestContext app;
   QQmlEngine engine;
   std::unique_ptr<LayoutWindow> window;
+  // The layout's root item and the view-model it holds.
+  QQuickItem* page = nullptr;
   MainUI* screen = nullptr;
 
   void build(const char* layout = "scenes/main.qml", int width = 720, int height = 1280) {
@@ -31,12 +33,14 @@ struct RunScreenFixture : ::testing::Test {
     TitleScreenModel::reset_for_tests();
     seed_global_rng(11);
     window = std::make_unique<LayoutWindow>(engine, layout, width, height);
-    screen = qobject_cast<MainUI*>(window->root());
+    page = window->root();
+    ASSERT_NE(page, nullptr) << window->errors().toStdString();
+    screen = qobject_cast<MainUI*>(page->property("model").value<QObject*>());
     ASSERT_NE(screen, nullptr) << window->errors().toStdString();
     // The layout's ceremony layers wait for taps: these tests play without
     // them, or with layers of their own.
     for (const char* name : {"RealmBreakthroughReveal", "PossessionTriggerReveal", "DaoMarkPanelOverlay", "DaoMarkIconRipple"})
-      delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));
+      delete page->findChild<QQuickItem*>(QString::fromLatin1(name));
     put<RunRevealLayer>("DaoMarkEpicReveal");  // finishes every queue at once
   }
   void open() { process_events(); }
@@ -55,11 +59,11 @@ struct RunScreenFixture : ::testing::Test {
   // that name, handed to the screen as the layout hands its own.
   template <typename T>
   T* put(const char* name) {
-    delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));
+    delete page->findChild<QQuickItem*>(QString::fromLatin1(name));
     auto* item = new T();
     item->setObjectName(QString::fromLatin1(name));
-    item->setParent(screen);
-    item->setParentItem(screen);
+    item->setParent(page);
+    item->setParentItem(page);
     item->setVisible(false);
     hand(name, item);
     return item;

@@ -5,7 +5,7 @@ import Xianlu
 
 // The character panel: header row with name, age and realm badges, the realm
 // bar, the tag and possession rows, and one card per stat, bound to what
-// the C++ CharacterPanel shows; it makes the rows' pills.
+// the C++ CharacterPanel shows; the rows' pills are made here from its lists.
 CharacterPanelBase {
     id: panel
     avatar_item: basic_info_row
@@ -48,6 +48,20 @@ CharacterPanelBase {
         KitToolTip { shown: badge_hover.hovered && badge.tooltip.length > 0; text: badge.tooltip; delay: 400 }
     }
 
+    // One pill of a row; the row's summing-up pill opens the inventory.
+    component RowPill: TagPill {
+        id: row_pill
+        required property var modelData
+        readonly property string overflow_kind: row_pill.modelData.overflow_kind
+        objectName: overflow_kind.length > 0 ? "OverflowPill" : ""
+        Component.onCompleted: {
+            const kind = row_pill.overflow_kind
+            const options = row_pill.modelData.options
+            row_pill.setup(row_pill.modelData.text,
+                           kind.length > 0 ? Object.assign({ on_tap: () => panel.tap_overflow(kind) }, options) : options)
+        }
+    }
+
     component SectionTitle: Text {
         color: panel.text_soft
         font.family: UiFonts.body_family
@@ -62,6 +76,9 @@ CharacterPanelBase {
         readonly property var view: panel.stat_views[stat] || ({ text: "0", color: panel.text_main, tooltip: "" })
         property string tooltip: view.tooltip
         property alias icon: icon_image
+        // Eased by the panel's pulse when a bubble reaches this card.
+        readonly property var pulse: panel.stat_pulses[stat] ?? null
+        scale: card.pulse ? card.pulse.value : 1
         width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
         height: vbox.implicitHeight + (panel.compact ? 8 : 16)
         radius: 10
@@ -144,6 +161,7 @@ CharacterPanelBase {
             Item {
                 id: basic_info_row
                 objectName: "BasicInfoRow"
+                scale: panel.avatar_pulse.value
                 width: parent.width
                 height: Math.max(name_label.implicitHeight, age.implicitHeight, realm.implicitHeight)
                 Text {
@@ -188,6 +206,7 @@ CharacterPanelBase {
                 id: bar
                 objectName: "RealmProgressBar"
                 visible: panel.bar_visible
+                opacity: panel.bar_pulse.value
                 property real value: panel.bar_value
                 property string tooltip: panel.bar_tooltip
                 property bool fill_flat: true
@@ -224,9 +243,12 @@ CharacterPanelBase {
                 FlowBox {
                     id: tags_flow
                     objectName: "TagsFlow"
+                    scale: panel.tags_pulse.value
                     width: parent.width
                     h_spacing: 8
                     v_spacing: 6
+                    // Hidden, so the flow lays out only the pills it makes.
+                    Repeater { visible: false; model: panel.tag_pills; delegate: RowPill {} }
                 }
             }
 
@@ -241,6 +263,7 @@ CharacterPanelBase {
                     width: parent.width
                     h_spacing: 8
                     v_spacing: 6
+                    Repeater { visible: false; model: panel.possession_pills; delegate: RowPill {} }
                 }
             }
         }

@@ -4,7 +4,7 @@ import Xianlu
 
 // The run screen's nodes, shared by both visual themes' layouts: background,
 // the life log with its card, the gear and its settings panel and the
-// delete-save dialog, bound to the MainUI above, which is handed its layers.
+// delete-save dialog, bound to the screen's view-model, which is handed its layers.
 Item {
     id: content
     anchors.fill: parent
@@ -68,10 +68,27 @@ Item {
         }
     }
 
+    // A press anywhere on the screen but the corner buttons hurries a typing
+    // card and is spent on it; with nothing to hurry, or with a panel or
+    // ceremony up, it goes on to the item under it. It lies over the screen's
+    // own layers too, so it sits on the screen's root.
+    function on_corner_button(x, y) {
+        for (const button of [gear, daoMarkButton]) {
+            if (button.visible && button.contains(hurryArea.mapToItem(button, x, y))) return true
+        }
+        return false
+    }
+    MouseArea {
+        id: hurryArea
+        objectName: "TypingHurryArea"
+        parent: content.parent
+        anchors.fill: parent
+        z: 1000
+        onPressed: (mouse) => { mouse.accepted = !content.on_corner_button(mouse.x, mouse.y) && content.screen.hurry_typing() }
+    }
+
     // The screen plays its turns through this log.
     Binding { target: content.screen; property: "history_panel"; value: historyLog }
-    Binding { target: content.screen; property: "settings_button"; value: gear }
-    Binding { target: content.screen; property: "dao_mark_button"; value: daoMarkButton }
     Binding { target: content.screen; property: "character_panel"; value: characterPanel }
     Binding { target: content.screen; property: "feedback_layer"; value: feedbackLayer }
     Binding { target: content.screen; property: "dao_mark_ripple"; value: daoMarkRipple }
@@ -118,7 +135,8 @@ Item {
         y: 22
         width: 56
         height: 56
-        visible: false
+        visible: content.screen.dao_mark_button_visible
+        scale: content.screen.dao_mark_button_scale
         onClicked: content.screen._on_dao_mark_pressed()
         background: Rectangle { radius: 28; color: content.ink ? UiTheme.tones.paper : UiTheme.tones.teal_veil; border.color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft }
         contentItem: Text { text: "痕"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 26; color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
