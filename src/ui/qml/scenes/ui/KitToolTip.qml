@@ -28,9 +28,17 @@ Basic.ToolTip {
     }
     // Wide enough for a short tip on one line, wrapped past the room there is;
     // the tip lives in the window's overlay, so a narrow window caps it too.
+    // The natural width is read off an unwrapped twin of the text: the shown
+    // text's own implicit width follows its wrapping, which follows this width.
     readonly property real window_room: host && host.Window.width > 0 ? host.Window.width - 2 * margins : 420
     margins: 8
-    width: Math.min(implicitContentWidth + leftPadding + rightPadding, 420, window_room)
+    width: Math.min(Math.ceil(natural.implicitWidth) + leftPadding + rightPadding, 420, window_room)
+    Text {
+        id: natural
+        visible: false
+        text: tip.text
+        font: tip.font
+    }
     background: Rectangle {
         color: tip.look.bg_color !== undefined ? tip.look.bg_color : UiTheme.colors.background
         border.color: tip.look.border_color !== undefined ? tip.look.border_color : UiTheme.colors.accent
