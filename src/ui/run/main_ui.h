@@ -111,7 +111,8 @@ class MainUI : public QQuickItem {
   void set_realm_ceremony(RealmCeremonyLayer* layer) { _hand(_realm_ceremony, layer); }
   RunRipple* dao_mark_ripple() const { return _dao_mark_ripple; }
   void set_dao_mark_ripple(RunRipple* layer) { _hand(_dao_mark_ripple, layer); }
-  // The layers made at first use; null until then or when their layout is missing.
+  // The epic reveal the layout holds, and the toasts made at first use (null
+  // until then or when their layout is missing).
   RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
   void set_epic_dao_mark_layer(RunRevealLayer* layer) { _hand(_epic_dao_mark_layer, layer); }
   RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
@@ -165,7 +166,6 @@ class MainUI : public QQuickItem {
   // Makes a layer from its own layout as the screen's last child; null when
   // the layout is not there.
   QQuickItem* _make_layer_from_layout(const QString& path);
-  RunRevealLayer* _ensure_epic_dao_mark_layer();
   RunToastLayer* _ensure_dao_mark_toast_layer();
   // Waits for a busy layer (at most REVEAL_LAYER_MAX_WAITS queue_finished),
   // then plays the items and waits for their queue_finished.

@@ -28,7 +28,6 @@ namespace xianlu {
 namespace {
 Services& services() { return AppContext::instance()->services(); }
 
-constexpr const char* EPIC_LAYER_LAYOUT = "scenes/ui/DaoMarkEpicReveal";
 constexpr const char* TOAST_LAYER_LAYOUT = "scenes/ui/DaoMarkToast";
 
 // Runs `then` once on the turn after `signal` of `sender`, or after the sender
@@ -84,15 +83,6 @@ QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
   item->setZ(100);
   component.completeCreate();
   return item;
-}
-
-RunRevealLayer* MainUI::_ensure_epic_dao_mark_layer() {
-  if (_epic_dao_mark_layer) return _epic_dao_mark_layer;
-  // One handed over (a test's) is used as it is.
-  QQuickItem* made = _make_layer_from_layout(QString::fromLatin1(EPIC_LAYER_LAYOUT));
-  set_epic_dao_mark_layer(qobject_cast<RunRevealLayer*>(made));
-  if (made && !_epic_dao_mark_layer) made->deleteLater();
-  return _epic_dao_mark_layer;
 }
 
 RunToastLayer* MainUI::_ensure_dao_mark_toast_layer() {
@@ -159,7 +149,7 @@ void MainUI::_present_linggen_reveals(std::function<void()> then) {
     then();
     return;
   }
-  RunRevealLayer* reveal = _ensure_epic_dao_mark_layer();
+  RunRevealLayer* reveal = _epic_dao_mark_layer.data();
   // Without the layer the cards stay pending in the life.
   if (!reveal) {
     then();
@@ -181,7 +171,7 @@ void MainUI::_present_epic_dao_mark_reveals(std::function<void()> then) {
     then();
     return;
   }
-  _play_reveal_queue(_ensure_epic_dao_mark_layer(), marks, "MainUI: 道痕仪式层播放未收幕，丢弃 %d 条载荷防流程卡死", 0,
+  _play_reveal_queue(_epic_dao_mark_layer.data(), marks, "MainUI: 道痕仪式层播放未收幕，丢弃 %d 条载荷防流程卡死", 0,
                      std::move(then));
 }
 

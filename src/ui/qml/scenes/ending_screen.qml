@@ -653,7 +653,7 @@ Item {
         }
         function play_epics(marks) {
             epic_layer = made_layer(epic_layer, "scenes/ui/DaoMarkEpicReveal")
-            if (epic_layer && epic_layer.play_queue) epic_layer.play_queue(marks)
+            if (epic_layer && epic_layer.model) epic_layer.model.play_queue(marks)
         }
     }
 
