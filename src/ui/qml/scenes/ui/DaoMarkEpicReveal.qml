@@ -12,7 +12,9 @@ Item {
     z: 110
     visible: reveal.shown
     readonly property DaoMarkEpicRevealBase model: reveal
+    // What the tests and the ending screen read of the reveal.
     readonly property var view: reveal.view
+    readonly property bool playing: reveal.playing
 
     DaoMarkEpicRevealBase {
         id: reveal

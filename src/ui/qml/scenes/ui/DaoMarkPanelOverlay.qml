@@ -12,6 +12,7 @@ Item {
     z: 90
     visible: overlay.panel_visible
     readonly property DaoMarkPanelOverlayBase model: overlay
+    readonly property bool panel_visible: overlay.panel_visible
 
     DaoMarkPanelOverlayBase {
         id: overlay

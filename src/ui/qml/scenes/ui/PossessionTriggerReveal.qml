@@ -13,6 +13,7 @@ Item {
     visible: reveal.shown
     readonly property PossessionTriggerRevealBase model: reveal
     readonly property var view: reveal.view
+    readonly property bool playing: reveal.playing
 
     PossessionTriggerRevealBase { id: reveal }
     // Paper and ink on the ink theme; the tone's night veil otherwise.
