@@ -160,17 +160,14 @@ class RunRipple : public QObject {
   virtual void play() {}
 };
 
-// The Dao-mark toasts (made from scenes/ui/DaoMarkToast.qml, root of that
-// layout). The layer removes itself (deleteLater) once its last toast is
-// gone; a holder makes a new one when the held one is gone or `is_going`.
-class RunToastLayer : public QQuickItem {
+// The Dao-mark toasts (node "DaoMarkToastLayer").
+class RunToastLayer : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
 
  public:
-  explicit RunToastLayer(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  explicit RunToastLayer(QObject* parent = nullptr) : QObject(parent) {}
   virtual void show_marks(const Json& marks) { (void)marks; }
-  virtual bool is_going() const { return false; }
 };
 
 }  // namespace xianlu

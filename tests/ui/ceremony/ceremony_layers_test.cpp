@@ -193,12 +193,10 @@ TEST_F(CeremonyLayers, EpicRevealRegistersWhatItShows) {
   EXPECT_EQ(over.presses(), 0);
 }
 
-TEST_F(CeremonyLayers, ToastsComeAndTheLayerGoesWithTheLast) {
-  Over over(engine, "Item");
-  QPointer<DaoMarkToastBase> held;
-  DaoMarkToastBase* layer = DaoMarkToastBase::ensure(held, over.root);
-  ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(DaoMarkToastBase::ensure(held, over.root), layer) << "reused while it lives";
+TEST_F(CeremonyLayers, ToastsComeAndGoAndAMarkShownAgainToastsAgain) {
+  Over over(engine, "DaoMarkToast");
+  auto* layer = over.layer<DaoMarkToastBase>();
+  ASSERT_NE(layer, nullptr) << over.errors.toStdString();
   layer->show_marks(Json::array({Json{{"id", "a"}, {"axis", "karma"}, {"title", "因果线"}, {"points", 10}},
                                  Json{{"id", "b"}, {"title", "第二"}}}));
   step(0.8);
@@ -210,12 +208,9 @@ TEST_F(CeremonyLayers, ToastsComeAndTheLayerGoesWithTheLast) {
   EXPECT_EQ(over.presses(), 1);
   EXPECT_TRUE(layer->toasts()[0].toMap()["dismissing"].toBool());
   step(6.0);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(held.isNull()) << "the layer removed itself";
-  DaoMarkToastBase* next = DaoMarkToastBase::ensure(held, over.root);
-  ASSERT_NE(next, nullptr);
-  next->show_marks(Json::array({Json{{"id", "a"}}}));
-  EXPECT_EQ(next->toasts().size(), 1) << "the same mark shows again in a new layer";
+  EXPECT_TRUE(layer->toasts().isEmpty()) << "every toast has left";
+  layer->show_marks(Json::array({Json{{"id", "a"}}}));
+  EXPECT_EQ(layer->toasts().size(), 1) << "the same mark toasts again once the last has left";
 }
 
 TEST_F(CeremonyLayers, PanelOpensOnTabsAndClosesOutside) {

@@ -649,7 +649,7 @@ Item {
         }
         function show_toasts(marks) {
             toast_layer = made_layer(toast_layer, "scenes/ui/DaoMarkToast")
-            if (toast_layer && toast_layer.show_marks) toast_layer.show_marks(marks)
+            if (toast_layer && toast_layer.model) toast_layer.model.show_marks(marks)
         }
         function play_epics(marks) {
             epic_layer = made_layer(epic_layer, "scenes/ui/DaoMarkEpicReveal")

@@ -80,6 +80,7 @@ Item {
     Binding { target: content.screen; property: "possession_reveal"; value: possessionReveal ? possessionReveal.model : null }
     Binding { target: content.screen; property: "realm_ceremony"; value: realmCeremony ? realmCeremony.model : null }
     Binding { target: content.screen; property: "epic_dao_mark_layer"; value: epicReveal ? epicReveal.model : null }
+    Binding { target: content.screen; property: "dao_mark_toast_layer"; value: toastLayer ? toastLayer.model : null }
 
     // The panel's button and the cloud panel's Loader read this file's ids;
     // Qt 6.4's lint takes an outer id inside a component for unqualified.
@@ -255,11 +256,12 @@ Item {
 
     // Full-screen layers above the settings panel and the delete dialog:
     // FateInventoryOverlay, DaoMarkPanelOverlay, PossessionTriggerReveal,
-    // RealmBreakthroughReveal, DaoMarkEpicReveal (each `anchors.fill: parent;
-    // z: 40` or above).
+    // RealmBreakthroughReveal, DaoMarkEpicReveal, DaoMarkToast (each
+    // `anchors.fill: parent; z: 40` or above).
     FateInventoryOverlay { id: inventoryOverlay; objectName: "FateInventoryOverlay"; anchors.fill: parent; z: 40 }
     DaoMarkPanelOverlay { id: daoMarkPanel; z: 40 }
     PossessionTriggerReveal { id: possessionReveal; z: 45 }
     RealmBreakthroughReveal { id: realmCeremony; z: 50 }
     DaoMarkEpicReveal { id: epicReveal; z: 100 }
+    DaoMarkToast { id: toastLayer }
 }
