@@ -58,7 +58,6 @@ class MainUI : public QQuickItem {
   Q_PROPERTY(
       xianlu::RealmCeremonyLayer* realm_ceremony READ realm_ceremony WRITE set_realm_ceremony NOTIFY layers_changed)
   Q_PROPERTY(xianlu::RunRipple* dao_mark_ripple READ dao_mark_ripple WRITE set_dao_mark_ripple NOTIFY layers_changed)
-  // Made from its own layout at first use unless one was handed over.
   Q_PROPERTY(xianlu::RunRevealLayer* epic_dao_mark_layer READ epic_dao_mark_layer WRITE set_epic_dao_mark_layer NOTIFY
                  layers_changed)
   Q_PROPERTY(xianlu::RunToastLayer* dao_mark_toast_layer READ dao_mark_toast_layer WRITE set_dao_mark_toast_layer NOTIFY

@@ -1,9 +1,10 @@
 #pragma once
-// The layers the run screen plays its turn through. Each is a controller
-// (not an item) its layout holds as `model` and hands to the screen; the
-// layout owns every item and shows what the controller says. The screen
-// calls a layer through its type and waits on its signal. A layer the layout
-// does not hand over is skipped.
+// The layers the run screen plays its turn through, handed over by its
+// layout. Each but the feedback layer and the character panel is a
+// controller (not an item) its layout holds as `model`; the layout owns
+// every item and shows what the controller says. The screen calls a layer
+// through its type and waits on its signal. A layer the layout does not hand
+// over is skipped.
 //
 // The defaults do nothing and finish at once, so a layer that overrides only
 // part of its type never stalls the turn.
