@@ -5,6 +5,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include <type_traits>
+
 #include "core/json.h"
 #include "run/dao_mark_panel_overlay.h"
 #include "run/epic_reveal_layer.h"
@@ -20,7 +22,8 @@ namespace {
 
 using xianlu::Json;
 
-// A dim stand-in of the run screen with the layer of `widget` over it.
+// A dim stand-in of the run screen with the layer of `widget` over it: the
+// layer's item, or the controller it holds as `model`.
 template <typename T>
 T* show_over_backdrop(xianlu::test::ShotStage& stage, const char* widget) {
   QQmlEngine* engine = qmlEngine(stage.shell());
@@ -46,7 +49,11 @@ Rectangle {
   item->setParentItem(stage.shell());
   item->setSize(stage.shell()->size());
   xianlu::test::process_events();
-  return item->findChild<T*>(QStringLiteral("Layer"));
+  QQuickItem* layer = item->findChild<QQuickItem*>(QStringLiteral("Layer"));
+  if constexpr (std::is_base_of_v<QQuickItem, T>)
+    return qobject_cast<T*>(layer);
+  else
+    return layer ? layer->property("model").value<T*>() : nullptr;
 }
 
 void run_for(xianlu::test::ShotStage& stage, double seconds) {

@@ -128,7 +128,7 @@ void show(xianlu::test::ShotStage& stage, bool ink_limits, Over over) {
   if (over == Over::inventory) {
     auto* overlay_loader = item->findChild<QQuickItem*>(QStringLiteral("OverlayLoader"));
     if (QObject* overlay = overlay_loader ? overlay_loader->property("item").value<QObject*>() : nullptr)
-      QMetaObject::invokeMethod(overlay, "open");
+      QMetaObject::invokeMethod(overlay->property("model").value<QObject*>(), "open");
   }
   xianlu::test::process_events();
   stage.advance(0.3);

@@ -10,12 +10,11 @@
 
 namespace xianlu {
 
-DaoMarkOrb::DaoMarkOrb(QQuickItem* parent) : QQuickItem(parent) {
-  setSize(QSizeF(DaoMarkOrbModel::ORB_WIDTH, DaoMarkOrbModel::ORB_HEIGHT));
-}
+DaoMarkOrb::DaoMarkOrb(QObject* parent) : QObject(parent) {}
 
 void DaoMarkOrb::componentComplete() {
-  QQuickItem::componentComplete();
+  _complete = true;
+  apply();
   if (AppContext* ctx = AppContext::instance())
     connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) {
       _model.step(delta);
@@ -25,8 +24,20 @@ void DaoMarkOrb::componentComplete() {
 
 void DaoMarkOrb::setup(const QString& axis, const QString& label, int lit, int total, const QColor& color,
                        const QString& logo) {
-  _model.setup(axis.toStdString(), label.toStdString(), lit, total, color.name(QColor::HexRgb).toUpper().toStdString());
+  _axis = axis;
+  _label = label;
+  _lit = lit;
+  _total = total;
+  _color = color;
   _logo = logo;
+  _complete = true;
+  apply();
+}
+
+void DaoMarkOrb::apply() {
+  if (!_complete) return;
+  _model.setup(_axis.toStdString(), _label.toStdString(), _lit, _total,
+               _color.name(QColor::HexRgb).toUpper().toStdString());
   Q_EMIT labels_changed();
   Q_EMIT frame();
 }
@@ -46,7 +57,7 @@ void DaoMarkOrbCanvas::paint(QPainter* painter) {
   if (!_orb) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
   painter->translate(_margin, _margin);
-  for (const OrbShape& s : _orb->model().draw(_orb->width())) {
+  for (const OrbShape& s : _orb->model().draw(width() - 2 * _margin)) {
     const QColor c = QColor::fromRgbF(s.r, s.g, s.b, std::clamp(s.a, 0.0, 1.0));
     switch (s.kind) {
       case OrbShape::Kind::disc:

@@ -6,7 +6,6 @@
 #include "core/log.h"
 #include "dao_marks/dao_mark_definitions.h"
 #include "meta/dao_mark_node_row_factory.h"
-#include "meta/dao_mark_orb.h"
 #include "platform/leaderboard_service.h"
 #include "run/dao_mark_art_viewer.h"
 #include "platform/taptap_service.h"
@@ -29,7 +28,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-const QUrl ORB_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaoMarkOrb.qml"));
 const QUrl BOARD_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml"));
 
 constexpr double BOARD_LAYER = 100;
@@ -143,7 +141,7 @@ void DaoMarksScreen::_refresh() {
   if (_rank) _rank->refresh(_tier);
 
   _gallery_text = q(Rules::gallery_link_text(DaoMarkArtPages::build_items(_lit)));
-  build_orbs();
+  publish_orbs();
   Q_EMIT refreshed();
 }
 
@@ -151,44 +149,25 @@ QString DaoMarksScreen::rank_label() const { return _rank ? q(_rank->label()) : 
 
 // --- orbs
 
-QList<QQuickItem*> DaoMarksScreen::orbs() const {
-  QList<QQuickItem*> out;
-  if (QQuickItem* layer = _orbs_layer)
-    for (QQuickItem* child : layer->childItems())
-      if (qobject_cast<DaoMarkOrb*>(child)) out.push_back(child);
-  return out;
-}
-
-void DaoMarksScreen::build_orbs() {
-  QQuickItem* layer = _orbs_layer;
-  if (!layer) return;
-  for (QQuickItem* old : orbs()) {
-    old->setParentItem(nullptr);
-    old->setParent(nullptr);
-    old->deleteLater();
-  }
-  const double alpha = _entry_done ? 1.0 : 0.0;
+void DaoMarksScreen::publish_orbs() {
+  const double done = _entry_done ? 1.0 : 0.0;
+  QList<QVariantMap> records;
+  std::size_t i = 0;
   for (std::string_view axis : DaoMarkDefinitions::AXIS_ORDER) {
-    auto* orb = qobject_cast<DaoMarkOrb*>(make_layout(layer, ORB_LAYOUT));
-    if (!orb) return;
     const std::string a(axis);
-    orb->setObjectName(QStringLiteral("Orb_") + q(a));
-    orb->setup(q(a), q(DaoMarkDefinitions::get_axis_label(axis)), static_cast<int>(Rules::lit_count_on_axis(_lit, axis)),
-               static_cast<int>(Rules::catalogue_count_on_axis(axis)), DaoMarkNodeRowFactory::get_axis_color(q(a)),
-               q(Rules::axis_logo_path(axis)));
-    orb->setOpacity(alpha);
-    connect(orb, &DaoMarkOrb::pressed, this, &DaoMarksScreen::open_axis);
-  }
-  place_orbs();
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(layer);
-}
-
-void DaoMarksScreen::place_orbs() {
-  for (QQuickItem* orb : orbs()) {
-    const std::string axis = orb->property("axis").toString().toStdString();
     const Rules::Point c = Rules::orb_center(axis, width(), height(), _return_rect.top());
-    orb->setPosition(QPointF(c.x - Rules::ORB_WIDTH / 2, c.y - Rules::ORB_HEIGHT / 2));
+    records.push_back({{"axis", q(a)},
+                       {"label", q(DaoMarkDefinitions::get_axis_label(axis))},
+                       {"lit", static_cast<int>(Rules::lit_count_on_axis(_lit, axis))},
+                       {"total", static_cast<int>(Rules::catalogue_count_on_axis(axis))},
+                       {"axis_color", DaoMarkNodeRowFactory::get_axis_color(q(a))},
+                       {"logo", q(Rules::axis_logo_path(axis))},
+                       {"orb_x", c.x - Rules::ORB_WIDTH / 2},
+                       {"orb_y", c.y - Rules::ORB_HEIGHT / 2},
+                       {"alpha", i < _orb_alpha.size() ? _orb_alpha[i] : done}});
+    ++i;
   }
+  _orbs.set_records(std::move(records));
 }
 
 void DaoMarksScreen::apply_layout() {
@@ -197,7 +176,7 @@ void DaoMarksScreen::apply_layout() {
   _detail_width = l.detail_width;
   _list_width = l.list_width;
   _list_height = l.list_height;
-  place_orbs();
+  publish_orbs();
   Q_EMIT layout_changed();
 }
 
@@ -214,8 +193,8 @@ void DaoMarksScreen::update_entry(double t) {
   _tier_alpha = f.tier;
   _unlock_alpha = f.unlock;
   _veil_blocking = true;
-  const QList<QQuickItem*> list = orbs();
-  for (int i = 0; i < list.size() && i < static_cast<int>(f.orbs.size()); ++i) list[i]->setOpacity(f.orbs[i]);
+  _orb_alpha.assign(f.orbs.begin(), f.orbs.end());
+  publish_orbs();
   Q_EMIT entry_changed();
 }
 
@@ -225,7 +204,8 @@ void DaoMarksScreen::finish_entry() {
   _veil_alpha = 0;
   _counter_alpha = _tier_alpha = _unlock_alpha = 1;
   _veil_blocking = false;
-  for (QQuickItem* orb : orbs()) orb->setOpacity(1);
+  _orb_alpha.clear();
+  publish_orbs();
   Q_EMIT entry_changed();
   Q_EMIT entry_animation_finished();
 }

@@ -3,7 +3,7 @@
 // counter, the tier block with the same-tier rank and the gallery link, the
 // next unlock and its track, and the detail overlay listing one axis's marks
 // (or the epic marks) as mark cards. Its rules are DaoMarksScreenRules and
-// SameTierRank; this item keeps the lit map, places the orbs and runs the
+// SameTierRank; this view-model keeps the lit map, places the orbs and runs the
 // entry animation and the track's fades on the UI clock. It changes nothing
 // but the staging for the ending screen. Not an item: the layout owns its
 // items and hands its root over as `page`, whose size places the orbs. A back
@@ -22,9 +22,11 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 #include "core/json.h"
 #include "kit/parent_size_watch.h"
+#include "kit/record_list_model.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
 #include "ui_rules/meta/dao_marks_screen_rules.h"
@@ -40,8 +42,9 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
-  // The layer the orbs stand in (the layout's), and the cards of the detail list.
-  Q_PROPERTY(QQuickItem* orbs_layer MEMBER _orbs_layer NOTIFY orbs_layer_changed)
+  // The five orbs, one row each in the axes' order, placed and faded in here;
+  // and the cards of the detail list.
+  Q_PROPERTY(xianlu::RecordListModel* orbs READ orb_list CONSTANT)
   Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
   Q_PROPERTY(QString sand_text READ sand_text NOTIFY refreshed)
   Q_PROPERTY(QString counter_tooltip READ counter_tooltip NOTIFY refreshed)
@@ -145,7 +148,7 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   QStringList track_lines() const { return _track_lines; }
   bool entry_finished() const { return _entry_done; }
   const Json& lit_map() const { return _lit; }
-  QList<QQuickItem*> orbs() const;
+  RecordListModel* orb_list() { return &_orbs; }
 
  Q_SIGNALS:
   void entry_animation_finished();
@@ -155,7 +158,6 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   void layout_changed();
   void detail_changed();
   void track_changed();
-  void orbs_layer_changed();
   void page_changed();
   // The detail list goes back to its top.
   void detail_scroll_reset();
@@ -174,11 +176,13 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   QPointer<QQuickItem> _page;
   ParentSizeWatch _page_watch;
   bool _complete = false;
-  QPointer<QQuickItem> _orbs_layer;
+  // Fields of an orb's row: what DaoMarkOrb takes, its place and its opacity.
+  RecordListModel _orbs{{"axis", "label", "lit", "total", "axis_color", "logo", "orb_x", "orb_y", "alpha"}, this};
+  std::vector<double> _orb_alpha;
   DaoMarkRowModel _rows;
   void apply_layout();
-  void place_orbs();
-  void build_orbs();
+  // Tells the orb list what the orbs show now (only the rows that changed).
+  void publish_orbs();
   void update_entry(double t);
   void finish_entry();
   void dismiss_track();

@@ -12,10 +12,10 @@
 
 namespace xianlu {
 
-DaoMarkPanelOverlayBase::DaoMarkPanelOverlayBase(QQuickItem* parent) : RunOverlay(parent) {}
+DaoMarkPanelOverlayBase::DaoMarkPanelOverlayBase(QObject* parent) : RunOverlay(parent) {}
 
 DaoMarkPanelOverlayBase::~DaoMarkPanelOverlayBase() {
-  if (_shown)
+  if (is_shown())
     if (AppContext* ctx = AppContext::instance()) ctx->input()->close_modal(this);
 }
 
@@ -31,13 +31,12 @@ DaoMarkPanelState::Sources DaoMarkPanelOverlayBase::sources() const {
 }
 
 void DaoMarkPanelOverlayBase::open() {
-  QQuickItem* screen = parentItem();
-  const double w = screen ? screen->width() : width(), h = screen ? screen->height() : height();
-  if (const auto size = DaoMarkPanelState::_apply_responsive_layout(w, h); size.applied) _size = size;
+  if (const auto size = DaoMarkPanelState::_apply_responsive_layout(_room.width(), _room.height()); size.applied)
+    _size = size;
   _state._refresh_data(sources());
   _render_list();
-  if (!_shown) {
-    _shown = true;
+  if (!is_shown()) {
+    set_shown(true);
     if (AppContext* ctx = AppContext::instance()) ctx->input()->open_modal(this);
   }
   Q_EMIT changed();
@@ -46,8 +45,8 @@ void DaoMarkPanelOverlayBase::open() {
 
 void DaoMarkPanelOverlayBase::close() {
   _state.close();
-  if (_shown) {
-    _shown = false;
+  if (is_shown()) {
+    set_shown(false);
     if (AppContext* ctx = AppContext::instance()) ctx->input()->close_modal(this);
   }
   Q_EMIT changed();
@@ -56,7 +55,7 @@ void DaoMarkPanelOverlayBase::close() {
 DetailPanelStyle DaoMarkPanelOverlayBase::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
 
 bool DaoMarkPanelOverlayBase::close_if_open() {
-  if (!_shown) return false;
+  if (!is_shown()) return false;
   close();
   return true;
 }
@@ -88,44 +87,7 @@ void DaoMarkPanelOverlayBase::scroll_to_top() {
   QMetaObject::invokeMethod(this, [this] { Q_EMIT scroll_reset(); }, Qt::QueuedConnection);
 }
 
-namespace {
-
-// Draws the ripple's circles at its owner's time, around its centre.
-class RipplePainter : public QQuickPaintedItem {
- public:
-  RipplePainter(QQuickItem* parent, const DaoMarkIconRipple* owner) : QQuickPaintedItem(parent), _owner(owner) {
-    setAntialiasing(true);
-    setAcceptedMouseButtons(Qt::NoButton);
-  }
-  void paint(QPainter* painter) override {
-    if (!_owner->running()) return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    const QPointF c(width() / 2, height() / 2);
-    const QColor gold(QString::fromLatin1(DaoMarkIconRippleRules::GOLD.data(),
-                                          static_cast<qsizetype>(DaoMarkIconRippleRules::GOLD.size())));
-    for (const auto& circle : DaoMarkIconRippleRules::frame(_owner->elapsed())) {
-      QColor k = gold;
-      k.setAlphaF(static_cast<float>(circle.alpha));
-      if (circle.filled) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(k);
-      } else {
-        painter->setPen(QPen(k, circle.width));
-        painter->setBrush(Qt::NoBrush);
-      }
-      painter->drawEllipse(c, circle.radius, circle.radius);
-    }
-  }
-
- private:
-  const DaoMarkIconRipple* _owner;
-};
-
-}  // namespace
-
-DaoMarkIconRipple::DaoMarkIconRipple(QQuickItem* parent) : RunRipple(parent) {
-  setAcceptedMouseButtons(Qt::NoButton);
-  _painter = new RipplePainter(this, this);
+DaoMarkIconRipple::DaoMarkIconRipple(QObject* parent) : RunRipple(parent) {
   if (AppContext* ctx = AppContext::instance())
     connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
 }
@@ -136,12 +98,7 @@ void DaoMarkIconRipple::play() {
     _running = true;
     Q_EMIT running_changed();
   }
-  _painter->update();
-}
-
-void DaoMarkIconRipple::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
-  RunRipple::geometryChange(new_geometry, old_geometry);
-  _painter->setSize(new_geometry.size());
+  Q_EMIT frame();
 }
 
 void DaoMarkIconRipple::on_tick(double delta) {
@@ -151,7 +108,41 @@ void DaoMarkIconRipple::on_tick(double delta) {
     _running = false;
     Q_EMIT running_changed();
   }
-  _painter->update();
+  Q_EMIT frame();
+}
+
+DaoMarkIconRippleCanvas::DaoMarkIconRippleCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAntialiasing(true);
+  setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void DaoMarkIconRippleCanvas::set_ripple(DaoMarkIconRipple* ripple) {
+  if (_ripple == ripple) return;
+  if (_ripple) disconnect(_ripple, nullptr, this, nullptr);
+  _ripple = ripple;
+  if (_ripple) connect(_ripple, &DaoMarkIconRipple::frame, this, [this] { update(); });
+  Q_EMIT ripple_changed();
+  update();
+}
+
+void DaoMarkIconRippleCanvas::paint(QPainter* painter) {
+  if (!_ripple || !_ripple->running()) return;
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  const QPointF c(width() / 2, height() / 2);
+  const QColor gold(QString::fromLatin1(DaoMarkIconRippleRules::GOLD.data(),
+                                        static_cast<qsizetype>(DaoMarkIconRippleRules::GOLD.size())));
+  for (const auto& circle : DaoMarkIconRippleRules::frame(_ripple->elapsed())) {
+    QColor k = gold;
+    k.setAlphaF(static_cast<float>(circle.alpha));
+    if (circle.filled) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(k);
+    } else {
+      painter->setPen(QPen(k, circle.width));
+      painter->setBrush(Qt::NoBrush);
+    }
+    painter->drawEllipse(c, circle.radius, circle.radius);
+  }
 }
 
 }  // namespace xianlu

@@ -3,10 +3,13 @@
 // marks under three tabs (the origin's own, those this life has shown within
 // reach, all unlit), over `DaoMarkPanelState`. After each settled choice the
 // run screen asks `detect_reach_change` and ripples its Dao-mark button
-// (`DaoMarkIconRipple`) when it answers true.
+// (`DaoMarkIconRipple`) when it answers true. Both are controllers their
+// layouts (scenes/ui/DaoMarkPanelOverlay, scenes/ui/DaoMarkIconRipple) hold
+// as `model`.
 
-#include <QQuickItem>
+#include <QPointer>
 #include <QQuickPaintedItem>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -22,6 +25,8 @@ class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool panel_visible READ panel_visible NOTIFY changed)
+  // The screen's size, which fits the panel.
+  Q_PROPERTY(QSizeF room MEMBER _room NOTIFY room_changed)
   Q_PROPERTY(QString active_tab READ active_tab NOTIFY changed)
   Q_PROPERTY(QString hint READ hint NOTIFY changed)
   Q_PROPERTY(bool list_empty READ list_empty NOTIFY changed)
@@ -32,7 +37,7 @@ class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
   Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
 
  public:
-  explicit DaoMarkPanelOverlayBase(QQuickItem* parent = nullptr);
+  explicit DaoMarkPanelOverlayBase(QObject* parent = nullptr);
   ~DaoMarkPanelOverlayBase() override;
 
   Q_INVOKABLE void open() override;
@@ -43,7 +48,7 @@ class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
   // The back keys while the panel is shown (the input dispatcher's modal).
   Q_INVOKABLE void handle_back(const QString& action);
 
-  bool panel_visible() const { return _shown; }
+  bool panel_visible() const { return is_shown(); }
   QString active_tab() const { return QString::fromStdString(_state.active_tab()); }
   QString hint() const { return _hint; }
   bool list_empty() const { return _list_empty; }
@@ -55,6 +60,7 @@ class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
 
  Q_SIGNALS:
   void changed();
+  void room_changed();
   // The list goes back to its top (the layout does it now and once more after its layout pass).
   void scroll_reset();
 
@@ -66,7 +72,7 @@ class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
   DaoMarkPanelState _state;
   DaoMarkRowModel _rows;
   DaoMarkPanelState::PanelSize _size{DaoMarkPanelState::PANEL_MAX_WIDTH, DaoMarkPanelState::SCROLL_MAX_HEIGHT, false};
-  bool _shown = false;
+  QSizeF _room;
   bool _list_empty = false;
   QString _hint;
 };
@@ -75,26 +81,43 @@ class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
 // within reach changed; `play` starts it over.
 class DaoMarkIconRipple : public xianlu::RunRipple {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(DaoMarkIconRippleBase)
   Q_PROPERTY(bool running READ running NOTIFY running_changed)
 
  public:
-  explicit DaoMarkIconRipple(QQuickItem* parent = nullptr);
+  explicit DaoMarkIconRipple(QObject* parent = nullptr);
   Q_INVOKABLE void play() override;
   bool running() const { return _running; }
   double elapsed() const { return _t; }
 
  Q_SIGNALS:
   void running_changed();
-
- protected:
-  void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+  // A frame passed: the canvas redraws.
+  void frame();
 
  private:
   void on_tick(double delta);
-  QQuickPaintedItem* _painter = nullptr;
   double _t = DaoMarkIconRippleRules::DURATION;
   bool _running = false;
+};
+
+// The painted circles of a DaoMarkIconRipple, around the canvas's centre.
+class DaoMarkIconRippleCanvas : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(xianlu::DaoMarkIconRipple* ripple READ ripple WRITE set_ripple NOTIFY ripple_changed)
+
+ public:
+  explicit DaoMarkIconRippleCanvas(QQuickItem* parent = nullptr);
+  DaoMarkIconRipple* ripple() const { return _ripple; }
+  void set_ripple(DaoMarkIconRipple* ripple);
+  void paint(QPainter* painter) override;
+
+ Q_SIGNALS:
+  void ripple_changed();
+
+ private:
+  QPointer<DaoMarkIconRipple> _ripple;
 };
 
 }  // namespace xianlu

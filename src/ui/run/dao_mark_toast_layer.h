@@ -1,13 +1,13 @@
 #pragma once
 // The Dao-mark toasts on screen: cards that slide in at the lower right,
 // stack upward, stay, fade and leave when tapped, stepped on the UI clock by
-// `DaoMarkToastRules::ToastLayer`. The layer is the root of
-// scenes/ui/DaoMarkToast; it covers the screen without taking presses itself
-// and deletes itself once its last toast is gone. The run screen and the
-// ending screen each make one when they have marks to announce.
+// `DaoMarkToastRules::ToastLayer`. A controller its layout
+// scenes/ui/DaoMarkToast holds as `model`; the layout covers the screen
+// without taking presses itself. Once its last toast has left it starts
+// afresh, so a mark shown again toasts again. The run screen and the ending
+// screen each hold one.
 
-#include <QPointer>
-#include <QQuickItem>
+#include <QSizeF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,10 +20,11 @@ class DaoMarkToastBase : public xianlu::RunToastLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantList toasts READ toasts NOTIFY toasts_changed)
-  Q_PROPERTY(bool going READ is_going NOTIFY toasts_changed)
+  // The screen's size, which places the cards.
+  Q_PROPERTY(QSizeF room MEMBER _room NOTIFY room_changed)
 
  public:
-  explicit DaoMarkToastBase(QQuickItem* parent = nullptr);
+  explicit DaoMarkToastBase(QObject* parent = nullptr);
 
   Q_INVOKABLE void show_marks(const QVariantList& marks);
   void show_marks(const Json& marks) override;
@@ -31,19 +32,11 @@ class DaoMarkToastBase : public xianlu::RunToastLayer {
   Q_INVOKABLE void _dismiss_toast(const QString& name);
 
   QVariantList toasts() const { return _toasts; }
-  // The layer has shown its last toast and is being removed.
-  bool is_going() const override { return _layer.gone(); }
   const DaoMarkToastRules::ToastLayer& layer() const { return _layer; }
-
-  // The layer a screen holds, reused while it exists and is not going; a new
-  // one from the layout otherwise, placed over `screen`.
-  static DaoMarkToastBase* ensure(QPointer<DaoMarkToastBase>& held, QQuickItem* screen);
 
  Q_SIGNALS:
   void toasts_changed();
-
- protected:
-  void componentComplete() override;
+  void room_changed();
 
  private:
   void on_tick(double delta);
@@ -51,8 +44,7 @@ class DaoMarkToastBase : public xianlu::RunToastLayer {
 
   DaoMarkToastRules::ToastLayer _layer;
   QVariantList _toasts;
-  Json _queued = Json::array();
-  bool _built = false;
+  QSizeF _room;
 };
 
 }  // namespace xianlu

@@ -1,8 +1,5 @@
 #include "run/epic_reveal_layer.h"
 
-#include <QMouseEvent>
-#include <QTouchEvent>
-
 #include "kit/json_variant.h"
 #include "kit/text_measure.h"
 #include "kit/ui_fonts.h"
@@ -34,10 +31,7 @@ QString first_chars(const std::string& text, int n) {
 
 }  // namespace
 
-DaoMarkEpicRevealBase::DaoMarkEpicRevealBase(QQuickItem* parent) : QueuedRevealLayer(parent) {
-  setVisible(false);
-  setAcceptedMouseButtons(Qt::AllButtons);
-  setAcceptTouchEvents(true);
+DaoMarkEpicRevealBase::DaoMarkEpicRevealBase(QObject* parent) : QueuedRevealLayer(parent) {
   _reveal.play_sfx = [](std::string_view id) {
     if (AppContext* ctx = AppContext::instance()) ctx->services().audio_manager().play_sfx(id);
   };
@@ -48,7 +42,7 @@ DaoMarkEpicRevealBase::DaoMarkEpicRevealBase(QQuickItem* parent) : QueuedRevealL
     const QString family = serif ? UiFonts::family_for(q(std::string(DaoMarkEpicReveal::SERIF_FONT)))
                                  : UiFonts::family_for(q(std::string(DaoMarkEpicReveal::DINGLIE_FONT)));
     const int size = serif ? DaoMarkEpicReveal::MECH_FONT_SIZE : DaoMarkEpicReveal::SUMMARY_FONT_SIZE;
-    const double w = width() > 0 ? width() : 720;
+    const double w = room_width() > 0 ? room_width() : 720;
     return CJKTextWrap::wrap_balanced(text, DaoMarkEpicRules::wrap_width(static_cast<int>(w)), font_measurer(family),
                                       size);
   };
@@ -65,7 +59,7 @@ bool DaoMarkEpicRevealBase::play_queue(const Json& entries) {
   _reveal.effect_quality = _effect_quality.toStdString();
   if (!_reveal.play_queue(entries)) return false;
   if (_reveal.is_playing()) {
-    setVisible(true);
+    show();
     sync();
   }
   return true;

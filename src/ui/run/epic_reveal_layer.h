@@ -1,11 +1,10 @@
 #pragma once
-// The epic Dao-mark and spirit-root reveal on screen: draws what
-// `DaoMarkEpicReveal` says on the UI clock, over its breathing canvas, and
-// takes every press while a queue plays. The run screen and the ending
-// screen each hold one, from the layout scenes/ui/DaoMarkEpicReveal.
+// The epic Dao-mark and spirit-root reveal: steps `DaoMarkEpicReveal` on the
+// UI clock and hands its frame to the layout scenes/ui/DaoMarkEpicReveal
+// (which holds it as `model`) and its breathing canvas. The run screen and
+// the ending screen each hold one.
 
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -32,7 +31,7 @@ class DaoMarkEpicRevealBase : public xianlu::QueuedRevealLayer {
   Q_PROPERTY(xianlu::EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
-  explicit DaoMarkEpicRevealBase(QQuickItem* parent = nullptr);
+  explicit DaoMarkEpicRevealBase(QObject* parent = nullptr);
 
   // False while a queue plays (nothing changes); an empty queue emits
   // `queue_finished` before it returns.

@@ -1,7 +1,5 @@
 #include "fate_inventory_overlay.h"
 
-#include <QQuickWindow>
-
 #include "kit/tag_pill.h"
 #include "kit/ui_node_utils.h"
 #include "kit/ui_typography.h"
@@ -10,7 +8,6 @@
 #include "shell/input_dispatcher.h"
 #include "state/game_state.h"
 #include "ui_rules/run/fate_inventory_rules.h"
-#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -35,23 +32,15 @@ void add_pills(QQuickItem* flow, const std::vector<Pill>& pills) {
 
 }  // namespace
 
-FateInventoryOverlay::FateInventoryOverlay(QQuickItem* parent) : RunOverlay(parent) {}
+FateInventoryOverlay::FateInventoryOverlay(QObject* parent) : RunOverlay(parent) {}
 
 FateInventoryOverlay::~FateInventoryOverlay() {
   if (AppContext* app = AppContext::instance()) app->input()->close_modal(this);
 }
 
-void FateInventoryOverlay::componentComplete() {
-  RunOverlay::componentComplete();
-  setVisible(false);
-}
-
 void FateInventoryOverlay::open() {
-  QSizeF size = DesignViewport::room_of(this);
-  if (size.isEmpty() && parentItem()) size = parentItem()->size();
+  const QSizeF size = _room;
   if (size.width() > 0) {
-    if (parentItem()) setPosition(parentItem()->mapFromScene(QPointF(0, 0)));
-    setSize(size);
     _panel_width = FateInventoryRules::panel_width(size.width());
     _scroll_min_height = FateInventoryRules::scroll_min_height(size.height());
     Q_EMIT layout_changed();
@@ -59,21 +48,17 @@ void FateInventoryOverlay::open() {
   _rebuild_tags();
   _rebuild_possessions();
   Q_EMIT scroll_reset();
-  const bool was_shown = isVisible();
-  setVisible(true);
+  set_shown(true);
   if (AppContext* app = AppContext::instance()) app->input()->open_modal(this);
-  if (!was_shown) Q_EMIT shown_changed();
 }
 
 void FateInventoryOverlay::close() {
-  const bool was_shown = isVisible();
-  setVisible(false);
+  set_shown(false);
   if (AppContext* app = AppContext::instance()) app->input()->close_modal(this);
-  if (was_shown) Q_EMIT shown_changed();
 }
 
 bool FateInventoryOverlay::close_if_open() {
-  if (!isVisible()) return false;
+  if (!is_shown()) return false;
   close();
   return true;
 }

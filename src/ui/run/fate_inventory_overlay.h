@@ -2,6 +2,8 @@
 // FateInventoryOverlay: everything the character holds, every visible tag and
 // every possession as a rarity-tinted pill with its tooltip, in a scrolling
 // panel over a dimmed screen. It shows the character as it was when opened.
+// A controller its layout scenes/ui/FateInventoryOverlay holds as `model`
+// and shows while `shown`; it fills the layout's two rows with the pills.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -16,7 +18,8 @@ namespace xianlu {
 class FateInventoryOverlay : public xianlu::RunOverlay {
   Q_OBJECT
   QML_NAMED_ELEMENT(FateInventoryOverlayBase)
-  Q_PROPERTY(bool shown READ is_shown NOTIFY shown_changed)
+  // The room the layout gives it, which sizes the panel.
+  Q_PROPERTY(QSizeF room MEMBER _room NOTIFY room_changed)
   // The panel's width and the scroll's least height for the room it opened in.
   Q_PROPERTY(double panel_width READ panel_width NOTIFY layout_changed)
   Q_PROPERTY(double scroll_min_height READ scroll_min_height NOTIFY layout_changed)
@@ -30,7 +33,7 @@ class FateInventoryOverlay : public xianlu::RunOverlay {
   static constexpr double CLOSE_BUTTON_WIDTH = 180.0;
   static constexpr double CLOSE_BUTTON_HEIGHT = 64.0;
 
-  explicit FateInventoryOverlay(QQuickItem* parent = nullptr);
+  explicit FateInventoryOverlay(QObject* parent = nullptr);
   ~FateInventoryOverlay() override;
 
   // Lays out, fills and shows the overlay, scrolled to the top.
@@ -44,27 +47,24 @@ class FateInventoryOverlay : public xianlu::RunOverlay {
   // A primary press on the dimmed backdrop.
   Q_INVOKABLE void _on_backdrop_pressed();
 
-  bool is_shown() const { return isVisible(); }
   double panel_width() const { return _panel_width; }
   double scroll_min_height() const { return _scroll_min_height; }
   bool possessions_visible() const { return _possessions_visible; }
   static QSizeF close_button_size() { return {CLOSE_BUTTON_WIDTH, CLOSE_BUTTON_HEIGHT}; }
 
  Q_SIGNALS:
-  void shown_changed();
+  void room_changed();
   void layout_changed();
   void flows_changed();
   // The pills' scroll goes back to its top.
   void scroll_reset();
-
- protected:
-  void componentComplete() override;
 
  private:
   void _rebuild_tags();
   void _rebuild_possessions();
 
   QPointer<QQuickItem> _tags_flow, _possessions_flow;
+  QSizeF _room;
   double _panel_width = 640, _scroll_min_height = 280;
   bool _possessions_visible = true;
 };

@@ -137,11 +137,12 @@ void MainUI::_refresh_character_panel() {
 
 bool MainUI::any_layer_visible() const {
   if (_settings_visible || _delete_dialog_visible || _cloud_overlay_active || _final_dialog) return true;
-  for (const QQuickItem* item : std::initializer_list<const QQuickItem*>{_dao_mark_panel, _inventory_overlay,
-                                                                         _realm_ceremony, _possession_reveal}) {
-    if (item && item->isVisible()) return true;
-  }
-  return _epic_dao_mark_layer && _epic_dao_mark_layer->isVisible();
+  for (const RunOverlay* overlay : {_dao_mark_panel.data(), _inventory_overlay.data()})
+    if (overlay && overlay->is_shown()) return true;
+  if (_realm_ceremony && _realm_ceremony->is_shown()) return true;
+  for (const RunRevealLayer* reveal : {_possession_reveal.data(), _epic_dao_mark_layer.data()})
+    if (reveal && reveal->is_shown()) return true;
+  return false;
 }
 
 void MainUI::_present_next_event() {

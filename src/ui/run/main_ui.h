@@ -63,8 +63,9 @@ class MainUI : public QObject, public QQmlParserStatus {
   Q_PROPERTY(
       xianlu::RealmCeremonyLayer* realm_ceremony READ realm_ceremony WRITE set_realm_ceremony NOTIFY layers_changed)
   Q_PROPERTY(xianlu::RunRipple* dao_mark_ripple READ dao_mark_ripple WRITE set_dao_mark_ripple NOTIFY layers_changed)
-  // Made from its own layout at first use unless one was handed over.
   Q_PROPERTY(xianlu::RunRevealLayer* epic_dao_mark_layer READ epic_dao_mark_layer WRITE set_epic_dao_mark_layer NOTIFY
+                 layers_changed)
+  Q_PROPERTY(xianlu::RunToastLayer* dao_mark_toast_layer READ dao_mark_toast_layer WRITE set_dao_mark_toast_layer NOTIFY
                  layers_changed)
 
  public:
@@ -114,10 +115,10 @@ class MainUI : public QObject, public QQmlParserStatus {
   void set_realm_ceremony(RealmCeremonyLayer* layer) { _hand(_realm_ceremony, layer); }
   RunRipple* dao_mark_ripple() const { return _dao_mark_ripple; }
   void set_dao_mark_ripple(RunRipple* layer) { _hand(_dao_mark_ripple, layer); }
-  // The layers made at first use; null until then or when their layout is missing.
   RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
   void set_epic_dao_mark_layer(RunRevealLayer* layer) { _hand(_epic_dao_mark_layer, layer); }
   RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
+  void set_dao_mark_toast_layer(RunToastLayer* layer) { _hand(_dao_mark_toast_layer, layer); }
 
   // Settings panel and its controls.
   Q_INVOKABLE void _on_settings_pressed();
@@ -168,11 +169,6 @@ class MainUI : public QObject, public QQmlParserStatus {
     slot = layer;
     Q_EMIT layers_changed();
   }
-  // Makes a layer from its own layout as the screen's last child; null when
-  // the layout is not there.
-  QQuickItem* _make_layer_from_layout(const QString& path);
-  RunRevealLayer* _ensure_epic_dao_mark_layer();
-  RunToastLayer* _ensure_dao_mark_toast_layer();
   // Waits for a busy layer (at most REVEAL_LAYER_MAX_WAITS queue_finished),
   // then plays the items and waits for their queue_finished.
   void _play_reveal_queue(RunRevealLayer* layer, Json items, const char* dropped_warning, int waits,

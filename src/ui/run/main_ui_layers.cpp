@@ -1,12 +1,9 @@
 // The run screen's layers: the reveal steps between cards, the realm
-// ceremony, the toasts and the Dao-mark button's pulse. A layer missing from
-// the layout is skipped; one that is there is waited on through its signal.
+// ceremony, the toasts and the Dao-mark button's pulse. Every layer is the
+// layout's, handed over; one not handed over is skipped, one that is there is
+// waited on through its signal.
 
 #include <QEasingCurve>
-#include <QFile>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QTimer>
 
 #include <memory>
@@ -28,8 +25,6 @@ namespace xianlu {
 namespace {
 Services& services() { return AppContext::instance()->services(); }
 
-constexpr const char* EPIC_LAYER_LAYOUT = "scenes/ui/DaoMarkEpicReveal";
-constexpr const char* TOAST_LAYER_LAYOUT = "scenes/ui/DaoMarkToast";
 
 // Runs `then` once on the turn after `signal` of `sender`, or after the sender
 // is gone (a layer taken down mid-queue must not hold the turn). Dropped with
@@ -64,43 +59,6 @@ void MainUI::_connect_layer_signals() {
   }
   // The Dao-mark button opens a panel; without one it stays out of sight.
   _show_dao_mark_button(_dao_mark_panel);
-}
-
-QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
-  const QString resource = QStringLiteral(":/Xianlu/") + path + QStringLiteral(".qml");
-  QQmlEngine* engine = qmlEngine(this);
-  if (!engine || !QFile::exists(resource)) return nullptr;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc") + resource));
-  QObject* made = component.beginCreate(qmlContext(this));
-  auto* item = qobject_cast<QQuickItem*>(made);
-  if (!item) {
-    log_line("MainUI: 无法创建图层 " + path.toStdString() + "：" + component.errorString().toStdString());
-    delete made;
-    return nullptr;
-  }
-  // The last child of the screen: above every node of the layout.
-  item->setParent(_page);
-  item->setParentItem(_page);
-  item->setZ(100);
-  component.completeCreate();
-  return item;
-}
-
-RunRevealLayer* MainUI::_ensure_epic_dao_mark_layer() {
-  if (_epic_dao_mark_layer) return _epic_dao_mark_layer;
-  // One handed over (a test's) is used as it is.
-  QQuickItem* made = _make_layer_from_layout(QString::fromLatin1(EPIC_LAYER_LAYOUT));
-  set_epic_dao_mark_layer(qobject_cast<RunRevealLayer*>(made));
-  if (made && !_epic_dao_mark_layer) made->deleteLater();
-  return _epic_dao_mark_layer;
-}
-
-RunToastLayer* MainUI::_ensure_dao_mark_toast_layer() {
-  if (_dao_mark_toast_layer && !_dao_mark_toast_layer->is_going()) return _dao_mark_toast_layer;
-  QQuickItem* made = _make_layer_from_layout(QString::fromLatin1(TOAST_LAYER_LAYOUT));
-  _dao_mark_toast_layer = qobject_cast<RunToastLayer*>(made);
-  if (made && !_dao_mark_toast_layer) made->deleteLater();
-  return _dao_mark_toast_layer;
 }
 
 void MainUI::_play_reveal_queue(RunRevealLayer* reveal, Json items, const char* dropped_warning, int waits,
@@ -159,7 +117,7 @@ void MainUI::_present_linggen_reveals(std::function<void()> then) {
     then();
     return;
   }
-  RunRevealLayer* reveal = _ensure_epic_dao_mark_layer();
+  RunRevealLayer* reveal = _epic_dao_mark_layer.data();
   // Without the layer the cards stay pending in the life.
   if (!reveal) {
     then();
@@ -181,7 +139,7 @@ void MainUI::_present_epic_dao_mark_reveals(std::function<void()> then) {
     then();
     return;
   }
-  _play_reveal_queue(_ensure_epic_dao_mark_layer(), marks, "MainUI: 道痕仪式层播放未收幕，丢弃 %d 条载荷防流程卡死", 0,
+  _play_reveal_queue(_epic_dao_mark_layer.data(), marks, "MainUI: 道痕仪式层播放未收幕，丢弃 %d 条载荷防流程卡死", 0,
                      std::move(then));
 }
 
@@ -228,7 +186,7 @@ void MainUI::_present_realm_reveal_if_needed(const Json& context, std::function<
 
 void MainUI::_present_dao_mark_toasts(const Json& marks) {
   if (!marks.is_array() || marks.empty()) return;
-  if (RunToastLayer* toasts = _ensure_dao_mark_toast_layer()) toasts->show_marks(marks);
+  if (RunToastLayer* toasts = _dao_mark_toast_layer) toasts->show_marks(marks);
 }
 
 void MainUI::_check_dao_mark_reach_pulse() {

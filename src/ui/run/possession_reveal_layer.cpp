@@ -1,8 +1,6 @@
 #include "run/possession_reveal_layer.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTouchEvent>
 
 #include "kit/json_variant.h"
 #include "services/audio/audio_manager.h"
@@ -40,10 +38,7 @@ void PossessionHaloRing::paint(QPainter* painter) {
   painter->drawEllipse(c, r, r);
 }
 
-PossessionTriggerRevealBase::PossessionTriggerRevealBase(QQuickItem* parent) : QueuedRevealLayer(parent) {
-  setVisible(false);
-  setAcceptedMouseButtons(Qt::AllButtons);
-  setAcceptTouchEvents(true);
+PossessionTriggerRevealBase::PossessionTriggerRevealBase(QObject* parent) : QueuedRevealLayer(parent) {
   _reveal.play_sfx = [](std::string_view id) {
     if (AppContext* ctx = AppContext::instance()) ctx->services().audio_manager().play_sfx(id);
   };
@@ -58,7 +53,7 @@ bool PossessionTriggerRevealBase::play_queue(const QVariantList& payloads) { ret
 bool PossessionTriggerRevealBase::play_queue(const Json& payloads) {
   if (!_reveal.play_queue(payloads)) return false;
   if (_reveal.is_playing()) {
-    setVisible(true);
+    show();
     sync();
   }
   return true;

@@ -1,7 +1,7 @@
 #pragma once
-// The possession and identity reveal cards on screen: draws what
-// `PossessionTriggerReveal` says on the UI clock and takes every press while
-// a queue plays.
+// The possession and identity reveal cards: steps `PossessionTriggerReveal`
+// on the UI clock and hands its frame to the layout
+// scenes/ui/PossessionTriggerReveal, which holds it as `model`.
 
 #include <QQuickItem>
 #include <QQuickPaintedItem>
@@ -42,7 +42,7 @@ class PossessionTriggerRevealBase : public xianlu::QueuedRevealLayer {
   Q_PROPERTY(bool playing READ is_playing NOTIFY view_changed)
 
  public:
-  explicit PossessionTriggerRevealBase(QQuickItem* parent = nullptr);
+  explicit PossessionTriggerRevealBase(QObject* parent = nullptr);
 
   Q_INVOKABLE bool play_queue(const QVariantList& payloads);
   bool play_queue(const Json& payloads) override;

@@ -1,8 +1,5 @@
 #include "run/queued_reveal_layer.h"
 
-#include <QMouseEvent>
-#include <QTouchEvent>
-
 #include <utility>
 
 namespace xianlu {
@@ -14,23 +11,22 @@ bool QueuedRevealLayer::play_then(const Json& items, std::function<void()> done)
   return true;
 }
 
+void QueuedRevealLayer::show() {
+  if (_shown) return;
+  _shown = true;
+  Q_EMIT shown_changed();
+}
+
 void QueuedRevealLayer::finished() {
-  setVisible(false);
+  if (_shown) {
+    _shown = false;
+    Q_EMIT shown_changed();
+  }
   sync();
   auto waiting = std::move(_waiting);
   _waiting.clear();
   Q_EMIT queue_finished();
   for (auto& done : waiting) done();
-}
-
-void QueuedRevealLayer::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  if (event->button() == Qt::LeftButton && tap()) sync();
-}
-
-void QueuedRevealLayer::touchEvent(QTouchEvent* event) {
-  event->accept();
-  if (event->type() == QEvent::TouchBegin && tap()) sync();
 }
 
 }  // namespace xianlu

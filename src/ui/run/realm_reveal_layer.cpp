@@ -1,10 +1,7 @@
 #include "run/realm_reveal_layer.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QTouchEvent>
 
 #include "run/effect_canvas_item.h"
 #include "services/services.h"
@@ -44,10 +41,7 @@ void CeremonyVignette::paint(QPainter* painter) {
   painter->drawImage(QRectF(0, 0, width(), height()), vignette_image());
 }
 
-RealmBreakthroughRevealBase::RealmBreakthroughRevealBase(QQuickItem* parent) : RealmCeremonyLayer(parent) {
-  setVisible(false);
-  setAcceptedMouseButtons(Qt::AllButtons);
-  setAcceptTouchEvents(true);
+RealmBreakthroughRevealBase::RealmBreakthroughRevealBase(QObject* parent) : RealmCeremonyLayer(parent) {
   _reveal.play_sfx = [](std::string_view id) {
     if (AppContext* ctx = AppContext::instance())
       ctx->services().audio_manager().play_sfx(id, Json{{"variation", false}});
@@ -96,14 +90,14 @@ bool RealmBreakthroughRevealBase::start(const RealmRevealRequest& given) {
   _reveal.reduced_motion = _reduced_motion;
   _reveal.effect_quality = _effect_quality.toStdString();
   if (!_reveal.play_realm_reveal(request)) return false;
-  const double w = width() > 0 ? width() : 720, h = height() > 0 ? height() : 1280;
+  const double w = _room.width() > 0 ? _room.width() : 720, h = _room.height() > 0 ? _room.height() : 1280;
   _particles.set_up(_reveal.profile(), request.simple_effects, _effect_quality == "low" || _reduced_motion, w / 2,
                     h / 2, BreakthroughEffectCanvas::base_radius(w, h));
   const std::string art = _reveal.art().path;
   _art_url = art.empty() ? QString() : AppContext::instance()->asset_url(q(art)).toString();
   Q_EMIT art_changed();
-  setVisible(true);
-  setFocus(true);
+  _shown = true;
+  Q_EMIT shown_changed();
   if (EffectCanvasItem* canvas = canvas_item()) canvas->show_motes(&_particles);
   sync();
   return true;
@@ -124,7 +118,7 @@ void RealmBreakthroughRevealBase::skip_or_close() {
 }
 
 void RealmBreakthroughRevealBase::on_tick(double delta) {
-  if (!_reveal.playing() || !isVisible()) return;
+  if (!_reveal.playing() || !_shown) return;
   _reveal.advance(delta);
   if (!_reveal.playing()) return;  // finished() has run
   const double t = _reveal.time();
@@ -180,8 +174,10 @@ void RealmBreakthroughRevealBase::finished() {
   _particles.set_up(Json::object(), true, false, 0, 0, 132);
   _art_url.clear();
   Q_EMIT art_changed();
-  setVisible(false);
-  setFocus(false);
+  if (_shown) {
+    _shown = false;
+    Q_EMIT shown_changed();
+  }
   sync();
   auto waiting = std::move(_waiting);
   _waiting.clear();
@@ -194,25 +190,15 @@ QString RealmBreakthroughRevealBase::state_name() const {
   return QString::fromLatin1(names[static_cast<int>(_reveal.state())]);
 }
 
-void RealmBreakthroughRevealBase::mousePressEvent(QMouseEvent* event) {
-  event->accept();  // nothing beneath is touched while the ceremony plays
-  if (event->button() == Qt::LeftButton && _reveal.confirm()) sync();
+void RealmBreakthroughRevealBase::press() {
+  if (_reveal.confirm()) sync();
 }
 
-void RealmBreakthroughRevealBase::touchEvent(QTouchEvent* event) {
-  event->accept();
-  if (event->type() == QEvent::TouchBegin && _reveal.confirm()) sync();
-}
-
-void RealmBreakthroughRevealBase::keyPressEvent(QKeyEvent* event) {
-  const bool confirm_key = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                           event->key() == Qt::Key_Space;
-  if (confirm_key && !event->isAutoRepeat() && _reveal.confirm()) {
-    sync();
-    event->accept();
-    return;
-  }
-  event->ignore();
+bool RealmBreakthroughRevealBase::key(int key, bool auto_repeat) {
+  const bool confirm_key = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  if (!confirm_key || auto_repeat || !_reveal.confirm()) return false;
+  sync();
+  return true;
 }
 
 }  // namespace xianlu

@@ -1,13 +1,14 @@
 #pragma once
-// The realm breakthrough ceremony on screen: the layer over the whole run
-// screen that draws what `RealmBreakthroughReveal` says on the UI clock,
-// drives its canvas and motes, loads the atmosphere art, and takes every
-// press while it plays. `reveal_finished` comes once per ceremony, after the
-// closing fade.
+// The realm breakthrough ceremony: steps `RealmBreakthroughReveal` on the UI
+// clock, drives its canvas and motes and names the atmosphere art, and hands
+// each frame to the layout scenes/ui/RealmBreakthroughReveal (which holds it
+// as `model`, shows it over the whole run screen while `shown` and passes
+// its presses and keys on). `reveal_finished` comes once per ceremony, after
+// the closing fade.
 
 #include <QPointer>
-#include <QQuickItem>
 #include <QQuickPaintedItem>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -41,12 +42,16 @@ class RealmBreakthroughRevealBase : public xianlu::RealmCeremonyLayer {
   Q_PROPERTY(QVariant view READ view NOTIFY view_changed)
   Q_PROPERTY(QString state_name READ state_name NOTIFY view_changed)
   Q_PROPERTY(bool playing READ playing NOTIFY view_changed)
+  // From the start of a ceremony to its end.
+  Q_PROPERTY(bool shown READ shown NOTIFY shown_changed)
+  // The layer's size, which centres the motes.
+  Q_PROPERTY(QSizeF room MEMBER _room NOTIFY room_changed)
   Q_PROPERTY(QString art_url READ art_url NOTIFY art_changed)
   // The layout's painter of the formation, which this feeds.
   Q_PROPERTY(xianlu::EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
-  explicit RealmBreakthroughRevealBase(QQuickItem* parent = nullptr);
+  explicit RealmBreakthroughRevealBase(QObject* parent = nullptr);
   ~RealmBreakthroughRevealBase() override;
 
   // False (and the caller goes on at once) while a ceremony plays.
@@ -57,12 +62,18 @@ class RealmBreakthroughRevealBase : public xianlu::RealmCeremonyLayer {
   // Plays and calls `done` after `reveal_finished` (at once when refused).
   void play_then(const RealmRevealRequest& request, std::function<void()> done);
   Q_INVOKABLE void skip_or_close();
+  // A left press on the shown layer.
+  Q_INVOKABLE void press();
+  // A key on the shown layer; true when taken (a confirming key the ceremony used).
+  Q_INVOKABLE bool key(int key, bool auto_repeat);
   // The art's Image reports its load.
   Q_INVOKABLE void report_art_status(bool ready, bool failed);
 
   QVariantMap view() const { return _view; }
   QString state_name() const;
   bool playing() const { return _reveal.playing(); }
+  bool shown() const { return _shown; }
+  bool is_shown() const override { return _shown; }
   QString art_url() const { return _art_url; }
   const RealmBreakthroughReveal& reveal() const { return _reveal; }
   const CeremonyParticles& particles() const { return _particles; }
@@ -72,11 +83,8 @@ class RealmBreakthroughRevealBase : public xianlu::RealmCeremonyLayer {
   void view_changed();
   void art_changed();
   void canvas_item_changed();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void touchEvent(QTouchEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void shown_changed();
+  void room_changed();
 
  private:
   bool start(const RealmRevealRequest& request);
@@ -92,6 +100,8 @@ class RealmBreakthroughRevealBase : public xianlu::RealmCeremonyLayer {
   QString _effect_quality = QStringLiteral("normal");
   QVariantMap _view;
   QString _art_url;
+  bool _shown = false;
+  QSizeF _room;
   std::vector<std::function<void()>> _waiting;
 };
 

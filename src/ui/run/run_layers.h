@@ -1,12 +1,15 @@
 #pragma once
-// The layers the run screen plays its turn through, each found by its node
-// name in the layout (or made from its own layout at first use). A layer
-// derives from one of these types; the screen calls it through the type and
-// waits on its signal. A layer missing from the layout is skipped.
+// The layers the run screen plays its turn through, handed over by its
+// layout. Each but the feedback layer and the character panel is a
+// controller (not an item) its layout holds as `model`; the layout owns
+// every item and shows what the controller says. The screen calls a layer
+// through its type and waits on its signal. A layer the layout does not hand
+// over is skipped.
 //
 // The defaults do nothing and finish at once, so a layer that overrides only
 // part of its type never stalls the turn.
 
+#include <QObject>
 #include <QPointF>
 #include <QQuickItem>
 #include <QString>
@@ -19,13 +22,13 @@ namespace xianlu {
 
 // A layer that plays a queue of reveal items: the possession triggers
 // (node "PossessionTriggerReveal") and the epic reveal of spirit-root cards
-// and epic Dao marks (made from scenes/ui/DaoMarkEpicReveal.qml).
-class RunRevealLayer : public QQuickItem {
+// and epic Dao marks (node "DaoMarkEpicReveal").
+class RunRevealLayer : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
 
  public:
-  explicit RunRevealLayer(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  explicit RunRevealLayer(QObject* parent = nullptr) : QObject(parent) {}
 
   // Plays the queue; `queue_finished` follows once per accepted call (at once,
   // maybe before returning, when nothing is valid). False, emitting nothing,
@@ -36,18 +39,20 @@ class RunRevealLayer : public QQuickItem {
     return true;
   }
   virtual bool is_playing() const { return false; }
+  // Over the screen (presses are not hurried then).
+  virtual bool is_shown() const { return is_playing(); }
 
  Q_SIGNALS:
   void queue_finished();
 };
 
 // The realm ceremony (node "RealmBreakthroughReveal").
-class RealmCeremonyLayer : public QQuickItem {
+class RealmCeremonyLayer : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
 
  public:
-  explicit RealmCeremonyLayer(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  explicit RealmCeremonyLayer(QObject* parent = nullptr) : QObject(parent) {}
 
   // Starts the ceremony; `reveal_finished` follows when the player has closed
   // it. False, emitting nothing, while one plays.
@@ -56,6 +61,8 @@ class RealmCeremonyLayer : public QQuickItem {
     Q_EMIT reveal_finished();
     return true;
   }
+  // Over the screen (presses are not hurried then).
+  virtual bool is_shown() const { return false; }
 
  Q_SIGNALS:
   void reveal_finished();
@@ -113,42 +120,55 @@ class RunCharacterPanel : public QQuickItem {
 
 // A full-screen overlay the screen opens: the fate inventory (node
 // "FateInventoryOverlay") and the in-run Dao-mark panel (node
-// "DaoMarkPanelOverlay"). Visible while open: presses are not hurried then.
-class RunOverlay : public QQuickItem {
+// "DaoMarkPanelOverlay"). The layout shows it while `shown`: presses are not
+// hurried then.
+class RunOverlay : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
+  Q_PROPERTY(bool shown READ is_shown NOTIFY shown_changed)
 
  public:
-  explicit RunOverlay(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  explicit RunOverlay(QObject* parent = nullptr) : QObject(parent) {}
 
-  virtual void open() { setVisible(true); }
-  virtual void close() { setVisible(false); }
+  virtual void open() { set_shown(true); }
+  virtual void close() { set_shown(false); }
   // The Dao-mark panel: true when the marks within reach changed in a way
   // worth a pulse since the last call; the first call only primes.
   virtual bool detect_reach_change() { return false; }
+  bool is_shown() const { return _shown; }
+
+ Q_SIGNALS:
+  void shown_changed();
+
+ protected:
+  void set_shown(bool shown) {
+    if (_shown == shown) return;
+    _shown = shown;
+    Q_EMIT shown_changed();
+  }
+
+ private:
+  bool _shown = false;
 };
 
 // The ripple over the Dao-mark button (node "DaoMarkIconRipple").
-class RunRipple : public QQuickItem {
+class RunRipple : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
 
  public:
-  explicit RunRipple(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  explicit RunRipple(QObject* parent = nullptr) : QObject(parent) {}
   virtual void play() {}
 };
 
-// The Dao-mark toasts (made from scenes/ui/DaoMarkToast.qml, root of that
-// layout). The layer removes itself (deleteLater) once its last toast is
-// gone; a holder makes a new one when the held one is gone or `is_going`.
-class RunToastLayer : public QQuickItem {
+// The Dao-mark toasts (node "DaoMarkToastLayer").
+class RunToastLayer : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
 
  public:
-  explicit RunToastLayer(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  explicit RunToastLayer(QObject* parent = nullptr) : QObject(parent) {}
   virtual void show_marks(const Json& marks) { (void)marks; }
-  virtual bool is_going() const { return false; }
 };
 
 }  // namespace xianlu

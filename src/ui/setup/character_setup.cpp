@@ -55,7 +55,7 @@ void CharacterSetup::componentComplete() {
   build_selector(QStringLiteral("origin"));
   build_selector(QStringLiteral("talent"));
   app->bind_tree_ui_sfx(_page);
-  RefundNoticePopup::try_show(_page);  // a refund notice the title did not show
+  _refund_notice->try_show();  // a refund notice the title did not show
   _built_at = app->clock()->now();
   _tick = connect(app->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
   connect(app->input(), &InputDispatcher::unhandled_back, this, &CharacterSetup::on_unhandled_back);

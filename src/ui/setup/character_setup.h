@@ -28,6 +28,7 @@
 
 #include "meta/dao_mark_row_model.h"
 #include "setup/character_setup_widgets.h"
+#include "title/refund_notice_popup.h"
 #include "ui_rules/setup/character_setup_session.h"
 
 namespace xianlu {
@@ -38,6 +39,8 @@ class CharacterSetup : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
+  // A refund notice the title did not show, laid over the screen.
+  Q_PROPERTY(xianlu::RefundNoticePopup* refund_notice READ refund_notice CONSTANT)
   Q_PROPERTY(QSizeF room READ room WRITE set_room NOTIFY room_changed)
   // Value rows.
   Q_PROPERTY(QString name_value READ name_value NOTIFY values_changed)
@@ -116,6 +119,7 @@ class CharacterSetup : public QObject, public QQmlParserStatus {
   Q_PROPERTY(double layout_opacity READ layout_opacity NOTIFY layout_opacity_changed)
 
  public:
+  RefundNoticePopup* refund_notice() const { return _refund_notice; }
   static constexpr double FADE_IN_SECONDS = 0.35;
 
   explicit CharacterSetup(QObject* parent = nullptr);
@@ -330,6 +334,7 @@ class CharacterSetup : public QObject, public QQmlParserStatus {
   CharacterSetupSession::MarksLayout _marks_layout{524, 580};
   QSizeF _room;
   QPointer<QQuickItem> _page;
+  RefundNoticePopup* _refund_notice = new RefundNoticePopup(this);
 };
 
 }  // namespace xianlu

@@ -1,12 +1,12 @@
 #pragma once
 // RefundNoticePopup: the notice of sand given back for possessions that never
-// came into play, laid over the title or the setup screen, whichever is
-// built first while a notice is pending (asking consumes it). The overlay is
-// `scenes/ui/RefundNoticeOverlay.qml`, at layer 90 and taking every press
-// until "知道了" removes it.
+// came into play, over the title or the setup screen, whichever is built
+// first while a notice is pending (asking consumes it). Not an item: each of
+// those screens' view-models holds one as `refund_notice`, and the layout's
+// RefundNoticeOverlay shows it at layer 90, taking every press until "知道了"
+// closes it.
 
 #include <QObject>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,18 +15,28 @@ namespace xianlu {
 class RefundNoticePopup : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  QML_SINGLETON
+  QML_UNCREATABLE("a screen's view-model holds one")
+  Q_PROPERTY(bool shown READ shown NOTIFY changed)
+  Q_PROPERTY(QString body READ body NOTIFY changed)
 
  public:
-  static constexpr int LAYER = 90;
   using QObject::QObject;
 
-  // Consumes the pending notice and shows it on `screen`; false without a
-  // screen (the notice stays pending), without a notice or with no sand.
-  Q_INVOKABLE static bool try_show(QQuickItem* screen);
-  // Lays the overlay with `body` over `screen`; null when it cannot be made.
-  static QQuickItem* show(QQuickItem* screen, const QString& body);
-  Q_INVOKABLE static void close(QQuickItem* overlay);
+  // Consumes the pending notice and shows it; false (the notice stays
+  // pending) without the app, and false without a notice or with no sand.
+  bool try_show();
+  void show(const QString& body);
+  Q_INVOKABLE void close();
+
+  bool shown() const { return _shown; }
+  QString body() const { return _body; }
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  bool _shown = false;
+  QString _body;
 };
 
 }  // namespace xianlu

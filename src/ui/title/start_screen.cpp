@@ -14,7 +14,6 @@
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
 #include "store/save_manager.h"
-#include "title/refund_notice_popup.h"
 #include "ui_rules/about/about_rules.h"
 #include "platform/diagnostics_builder.h"
 #include "ui_rules/title/privacy_texts.h"
@@ -59,7 +58,7 @@ void StartScreen::componentComplete() {
 
   const TitleScreenModel::Built built = _model->build();
   // Above the entry cover, which it outlives.
-  if (built.refund) RefundNoticePopup::show(_page, q(built.refund->body));
+  if (built.refund) _refund_notice->show(q(built.refund->body));
   UiClock* clock = ctx->clock();
   _built_at = clock->now();
   connect(clock, &UiClock::ticked, this, [this](double now, double delta) { on_tick(now, delta); });

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "title/refund_notice_popup.h"
 #include "ui_rules/title/title_gate.h"
 
 namespace xianlu {
@@ -29,6 +30,8 @@ class StartScreen : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
+  // The refund notice the layout lays over the title.
+  Q_PROPERTY(xianlu::RefundNoticePopup* refund_notice READ refund_notice CONSTANT)
   // Gates.
   Q_PROPERTY(bool consent_overlay_visible READ consent_overlay_visible NOTIFY view_changed)
   Q_PROPERTY(QString consent_message READ consent_message NOTIFY view_changed)
@@ -91,6 +94,7 @@ class StartScreen : public QObject, public QQmlParserStatus {
   static constexpr double CROSS_FADE_SECONDS = 0.5;
 
   explicit StartScreen(QObject* parent = nullptr);
+  RefundNoticePopup* refund_notice() const { return _refund_notice; }
   ~StartScreen() override;
 
   // The next build shows everything at once.
@@ -211,6 +215,7 @@ class StartScreen : public QObject, public QQmlParserStatus {
   int _bg_load_status = 0, _incoming_status = 0;
   QPointer<QQuickItem> _login_panel, _login_bar, _login_button;
   QPointer<QQuickItem> _page;
+  RefundNoticePopup* _refund_notice = new RefundNoticePopup(this);
   TitleBackgroundLoad _bg_load;
   bool _bg_foreground = false;
 };

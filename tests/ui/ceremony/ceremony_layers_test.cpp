@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <type_traits>
+
 #include "kit/json_variant.h"
 #include "run/dao_mark_art_viewer.h"
 #include "run/dao_mark_panel_overlay.h"
@@ -67,8 +69,15 @@ struct Over {
     test::process_events();
   }
   ~Over() { delete root; }
+  QQuickItem* item() const { return root ? root->findChild<QQuickItem*>(QStringLiteral("Layer")) : nullptr; }
+  // The layer's item, or the controller it holds as `model`.
   template <typename T>
-  T* layer() const { return root ? root->findChild<T*>(QStringLiteral("Layer")) : nullptr; }
+  T* layer() const {
+    if constexpr (std::is_base_of_v<QQuickItem, T>)
+      return qobject_cast<T*>(item());
+    else
+      return item() ? item()->property("model").value<T*>() : nullptr;
+  }
   int presses() const { return root->property("presses").toInt(); }
   QQuickWindow window;
   QQuickItem* root = nullptr;
@@ -79,7 +88,7 @@ TEST_F(CeremonyLayers, RealmCeremonyWaitsInReadyForATapAndFinishesOnce) {
   Over over(engine, "RealmBreakthroughReveal");
   auto* layer = over.layer<RealmBreakthroughRevealBase>();
   ASSERT_NE(layer, nullptr) << over.errors.toStdString();
-  EXPECT_FALSE(layer->isVisible());
+  EXPECT_FALSE(over.item()->isVisible());
   QSignalSpy finished(layer, &RealmBreakthroughRevealBase::reveal_finished);
   bool done = false;
   RealmRevealRequest request;
@@ -87,7 +96,7 @@ TEST_F(CeremonyLayers, RealmCeremonyWaitsInReadyForATapAndFinishesOnce) {
   request.realm_name = "结丹";
   layer->play_then(request, [&] { done = true; });
   EXPECT_FALSE(layer->play_realm_reveal(2, QStringLiteral("筑基"))) << "a second ceremony is ignored";
-  EXPECT_TRUE(layer->isVisible());
+  EXPECT_TRUE(over.item()->isVisible());
 
   step(3.0);
   tap(over.window, QPointF(360, 640));
@@ -109,7 +118,7 @@ TEST_F(CeremonyLayers, RealmCeremonyWaitsInReadyForATapAndFinishesOnce) {
   step(0.1);
   EXPECT_TRUE(done);
   EXPECT_EQ(finished.count(), 1);
-  EXPECT_FALSE(layer->isVisible());
+  EXPECT_FALSE(over.item()->isVisible());
   tap(over.window, QPointF(360, 640));
   EXPECT_EQ(over.presses(), 1) << "a hidden layer lets presses through";
 }
@@ -160,7 +169,7 @@ TEST_F(CeremonyLayers, RevealCardsPlayInTurnAndSwallowPresses) {
   tap(over.window, QPointF(360, 300));
   step(0.4);
   EXPECT_EQ(finished.count(), 2);
-  EXPECT_FALSE(layer->isVisible());
+  EXPECT_FALSE(over.item()->isVisible());
   EXPECT_EQ(over.presses(), 0);
 }
 
@@ -180,16 +189,14 @@ TEST_F(CeremonyLayers, EpicRevealRegistersWhatItShows) {
   tap(over.window, QPointF(360, 640));
   step(0.35);
   EXPECT_TRUE(done);
-  EXPECT_FALSE(layer->isVisible());
+  EXPECT_FALSE(over.item()->isVisible());
   EXPECT_EQ(over.presses(), 0);
 }
 
-TEST_F(CeremonyLayers, ToastsComeAndTheLayerGoesWithTheLast) {
-  Over over(engine, "Item");
-  QPointer<DaoMarkToastBase> held;
-  DaoMarkToastBase* layer = DaoMarkToastBase::ensure(held, over.root);
-  ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(DaoMarkToastBase::ensure(held, over.root), layer) << "reused while it lives";
+TEST_F(CeremonyLayers, ToastsComeAndGoAndAMarkShownAgainToastsAgain) {
+  Over over(engine, "DaoMarkToast");
+  auto* layer = over.layer<DaoMarkToastBase>();
+  ASSERT_NE(layer, nullptr) << over.errors.toStdString();
   layer->show_marks(Json::array({Json{{"id", "a"}, {"axis", "karma"}, {"title", "因果线"}, {"points", 10}},
                                  Json{{"id", "b"}, {"title", "第二"}}}));
   step(0.8);
@@ -201,12 +208,9 @@ TEST_F(CeremonyLayers, ToastsComeAndTheLayerGoesWithTheLast) {
   EXPECT_EQ(over.presses(), 1);
   EXPECT_TRUE(layer->toasts()[0].toMap()["dismissing"].toBool());
   step(6.0);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(held.isNull()) << "the layer removed itself";
-  DaoMarkToastBase* next = DaoMarkToastBase::ensure(held, over.root);
-  ASSERT_NE(next, nullptr);
-  next->show_marks(Json::array({Json{{"id", "a"}}}));
-  EXPECT_EQ(next->toasts().size(), 1) << "the same mark shows again in a new layer";
+  EXPECT_TRUE(layer->toasts().isEmpty()) << "every toast has left";
+  layer->show_marks(Json::array({Json{{"id", "a"}}}));
+  EXPECT_EQ(layer->toasts().size(), 1) << "the same mark toasts again once the last has left";
 }
 
 TEST_F(CeremonyLayers, PanelOpensOnTabsAndClosesOutside) {
@@ -217,16 +221,17 @@ TEST_F(CeremonyLayers, PanelOpensOnTabsAndClosesOutside) {
   EXPECT_FALSE(panel->detect_reach_change()) << "the first call only primes";
   panel->open();
   test::process_events();
-  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(over.item()->isVisible());
   EXPECT_EQ(panel->active_tab(), "origin");
   EXPECT_TRUE(panel->hint().contains(QString::fromUtf8("专属道痕")));
-  QQuickItem* list = panel->findChild<QQuickItem*>(QStringLiteral("List"));
+  QQuickItem* list = over.item()->findChild<QQuickItem*>(QStringLiteral("List"));
   ASSERT_NE(list, nullptr);
   EXPECT_GT(list->childItems().size(), 0);
   panel->_on_tab_pressed(QStringLiteral("unlit"));
   EXPECT_TRUE(panel->hint().startsWith(QString::fromUtf8("尚待点亮")));
   tap(over.window, QPointF(4, 4));
   EXPECT_FALSE(panel->panel_visible());
+  EXPECT_FALSE(over.item()->isVisible());
   EXPECT_EQ(over.presses(), 0);
   EXPECT_FALSE(panel->close_if_open());
   panel->open();
@@ -239,9 +244,11 @@ TEST_F(CeremonyLayers, RippleRunsForItsDurationAndRestarts) {
   Over over(engine, "DaoMarkIconRipple");
   auto* ripple = over.layer<DaoMarkIconRipple>();
   ASSERT_NE(ripple, nullptr) << over.errors.toStdString();
+  QSignalSpy frames(ripple, &DaoMarkIconRipple::frame);
   ripple->play();
   step(0.5);
   EXPECT_TRUE(ripple->running());
+  EXPECT_GT(frames.count(), 1) << "the canvas redraws while it runs";
   ripple->play();
   EXPECT_DOUBLE_EQ(ripple->elapsed(), 0.0);
   step(0.83);

@@ -61,13 +61,15 @@ TEST_F(CeremonyTextFit, LongestRealmLinesWrapInTheNarrowestWindowWithLargeText) 
     root->setSize(QSizeF(360, 640));
     window.show();
     test::process_events();
-    auto* layer = root->findChild<RealmBreakthroughRevealBase*>(QStringLiteral("Layer"));
+    auto* item = root->findChild<QQuickItem*>(QStringLiteral("Layer"));
+    ASSERT_NE(item, nullptr);
+    auto* layer = item->property("model").value<RealmBreakthroughRevealBase*>();
     ASSERT_NE(layer, nullptr);
     // The longest realm name of the ladder with the line.
     ASSERT_TRUE(layer->play_realm_reveal(4, QStringLiteral("元婴·大圆满"), QString::fromStdString(line)));
     step(9.0);
     ASSERT_EQ(layer->state_name(), "READY") << line;
-    EXPECT_EQ(test::text_overruns(layer, 360), std::vector<std::string>{}) << line;
+    EXPECT_EQ(test::text_overruns(item, 360), std::vector<std::string>{}) << line;
     root->setParentItem(nullptr);
   }
 }

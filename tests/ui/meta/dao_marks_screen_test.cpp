@@ -61,8 +61,21 @@ struct DaoMarks : ::testing::Test {
   QString tier_text(const char* name) {
     return window->find<QQuickItem>("TotalProgressCenter")->findChild<QQuickItem*>(name)->property("text").toString();
   }
-  DaoMarkOrb* orb(const char* axis) {
-    return window->root()->findChild<DaoMarkOrb*>(QStringLiteral("Orb_") + QString::fromLatin1(axis));
+  // The orbs are the layer's Repeater's: items of the layer, not its QObject children.
+  QQuickItem* orb(const char* axis) {
+    for (QQuickItem* o : orbs())
+      if (o->objectName() == QStringLiteral("Orb_") + QString::fromLatin1(axis)) return o;
+    return nullptr;
+  }
+  DaoMarkOrb* orb_model(const char* axis) {
+    QQuickItem* item = orb(axis);
+    return item ? item->property("model").value<DaoMarkOrb*>() : nullptr;
+  }
+  QList<QQuickItem*> orbs() {
+    QList<QQuickItem*> out;
+    for (QQuickItem* c : window->find<QQuickItem>("OrbsLayer")->childItems())
+      if (c->objectName().startsWith("Orb_")) out.push_back(c);
+    return out;
   }
   QList<QQuickItem*> cards() {
     QList<QQuickItem*> out;
@@ -99,9 +112,9 @@ TEST_F(DaoMarks, AnEmptyProfileAfterTheEntry) {
   EXPECT_FALSE(window->find<QQuickItem>("EntryBlack")->isVisible());
 
   for (std::string_view axis : DaoMarkDefinitions::AXIS_ORDER) {
-    DaoMarkOrb* o = orb(std::string(axis).c_str());
+    QQuickItem* o = orb(std::string(axis).c_str());
     ASSERT_NE(o, nullptr) << axis;
-    EXPECT_EQ(o->tier(), 0);
+    EXPECT_EQ(orb_model(std::string(axis).c_str())->tier(), 0);
     EXPECT_EQ(o->findChild<QQuickItem*>("ProgressLabel")->property("text").toString(),
               QString("0/%1").arg(DaoMarksScreenRules::catalogue_count_on_axis(axis)));
     EXPECT_DOUBLE_EQ(o->opacity(), 1.0);
@@ -119,6 +132,41 @@ TEST_F(DaoMarks, AnEmptyProfileAfterTheEntry) {
   ASSERT_EQ(cards().size(), pages);
   for (QQuickItem* card : cards()) EXPECT_FALSE(card->findChild<QQuickItem*>("ArtButton")->isVisible());
   EXPECT_EQ(screen().list_empty(), pages == 0);
+}
+
+TEST_F(DaoMarks, TheOrbListPlacesAndFadesTheOrbsAndKeepsTheModelContract) {
+  open(720, 1280, false);
+  RecordListModel& list = *screen().orb_list();
+  QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(list.rowCount(), 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(test::field(list, i, "axis").toString().toStdString(), DaoMarkDefinitions::AXIS_ORDER[std::size_t(i)]);
+  QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+  QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+  // The entry fades the orbs in through their rows, which the layout follows.
+  app.context.clock()->advance(0.9);
+  const double midway = test::field(list, 0, "alpha").toDouble();
+  EXPECT_GT(midway, 0.0);
+  EXPECT_DOUBLE_EQ(orb(std::string(DaoMarkDefinitions::AXIS_ORDER[0]).c_str())->opacity(), midway);
+  app.context.clock()->advance(0.7);
+  for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(test::field(list, i, "alpha").toDouble(), 1.0) << i;
+  // A lit profile and a new size change rows in place: the same five orbs stay.
+  QPointer<QQuickItem> fame = orb("fame");
+  test::light_rich_profile(saves);
+  screen()._refresh();
+  window->window().resize(1280, 800);
+  window->root()->setSize(QSizeF(1280, 800));
+  test::process_events();
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(removed.count(), 0);
+  ASSERT_EQ(fame.data(), orb("fame")) << "the delegate is kept";
+  int row = 0;
+  while (test::field(list, row, "axis").toString() != "fame") ++row;
+  EXPECT_GT(test::field(list, row, "lit").toInt(), 0);
+  EXPECT_DOUBLE_EQ(fame->x(), test::field(list, row, "orb_x").toDouble());
+  EXPECT_DOUBLE_EQ(fame->y(), test::field(list, row, "orb_y").toDouble());
+  EXPECT_EQ(fame->findChild<QQuickItem*>("ProgressLabel")->property("text").toString(),
+            QString("%1/%2").arg(test::field(list, row, "lit").toInt()).arg(test::field(list, row, "total").toInt()));
 }
 
 TEST_F(DaoMarks, AnOrbOpensItsListAndTheFiltersNarrowIt) {
@@ -246,18 +294,18 @@ TEST_F(DaoMarks, EveryMilestonePassedHidesTheNextUnlock) {
   EXPECT_FALSE(window->find<QQuickItem>("NextUnlockCenter")->isVisible());
   EXPECT_TRUE(screen().counter_tooltip().endsWith("所有局外解锁已点亮"));
   EXPECT_EQ(tier_text("TierLabel"), "道御鸿蒙");
-  EXPECT_EQ(orb("fate")->tier(), 4);
+  EXPECT_EQ(orb_model("fate")->tier(), 4);
 }
 
 TEST_F(DaoMarks, RefreshRebuildsTheOrbsAndBackMarksTheTitle) {
   open(1280, 800);
   QQuickItem* back = window->find<QQuickItem>("ReturnButton");
-  for (QQuickItem* o : screen().orbs())
+  for (QQuickItem* o : orbs())
     EXPECT_LE(o->y() + o->height() / 2, back->y() - 98 - 18 + 1e-6) << o->objectName().toStdString();
   test::light_rich_profile(saves);
   screen()._refresh();
   test::process_events();
-  EXPECT_EQ(screen().orbs().size(), 5);
+  EXPECT_EQ(orbs().size(), 5);
   EXPECT_NE(orb("fame")->findChild<QQuickItem*>("ProgressLabel")->property("text").toString(), "0/50");
   EXPECT_FALSE(window->find<QQuickItem>("EntryBlack")->isVisible()) << "no second entry";
 
@@ -269,12 +317,12 @@ TEST_F(DaoMarks, RefreshRebuildsTheOrbsAndBackMarksTheTitle) {
 
 TEST_F(DaoMarks, SetupOnABuiltOrbShowsTheNewValuesAtOnce) {
   open();
-  DaoMarkOrb* o = orb("fame");
+  DaoMarkOrb* o = orb_model("fame");
   QSignalSpy changed(o, &DaoMarkOrb::labels_changed);
   o->setup("fame", "名望", 10, 50, QColor("#8BB6F2"), "assets/ui/icons/ui_dao_mark_axis_fame_logo.png");
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(o->findChild<QQuickItem*>("ProgressLabel")->property("text").toString(), "10/50");
-  QQuickItem* tier = o->findChild<QQuickItem*>("TierLabel");
+  EXPECT_EQ(orb("fame")->findChild<QQuickItem*>("ProgressLabel")->property("text").toString(), "10/50");
+  QQuickItem* tier = orb("fame")->findChild<QQuickItem*>("TierLabel");
   EXPECT_EQ(tier->property("text").toString(), QString::fromStdString(DaoMarkTierRules::tier_text("fame", 1)));
   EXPECT_EQ(tier->property("color").value<QColor>(), QColor(QRgb(DaoMarkTierRules::tier_color(1))));
   o->setup("fame", "名望", 9, 50, QColor("#8BB6F2"), "");
@@ -410,8 +458,10 @@ TEST_F(Compensation, OnTheTitleItLiesAboveTheRefundNotice) {
   app.services.taptap_service().set_privacy_consent_granted(true);
   window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", 720, 1280);
   ASSERT_NE(window->root(), nullptr);
-  QQuickItem* refund = RefundNoticePopup::show(window->root(), QStringLiteral("返还 15 轮回沙"));
+  window->root()->property("model").value<StartScreen*>()->refund_notice()->show(QStringLiteral("返还 15 轮回沙"));
+  QQuickItem* refund = window->find<QQuickItem>("RefundNoticeLayer");
   ASSERT_NE(refund, nullptr);
+  ASSERT_NE(window->find<QQuickItem>("RefundNoticeOverlay"), nullptr);
   QQuickItem* overlay = DaomarkCompensationPopup::show_payload(window->root(), payload(2));
   ASSERT_NE(overlay, nullptr);
   EXPECT_GT(overlay->z(), refund->z());

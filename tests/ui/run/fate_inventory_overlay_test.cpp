@@ -35,14 +35,15 @@ struct OverlayTest : ::testing::Test {
 
 TEST_F(OverlayTest, ASmallScreenGetsANarrowPanelAndAShorterScroll) {
   test::LayoutWindow w(engine, "scenes/ui/FateInventoryOverlay.qml", 400, 700);
-  auto* overlay = qobject_cast<FateInventoryOverlay*>(w.root());
+  auto* overlay = w.root()->property("model").value<FateInventoryOverlay*>();
   ASSERT_NE(overlay, nullptr) << w.errors().toStdString();
-  EXPECT_FALSE(overlay->isVisible());
+  EXPECT_FALSE(w.root()->isVisible());
   ASSERT_TRUE(state.add_possession("流云诀", "skills", "purple"));
   for (Json& p : state.get_character_ref()["possessions"]) p["stage"] = "xiaocheng";
   overlay->open();
   test::process_events();
   EXPECT_TRUE(overlay->is_shown());
+  EXPECT_TRUE(w.root()->isVisible());
   EXPECT_DOUBLE_EQ(w.find<QQuickItem>("InventoryPanel")->width(), 368.0);
   EXPECT_DOUBLE_EQ(w.find<QQuickItem>("InventoryScroll")->height(), 440.0);
   EXPECT_GE(w.find<QQuickItem>("InventoryCloseButton")->width(), 180.0);
@@ -57,7 +58,7 @@ TEST_F(OverlayTest, ASmallScreenGetsANarrowPanelAndAShorterScroll) {
 
 TEST_F(OverlayTest, WithNothingHeldItShowsThePlaceholderAndNoPossessions) {
   test::LayoutWindow w(engine, "scenes/ui/FateInventoryOverlay.qml", 720, 1280);
-  auto* overlay = qobject_cast<FateInventoryOverlay*>(w.root());
+  auto* overlay = w.root()->property("model").value<FateInventoryOverlay*>();
   ASSERT_NE(overlay, nullptr);
   state.get_character_ref()["tags"] = Json::array();
   overlay->open();
@@ -78,7 +79,7 @@ TEST_F(OverlayTest, WithNothingHeldItShowsThePlaceholderAndNoPossessions) {
 
 TEST_F(OverlayTest, BackInputsTheCloseButtonAndTheBackdropCloseIt) {
   test::LayoutWindow w(engine, "scenes/ui/FateInventoryOverlay.qml", 720, 1280);
-  auto* overlay = qobject_cast<FateInventoryOverlay*>(w.root());
+  auto* overlay = w.root()->property("model").value<FateInventoryOverlay*>();
   ASSERT_NE(overlay, nullptr);
   InputDispatcher& input = *app.context.input();
   for (const QString& action : {InputDispatcher::SYSTEM_BACK, InputDispatcher::CANCEL, InputDispatcher::UI_BACK}) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "core/random.h"
 #include "flow/game_flow_controller.h"
@@ -60,22 +61,24 @@ struct RunScreenFixture : ::testing::Test {
   template <typename T>
   T* put(const char* name) {
     delete page->findChild<QQuickItem*>(QString::fromLatin1(name));
-    auto* item = new T();
-    item->setObjectName(QString::fromLatin1(name));
-    item->setParent(page);
-    item->setParentItem(page);
-    item->setVisible(false);
-    hand(name, item);
-    return item;
+    auto* layer = new T();
+    layer->setObjectName(QString::fromLatin1(name));
+    layer->setParent(page);
+    if constexpr (std::is_base_of_v<QQuickItem, T>) {
+      layer->setParentItem(page);
+      layer->setVisible(false);
+    }
+    hand(name, layer);
+    return layer;
   }
   template <typename T, void (MainUI::*set)(T*)>
-  static void hand_as(MainUI& screen, QQuickItem* item) {
-    (screen.*set)(qobject_cast<T*>(item));
+  static void hand_as(MainUI& screen, QObject* layer) {
+    (screen.*set)(qobject_cast<T*>(layer));
   }
-  void hand(std::string_view name, QQuickItem* item) {
+  void hand(std::string_view name, QObject* layer_object) {
     static constexpr struct {
       std::string_view name;
-      void (*hand)(MainUI&, QQuickItem*);
+      void (*hand)(MainUI&, QObject*);
     } layers[] = {
         {"CharacterPanel", &hand_as<RunCharacterPanel, &MainUI::set_character_panel>},
         {"FeedbackLayer", &hand_as<RunFeedbackLayer, &MainUI::set_feedback_layer>},
@@ -87,7 +90,7 @@ struct RunScreenFixture : ::testing::Test {
         {"DaoMarkEpicReveal", &hand_as<RunRevealLayer, &MainUI::set_epic_dao_mark_layer>},
     };
     for (const auto& layer : layers)
-      if (layer.name == name) return layer.hand(*screen, item);
+      if (layer.name == name) return layer.hand(*screen, layer_object);
     ADD_FAILURE() << "no layer of the run screen is called " << name;
   }
   // Plays until a card with options for the player is live; silent cards are

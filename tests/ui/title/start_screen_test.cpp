@@ -20,6 +20,7 @@
 #include "support/ui_test_env.h"
 #include "store/profile_store.h"
 #include "store/save_manager.h"
+#include "setup/character_setup.h"
 #include "title/refund_notice_popup.h"
 #include "title/start_screen.h"
 
@@ -170,8 +171,10 @@ TEST_F(Title, ARefundShowsOnceAboveTheCoverAndTheSetupScreenShowsOneTheTitleDidN
   ASSERT_NE(screen, nullptr) << window->errors().toStdString();
   QQuickItem* overlay = window->root()->findChild<QQuickItem*>("RefundNoticeOverlay");
   ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(overlay->z(), 90);
-  EXPECT_GT(overlay->z(), window->find<QQuickItem>("EntryBlack")->z()) << "usable during the entry animation";
+  QQuickItem* layer = window->find<QQuickItem>("RefundNoticeLayer");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->z(), 90);
+  EXPECT_GT(layer->z(), window->find<QQuickItem>("EntryBlack")->z()) << "usable during the entry animation";
   EXPECT_EQ(overlay->property("body").toString(), "上一生身怀青玉葫芦、护心镜，皆未逢其机。\n所费 45 轮回沙，已尽数归还。");
   QMetaObject::invokeMethod(overlay->findChild<QQuickItem*>("RefundNoticeOkButton"), "clicked");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -193,7 +196,13 @@ TEST_F(Title, ARefundShowsOnceAboveTheCoverAndTheSetupScreenShowsOneTheTitleDidN
   QQuickItem* on_setup = window->root()->findChild<QQuickItem*>("RefundNoticeOverlay");
   ASSERT_NE(on_setup, nullptr);
   EXPECT_EQ(on_setup->property("body").toString(), "上一生身怀青玉葫芦，未逢其触发之机。\n所费 30 轮回沙，已尽数归还。");
-  EXPECT_FALSE(RefundNoticePopup::try_show(nullptr));
+  // Closed, the setup screen's notice lets go of its items too.
+  QMetaObject::invokeMethod(on_setup->findChild<QQuickItem*>("RefundNoticeOkButton"), "clicked");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->root()->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  auto* setup = window->root()->property("model").value<CharacterSetup*>();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_FALSE(setup->refund_notice()->try_show()) << "asking consumed the notice";
 }
 
 }  // namespace

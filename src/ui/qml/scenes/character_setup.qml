@@ -773,4 +773,6 @@ Item {
             }
         }
     }
+
+    RefundNoticeOverlay { notice: setup.refund_notice }
 }

@@ -16,7 +16,6 @@ Item {
     DaoMarksScreen {
         id: screen
         page: dao_marks_page
-        orbs_layer: orbs_layer
     }
     // The developer console refreshes the screen by these names.
     function _hide_detail() { screen._hide_detail() }
@@ -47,6 +46,19 @@ Item {
         id: orbs_layer
         objectName: "OrbsLayer"
         anchors.fill: parent
+        Repeater {
+            model: screen.orbs
+            DaoMarkOrb {
+                required property real orb_x
+                required property real orb_y
+                required property real alpha
+                objectName: "Orb_" + axis
+                x: orb_x
+                y: orb_y
+                opacity: alpha
+                onPressed: (which) => screen.open_axis(which)
+            }
+        }
     }
 
     // --- the sand counter, top right ---

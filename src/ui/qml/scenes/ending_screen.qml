@@ -649,11 +649,11 @@ Item {
         }
         function show_toasts(marks) {
             toast_layer = made_layer(toast_layer, "scenes/ui/DaoMarkToast")
-            if (toast_layer && toast_layer.show_marks) toast_layer.show_marks(marks)
+            if (toast_layer && toast_layer.model) toast_layer.model.show_marks(marks)
         }
         function play_epics(marks) {
             epic_layer = made_layer(epic_layer, "scenes/ui/DaoMarkEpicReveal")
-            if (epic_layer && epic_layer.play_queue) epic_layer.play_queue(marks)
+            if (epic_layer && epic_layer.model) epic_layer.model.play_queue(marks)
         }
     }
 

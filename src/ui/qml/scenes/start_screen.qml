@@ -572,4 +572,7 @@ Item {
             onPressed: (mouse) => { mouse.accepted = true }
         }
     }
+
+    // Above the entry cover, which it outlives.
+    RefundNoticeOverlay { notice: title.refund_notice }
 }

@@ -3,13 +3,29 @@ import QtQuick
 import Xianlu
 
 // The epic Dao-mark and spirit-root reveal: veil, art, breathing canvas and
-// the text column near the foot of the screen.
-DaoMarkEpicRevealBase {
+// the text column near the foot of the screen, over the controller `model`.
+// Shown while a queue plays, it takes every press.
+Item {
     id: host
     objectName: "DaoMarkEpicReveal"
     anchors.fill: parent
     z: 110
-    canvas_item: epic_canvas
+    visible: reveal.shown
+    readonly property DaoMarkEpicRevealBase model: reveal
+    // What the tests and the ending screen read of the reveal.
+    readonly property var view: reveal.view
+    readonly property bool playing: reveal.playing
+
+    DaoMarkEpicRevealBase {
+        id: reveal
+        canvas_item: epic_canvas
+        room_width: host.width
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onPressed: (mouse) => { if (mouse.button === Qt.LeftButton) reveal.press() }
+    }
     // Paper and ink on the ink theme, the night's veil and gold otherwise.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color gold: ink ? UiTheme.color("accent") : UiTheme.tones.gold

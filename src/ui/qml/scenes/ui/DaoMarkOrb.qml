@@ -3,19 +3,39 @@ import QtQuick.Controls
 import Xianlu
 
 // One Dao-mark axis: the painted orb, its logo, the lit count and the tier
-// name; the touch button over the whole orb takes the taps.
-DaoMarkOrbBase {
+// name; the touch button over the whole orb takes the taps. The screen's orb
+// list hands it its row.
+Item {
     id: orb
     objectName: "DaoMarkOrb"
     width: 170
     height: 196
+    required property string axis
+    required property string label
+    required property int lit
+    required property int total
+    required property color axis_color
+    required property string logo
+    readonly property DaoMarkOrbBase model: orb_state
+    signal pressed(string axis)
     // The axis colours are pale for the night; on paper they are deepened to be read.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color edge: ink ? Qt.rgba(0.95, 0.92, 0.87, 0.9) : Qt.rgba(0.06, 0.04, 0.03, 0.92)
 
+    DaoMarkOrbBase {
+        id: orb_state
+        axis: orb.axis
+        label: orb.label
+        lit: orb.lit
+        total: orb.total
+        axis_color: orb.axis_color
+        logo: orb.logo
+        onPressed: (which) => orb.pressed(which)
+    }
+
     DaoMarkOrbCanvas {
         objectName: "OrbCanvas"
-        orb: orb
+        orb: orb_state
         margin: 72
         x: -margin
         y: -margin
@@ -39,8 +59,8 @@ DaoMarkOrbBase {
         height: 30
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: orb.count_text
-        color: orb.ink ? Qt.darker(orb.count_color, 2.6) : orb.count_color
+        text: orb_state.count_text
+        color: orb.ink ? Qt.darker(orb_state.count_color, 2.6) : orb_state.count_color
         font.family: UiFonts.display_family
         font.bold: true
         font.pixelSize: UiTypography.scaled(28)
@@ -54,8 +74,8 @@ DaoMarkOrbBase {
         height: 33
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: orb.tier_text
-        color: orb.ink ? Qt.darker(orb.tier_color, 2.2) : orb.tier_color
+        text: orb_state.tier_text
+        color: orb.ink ? Qt.darker(orb_state.tier_color, 2.2) : orb_state.tier_color
         font.family: UiFonts.display_family
         font.bold: true
         font.pixelSize: UiTypography.scaled(24)
@@ -68,8 +88,8 @@ DaoMarkOrbBase {
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
         background: Item {}
-        KitToolTip { shown: host_hovered; text: orb.tooltip; delay: 400 }
-        onClicked: orb.press()
+        KitToolTip { shown: host_hovered; text: orb_state.tooltip; delay: 400 }
+        onClicked: orb_state.press()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 }

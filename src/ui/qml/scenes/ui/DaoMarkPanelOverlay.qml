@@ -3,13 +3,21 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Xianlu
 
-// The in-run Dao-mark panel: three tabs of unlit marks over a dimmed screen.
-DaoMarkPanelOverlayBase {
-    id: overlay
+// The in-run Dao-mark panel: three tabs of unlit marks over a dimmed screen,
+// over the controller `model`.
+Item {
+    id: host
     objectName: "DaoMarkPanelOverlay"
     anchors.fill: parent
     z: 90
-    visible: panel_visible
+    visible: overlay.panel_visible
+    readonly property DaoMarkPanelOverlayBase model: overlay
+    readonly property bool panel_visible: overlay.panel_visible
+
+    DaoMarkPanelOverlayBase {
+        id: overlay
+        room: Qt.size(host.width, host.height)
+    }
 
     KitVeil {
         // The dimmed area: a tap outside the panel closes it.

@@ -3,10 +3,19 @@ import QtQuick
 import Xianlu
 
 // The Dao-mark toasts: cards at the lower right, one per newly lit mark or
-// out-of-run unlock; a tap on a card dismisses it, taps elsewhere pass.
-DaoMarkToastBase {
-    id: host
+// out-of-run unlock, over the controller `model`; a tap on a card dismisses
+// it, taps elsewhere pass.
+Item {
+    id: toast_page
     objectName: "DaoMarkToastLayer"
+    anchors.fill: parent
+    z: 120
+    readonly property DaoMarkToastBase model: host
+
+    DaoMarkToastBase {
+        id: host
+        room: Qt.size(toast_page.width, toast_page.height)
+    }
 
     Repeater {
         model: host.toasts

@@ -3,12 +3,20 @@ import QtQuick.Controls
 import Xianlu
 
 // The fate inventory: every visible tag and possession as pills in a
-// scrolling panel over a dimmed screen, sized for the room the C++
-// FateInventoryOverlay opens it in; it fills the rows, opens and closes it.
-FateInventoryOverlayBase {
-    id: overlay
-    tags_flow: tags_flow
-    possessions_flow: possessions_flow
+// scrolling panel over a dimmed screen, sized for its room by the controller
+// `model`, which fills the rows, opens and closes it.
+Item {
+    id: host
+    objectName: "FateInventoryOverlay"
+    visible: overlay.shown
+    readonly property FateInventoryOverlayBase model: overlay
+
+    FateInventoryOverlayBase {
+        id: overlay
+        room: Qt.size(host.width, host.height)
+        tags_flow: tags_flow
+        possessions_flow: possessions_flow
+    }
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? UiTheme.tones.ink : UiTheme.tones.silk
     readonly property color text_soft: ink ? UiTheme.tones.ink_umber : UiTheme.tones.ink_faint
@@ -17,14 +25,14 @@ FateInventoryOverlayBase {
     KitVeil {
         objectName: "InventoryBackdrop"
         // Dark enough that the log behind cannot be read around the panel.
-        color: overlay.ink ? "#E0241E18" : UiTheme.tones.scrim
+        color: host.ink ? "#E0241E18" : UiTheme.tones.scrim
         onTapped: overlay._on_backdrop_pressed()
     }
 
     Item {
         objectName: "InventoryCenter"
-        width: overlay.width
-        height: overlay.height
+        width: host.width
+        height: host.height
 
         Rectangle {
             id: panel
@@ -33,8 +41,8 @@ FateInventoryOverlayBase {
             width: overlay.panel_width
             height: vbox.implicitHeight + 2 * 24
             radius: 16
-            color: overlay.ink ? UiTheme.tones.paper : UiTheme.tones.night_card
-            border.color: overlay.ink ? UiTheme.tones.cinnabar : UiTheme.tones.ink_brown
+            color: host.ink ? UiTheme.tones.paper : UiTheme.tones.night_card
+            border.color: host.ink ? UiTheme.tones.cinnabar : UiTheme.tones.ink_brown
             border.width: 2
             // Taps inside the panel stay in the panel.
             MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
@@ -59,7 +67,7 @@ FateInventoryOverlayBase {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: "命格与随身"
-                            color: overlay.ink ? UiTheme.tones.ink : UiTheme.tones.gold
+                            color: host.ink ? UiTheme.tones.ink : UiTheme.tones.gold
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: 30
@@ -102,7 +110,7 @@ FateInventoryOverlayBase {
                                 spacing: 8
                                 Text {
                                     text: "命格"
-                                    color: overlay.text_soft
+                                    color: host.text_soft
                                     font.family: UiFonts.body_family
                                     font.pixelSize: 22
                                 }
@@ -122,7 +130,7 @@ FateInventoryOverlayBase {
                                 spacing: 8
                                 Text {
                                     text: "随身遗物"
-                                    color: overlay.text_soft
+                                    color: host.text_soft
                                     font.family: UiFonts.body_family
                                     font.pixelSize: 22
                                 }

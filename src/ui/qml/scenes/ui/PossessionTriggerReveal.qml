@@ -2,16 +2,29 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
-// A reveal card: the tone's veil, the icon in its halo, title, line, chips and hint.
-PossessionTriggerRevealBase {
+// A reveal card: the tone's veil, the icon in its halo, title, line, chips
+// and hint, over the controller `model`. Shown while a queue plays, it takes
+// every press.
+Item {
     id: host
     objectName: "PossessionTriggerReveal"
     anchors.fill: parent
     z: 100
+    visible: reveal.shown
+    readonly property PossessionTriggerRevealBase model: reveal
+    readonly property var view: reveal.view
+    readonly property bool playing: reveal.playing
+
+    PossessionTriggerRevealBase { id: reveal }
     // Paper and ink on the ink theme; the tone's night veil otherwise.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color paper: UiTheme.color("background")
 
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onPressed: (mouse) => { if (mouse.button === Qt.LeftButton) reveal.press() }
+    }
     // Black beneath the tone's veil, so the card under the reveal cannot be read through it.
     Rectangle {
         anchors.fill: parent

@@ -2,14 +2,31 @@ import QtQuick
 import Xianlu
 
 // The realm breakthrough ceremony: veil beneath, art, vignette, the shaken
-// effect layer, the flash, and the texts above.
-RealmBreakthroughRevealBase {
+// effect layer, the flash, and the texts above, over the controller `model`.
+// Shown while it plays, it takes every press and the confirming keys.
+Item {
     id: host
     objectName: "RealmBreakthroughReveal"
     anchors.fill: parent
     z: 100
+    visible: ceremony.shown
+    focus: ceremony.shown
     opacity: host.view.layer_opacity
-    canvas_item: formation_canvas
+    readonly property RealmBreakthroughRevealBase model: ceremony
+    readonly property var view: ceremony.view
+    readonly property string state_name: ceremony.state_name
+    Keys.onPressed: (event) => { event.accepted = ceremony.key(event.key, event.isAutoRepeat) }
+
+    RealmBreakthroughRevealBase {
+        id: ceremony
+        canvas_item: formation_canvas
+        room: Qt.size(host.width, host.height)
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onPressed: (mouse) => { if (mouse.button === Qt.LeftButton) ceremony.press() }
+    }
     // On the ink theme the ceremony is ink wash on paper: a paper veil, the
     // art faint beneath it, the words in ink and the seal's red.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
@@ -28,9 +45,9 @@ RealmBreakthroughRevealBase {
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        source: host.art_url
+        source: ceremony.art_url
         opacity: host.view.art_opacity * (host.ink ? 0.28 : 1)
-        onStatusChanged: host.report_art_status(status === Image.Ready, status === Image.Error)
+        onStatusChanged: ceremony.report_art_status(status === Image.Ready, status === Image.Error)
         Rectangle {
             // The tint of a failed breakthrough, multiplied in by darkening.
             anchors.fill: parent

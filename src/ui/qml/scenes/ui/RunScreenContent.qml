@@ -91,11 +91,13 @@ Item {
     Binding { target: content.screen; property: "history_panel"; value: historyLog }
     Binding { target: content.screen; property: "character_panel"; value: characterPanel }
     Binding { target: content.screen; property: "feedback_layer"; value: feedbackLayer }
-    Binding { target: content.screen; property: "dao_mark_ripple"; value: daoMarkRipple }
-    Binding { target: content.screen; property: "inventory_overlay"; value: inventoryOverlay }
-    Binding { target: content.screen; property: "dao_mark_panel"; value: daoMarkPanel }
-    Binding { target: content.screen; property: "possession_reveal"; value: possessionReveal }
-    Binding { target: content.screen; property: "realm_ceremony"; value: realmCeremony }
+    Binding { target: content.screen; property: "dao_mark_ripple"; value: daoMarkRipple ? daoMarkRipple.model : null }
+    Binding { target: content.screen; property: "inventory_overlay"; value: inventoryOverlay ? inventoryOverlay.model : null }
+    Binding { target: content.screen; property: "dao_mark_panel"; value: daoMarkPanel ? daoMarkPanel.model : null }
+    Binding { target: content.screen; property: "possession_reveal"; value: possessionReveal ? possessionReveal.model : null }
+    Binding { target: content.screen; property: "realm_ceremony"; value: realmCeremony ? realmCeremony.model : null }
+    Binding { target: content.screen; property: "epic_dao_mark_layer"; value: epicReveal ? epicReveal.model : null }
+    Binding { target: content.screen; property: "dao_mark_toast_layer"; value: toastLayer ? toastLayer.model : null }
 
     // The panel's button and the cloud panel's Loader read this file's ids;
     // Qt 6.4's lint takes an outer id inside a component for unqualified.
@@ -272,9 +274,12 @@ Item {
 
     // Full-screen layers above the settings panel and the delete dialog:
     // FateInventoryOverlay, DaoMarkPanelOverlay, PossessionTriggerReveal,
-    // RealmBreakthroughReveal (each `anchors.fill: parent; z: 40` or above).
+    // RealmBreakthroughReveal, DaoMarkEpicReveal, DaoMarkToast (each
+    // `anchors.fill: parent; z: 40` or above).
     FateInventoryOverlay { id: inventoryOverlay; objectName: "FateInventoryOverlay"; anchors.fill: parent; z: 40 }
     DaoMarkPanelOverlay { id: daoMarkPanel; z: 40 }
     PossessionTriggerReveal { id: possessionReveal; z: 45 }
     RealmBreakthroughReveal { id: realmCeremony; z: 50 }
+    DaoMarkEpicReveal { id: epicReveal; z: 100 }
+    DaoMarkToast { id: toastLayer }
 }
