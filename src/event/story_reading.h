@@ -26,6 +26,12 @@ inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
 // Shorter spans are the scene's own beats ("守了三年" on a two-year card).
 inline constexpr std::int64_t STORY_SPAN_MIN = 5;
 
+// Words that put a count of years ago at the character's birth ("二十多年前被抱出宫的孩子"),
+// and how far such a count, or one since a card's cause, may be off.
+inline constexpr std::array<std::u32string_view, 4> STORY_BIRTH_WORDS = {U"被抱出宫", U"你出生", U"生下你",
+                                                                       U"你生下来"};
+inline constexpr std::int64_t STORY_PAST_SLACK = 2;
+
 // Tags under which a clan branch's life no longer belongs to the clan (it
 // carried its tablets out), or the clan no longer stands (scattered, or the
 // ties cut for good), and the words of the clan acting as its own kin.
@@ -39,8 +45,11 @@ inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "
 inline constexpr std::array<std::string_view, 5> STORY_ORPHAN_HOME_WORDS = {
     "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 6> STORY_CAMP_HOME_WORDS = {
-    "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地"};
+inline constexpr std::array<std::string_view, 14> STORY_CAMP_HOME_WORDS = {
+    "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
+    // A brother, the village school and its old folk, the village childhood.
+    "你弟弟又赌输了", "村里的私塾先生", "私塾先生常说你", "村里的老人们都搬着", "你是村里最瘦的孩子",
+    "一起偷过地主家的枣", "你和村里的两个后生", "村里出了怪事"};
 // Heirs of one's own to leave savings to, which only a married life has.
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 
