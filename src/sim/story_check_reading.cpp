@@ -12,6 +12,7 @@
 #include "core/json.h"
 #include "core/lookup.h"
 #include "core/text.h"
+#include "endings/ending_true_to_life.h"
 #include "event/story_households.h"
 #include "event/story_reading.h"
 #include "event/story_standing.h"
@@ -199,6 +200,13 @@ void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const
            tfmt("（%d 岁%s）%s", age, off_cause ? tfmt("，前因 %d 岁", cause->second.age) : std::string(),
                 text::from_u32(whole)));
   }
+}
+
+void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const GameState& state) {
+  const std::string text = json::get_string(json::object_ref(outcome, "ending"), "text");
+  if (text.empty() || state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
+  if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
+    _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));
 }
 
 }  // namespace xianlu
