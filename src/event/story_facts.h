@@ -70,7 +70,7 @@ inline constexpr std::array<StoryFact, 17> STORY_FACTS = {{
     {"slain_demon", false, {"斩妖伏魔", "", ""},
      {"死在你剑下的一个魔修", "被你亲手斩杀的那个魔修", "死在你剑下的那个魔修", "被你斩于秘境的那个劫修"}, "", "", {}, {}},
     // The examinations, once the character has said it will sit no more.
-    {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到"}, {}},
+    {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到", "第二年放榜"}, {}},
     // The storyteller who walked seven days beside the character and left with its purse.
     {"swindler", false, {"同路人行骗", "", ""}, {"卷走你钱袋的那个说书人", "当年在坊市骗走你半袋灵石的摊主"}, "", "", {}, {}},
     // The loose cultivators the character fought off over a dead elder's ring.

@@ -169,7 +169,8 @@ void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const
     std::size_t from = at;
     bool floor = false;
     const std::int64_t years = years_before(t, at, &from, &floor);
-    if (years <= 0) continue;
+    // "万年前的阵图": the age of a thing, not a time of the character's.
+    if (years <= 0 || (at + 2 < t.size() && t[at + 2] == U'的')) continue;
     std::size_t sentence = from;
     while (sentence > 0 && !sentence_end(t[sentence - 1])) --sentence;
     std::size_t close = at;

@@ -473,6 +473,7 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        K::elapsed_claim, 1},
       {"someone else's forty years ago", "hanmen", {}, 20, 1, "他走之前告诉你，四十年前你师父欠他的。",
        K::elapsed_claim, 0},
+      {"a thing ten thousand years old", "rural", {}, 421, 3, "你对着万年前的阵图推演了三个月。", K::elapsed_claim, 0},
       {"born twenty-odd years ago, at forty", "royal_orphan", {}, 40, 2, "他们打听一个二十多年前被抱出宫的孩子。",
        K::elapsed_claim, 1},
       {"born twenty-odd years ago, at twenty-five", "royal_orphan", {}, 25, 2,
