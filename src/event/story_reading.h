@@ -68,13 +68,19 @@ inline constexpr std::array<StoryHeld, 7> STORY_NEEDS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 6> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 11> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
     {"村里的孩子们拿树枝比剑", 0, 17},
     {"如今都老了，还常凑在一处晒太阳", 55, 0},
     {"如今头发全白，牙也掉了一半", 55, 0},
+    // Told old, and on a crutch, which the forties are not.
+    {"你老了，", 50, 0},
+    {"你老了。", 50, 0},
+    {"你老了闲不住", 50, 0},
+    {"你拄着拐", 55, 0},
+    {"你每个月拄着拐", 55, 0},
 }};
 
 // Scenes of one kind a life meets once, told by their titles or by words of

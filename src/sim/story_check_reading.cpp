@@ -149,9 +149,16 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if (empty ? !member : !holds_one(state, n.tags)) _add(Kind::never_had, id, _sentence_with(said, n.word));
   }
 
-  for (const StoryAgeWord& w : STORY_READ_AGES)
-    if (text::contains(said, w.word) && !story_age_fits(w.min_age, w.max_age, age))
-      _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, _sentence_with(said, w.word)));
+  for (const StoryAgeWord& w : STORY_READ_AGES) {
+    if (!text::contains(said, w.word) || story_age_fits(w.min_age, w.max_age, age)) continue;
+    // A sentence the scene table has counted already ("如今你老了，") is one finding.
+    const std::string sentence = _sentence_with(said, w.word);
+    const auto counted = [&](const StoryAgeWord& scene) {
+      return text::contains(sentence, scene.word) && !story_age_fits(scene.min_age, scene.max_age, age);
+    };
+    if (std::none_of(STORY_SCENE_AGES.begin(), STORY_SCENE_AGES.end(), counted))
+      _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, sentence));
+  }
 
   const std::string title = json::get_string(card, "title");
   for (const StoryReadScene& scene : STORY_READ_SCENES) {
