@@ -116,7 +116,9 @@ void print_reveals(GameState& state) {
 // `until` is the age the card leaves the life at, where it is known.
 void print_card(const Json& card, std::int64_t years, std::int64_t age, std::int64_t until = 0) {
   const std::string title = json::get_string(card, "title");
-  const std::string span = RunLogRules::age_span(age, until);
+  // The farewell runs to the year the life ends in: its header says so, even for one year.
+  const bool farewell = json::get_string(card, "_v19_kind") == "ending_epilogue" && until > age;
+  const std::string span = farewell ? tfmt("%d→%d", age, until) : RunLogRules::age_span(age, until);
   std::printf("\n—— %s 岁%s%s ——\n", span.c_str(), title.empty() ? "" : " · ", title.c_str());
   if (years > 0 && span == std::to_string(age)) std::printf("（%lld 年后）\n", static_cast<long long>(years));
   std::printf("%s\n", text::trim(json::get_string(card, "description_template")).c_str());

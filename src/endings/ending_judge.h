@@ -38,6 +38,12 @@ inline constexpr const char* DEMON_HONOUR_TAG = "一诺千金";
 inline constexpr const char* LOOSE_CULTIVATOR_TAG = "散修";
 inline constexpr std::array<std::string_view, 2> MARTIAL_SAGE_TAGS = {"铜皮铁骨", "凡武有成"};
 inline constexpr std::int64_t MARTIAL_SAGE_COMBAT = 18;
+// The hero of the rivers and lakes is strong, and did not spend the life at
+// a desk: tags of the lettered road (letters, the examinations), and of a
+// fighter's training, which outweighs them.
+inline constexpr std::array<std::string_view, 3> LETTERED_ROAD_TAGS = {"识文断字", "科场屡试", "秀才功名"};
+inline constexpr std::array<std::string_view, 5> MARTIAL_ROAD_TAGS = {"拳脚根底", "凡武有成", "铜皮铁骨", "剑心初悟",
+                                                                     "武馆之主"};
 inline constexpr std::int64_t OLD_AGE_CLOSING_TAG_COUNT = 6;
 
 // --- hooks the later ending catalogues register; unset, they answer none.

@@ -31,12 +31,15 @@ std::int64_t legacy_inner_demon(const Json& c) {
 Json _hanmen_legacy_ending(const Json& c, std::string_view scope) {
   const bool lamp = has_legacy_tag(c, {"残诀夜读", "崖边吐纳", "初通周天"});
   const std::int64_t combat = _combat_total(c);
+  const bool hero = combat >= LEGACY_COMBAT_HERO &&
+                    (has_legacy_tag(c, {MARTIAL_ROAD_TAGS.begin(), MARTIAL_ROAD_TAGS.end()}) ||
+                     !has_legacy_tag(c, {LETTERED_ROAD_TAGS.begin(), LETTERED_ROAD_TAGS.end()}));
   std::string_view type;
   if (scope == "mortal") {
     if (has_legacy_tag(c, {"斩断尘缘"})) type = "hanmen_late_dao_return";
     else if (has_legacy_tag(c, {"名利缠身"})) type = "hanmen_fame_bound";
     else if (has_legacy_tag(c, {"薪火相传", "收徒", "残灯传薪", "武馆之主"})) type = "hanmen_martial_master";
-    else if (combat >= LEGACY_COMBAT_HERO) type = "hanmen_jianghu_hero";
+    else if (hero) type = "hanmen_jianghu_hero";
     else if (has_legacy_tag(c, {"旧债已清"})) type = "hanmen_family_ancestor";
     else if (has_legacy_tag(c, {"心如寒灰"})) type = "hanmen_failed_last_breath";
     else if (lamp && has_legacy_tag(c, {"泥中拔步"})) type = "hanmen_mortal_legacy";
@@ -49,7 +52,7 @@ Json _hanmen_legacy_ending(const Json& c, std::string_view scope) {
     if (has_legacy_tag(c, {"斩断尘缘"})) type = "hanmen_late_dao_return";
     else if (has_legacy_tag(c, {"薪火相传", "收徒"})) type = "hanmen_school_founder";
     else if (has_legacy_tag(c, {"残灯传薪", "武馆之主"})) type = "hanmen_martial_master";
-    else if (combat >= LEGACY_COMBAT_HERO) type = "hanmen_jianghu_hero";
+    else if (hero) type = "hanmen_jianghu_hero";
   }
   return type.empty() ? Json::object() : worded_legacy(c, type);
 }

@@ -31,7 +31,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 16> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 17> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -52,6 +52,11 @@ inline constexpr std::array<StoryFact, 16> STORY_FACTS = {{
     {"mother", false, {}, {}, "母亲故去", "",
      {"树下站着你娘", "你娘请人代写", "你娘说", "你娘哭", "你娘把"},
      {"你娘走的时候", "", "", "", "", ""}},
+    // The old servant who raised the royal heir after the eunuch died.
+    {"old_servant", false, {}, {}, "老仆故去", "",
+     {"老仆听见了", "老仆回来", "老仆却要你", "跟在你身后的老仆", "老仆拉着你", "老仆听了消息", "老仆从茶馆", "老仆咽气前",
+      "家里的老仆", "身边的老仆", "抚养你长大的老仆"},
+     {"老仆在路上咳了血", "", "", "", "", ""}},
     // The clan's register, once the character has torn its own page out.
     {"clan_register", false, {}, {}, "斩断家因", "",
      {"名字能写进族谱的正页", "请你出来主持族务", "你这一支的名字一直写在最末页"},
@@ -65,7 +70,7 @@ inline constexpr std::array<StoryFact, 16> STORY_FACTS = {{
     {"slain_demon", false, {"斩妖伏魔", "", ""},
      {"死在你剑下的一个魔修", "被你亲手斩杀的那个魔修", "死在你剑下的那个魔修", "被你斩于秘境的那个劫修"}, "", "", {}, {}},
     // The examinations, once the character has said it will sit no more.
-    {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到"}, {}},
+    {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到", "第二年放榜"}, {}},
     // The storyteller who walked seven days beside the character and left with its purse.
     {"swindler", false, {"同路人行骗", "", ""}, {"卷走你钱袋的那个说书人", "当年在坊市骗走你半袋灵石的摊主"}, "", "", {}, {}},
     // The loose cultivators the character fought off over a dead elder's ring.

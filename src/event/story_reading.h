@@ -26,6 +26,12 @@ inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
 // Shorter spans are the scene's own beats ("守了三年" on a two-year card).
 inline constexpr std::int64_t STORY_SPAN_MIN = 5;
 
+// Words that put a count of years ago at the character's birth ("二十多年前被抱出宫的孩子"),
+// and how far such a count, or one since a card's cause, may be off.
+inline constexpr std::array<std::u32string_view, 4> STORY_BIRTH_WORDS = {U"被抱出宫", U"你出生", U"生下你",
+                                                                       U"你生下来"};
+inline constexpr std::int64_t STORY_PAST_SLACK = 2;
+
 // Tags under which a clan branch's life no longer belongs to the clan (it
 // carried its tablets out), or the clan no longer stands (scattered, or the
 // ties cut for good), and the words of the clan acting as its own kin.
@@ -36,33 +42,45 @@ inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "
 
 // A herd, a family field or a clan hall, which the abbey, the herb hut and
 // the flight never gave.
-inline constexpr std::array<std::string_view, 5> STORY_ORPHAN_HOME_WORDS = {
-    "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼"};
+inline constexpr std::array<std::string_view, 7> STORY_ORPHAN_HOME_WORDS = {
+    "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼", "一起放过牛", "地里的稻子沉甸甸"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 6> STORY_CAMP_HOME_WORDS = {
-    "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地"};
+inline constexpr std::array<std::string_view, 16> STORY_CAMP_HOME_WORDS = {
+    "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
+    // A brother, the village school and its old folk, the village childhood.
+    "你弟弟又赌输了", "村里的私塾先生", "私塾先生常说你", "村里的老人们都搬着", "你是村里最瘦的孩子",
+    "一起偷过地主家的枣", "你和村里的两个后生", "村里出了怪事",
+    // The village's registered households and its headman's office, which the camp has its own of.
+    "每户出一个壮丁", "县里点了你暂代"};
 // Heirs of one's own to leave savings to, which only a married life has.
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 6> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 7> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "师徒名分", ""}},
     {"你门下一个资质平平的弟子", {"开山收徒", "师徒名分", ""}},
     {"你考了半辈子", {"科场屡试", "秀才功名", ""}},
     {"照旧一口一口地吐纳", {"残诀夜读", "崖边吐纳", "捷径功法"}},
+    {"在崖边吐过纳", {"崖边吐纳", "", ""}},
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 6> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 11> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
     {"村里的孩子们拿树枝比剑", 0, 17},
     {"如今都老了，还常凑在一处晒太阳", 55, 0},
     {"如今头发全白，牙也掉了一半", 55, 0},
+    // Told old, and on a crutch, which the forties are not.
+    {"你老了，", 50, 0},
+    {"你老了。", 50, 0},
+    {"你老了闲不住", 50, 0},
+    {"你拄着拐", 55, 0},
+    {"你每个月拄着拐", 55, 0},
 }};
 
 // Scenes of one kind a life meets once, told by their titles or by words of

@@ -430,6 +430,8 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
 
   _check_life_words(id, card, definition, age, outcome, state);
   _check_reading(id, card, age, said, state);
+  if (!opening && !said.empty()) _check_years_ago(id, age, said);
+  _check_ending(id, outcome, state);
   _check_follow_up(id, age, _shown_realm);
   _check_tree_step(id, age);
   _note_promises(id, definition, choice, age, _shown_realm);

@@ -193,6 +193,10 @@ class StoryCheck {
   bool _clan_left_when_shown = false;
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
                       const GameState& state);
+  // The ending's words against what the life had (the hanmen's half book).
+  void _check_ending(const std::string& id, const Json& outcome, const GameState& state);
+  // "N年前" told of the character's own past, against its age and the card's cause.
+  void _check_years_ago(const std::string& id, std::int64_t age, const std::string& said);
   void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                       int realm);
 };

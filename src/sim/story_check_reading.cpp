@@ -12,6 +12,7 @@
 #include "core/json.h"
 #include "core/lookup.h"
 #include "core/text.h"
+#include "endings/ending_true_to_life.h"
 #include "event/story_households.h"
 #include "event/story_reading.h"
 #include "event/story_standing.h"
@@ -36,10 +37,14 @@ std::string_view said_one(const std::string& text, const Words& words) {
 }
 
 // The years a numeral before "年" says, "几百" and the like at their least;
-// -1 when none stands there. `from` gets where the numeral begins.
-std::int64_t years_before(const std::u32string& t, std::size_t year_at, std::size_t* from) {
+// -1 when none stands there. `from` gets where the numeral begins; given
+// `more_out`, "十几" reads too and it tells whether the count is a floor.
+std::int64_t years_before(const std::u32string& t, std::size_t year_at, std::size_t* from, bool* more_out = nullptr) {
   std::size_t end = year_at;
-  if (end > 0 && t[end - 1] == U'多') --end;  // "三十多年": at least thirty
+  // "三十多年": at least thirty; "十几年": at least eleven.
+  const bool more = end > 1 && (t[end - 1] == U'多' ||
+                                (more_out && t[end - 1] == U'几' && story_time::is_numeral(t[end - 2])));
+  if (more) --end;
   std::size_t start = end;
   while (start > 0 && story_time::is_numeral(t[start - 1])) --start;
   if (start == end) return -1;
@@ -52,10 +57,14 @@ std::int64_t years_before(const std::u32string& t, std::size_t year_at, std::siz
     --start;
   } else {
     value = story_time::numeral_value(std::u32string_view(t).substr(start, end - start));
+    if (value >= 0 && more && t[end] == U'几') ++value;
   }
+  if (more_out) *more_out = more;
   *from = start;
   return value;
 }
+
+bool sentence_end(char32_t c) { return c == U'。' || c == U'！' || c == U'？' || c == U'\n'; }
 
 // Whether the character is the one the clause before a count speaks of: it
 // opens on "你" as its subject, not on someone else or on "你的…" and the like.
@@ -140,9 +149,16 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if (empty ? !member : !holds_one(state, n.tags)) _add(Kind::never_had, id, _sentence_with(said, n.word));
   }
 
-  for (const StoryAgeWord& w : STORY_READ_AGES)
-    if (text::contains(said, w.word) && !story_age_fits(w.min_age, w.max_age, age))
-      _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, _sentence_with(said, w.word)));
+  for (const StoryAgeWord& w : STORY_READ_AGES) {
+    if (!text::contains(said, w.word) || story_age_fits(w.min_age, w.max_age, age)) continue;
+    // A sentence the scene table has counted already ("如今你老了，") is one finding.
+    const std::string sentence = _sentence_with(said, w.word);
+    const auto counted = [&](const StoryAgeWord& scene) {
+      return text::contains(sentence, scene.word) && !story_age_fits(scene.min_age, scene.max_age, age);
+    };
+    if (std::none_of(STORY_SCENE_AGES.begin(), STORY_SCENE_AGES.end(), counted))
+      _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, sentence));
+  }
 
   const std::string title = json::get_string(card, "title");
   for (const StoryReadScene& scene : STORY_READ_SCENES) {
@@ -151,6 +167,54 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if (!titled && said_one(said, scene.words).empty()) continue;
     if (!_families_met.insert("read:" + std::string(scene.family)).second) _add(Kind::repeated_scene, id, title);
   }
+}
+
+void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const std::string& said) {
+  const std::u32string t = text::to_u32(said);
+  const auto cause = _pending.find(id);
+  for (std::size_t at = t.find(U"年前"); at != std::u32string::npos; at = t.find(U"年前", at + 1)) {
+    std::size_t from = at;
+    bool floor = false;
+    const std::int64_t years = years_before(t, at, &from, &floor);
+    // "万年前的阵图": the age of a thing, not a time of the character's.
+    if (years <= 0 || (at + 2 < t.size() && t[at + 2] == U'的')) continue;
+    std::size_t sentence = from;
+    while (sentence > 0 && !sentence_end(t[sentence - 1])) --sentence;
+    std::size_t close = at;
+    while (close < t.size() && !sentence_end(t[close])) ++close;
+    const std::u32string_view whole = std::u32string_view(t).substr(sentence, close - sentence);
+    const std::u32string_view after = std::u32string_view(t).substr(at + 2, close - at - 2);
+    // The claim is of the character's own past: "三年前你…", "你三年前…", or of its birth.
+    const bool birth = std::any_of(STORY_BIRTH_WORDS.begin(), STORY_BIRTH_WORDS.end(),
+                                   [&](std::u32string_view w) { return whole.find(w) != std::u32string_view::npos; });
+    const std::u32string_view lead = std::u32string_view(t).substr(sentence, from - sentence);
+    std::u32string_view next = after.starts_with(U"，") ? after.substr(1) : after;
+    next = next.substr(0, std::min(next.size(), next.find_first_of(U"，、：；“”")));
+    const std::size_t clause = lead.find_last_of(U"，、：；“”「」");
+    const std::u32string_view own_lead = clause == std::u32string_view::npos ? lead : lead.substr(clause + 1);
+    const bool own = birth || (!lead.empty() && (own_lead == U"你" || of_the_character(lead))) ||
+                     ((lead.empty() || lead.ends_with(U"，")) && of_the_character(next));
+    if (!own) continue;
+    // Counted from birth, a floor ("二十多年") spans its decade.
+    const std::int64_t most =
+        years + (floor ? std::max<std::int64_t>(9, years / 2) : std::max<std::int64_t>(1, years / 10));
+    const bool before_birth = years > age;
+    const bool off_birth = birth && (age > most + STORY_PAST_SLACK || age + STORY_PAST_SLACK < years);
+    // A follow-up that opens on its cause counts the years since it.
+    const bool off_cause = cause != _pending.end() && sentence == 0 &&
+                           years + STORY_PAST_SLACK < age - cause->second.age;
+    if (before_birth || off_birth || off_cause)
+      _add(Kind::elapsed_claim, id,
+           tfmt("（%d 岁%s）%s", age, off_cause ? tfmt("，前因 %d 岁", cause->second.age) : std::string(),
+                text::from_u32(whole)));
+  }
+}
+
+void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const GameState& state) {
+  const std::string text = json::get_string(json::object_ref(outcome, "ending"), "text");
+  if (text.empty() || state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
+  if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
+    _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));
 }
 
 }  // namespace xianlu

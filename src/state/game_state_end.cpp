@@ -10,6 +10,7 @@
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
 #include "endings/ending_text_variants.h"
+#include "endings/ending_true_to_life.h"
 #include "hooks/service_views.h"
 #include "numeric/numeric_model.h"
 #include "progression/fulfillment_tier_definitions.h"
@@ -118,6 +119,7 @@ void GameState::_close_life(const Json& ending) {
       judged = _identity_endings->apply_identity_ending(view, judged);
       judged = _identity_endings->append_identity_epilogue(view, judged);
     }
+    judged = EndingJudge::true_to_the_life(view, std::move(judged));
     if (_dao_mark_evaluator) {
       std::vector<std::string> seen = mark_ids(marks);
       Json found = _dao_mark_evaluator->evaluate(view, judged);

@@ -8,6 +8,7 @@
 #include "endings/ending_judge.h"
 #include "endings/ending_judge_identity.h"
 #include "endings/ending_judge_legacy.h"
+#include "endings/ending_true_to_life.h"
 #include "endings/late_game_trigger_endings.h"
 
 namespace xianlu {
@@ -52,6 +53,11 @@ TEST(OriginLegacy, SelectorsPickByScopeInTestOrder) {
       {"teaching comes before the hero", person("hanmen", Json::array({"收徒"}), 0, 20), "mortal",
        "hanmen_martial_master"},
       {"late teaching founds a school", person("hanmen", Json::array({"收徒"}), 3, 20), "late", "hanmen_school_founder"},
+      {"a strong mortal walks the rivers and lakes", person("hanmen", Json::array(), 0, 20), "mortal",
+       "hanmen_jianghu_hero"},
+      {"a strong scribe is no hero of them", person("hanmen", Json::array({"识文断字"}), 0, 20), "mortal", ""},
+      {"a lettered fighter still is", person("hanmen", Json::array({"识文断字", "拳脚根底"}), 0, 20), "mortal",
+       "hanmen_jianghu_hero"},
       {"lamp only", person("hanmen", Json::array({"崖边吐纳"})), "mortal", "hanmen_lamp_faded"},
       {"lamp and mud", person("hanmen", Json::array({"崖边吐纳", "泥中拔步"})), "mortal", "hanmen_mortal_legacy"},
       {"exile demon at 30", [] { Json c = person("exile_people", Json::array()); c["stats"]["inner_demon"] = 30; return c; }(),
@@ -85,6 +91,27 @@ TEST(OriginLegacy, SelectorsPickByScopeInTestOrder) {
       EXPECT_FALSE(json::get_string(r, "realm").empty()) << c.what;
       EXPECT_FALSE(json::get_string(r, "title").empty()) << c.what;
     }
+  }
+}
+
+TEST(OriginLegacy, TheHalfBookStandsOnlyInALifeThatKeptIt) {
+  struct Case {
+    const char* what;
+    Json character;
+    bool book_told;
+  };
+  const Case cases[] = {
+      {"read by the stove", person("hanmen", Json::array({"残诀夜读"})), true},
+      {"never found", person("hanmen", Json::array()), false},
+      {"found and pawned", person("hanmen", Json::array({"崖边吐纳", "半本书已失"})), false},
+      {"another origin's scroll is its own", person("clan_branch", Json::array()), true},
+  };
+  const std::string text = "张三守着那盏油灯熬到七十岁，残卷翻得起了毛边，气海却始终填不满筑基那一步。";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json told = true_to_the_life(c.character, Json{{"type", "qi_lifespan_end"}, {"text", text}});
+    EXPECT_EQ(text::contains(json::get_string(told, "text"), "残卷"), c.book_told) << told.dump();
+    EXPECT_TRUE(text::contains(json::get_string(told, "text"), "气海却始终填不满筑基那一步"));
   }
 }
 

@@ -106,6 +106,18 @@ TEST(FateStageCheck, ALuckyVariantIsOnlyForTheFortunate) {
   EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "hanmen", "old"), 0) << "no variants";
 }
 
+TEST(FateStageCheck, AVariantTheLifeHasClosedGivesWayToTheNext) {
+  test::ShippedContentWith chain(FateChain::CONTENT_PATH, R"({"default": {"stages": {"old": {
+      "a1": [{"id": "v0", "exclude_tags": ["出族自立"]}, {"id": "v1", "exclude_tags": ["出族自立"]}, {"id": "v2"}],
+      "a2": [{"id": "w0"}, {"id": "w1"}, {"id": "w2"}]}}}})",
+                                 [] { FateChain::reset_for_tests(); });
+  MortalLife life(50);
+  // 12345 mod 3 = 0: the clan's register, unless the life has left the clan.
+  EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "clan_branch", "old"), 0);
+  life.state.add_tag("出族自立");
+  EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "clan_branch", "old"), 2);
+}
+
 // --- the qi realm
 
 TEST(QiPhaseChecks, LowYearsArmTheLastStandPromptOnce) {

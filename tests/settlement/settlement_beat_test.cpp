@@ -575,6 +575,23 @@ TEST(SettlementBeatPressure, TribulationQiOfTheYearsShowsAsAChipAndAHistoryLine)
   for (const Json& chip : json::array_ref(own, "chips")) EXPECT_NE(json::get_string(chip, "kind"), "stat");
 }
 
+TEST(SettlementBeatPressure, TheYearsLineFollowsTheCardThatSpentThem) {
+  // Waiting under the tribulation's clouds: the card is told at the age it was
+  // shown, then the inner demon its years deepened, so the ages run forward.
+  SettlementScene scene(5, 400);
+  scene.state.get_character_ref()["terminal_state"] = "pending";
+  const std::size_t before = scene.history_size();
+  scene.settle("choice", choice_card("event:v19.test.wait_choice",
+                                     Json::array({Json{{"text", "再等等"}, {"result_text", "你又等了两年。"}}}),
+                                     Json{{"advance_override", 2}}));
+  const Json history = scene.record()["history"];
+  ASSERT_EQ(history.size(), before + 2);
+  EXPECT_EQ(history[before]["title"], "山道偶遇");
+  EXPECT_EQ(history[before]["age"], 400);
+  EXPECT_EQ(history[before + 1]["content"], std::string(EventSettlement::DEMON_PRESSURE_HISTORY_TEXT));
+  EXPECT_EQ(history[before + 1]["age"], 402);
+}
+
 TEST(SettlementBeatPressure, AgePressureChipShowsTheRiseOfTheYears) {
   test::ScopedTuning tuning(R"({"inner_demon_age_pressure_beats_by_realm": {"1": 1}})");
   SettlementScene scene(1, 30);

@@ -418,6 +418,8 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
     K kind;
     std::int64_t expected;
     const char* title = "卡";
+    // A card of the content, where the rule reads the card's gates.
+    const char* id = "event:v19.mortal.regular.fixture";
   };
   const Case cases[] = {
       {"a century spent on a ten-year card", "rural", {}, 560, 9, "你在她的坟前守了一百年。", K::elapsed_claim, 1},
@@ -456,6 +458,30 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        K::child_scene, 1},
       {"the old friends grown old at forty-two", "exile_people", {}, 42, 2,
        "你们几个老姐妹如今都老了，还常凑在一处晒太阳。", K::child_scene, 1},
+      {"told old at forty-three", "hanmen", {}, 43, 2, "你老了，闲下来就坐在门口削木剑。", K::child_scene, 1},
+      {"told old at sixty", "hanmen", {}, 60, 2, "你老了，闲下来就坐在门口削木剑。", K::child_scene, 0},
+      {"on a crutch at forty-four", "medicine_child", {}, 44, 2, "你拄着拐，陪他在苦主门口跪了一天。", K::child_scene,
+       1},
+      {"a brother in the camp", "exile_people", {}, 30, 2, "你弟弟又赌输了。", K::orphan_kin, 1},
+      {"a brother on the farm", "rural", {}, 30, 2, "你弟弟又赌输了。", K::orphan_kin, 0},
+      {"the village school's old teacher in the camp", "exile_people", {}, 60, 2, "村里的私塾先生走了，没人接手。",
+       K::orphan_kin, 1},
+      {"the old servant after his death", "royal_orphan", {"老仆故去"}, 30, 2, "老仆回来时脸色灰败。",
+       K::gone_acting, 1, "追兵", "event:v19.mortal.regular.mid_pursuers"},
+      {"the old servant alive", "royal_orphan", {}, 30, 2, "老仆回来时脸色灰败。", K::gone_acting, 0, "追兵",
+       "event:v19.mortal.regular.mid_pursuers"},
+      // What happened years ago to the character, against its age.
+      {"twenty years ago at twelve", "hanmen", {}, 12, 1, "二十年前你在这里摔断过腿。", K::elapsed_claim, 1},
+      {"twenty years ago at forty", "hanmen", {}, 40, 1, "二十年前你在这里摔断过腿。", K::elapsed_claim, 0},
+      {"years ago of the character, after it", "hanmen", {}, 8, 1, "他说的那些，你十几年前就想过。",
+       K::elapsed_claim, 1},
+      {"someone else's forty years ago", "hanmen", {}, 20, 1, "他走之前告诉你，四十年前你师父欠他的。",
+       K::elapsed_claim, 0},
+      {"a thing ten thousand years old", "rural", {}, 421, 3, "你对着万年前的阵图推演了三个月。", K::elapsed_claim, 0},
+      {"born twenty-odd years ago, at forty", "royal_orphan", {}, 40, 2, "他们打听一个二十多年前被抱出宫的孩子。",
+       K::elapsed_claim, 1},
+      {"born twenty-odd years ago, at twenty-five", "royal_orphan", {}, 25, 2,
+       "他们打听一个二十多年前被抱出宫的孩子。", K::elapsed_claim, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -471,8 +497,7 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
                   Json::object(), state);
     check.shown(state);
     state.set_age(c.age + c.span);
-    check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", c.title}, {"text", c.text}}, c.age, 0,
-                  Json::object(), state);
+    check.observe(Json{{"id", c.id}, {"title", c.title}, {"text", c.text}}, c.age, 0, Json::object(), state);
     EXPECT_EQ(check.count(c.kind), c.expected);
   }
   // Two scenes of one kind: the two floods, by title.

@@ -47,7 +47,21 @@ std::int64_t RoadLines::_derive_chain_variant(double roll, std::string_view orig
                                               std::string_view stage_id) const {
   const std::int64_t count = FateChain::get_variant_count(origin_id, stage_id);
   if (count <= 1) return 0;
-  const std::int64_t index = static_cast<std::int64_t>(roll * 100000) % count;
+  std::int64_t index = static_cast<std::int64_t>(roll * 100000) % count;
+  // A variant whose first card the life has closed (a clan's register after
+  // leaving the clan) gives way to the next one it has not.
+  const auto closed = [&](std::int64_t at) {
+    const Json* card = FateChain::find_chain_event(origin_id, stage_id, "a1", at);
+    if (!card) return false;
+    for (const Json& tag : json::array_ref(*card, "exclude_tags"))
+      if (tag.is_string() && _s._game.has_tag(tag.get<std::string>())) return true;
+    return false;
+  };
+  for (std::int64_t k = 0; k < count; ++k)
+    if (!closed((index + k) % count)) {
+      index = (index + k) % count;
+      break;
+    }
   const std::vector<bool> flags = FateChain::get_lucky_flags(origin_id, stage_id);
   if (std::find(flags.begin(), flags.end(), true) == flags.end()) return index;
   // A step that passes on any answer is only for the fortunate.

@@ -77,6 +77,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
   else
     _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
 
+  _flush_after_card_entries();
   _age_shown = _game.get_age();
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
@@ -90,7 +91,13 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
 
   apply_assist_marker_chip(event, outcome);
   _record_milestone_entries(kind, event, choice_index, outcome, state, scheduler);
+  _flush_after_card_entries();
   return outcome;
+}
+
+void EventSettlement::_flush_after_card_entries() {
+  for (Json& entry : _after_card_entries.get_ref<Json::array_t&>()) _game.add_history_entry(std::move(entry));
+  _after_card_entries = Json::array();
 }
 
 // --- outcomes

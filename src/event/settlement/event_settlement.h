@@ -440,6 +440,10 @@ class EventSettlement : public EventSettlementTables {
   // The age the card being answered was shown at: its history entries keep it,
   // as its header did, whatever years the answer then spends.
   std::int64_t _age_shown = 0;
+  // History lines a beat writes of the years it spent (the inner demon they
+  // deepened), told after the card's own entry, which keeps the earlier age.
+  Json _after_card_entries = Json::array();
+  void _flush_after_card_entries();
 
   // What the yearly gain asks of the held tags, kept beside the one state
   // this settlement serves while its tags are unchanged (their version).

@@ -557,10 +557,10 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
         if (jieqi_part > 0) push_demon_chip(chips, tfmt(JIEQI_PRESSURE_CHIP, jieqi_part), jieqi_part);
       }
       if (sum >= 2 && _life_running())
-        _game.add_history_entry(Json{{"age", _game.get_age()},
-                                     {"content", std::string(DEMON_PRESSURE_HISTORY_TEXT)},
-                                     {"chips", Json::array()},
-                                     {"hide_year", false}});
+        _after_card_entries.push_back(Json{{"age", _game.get_age()},
+                                           {"content", std::string(DEMON_PRESSURE_HISTORY_TEXT)},
+                                           {"chips", Json::array()},
+                                           {"hide_year", false}});
     }
   }
 

@@ -1,0 +1,24 @@
+#pragma once
+// The ending's words held to what the life had: the poor scholar's half book
+// stands in the hanmen endings only for a life that found it and kept it.
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "core/json.h"
+
+namespace xianlu::EndingJudge {
+
+// Tags under which a hanmen life has the half book of the broken temple (or a
+// lamp's book passed on), and the tag of the book sold or burnt.
+inline constexpr std::array<std::string_view, 4> HALF_BOOK_TAGS = {"残诀夜读", "崖边吐纳", "残卷传灯", "残诀补全"};
+inline constexpr std::string_view HALF_BOOK_LOST_TAG = "半本书已失";
+// Words of the endings that put the book in the scene.
+inline constexpr std::array<std::string_view, 3> HALF_BOOK_WORDS = {"残卷", "残书", "半卷"};
+
+bool holds_half_book(const Json& character);
+// The ending with its text told without the book, where a hanmen life has none.
+Json true_to_the_life(const Json& character, Json ending);
+
+}  // namespace xianlu::EndingJudge
