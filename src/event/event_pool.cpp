@@ -330,8 +330,11 @@ std::uint16_t gate_bits(const Json& event) {
 // What the gates read of the character, once per list call.
 const std::vector<std::string>& EventPool::realm_files() {
   static const std::vector<std::string> files = {
-      // The second mortal file loads after the first, so its cards fill what room the caps leave.
+      // The later mortal files load after the first, so their cards fill what room the caps leave;
+      // the town, camp, abbey and village files hold the grown life's scenes of those homes.
       "assets/data/v19/events_mortal.json",       "assets/data/v19/events_mortal_ways.json",
+      "assets/data/v19/events_mortal_town.json",  "assets/data/v19/events_mortal_camp.json",
+      "assets/data/v19/events_mortal_abbey.json", "assets/data/v19/events_mortal_village.json",
       "assets/data/v19/events_qi.json",           "assets/data/v19/events_foundation.json",
       "assets/data/v19/events_golden_core.json",  "assets/data/v19/events_sword_tomb.json",
       "assets/data/v19/events_nascent_soul.json", "assets/data/v19/events_spirit_transformation.json"};

@@ -3,7 +3,9 @@
 
 namespace xianlu {
 
-inline constexpr int MAX_MORTAL_EVENTS = 128;
+// Room for each fate stage's own pool: a life that replays should not meet
+// the end of it in a handful of lives.
+inline constexpr int MAX_MORTAL_EVENTS = 192;
 inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 16;
 inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 4;
 inline constexpr int MAX_MORTAL_LATE_TRANSITION_EVENTS = 12;

@@ -6,6 +6,7 @@
 
 #include "content/content_check.h"
 #include "content/household_checks.h"
+#include "core/text.h"
 #include "numeric/numeric_model.h"
 
 namespace xianlu::content_check {
@@ -101,8 +102,7 @@ std::pair<std::int64_t, std::int64_t> shown_ages(const Json& event) {
 TEST(HouseholdChecks, EveryShippedMortalCardGatesOnTheHomeLettersAndAgeItSpeaksOf) {
   Faults faults;
   for (const EventFile& f : load_event_files({}, "")) {
-    if (f.name != "events_mortal.json" && f.name != "events_mortal_ways.json" && f.name != "events_talent.json")
-      continue;
+    if (!text::starts_with(f.name, "events_mortal") && f.name != "events_talent.json") continue;
     const Json& events = events_of(f);
     for (std::size_t i = 0; i < events.size(); ++i) {
       const auto [low, high] = shown_ages(events[i]);
