@@ -32,7 +32,7 @@ struct HistoryPanelTest : ::testing::Test {
   void SetUp() override {
     app.context.clock()->reset();
     layout = std::make_unique<test::InlineLayout>(engine, PANEL);
-    panel = qobject_cast<HistoryPanel*>(layout->root());
+    panel = layout->root() ? layout->root()->property("model").value<HistoryPanel*>() : nullptr;
     ASSERT_NE(panel, nullptr) << layout->errors().toStdString();
     test::process_events();
   }

@@ -69,7 +69,7 @@ Item {
     }
 
     // The screen plays its turns through this log.
-    Binding { target: content.screen; property: "history_panel"; value: historyLog }
+    Binding { target: content.screen; property: "history_panel"; value: historyLog.model }
     Binding { target: content.screen; property: "settings_button"; value: gear }
     Binding { target: content.screen; property: "dao_mark_button"; value: daoMarkButton }
     Binding { target: content.screen; property: "character_panel"; value: characterPanel }
