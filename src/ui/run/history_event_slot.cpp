@@ -59,6 +59,12 @@ void HistoryEventSlot::set_opacity(double opacity) {
   Q_EMIT opacity_changed();
 }
 
+void HistoryEventSlot::set_item(QQuickItem* item) {
+  if (_item == item) return;
+  _item = item;
+  Q_EMIT item_changed();
+}
+
 void HistoryEventSlot::set_on_screen(bool on_screen) {
   if (_on_screen == on_screen) return;
   _on_screen = on_screen;

@@ -39,6 +39,8 @@ class HistoryEventSlot : public QObject {
   Q_PROPERTY(double opacity MEMBER _opacity NOTIFY opacity_changed)
   // The card's height as laid out, for the log's foot.
   Q_PROPERTY(double height MEMBER _height NOTIFY height_changed)
+  // The card's item, laid out at once when the panel reads the log's heights.
+  Q_PROPERTY(QQuickItem* item READ item WRITE set_item NOTIFY item_changed)
   // A card of the log's model, shown whole as it was committed.
   Q_PROPERTY(QVariantMap committed READ committed WRITE set_committed NOTIFY face_changed)
   Q_PROPERTY(bool shown MEMBER _shown NOTIFY face_changed)
@@ -98,6 +100,8 @@ class HistoryEventSlot : public QObject {
   void set_on_screen(bool on_screen);
   void set_opacity(double opacity);
   bool shown() const { return _shown; }
+  QQuickItem* item() const { return _item; }
+  void set_item(QQuickItem* item);
   QVariantMap committed() const { return _committed; }
   void set_committed(const QVariantMap& record);
   // The faces a committed card keeps, for the log's model.
@@ -160,6 +164,7 @@ class HistoryEventSlot : public QObject {
   void on_screen_changed();
   void opacity_changed();
   void height_changed();
+  void item_changed();
   void face_changed();
   void reveal_changed();
   void options_changed();
@@ -188,6 +193,7 @@ class HistoryEventSlot : public QObject {
   bool _on_screen = false;
   double _opacity = 1.0;
   double _height = 0.0;
+  QPointer<QQuickItem> _item;
   QVariantMap _committed;
   QString _story_text;
   QString _whisper_note;

@@ -129,8 +129,7 @@ void HistoryPanel::wait(double seconds, std::function<void()> then) {
 void HistoryPanel::next_frame(std::function<void()> then) { QTimer::singleShot(0, this, std::move(then)); }
 
 void HistoryPanel::lay_out() const {
-  // The live card's item stands in the view's content with the rows.
-  if (_view) polish_tree(_view);
+  if (_live_card) polish_tree(_live_card->item());
   // The view places its delegates and footer now, so its content end is the settled one.
   if (_view) QMetaObject::invokeMethod(_view, "forceLayout");
 }

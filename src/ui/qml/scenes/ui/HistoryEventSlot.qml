@@ -15,6 +15,7 @@ Item {
     // What the card's rules read back from its layout.
     Binding { target: card.model; property: "width"; value: card.width }
     Binding { target: card.model; property: "height"; value: card.height }
+    Binding { target: card.model; property: "item"; value: card }
     Binding { target: card.model; property: "on_screen"; value: card.visible && card.Window.window !== null }
     Binding { target: card.model; property: "body_bottom"; value: stack.y + body.y + body.height }
     Binding { target: card.model; property: "result_height"; value: resultRow.height }
