@@ -40,7 +40,7 @@ struct Log300 {
   test::UiTestContext app;
   QQmlEngine engine;
   test::InlineLayout layout{engine, PANEL};
-  HistoryPanel* panel = qobject_cast<HistoryPanel*>(layout.root());
+  HistoryPanel* panel = layout.root()->property("model").value<HistoryPanel*>();
   int next = 0;
   Log300() {
     for (; next < 300; ++next) app.context.services().game_state().add_history_entry(entry(next));

@@ -31,7 +31,7 @@ Item {
         function live_card(list) {
             for (let i = list.children.length - 1; i >= 0; --i) {
                 const child = list.children[i]
-                if (child.setup_event !== undefined && child.visible && !child.is_committed_history_slot())
+                if (child.model && child.model.setup_event !== undefined && child.visible && !child.model.is_committed_history_slot())
                     return child
             }
             return null
@@ -76,7 +76,7 @@ Item {
         // Steps the life until a card waits for its choice; taps away any
         // reveal on the way.
         function wait_for_choice(screen) {
-            const panel = findChild(screen, "HistoryPanel")
+            const panel = findChild(screen, "HistoryPanel").model
             const list = findChild(screen, "HistoryList")
             for (let step = 0; step < 800; ++step) {
                 AppContext.clock.advance(0.25)
@@ -95,7 +95,7 @@ Item {
         function test_a_mark_earned_mid_run_plays_its_epic_reveal_after_the_result() {
             const shell = start_life(20261231)
             const screen = shell.screen
-            const panel = findChild(screen, "HistoryPanel")
+            const panel = findChild(screen, "HistoryPanel").model
             const list = findChild(screen, "HistoryList")
             // Past the opening card, to a card whose choice has a result to show.
             const opening = wait_for_choice(screen)
@@ -155,7 +155,7 @@ Item {
         function play_life(seed) {
             const shell = start_life(seed)
             const screen = shell.screen
-            const panel = findChild(screen, "HistoryPanel")
+            const panel = findChild(screen, "HistoryPanel").model
             const list = findChild(screen, "HistoryList")
             const ceremony = findChild(screen, "RealmBreakthroughReveal")
             const cards = findChild(screen, "PossessionTriggerReveal")

@@ -33,7 +33,7 @@ Item {
         function live_card(list) {
             for (let i = list.children.length - 1; i >= 0; --i) {
                 const child = list.children[i]
-                if (child.setup_event !== undefined && child.visible && !child.is_committed_history_slot())
+                if (child.model && child.model.setup_event !== undefined && child.visible && !child.model.is_committed_history_slot())
                     return child
             }
             return null
@@ -77,7 +77,7 @@ Item {
             mouseClick(findChild(shell.screen, "EnterButton"))
             tryCompare(AppContext.router, "current_path", "scenes/main")
             const screen = shell.screen
-            const history = findChild(screen, "HistoryPanel")
+            const history = findChild(screen, "HistoryPanel").model
             const list = findChild(screen, "HistoryList")
             const layer = findChild(screen, "FeedbackLayer")
             const panel = findChild(screen, "CharacterPanel")

@@ -28,7 +28,7 @@ Item {
             const shell = createTemporaryObject(shell_component, root)
             tryCompare(AppContext.router, "current_path", "scenes/main")
             const screen = shell.screen
-            const panel = findChild(screen, "HistoryPanel")
+            const panel = findChild(screen, "HistoryPanel").model
             // A press while the log types only hurries it: wait until the first card's options are live.
             for (let i = 0; i < 400 && panel.event_phase !== HistoryPanel.CHOICE_READY; ++i) {
                 AppContext.clock.advance(0.25)
@@ -78,7 +78,7 @@ Item {
             tryCompare(AppContext.router, "current_path", "scenes/main")
             tryVerify(function() { return shell.screen !== null && findChild(shell.screen, "HistoryPanel") !== null })
             const screen = shell.screen
-            const panel = findChild(screen, "HistoryPanel")
+            const panel = findChild(screen, "HistoryPanel").model
             for (let i = 0; i < 400 && panel.event_phase !== HistoryPanel.STORY_REVEAL; ++i) {
                 AppContext.clock.advance(0.02)
                 wait(0)
@@ -88,7 +88,7 @@ Item {
             let body = null
             for (let i = list.children.length - 1; i >= 0 && body === null; --i) {
                 const child = list.children[i]
-                if (child.setup_event !== undefined && child.visible && !child.is_committed_history_slot())
+                if (child.model && child.model.setup_event !== undefined && child.visible && !child.model.is_committed_history_slot())
                     body = findChild(child, "EventBody")
             }
             verify(body !== null)

@@ -86,7 +86,7 @@ TestCase {
         verify(compact.get_plain_label().visible)
         verify(!compact.get_rich_label().visible)
         verify(expanded.get_rich_label().visible)
-        compare(compact.content, card.event_record.choices[0].result_text)
+        compare(compact.model.content, card.event_record.choices[0].result_text)
 
         // Tap the tag pill of the first row: its tooltip opens; a second tap closes it.
         const flow = compact.get_chips_flow()

@@ -19,7 +19,8 @@ namespace {
 using xianlu::HistoryPanel;
 
 HistoryPanel* panel_of(xianlu::test::ShotStage& stage) {
-  return qobject_cast<HistoryPanel*>(stage.find("HistoryPanel"));
+  QQuickItem* log = stage.find("HistoryPanel");
+  return log ? log->property("model").value<HistoryPanel*>() : nullptr;
 }
 
 // The ceremonies and reveal cards wait for a tap.

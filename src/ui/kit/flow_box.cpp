@@ -33,6 +33,11 @@ void FlowBox::geometryChange(const QRectF& new_geometry, const QRectF& old_geome
   if (new_geometry.width() != old_geometry.width()) polish();
 }
 
+void FlowBox::force_layout() {
+  for (QQuickItem* child : childItems()) child->ensurePolished();
+  ensurePolished();
+}
+
 void FlowBox::updatePolish() {
   double x = 0.0, y = 0.0, line_height = 0.0;
   bool any = false;

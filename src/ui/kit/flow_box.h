@@ -20,6 +20,8 @@ class FlowBox : public QQuickItem {
   void set_h_spacing(double v);
   double v_spacing() const { return _v; }
   void set_v_spacing(double v);
+  // Lays its items and then itself out now, not at the next frame.
+  Q_INVOKABLE void force_layout();
 
  Q_SIGNALS:
   void spacing_changed();

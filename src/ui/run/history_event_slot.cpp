@@ -49,13 +49,35 @@ const QString K_RESULT_CHIPS = QStringLiteral("result_chips");
 
 }  // namespace
 
-HistoryEventSlot::HistoryEventSlot(QQuickItem* parent) : QQuickItem(parent) {}
+HistoryEventSlot::HistoryEventSlot(QObject* parent) : QObject(parent) {}
 
-void HistoryEventSlot::set_panel(HistoryPanel* panel) {
-  if (_panel == panel) return;
-  _panel = panel;
-  Q_EMIT panel_changed();
-  if (panel) panel->adopt_card(this);
+HistoryEventSlot::HistoryEventSlot(HistoryPanel* panel) : QObject(panel), _panel(panel) {}
+
+void HistoryEventSlot::set_opacity(double opacity) {
+  if (_opacity == opacity) return;
+  _opacity = opacity;
+  Q_EMIT opacity_changed();
+}
+
+void HistoryEventSlot::set_item(QQuickItem* item) {
+  if (_item == item) return;
+  _item = item;
+  Q_EMIT item_changed();
+}
+
+void HistoryEventSlot::set_on_screen(bool on_screen) {
+  if (_on_screen == on_screen) return;
+  _on_screen = on_screen;
+  Q_EMIT on_screen_changed();
+  if (_on_screen && _measure_pending) after_frames(1, [this] { wrap_body(); });
+}
+
+void HistoryEventSlot::set_width(double width) {
+  if (_width == width) return;
+  const double old = _width;
+  _width = width;
+  Q_EMIT width_changed();
+  width_changed_from(old);
 }
 
 void HistoryEventSlot::set_committed(const QVariantMap& record) {
@@ -320,25 +342,18 @@ void HistoryEventSlot::after_frames(int frames, std::function<void()> then) {
   });
 }
 
-void HistoryEventSlot::itemChange(ItemChange change, const ItemChangeData& value) {
-  QQuickItem::itemChange(change, value);
-  if ((change == ItemSceneChange || change == ItemVisibleHasChanged) && _measure_pending && on_screen())
-    after_frames(1, [this] { wrap_body(); });
-}
-
-void HistoryEventSlot::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
-  QQuickItem::geometryChange(new_geometry, old_geometry);
-  if (new_geometry.width() == old_geometry.width() || _rewrap_queued) return;
+void HistoryEventSlot::width_changed_from(double old_width) {
+  if (_rewrap_queued) return;
   if (_measure_pending && on_screen()) {
     after_frames(1, [this] { wrap_body(); });
     return;
   }
   if (!_committed.isEmpty()) {
     // A committed card is whole: its story wraps again for the new width at once.
-    if (old_geometry.width() > 0 && !_unwrapped_text.isEmpty()) wrap_body();
+    if (old_width > 0 && !_unwrapped_text.isEmpty()) wrap_body();
     return;
   }
-  if (old_geometry.width() <= 0 || !_height_locked) return;
+  if (old_width <= 0 || !_height_locked) return;
   _rewrap_queued = true;
   QPointer<HistoryEventSlot> self = this;
   QTimer::singleShot(0, this, [self] {
@@ -347,7 +362,7 @@ void HistoryEventSlot::geometryChange(const QRectF& new_geometry, const QRectF& 
     // Still typing: its count runs over the present breaks, so wrap once it is done.
     if (self->_body_revealed >= 0 && self->_body_revealed < self->get_reveal_char_count()) {
       QTimer::singleShot(100, self.data(), [self] {
-        if (self) self->geometryChange(QRectF(0, 0, -1, 0), QRectF(0, 0, 1, 0));
+        if (self) self->width_changed_from(1.0);
       });
       return;
     }
@@ -357,7 +372,7 @@ void HistoryEventSlot::geometryChange(const QRectF& new_geometry, const QRectF& 
 
 bool HistoryEventSlot::wrap_body() {
   if (!on_screen()) return false;
-  const double width = this->width() - BODY_SIDE_MARGINS;
+  const double width = _width - BODY_SIDE_MARGINS;
   const QString wrapped = width >= REWRAP_MIN_WIDTH && _body_size > 0
                               ? CJKTextWrapItem::wrap_bbcode(_unwrapped_text, width, UiFonts::INSTALLED_SERIF, _body_size)
                               : _unwrapped_text;
@@ -469,7 +484,9 @@ void HistoryEventSlot::prepare_result_feedback(const Json& entry) {
 QPointF HistoryEventSlot::get_choice_anchor_global_position(int choice_index) const {
   QQuickItem* b = reveal_choice(choice_index);
   if (b && b->isVisible()) return b->mapToScene(QPointF(b->width() / 2, b->height() / 2));
-  return mapToScene(QPointF(width() / 2, height() / 2));
+  // No button to start from: the panel's view stands for the card.
+  QQuickItem* view = _panel ? _panel->view() : nullptr;
+  return view ? view->mapToScene(QPointF(view->width() / 2, view->height() / 2)) : QPointF();
 }
 
 void HistoryEventSlot::play_tint(const char* glow, const char* factor, QVector3D colour, double seconds) {

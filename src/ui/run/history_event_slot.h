@@ -3,9 +3,12 @@
 // the ending) typed in place, its preview chips, its option buttons and the
 // result row that takes the options' place once a choice is settled. The
 // layout binds every face of it; a committed card shows its record the same
-// way as a row of the log.
+// way as a row of the log. A view-model: the layout owns the card's items and
+// binds back the width and the heights it lays out.
 
 #include <QColor>
+#include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
@@ -23,13 +26,21 @@ class HistoryPanel;
 
 Q_MOC_INCLUDE("history_panel.h")
 
-class HistoryEventSlot : public QQuickItem {
+class HistoryEventSlot : public QObject {
   Q_OBJECT
-  QML_NAMED_ELEMENT(HistoryEventSlotBase)
+  QML_NAMED_ELEMENT(HistoryEventSlotModel)
   Q_PROPERTY(bool height_locked READ height_locked NOTIFY height_locked_changed)
   Q_PROPERTY(bool silent READ is_silent_event NOTIFY setup_done)
-  // The panel whose live card this is; set by the layout, it hands the card over.
-  Q_PROPERTY(xianlu::HistoryPanel* panel READ panel WRITE set_panel NOTIFY panel_changed)
+  // The panel whose live card this is; none for a committed card.
+  Q_PROPERTY(xianlu::HistoryPanel* panel READ panel CONSTANT)
+  // The card's width and whether its item is in a window and visible, as laid out.
+  Q_PROPERTY(double width READ width WRITE set_width NOTIFY width_changed)
+  Q_PROPERTY(bool on_screen READ on_screen WRITE set_on_screen NOTIFY on_screen_changed)
+  Q_PROPERTY(double opacity MEMBER _opacity NOTIFY opacity_changed)
+  // The card's height as laid out, for the log's foot.
+  Q_PROPERTY(double height MEMBER _height NOTIFY height_changed)
+  // The card's item, laid out at once when the panel reads the log's heights.
+  Q_PROPERTY(QQuickItem* item READ item WRITE set_item NOTIFY item_changed)
   // A card of the log's model, shown whole as it was committed.
   Q_PROPERTY(QVariantMap committed READ committed WRITE set_committed NOTIFY face_changed)
   Q_PROPERTY(bool shown MEMBER _shown NOTIFY face_changed)
@@ -74,7 +85,9 @@ class HistoryEventSlot : public QQuickItem {
   static constexpr double BODY_SIDE_MARGINS = 44.0;
   static constexpr int HEIGHT_LOCK_MAX_FRAMES = 120;
 
-  explicit HistoryEventSlot(QQuickItem* parent = nullptr);
+  explicit HistoryEventSlot(QObject* parent = nullptr);
+  // A live card of `panel`, which owns it.
+  explicit HistoryEventSlot(HistoryPanel* panel);
 
   Q_INVOKABLE void setup_event(const QVariant& event, int display_age = -1);
   Q_INVOKABLE void setup_ending(const QVariant& ending, int display_age = -1);
@@ -82,7 +95,13 @@ class HistoryEventSlot : public QQuickItem {
   void setup_ending_record(const Json& ending, int display_age = -1, bool with_choice = true);
 
   HistoryPanel* panel() const { return _panel; }
-  void set_panel(HistoryPanel* panel);
+  double width() const { return _width; }
+  void set_width(double width);
+  void set_on_screen(bool on_screen);
+  void set_opacity(double opacity);
+  bool shown() const { return _shown; }
+  QQuickItem* item() const { return _item; }
+  void set_item(QQuickItem* item);
   QVariantMap committed() const { return _committed; }
   void set_committed(const QVariantMap& record);
   // The faces a committed card keeps, for the log's model.
@@ -135,13 +154,17 @@ class HistoryEventSlot : public QQuickItem {
   // The years a silent card passes: its header then spans them ("第 86→90 年").
   void set_year_span(int years);
   // The card is on screen in a window.
-  bool on_screen() const { return window() && isVisible(); }
+  bool on_screen() const { return _on_screen; }
 
  Q_SIGNALS:
   void choice_selected(int index);
   void setup_done();
   void height_locked_changed();
-  void panel_changed();
+  void width_changed();
+  void on_screen_changed();
+  void opacity_changed();
+  void height_changed();
+  void item_changed();
   void face_changed();
   void reveal_changed();
   void options_changed();
@@ -153,11 +176,9 @@ class HistoryEventSlot : public QQuickItem {
   void result_height_changed();
   void choices_height_changed();
 
- protected:
-  void itemChange(ItemChange change, const ItemChangeData& value) override;
-  void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
-
  private:
+  // A new width: the story wraps again for it (once typed, for a live card).
+  void width_changed_from(double old_width);
   void build_year_label();
   void build_year_and_body();
   void build_buttons(const Json& options, const Json& event);
@@ -168,6 +189,11 @@ class HistoryEventSlot : public QQuickItem {
   void play_tint(const char* glow, const char* factor, QVector3D colour, double seconds);
 
   QPointer<HistoryPanel> _panel;
+  double _width = 0.0;
+  bool _on_screen = false;
+  double _opacity = 1.0;
+  double _height = 0.0;
+  QPointer<QQuickItem> _item;
   QVariantMap _committed;
   QString _story_text;
   QString _whisper_note;

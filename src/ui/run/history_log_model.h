@@ -60,7 +60,7 @@ class HistoryLogModel : public QAbstractListModel {
     QVariantList chip_pops;
     // The clock time its fade-in began; -1 for none.
     double fade_start = -1.0;
-    // A committed card's faces, as `HistoryEventSlotBase::committed` reads them.
+    // A committed card's faces, as `HistoryEventSlotModel::committed` reads them.
     QVariantMap card;
   };
 

@@ -28,7 +28,7 @@ HistoryPanel::Shared& HistoryPanel::shared() {
   return s;
 }
 
-HistoryPanel::HistoryPanel(QQuickItem* parent) : QQuickItem(parent) {}
+HistoryPanel::HistoryPanel(QObject* parent) : QObject(parent) {}
 
 HistoryPanel::~HistoryPanel() {
   Shared& s = shared();
@@ -129,7 +129,7 @@ void HistoryPanel::wait(double seconds, std::function<void()> then) {
 void HistoryPanel::next_frame(std::function<void()> then) { QTimer::singleShot(0, this, std::move(then)); }
 
 void HistoryPanel::lay_out() const {
-  if (_live_card) polish_tree(_live_card);
+  if (_live_card) polish_tree(_live_card->item());
   // The view places its delegates and footer now, so its content end is the settled one.
   if (_view) QMetaObject::invokeMethod(_view, "forceLayout");
 }
@@ -163,13 +163,6 @@ void HistoryPanel::set_dragging(bool dragging) {
   _dragging = dragging;
   Q_EMIT view_changed();
   if (dragging && !shared().playback_active && !_event_reveal_active) _user_scroll_hold = true;
-}
-
-void HistoryPanel::adopt_card(HistoryEventSlot* card) {
-  if (!card || _live_card == card) return;
-  _live_card = card;
-  connect(card, &HistoryEventSlot::choice_selected, this, &HistoryPanel::choice_selected);
-  Q_EMIT card_changed();
 }
 
 void HistoryPanel::set_spacer(double height, bool shown) {
@@ -208,8 +201,8 @@ double HistoryPanel::follow_target() const {
   const double foot = scroll_foot();
   const bool offering = _event_phase == STORY_REVEAL || _event_phase == CHOICE_REVEAL || _event_phase == CHOICE_READY;
   HistoryEventSlot* card = _live_card;
-  if (!offering || !card || !card->isVisible()) return foot;
-  return std::clamp(card->y(), 0.0, foot);
+  if (!offering || !card || !card->shown()) return foot;
+  return std::clamp(_card_top, 0.0, foot);
 }
 
 void HistoryPanel::on_scroll_range_changed() {
@@ -224,7 +217,7 @@ bool HistoryPanel::eventFilter(QObject* watched, QEvent* event) {
                        static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton);
     if (hand && !shared().playback_active && !_event_reveal_active) _user_scroll_hold = true;
   }
-  return QQuickItem::eventFilter(watched, event);
+  return QObject::eventFilter(watched, event);
 }
 
 void HistoryPanel::scroll_to(double y) {
@@ -286,7 +279,7 @@ void HistoryPanel::apply_follow(Focus focus) {
   double top = 0.0;
   double bottom = 0.0;
   if (focus == Focus::CardBody) {
-    top = _live_card->y();
+    top = _card_top;
     bottom = top + _live_card->body_bottom();
   } else {
     // The newest row ends where the foot begins.

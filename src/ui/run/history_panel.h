@@ -1,8 +1,10 @@
 #pragma once
 // The life log of the run screen: the history as rows, the new rows played
 // in, and at its foot the live card, whose result is committed into the log
-// without rebuilding it.
+// without rebuilding it. A view-model: its layout owns the list, the card's
+// item and every place, and binds them here.
 
+#include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
@@ -23,13 +25,13 @@ class HistoryEventSlot;
 
 Q_MOC_INCLUDE("history_event_slot.h")
 
-class HistoryPanel : public QQuickItem {
+class HistoryPanel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int event_phase READ event_phase NOTIFY phase_changed)
   Q_PROPERTY(bool playback_active READ playback_active NOTIFY animation_idle)
   Q_PROPERTY(xianlu::HistoryLogModel* log READ log CONSTANT)
-  // The live card, made by the layout when the panel asks for one.
+  // The live card's view-model, one per card; the layout shows an item for it.
   Q_PROPERTY(xianlu::HistoryEventSlot* card READ live_card NOTIFY card_changed)
   // The room the last card's options left at the foot of the log.
   Q_PROPERTY(double spacer_height READ spacer_height NOTIFY spacer_changed)
@@ -44,6 +46,7 @@ class HistoryPanel : public QQuickItem {
   // Where the rows end and the foot (the live card, the spacer) begins.
   Q_PROPERTY(double rows_end MEMBER _rows_end NOTIFY view_changed)
   // Where the live card stands in the view's content.
+  Q_PROPERTY(double card_top MEMBER _card_top NOTIFY view_changed)
 
  public:
   enum EventPhase { IDLE, STORY_REVEAL, CHOICE_REVEAL, CHOICE_READY, CHOICE_DISMISS, RESULT_REVEAL, RESULT_READY,
@@ -74,7 +77,7 @@ class HistoryPanel : public QQuickItem {
   static constexpr int SETTLE_MAX_FRAMES = 4;
   static constexpr double PLAYBACK_IDLE_TIMEOUT_SECONDS = 20.0;
 
-  explicit HistoryPanel(QQuickItem* parent = nullptr);
+  explicit HistoryPanel(QObject* parent = nullptr);
   ~HistoryPanel() override;
 
   // The shared playback state outlives any one panel.
@@ -105,8 +108,6 @@ class HistoryPanel : public QQuickItem {
   Q_INVOKABLE void refresh_font_scale();
   Q_INVOKABLE void set_entry_display_limit(int limit = 0) { _entry_display_limit = std::max(limit, 0); }
   Q_INVOKABLE void finalize_continuity_spacer();
-  // The layout's card for this panel (its `panel` set to this one).
-  void adopt_card(HistoryEventSlot* card);
 
   int event_phase() const { return _event_phase; }
   static bool playback_active();
@@ -137,8 +138,6 @@ class HistoryPanel : public QQuickItem {
   void card_changed();
   void spacer_changed();
   void view_changed();
-  // Asks the layout for a new live card, whose `panel` it sets to this one.
-  void card_wanted();
   // Asks the layout to put the view at `y`, a fling of the player's stopped first.
   void scroll_requested(double y);
 
@@ -147,7 +146,7 @@ class HistoryPanel : public QQuickItem {
   static Shared& shared();
   enum class Focus { Foot, LastRow, CardBody };
 
-  bool on_screen() const { return window() && isVisible(); }
+  bool on_screen() const { return _view && _view->window() && _view->isVisible(); }
   Json displayed_history() const;
   int add_row(const Json& entry, bool animate);
   // Notes where the log ends before new content comes in while the spacer lasts.
@@ -221,6 +220,7 @@ class HistoryPanel : public QQuickItem {
   double _content_end = 0.0;
   bool _dragging = false;
   double _rows_end = 0.0;
+  double _card_top = 0.0;
   int _entry_display_limit = 0;
   Rng _pause_rng{0x5eed1u};
 };

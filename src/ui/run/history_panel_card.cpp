@@ -21,19 +21,17 @@ using namespace history_panel_detail;
 void HistoryPanel::mount_card(const Json& record, bool ending, bool with_choice) {
   hide_resolved_event_content();
   before_content();
-  // The layout makes the card and hands it back through adopt_card.
-  Q_EMIT card_wanted();
-  HistoryEventSlot* card = _live_card;
-  if (!card) {
-    log_line("HistoryPanel: 布局没有给出事件卡");
-    return;
-  }
+  // The layout shows an item for the new card before it is filled, so its buttons are there to set up.
+  auto* card = new HistoryEventSlot(this);
+  connect(card, &HistoryEventSlot::choice_selected, this, &HistoryPanel::choice_selected);
+  _live_card = card;
+  Q_EMIT card_changed();
   GameState* game = live_game();
   const int age = static_cast<int>(json::has(record, "age") ? json::get_int(record, "age")
                                                              : (game ? game->get_age() : -1));
   if (ending) card->setup_ending_record(record, age, with_choice);
   else card->setup_event_record(record, age);
-  card->setOpacity(0.0);
+  card->set_opacity(0.0);
   const std::uint64_t token = ++_event_reveal_token;
   _event_reveal_active = true;
   _event_text_revealing = _event_hurry = _event_skip = false;
@@ -305,7 +303,7 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
         return;
       }
       // The result fades in where the choices were while the spacer gives up the room it needs.
-      polish_tree(card);
+      lay_out();
       const double room = card->collapse_height();
       const double target = std::max(0.0, room - card->result_height() - 10.0);
       clock_tween(card, "result_opacity", 0.0, 1.0, EVENT_RESULT_MOUNT_SECONDS);
@@ -401,9 +399,8 @@ void HistoryPanel::hide_resolved_event_content() {
   if (!_live_card) return;
   HistoryEventSlot* card = _live_card;
   _live_card = nullptr;
+  // The layout drops the card's item now; the view-model goes after it.
   Q_EMIT card_changed();
-  card->setVisible(false);
-  card->setParentItem(nullptr);
   card->deleteLater();
 }
 
@@ -415,7 +412,7 @@ void HistoryPanel::set_silent_year_label(int years) {
 
 QPointF HistoryPanel::get_choice_anchor_global_position(int choice_index) const {
   if (_live_card) return _live_card->get_choice_anchor_global_position(choice_index);
-  return mapToScene(QPointF(width() / 2, height() / 2));
+  return _view ? _view->mapToScene(QPointF(_view->width() / 2, _view->height() / 2)) : QPointF();
 }
 
 void HistoryPanel::add_chip_to_current_event_slot(const Json& chip) {

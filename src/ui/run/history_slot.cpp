@@ -13,21 +13,12 @@
 
 namespace xianlu {
 
-namespace {
-
-void lay_out_now(QQuickItem* item) {
-  for (QQuickItem* child : item->childItems()) lay_out_now(child);
-  item->ensurePolished();
-}
-
-}  // namespace
-
 bool HistorySlot::on_paper() {
   AppContext* app = AppContext::instance();
   return app && app->services().theme_manager().is_jiaomo_xuanjing();
 }
 
-HistorySlot::HistorySlot(QQuickItem* parent) : QQuickItem(parent) {}
+HistorySlot::HistorySlot(QObject* parent) : QObject(parent) {}
 
 int HistorySlot::text_size() const { return UiTypography::scaled(UiTypography::READING_BODY); }
 int HistorySlot::compact_max_lines() const { return HistorySlotRules::compact_max_lines(UiScale::is_large()); }
@@ -48,10 +39,6 @@ void HistorySlot::setup(const QVariant& entry, bool animate, bool expanded, bool
   _chip_pops.clear();
   Q_EMIT look_changed();
   Q_EMIT reveal_changed();
-  // A row filled by hand stands laid out at once, as a row of the log does
-  // by the time it is drawn: a tap right after finds its pills in place.
-  lay_out_now(this);
-  for (QQuickItem* up = parentItem(); up; up = up->parentItem()) up->ensurePolished();
 }
 
 TagPill* HistorySlot::add_chip_to_flow(QQuickItem* flow, const Json& chip) {

@@ -1,11 +1,12 @@
 #pragma once
-// HistorySlotBase: one row of the life log as its layout binds it: an
-// optional year line, the text of a history entry and the entry's chips as
-// pills. Compact rows show plain text cut to a few lines; the expanded row of
-// a settled choice shows the text with its names in gold. The log's delegates
-// bind these from the log's model; `setup` fills them from an entry record.
+// HistorySlotModel: the view-model of one row of the life log: an optional
+// year line, the text of a history entry and the entry's chips as pills.
+// Compact rows show plain text cut to a few lines; the expanded row of a
+// settled choice shows the text with its names in gold. The log's delegates
+// bind these to the list's roles; `setup` fills them from an entry record.
 
 #include <QColor>
+#include <QObject>
 #include <QQuickItem>
 #include <QString>
 #include <QVariant>
@@ -18,9 +19,9 @@ namespace xianlu {
 
 class TagPill;
 
-class HistorySlot : public QQuickItem {
+class HistorySlot : public QObject {
   Q_OBJECT
-  QML_NAMED_ELEMENT(HistorySlotBase)
+  QML_NAMED_ELEMENT(HistorySlotModel)
   Q_PROPERTY(QString year_text MEMBER _year_text NOTIFY look_changed)
   Q_PROPERTY(QString content MEMBER _content NOTIFY look_changed)
   Q_PROPERTY(QColor tone MEMBER _tone NOTIFY look_changed)
@@ -37,7 +38,7 @@ class HistorySlot : public QQuickItem {
  public:
   // The ink theme's paper ground: the pale tones are inked down.
   static bool on_paper();
-  explicit HistorySlot(QQuickItem* parent = nullptr);
+  explicit HistorySlot(QObject* parent = nullptr);
 
   // Fills the row from a `HistoryEntry` record (or any value as its text);
   // `animate` leaves it untyped with its chips hidden.

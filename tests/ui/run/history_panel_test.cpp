@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -32,7 +33,7 @@ struct HistoryPanelTest : ::testing::Test {
   void SetUp() override {
     app.context.clock()->reset();
     layout = std::make_unique<test::InlineLayout>(engine, PANEL);
-    panel = qobject_cast<HistoryPanel*>(layout->root());
+    panel = layout->root() ? layout->root()->property("model").value<HistoryPanel*>() : nullptr;
     ASSERT_NE(panel, nullptr) << layout->errors().toStdString();
     test::process_events();
   }
@@ -98,6 +99,50 @@ TEST_F(HistoryPanelTest, ACommitPlacesNewRowsByWhetherTheCardOwnsTheNewestEntry)
     EXPECT_EQ(log().size(), 2 + c.added + (c.keyed ? 0 : 1));
     EXPECT_EQ(panel->rendered_key_count(), 2 + c.added);
     EXPECT_EQ(panel->live_card(), nullptr);
+  }
+}
+
+// The layout makes the live card's item for the panel's card, feeds its
+// width and place back, and drops it with the card.
+TEST_F(HistoryPanelTest, EachLiveCardHasOneItemOfItsOwnThatGoesWithIt) {
+  add("旧事");
+  HistoryPanel::mark_all_revealed();
+  panel->present_primary();
+  auto* list = layout->find<QQuickItem>("HistoryList");
+  ASSERT_NE(list, nullptr);
+  auto items_of = [list](const HistoryEventSlot* card) {
+    QList<QQuickItem*> out;
+    for (QQuickItem* child : list->childItems())
+      if (card && child->property("model").value<HistoryEventSlot*>() == card) out.push_back(child);
+    return out;
+  };
+  QPointer<HistoryEventSlot> first;
+  for (int turn = 0; turn < 2; ++turn) {
+    panel->display_event(Json{{"description_template", "雨夜有人叩门。"},
+                              {"choices", Json::array({Json{{"text", "开门"}}, Json{{"text", "不应"}}})}});
+    run(3.0);
+    ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY) << turn;
+    HistoryEventSlot* card = panel->live_card();
+    ASSERT_NE(card, nullptr);
+    const QList<QQuickItem*> items = items_of(card);
+    ASSERT_EQ(items.size(), 1) << turn;
+    QQuickItem* item = items.front();
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_DOUBLE_EQ(item->width(), list->width());
+    EXPECT_DOUBLE_EQ(card->width(), item->width());
+    EXPECT_DOUBLE_EQ(card->property("height").toDouble(), item->height());
+    EXPECT_GT(item->height(), 0.0);
+    EXPECT_TRUE(card->on_screen());
+    EXPECT_DOUBLE_EQ(item->opacity(), 1.0) << "faded in";
+    EXPECT_DOUBLE_EQ(item->y(), panel->property("card_top").toDouble());
+    if (turn == 1) EXPECT_TRUE(first.isNull()) << "the last card's view-model went with its item";
+    first = card;
+    QPointer<QQuickItem> shown = item;
+    panel->commit_choice_result_to_history();
+    test::process_events();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel->live_card(), nullptr);
+    EXPECT_TRUE(shown.isNull() || !shown->parentItem() || !shown->isVisible()) << "the card's item left the log";
   }
 }
 

@@ -17,7 +17,7 @@ struct RunScreenFit : RunScreenFixture {
   // The live card's rectangle in the log's viewport.
   QRectF card_in_view() {
     QQuickItem* view = node("HistoryScroll");
-    HistoryEventSlot* card = panel()->live_card();
+    QQuickItem* card = card_item();
     return card->mapRectToItem(view, QRectF(0, 0, card->width(), card->height()));
   }
   void resize(int width, int height) {
@@ -83,8 +83,8 @@ TEST_F(RunScreenFit, ResizedWindowLaysOutTheShownLogAgain) {
       }
     }
     HistoryEventSlot* card = panel()->live_card();
-    ASSERT_NE(card, nullptr) << at;
-    QQuickItem* area = card->findChild<QQuickItem*>(QStringLiteral("ChoicesArea"));
+    ASSERT_NE(card_item(), nullptr) << at;
+    QQuickItem* area = card_item()->findChild<QQuickItem*>(QStringLiteral("ChoicesArea"));
     ASSERT_NE(area, nullptr);
     for (ChoiceButton* b : card->get_choice_buttons()) EXPECT_DOUBLE_EQ(b->width(), area->width()) << at;
     // The pill rows are fitted to the panel's new width.

@@ -48,6 +48,16 @@ struct RunScreenFixture : ::testing::Test {
   void TearDown() override { TitleScreenModel::reset_for_tests(); }
 
   HistoryPanel* panel() { return screen->history_panel(); }
+  // The item the log shows for the live card, among its rows.
+  QQuickItem* card_item() {
+    auto* list = screen->findChild<QQuickItem*>(QStringLiteral("HistoryList"));
+    HistoryEventSlot* card = panel() ? panel()->live_card() : nullptr;
+    if (!list || !card) return nullptr;
+    for (QQuickItem* child : list->childItems())
+      if (child->property("model").value<HistoryEventSlot*>() == card) return child;
+    ADD_FAILURE() << "no item shows the live card among the log's " << list->childItems().size() << " rows";
+    return nullptr;
+  }
   GameFlowController::State flow_state() { return screen->flow()->state; }
   // Steps the clock in frame-sized slices with the event loop between them.
   void run(double seconds) {

@@ -113,11 +113,12 @@ TEST_F(RunWidgets, ACompactRowCutsALongTextToItsMostLines) {
   for (const Case c : {Case{1.0, 4, 134}, Case{1.15, 5, 188}}) {
     UiScale::set_ui_scale(c.scale);
     Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
-    auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+    QQuickItem* slot = placed.window.root();
+    auto* row = slot ? slot->property("model").value<HistorySlot*>() : nullptr;
     ASSERT_NE(row, nullptr) << placed.window.errors().toStdString();
     row->setup(QVariantMap{{"content", text}, {"age", 3}});
     test::process_events();
-    QQuickItem* label = part_of(row, "get_plain_label");
+    QQuickItem* label = part_of(slot, "get_plain_label");
     EXPECT_EQ(label->property("lineCount").toInt(), c.lines) << c.scale;
     EXPECT_TRUE(label->property("truncated").toBool()) << c.scale;
     EXPECT_DOUBLE_EQ(label->parentItem()->height(), c.height) << c.scale;
@@ -126,7 +127,8 @@ TEST_F(RunWidgets, ACompactRowCutsALongTextToItsMostLines) {
 
 TEST_F(RunWidgets, ChipPillsTakeTheirColourAndSize) {
   Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 600, 10));
-  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  QQuickItem* slot = placed.window.root();
+  auto* row = slot ? slot->property("model").value<HistorySlot*>() : nullptr;
   ASSERT_NE(row, nullptr);
   struct Case {
     QVariantMap chip;
@@ -142,7 +144,7 @@ TEST_F(RunWidgets, ChipPillsTakeTheirColourAndSize) {
   chips.push_back(QVariantMap{{"kind", "stat"}, {"text", ""}});  // no text: no pill
   row->setup(QVariantMap{{"content", "静坐"}, {"chips", chips}});
   QList<TagPill*> pills;
-  for (QQuickItem* child : part_of(row, "get_chips_flow")->childItems())
+  for (QQuickItem* child : part_of(slot, "get_chips_flow")->childItems())
     if (auto* pill = qobject_cast<TagPill*>(child)) pills.push_back(pill);
   ASSERT_EQ(pills.size(), 3);
   for (int i = 0; i < 3; ++i) {
@@ -154,10 +156,11 @@ TEST_F(RunWidgets, ChipPillsTakeTheirColourAndSize) {
 
 TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(0, 0, 720, 10), QSize(720, 600));
-  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  QQuickItem* slot = placed.window.root();
+  auto* row = slot ? slot->property("model").value<HistorySlot*>() : nullptr;
   ASSERT_NE(row, nullptr);
-  part_of(row, "get_chips_flow")->setVisible(true);
-  TagPill* pill = UiNodeUtils::add_tag_pill(part_of(row, "get_chips_flow"), QStringLiteral("剑心"),
+  part_of(slot, "get_chips_flow")->setVisible(true);
+  TagPill* pill = UiNodeUtils::add_tag_pill(part_of(slot, "get_chips_flow"), QStringLiteral("剑心"),
                                             {{"kind", "positive"}, {"rarity", "blue"}, {"tooltip", "一念通明。"}});
   ASSERT_NE(pill, nullptr);
   EXPECT_NEAR(pill->background_color().alphaF(), 0.18, 0.003);
@@ -176,7 +179,7 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   test::process_events();
   EXPECT_FALSE(pill->tooltip_open());
 
-  TagPill* action = UiNodeUtils::add_tag_pill(part_of(row, "get_chips_flow"), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
+  TagPill* action = UiNodeUtils::add_tag_pill(part_of(slot, "get_chips_flow"), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
   ASSERT_NE(action, nullptr);
   int ran = 0;
   action->set_on_tap([&ran] { ++ran; });
@@ -189,14 +192,15 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
 
 TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
   Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(0, 0, 720, 10), QSize(720, 600));
-  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  QQuickItem* slot = placed.window.root();
+  auto* row = slot ? slot->property("model").value<HistorySlot*>() : nullptr;
   ASSERT_NE(row, nullptr);
   row->setup(QVariantMap{{"content", "得了两件东西"},
                          {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "甲"}, {"tooltip", "甲之说"}},
                                                 QVariantMap{{"kind", "item"}, {"text", "乙"}, {"tooltip", "乙之说"}}}}});
   QTest::qWait(50);  // a frame lays the pills out in their row
   QList<TagPill*> pills;
-  for (QQuickItem* child : part_of(row, "get_chips_flow")->childItems())
+  for (QQuickItem* child : part_of(slot, "get_chips_flow")->childItems())
     if (auto* pill = qobject_cast<TagPill*>(child)) pills.push_back(pill);
   ASSERT_EQ(pills.size(), 2);
   ASSERT_EQ(pills[0]->text(), QStringLiteral("甲"));
@@ -227,17 +231,18 @@ TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
 
 TEST_F(RunWidgets, AnAnimatedRowStandsAtItsWholeHeightWithItsPillsHidden) {
   Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
-  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  QQuickItem* slot = placed.window.root();
+  auto* row = slot ? slot->property("model").value<HistorySlot*>() : nullptr;
   ASSERT_NE(row, nullptr);
   row->setup(QVariantMap{{"content", QString(30, QChar(0x6C34))},
                          {"age", 5},
                          {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "水"}}, 7}}},
              true);
   test::process_events();
-  QQuickItem* label = part_of(row, "get_plain_label");
+  QQuickItem* label = part_of(slot, "get_plain_label");
   EXPECT_EQ(label->property("visible_characters").toInt(), 0);
   EXPECT_DOUBLE_EQ(label->parentItem()->height(), 100) << "three lines at 26 px, before a character shows";
-  const QList<QQuickItem*> pills = part_of(row, "get_chips_flow")->childItems();
+  const QList<QQuickItem*> pills = part_of(slot, "get_chips_flow")->childItems();
   ASSERT_EQ(pills.size(), 1);
   EXPECT_DOUBLE_EQ(pills[0]->opacity(), 0.0);
   row->setProperty("revealed", 4);
@@ -248,8 +253,8 @@ TEST_F(RunWidgets, AnAnimatedRowStandsAtItsWholeHeightWithItsPillsHidden) {
   // A plain string: no year line, no pills, closed with "。".
   row->setup(QStringLiteral("你离开了村子"));
   EXPECT_EQ(row->content(), QStringLiteral("你离开了村子。"));
-  EXPECT_FALSE(row->findChild<QQuickItem*>(QStringLiteral("YearLabel"))->isVisible());
-  EXPECT_FALSE(part_of(row, "get_chips_flow")->isVisible());
+  EXPECT_FALSE(slot->findChild<QQuickItem*>(QStringLiteral("YearLabel"))->isVisible());
+  EXPECT_FALSE(part_of(slot, "get_chips_flow")->isVisible());
 }
 
 TEST_F(RunWidgets, TheWrapperMeasuresInTheFontTheTextIsDrawnIn) {

@@ -25,7 +25,12 @@ FlowBox {
     // The pills are the flow's only children, in order, made afresh for new chips.
     property var made: []
     onChipsChanged: {
-        for (const old of made) old.destroy()
+        // Out of the flow at once: a destroy waits for the event loop, and the
+        // flow would lay the old pills out beside the new ones till then.
+        for (const old of made) {
+            old.parent = null
+            old.destroy()
+        }
         const now = []
         for (let i = 0; i < chips.length; ++i) {
             const index = i

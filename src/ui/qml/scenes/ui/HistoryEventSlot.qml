@@ -2,19 +2,28 @@ import QtQuick
 import Xianlu
 
 // A card of the life log: year line, story, preview chips, the rule, the
-// options and the result row that takes their place, bound to the card's C++
-// base. The live card types and plays in; a committed one shows whole.
-HistoryEventSlotBase {
+// options and the result row that takes their place, bound to the card's
+// view-model (`model`). The live card types and plays in; a committed one
+// shows whole.
+Item {
     id: card
-    implicitHeight: shown ? stack.implicitHeight + 36 : 0
+    property HistoryEventSlotModel model: null
+    implicitHeight: model.shown ? stack.implicitHeight + 36 : 0
+    opacity: model.opacity
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
-    body_bottom: stack.y + body.y + body.height
-    result_height: resultRow.height
-    choices_height: area.height
+
+    // What the card's rules read back from its layout.
+    Binding { target: card.model; property: "width"; value: card.width }
+    Binding { target: card.model; property: "height"; value: card.height }
+    Binding { target: card.model; property: "item"; value: card }
+    Binding { target: card.model; property: "on_screen"; value: card.visible && card.Window.window !== null }
+    Binding { target: card.model; property: "body_bottom"; value: stack.y + body.y + body.height }
+    Binding { target: card.model; property: "result_height"; value: resultRow.height }
+    Binding { target: card.model; property: "choices_height"; value: area.height }
 
     Rectangle {
         anchors.fill: parent
-        visible: card.shown
+        visible: card.model.shown
         radius: 18
         color: card.ink ? UiTheme.tones.paper : "#CC111A22"
         border.color: card.ink ? "#B9A78A" : "#5E6E5A"
@@ -23,9 +32,9 @@ HistoryEventSlotBase {
     Rectangle {
         anchors.fill: parent
         radius: 18
-        color: Qt.rgba(Math.min(1, card.glow_factor.x / 1.28), Math.min(1, card.glow_factor.y / 1.28), Math.min(1, card.glow_factor.z / 1.28), 1)
-        opacity: card.glow * 0.14
-        visible: card.glow > 0
+        color: Qt.rgba(Math.min(1, card.model.glow_factor.x / 1.28), Math.min(1, card.model.glow_factor.y / 1.28), Math.min(1, card.model.glow_factor.z / 1.28), 1)
+        opacity: card.model.glow * 0.14
+        visible: card.model.glow > 0
     }
 
     Column {
@@ -34,16 +43,16 @@ HistoryEventSlotBase {
         y: 18
         width: card.width - 44
         spacing: 10
-        visible: card.shown
+        visible: card.model.shown
 
         RichTextLabel {
             objectName: "YearLabel"
             width: stack.width
             height: visible ? content_height : 0
-            visible: card.year_text !== ""
-            bbcode_text: card.year_text
+            visible: card.model.year_text !== ""
+            bbcode_text: card.model.year_text
             font_family: UiFonts.body_family
-            font_pixel_size: card.year_size
+            font_pixel_size: card.model.year_size
             default_color: card.ink ? "#8A6F45" : "#C9B27A"
         }
         RichTextLabel {
@@ -51,32 +60,32 @@ HistoryEventSlotBase {
             objectName: "EventBody"
             width: stack.width
             height: Math.max(34, content_height)
-            bbcode_text: card.body_text
-            visible_characters: card.body_revealed
+            bbcode_text: card.model.body_text
+            visible_characters: card.model.body_revealed
             font_family: UiFonts.body_family
-            font_pixel_size: card.body_size
+            font_pixel_size: card.model.body_size
             default_color: card.ink ? UiTheme.tones.ink_deep : "#EDE6D2"
             Rectangle {
                 anchors.fill: parent
                 color: "#FFF4D0"
-                opacity: card.body_glow * 0.25
-                visible: card.body_glow > 0
+                opacity: card.model.body_glow * 0.25
+                visible: card.model.body_glow > 0
             }
         }
         HistoryChips {
             objectName: "ChipsFlow"
             width: stack.width
             v_spacing: 4
-            chips: card.chips
-            reveal_state: card.chips_state
-            pops: card.chip_pops
+            chips: card.model.chips
+            reveal_state: card.model.chips_state
+            pops: card.model.chip_pops
         }
         Rectangle {
             objectName: "Divider"
             width: stack.width
             height: 2
-            visible: card.divider_shown
-            opacity: card.divider_opacity
+            visible: card.model.divider_shown
+            opacity: card.model.divider_opacity
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0.0; color: "transparent" }
@@ -89,37 +98,39 @@ HistoryEventSlotBase {
             objectName: "ChoicesArea"
             width: stack.width
             spacing: 12
-            visible: card.choices_shown
+            visible: card.model.choices_shown
             // The option buttons' layout, loaded by its path: its own type name is the C++ base's.
             readonly property Component button: Qt.createComponent("qrc:/Xianlu/scenes/ui/ChoiceButton.qml")
             Repeater {
                 // Out of the column's own layout.
                 visible: false
-                model: card.options
+                model: card.model.options
                 delegate: area.button
                 onItemAdded: (index, item) => {
                     item.width = Qt.binding(function() { return area.width })
-                    card.adopt_button(index, item)
+                    card.model.adopt_button(index, item)
                 }
             }
         }
-        Item { objectName: "ResultTopSpacer"; width: 1; height: 4; visible: card.top_spacer_shown }
-        Item { objectName: "ChoiceCollapseSpacer"; width: 1; height: card.collapse_height; visible: card.collapse_shown }
+        Item { objectName: "ResultTopSpacer"; width: 1; height: 4; visible: card.model.top_spacer_shown }
+        Item { objectName: "ChoiceCollapseSpacer"; width: 1; height: card.model.collapse_height; visible: card.model.collapse_shown }
         Column {
             objectName: "ResultArea"
             width: stack.width
-            visible: card.result_shown
-            opacity: card.result_opacity
+            visible: card.model.result_shown
+            opacity: card.model.result_opacity
             HistorySlot {
                 id: resultRow
                 width: parent.width
-                expanded: true
-                content: card.result_text
-                tone: card.result_tone
-                chips: card.result_chips
-                revealed: card.result_revealed
-                reveal_state: card.result_state
-                chip_pops: card.result_pops
+                model: HistorySlotModel {
+                    expanded: true
+                    content: card.model.result_text
+                    tone: card.model.result_tone
+                    chips: card.model.result_chips
+                    revealed: card.model.result_revealed
+                    reveal_state: card.model.result_state
+                    chip_pops: card.model.result_pops
+                }
             }
         }
     }

@@ -3,31 +3,26 @@ import Xianlu
 
 // The life log: the history's rows as a recycled list over the panel's
 // model, the live card at its foot and below it the room the last card's
-// options left, which the next content eats into. The HistoryPanel drives it.
-HistoryPanel {
-    id: panel
+// options left, which the next content eats into. Every rule is the
+// panel's (`model`); this file places and binds.
+Item {
+    id: root_log
     objectName: "HistoryPanel"
-    view: scroll
-    view_y: scroll.contentY
-    view_height: scroll.height
-    content_end: scroll.originY + scroll.contentHeight
-    dragging: scroll.dragging
-    rows_end: scroll.footerItem ? scroll.footerItem.y : 0
-    onScroll_requested: (y) => {
-        // The log takes the view: a fling of the player's stops first.
-        scroll.cancelFlick()
-        scroll.contentY = y
-    }
-    onCard_wanted: liveCard.createObject(scroll.contentItem, { panel: panel })
+    readonly property HistoryPanel model: panel
 
-    // The live card, the list's rows and its footer read this file's ids; Qt 6.4's
-    // lint takes an outer id inside a component for unqualified (and its
-    // bound-component pragma breaks ListView there).
-    Component {
-        id: liveCard
-        HistoryEventSlot {
-            width: scroll.width // qmllint disable unqualified
-            y: scroll.footerItem ? scroll.footerItem.y + (scroll.count > 0 ? 18 : 0) : 0 // qmllint disable unqualified
+    HistoryPanel {
+        id: panel
+        view: scroll
+        view_y: scroll.contentY
+        view_height: scroll.height
+        content_end: scroll.originY + scroll.contentHeight
+        dragging: scroll.dragging
+        rows_end: scroll.footerItem ? scroll.footerItem.y : 0
+        card_top: scroll.footerItem ? scroll.footerItem.y + (scroll.count > 0 ? 18 : 0) : 0
+        onScroll_requested: (y) => {
+            // The log takes the view: a fling of the player's stops first.
+            scroll.cancelFlick()
+            scroll.contentY = y
         }
     }
 
@@ -45,7 +40,7 @@ HistoryPanel {
         boundsBehavior: Flickable.StopAtBounds
         model: panel.log
         // The tests and tools know the rows' parent by this name.
-        Component.onCompleted: contentItem.objectName = "HistoryList"
+        contentItem.objectName: "HistoryList"
         delegate: HistoryLogRow { width: scroll.width } // qmllint disable unqualified
         footer: Item {
             width: scroll.width // qmllint disable unqualified
@@ -53,6 +48,21 @@ HistoryPanel {
             readonly property real lead: scroll.count > 0 ? 18 : 0 // qmllint disable unqualified
             height: (has_card ? lead + panel.card.height : 0) // qmllint disable unqualified
                     + (panel.spacer_shown ? (has_card || scroll.count > 0 ? 18 : 0) + panel.spacer_height : 0) + 40
+        }
+    }
+
+    // The live card stands in the list's content at its foot: one item per
+    // card the panel shows, gone with it.
+    Repeater {
+        parent: scroll.contentItem
+        // Not a row itself: its card is.
+        visible: false
+        model: panel.card ? [panel.card] : []
+        delegate: HistoryEventSlot {
+            required property HistoryEventSlotModel modelData
+            model: modelData
+            width: scroll.width // qmllint disable unqualified
+            y: panel.card_top // qmllint disable unqualified
         }
     }
 }

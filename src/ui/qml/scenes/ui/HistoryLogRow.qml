@@ -34,19 +34,21 @@ Item {
     Component {
         id: entryRow
         HistorySlot {
-            year_text: row.age
-            content: row.text
-            tone: row.tone
-            expanded: row.expanded
-            chips: row.chips
-            revealed: row.revealed
-            reveal_state: row.reveal_state
-            chip_pops: row.chip_pops
+            model: HistorySlotModel {
+                year_text: row.age
+                content: row.text
+                tone: row.tone
+                expanded: row.expanded
+                chips: row.chips
+                revealed: row.revealed
+                reveal_state: row.reveal_state
+                chip_pops: row.chip_pops
+            }
         }
     }
     Component {
         id: cardRow
-        HistoryEventSlot { committed: row.card }
+        HistoryEventSlot { model: HistoryEventSlotModel { committed: row.card } }
     }
     Component {
         id: flavourRow

@@ -2,15 +2,26 @@ import QtQuick
 import Xianlu
 
 // One life-log row: year line, text (plain when compact, gold-named rich
-// text when expanded) and the chips as pills, bound to the row's C++ base.
-HistorySlotBase {
+// text when expanded) and the chips as pills, bound to the row's view-model
+// (`model`: the log's rows give one bound to the list's roles).
+Item {
     id: slot
+    property HistorySlotModel model: HistorySlotModel {}
     implicitHeight: column.implicitHeight
 
     // A new font size mode reaches every row, a recycled one too.
     Connections {
         target: UiTypography
-        function onUi_scale_changed() { slot.refresh_font_scale() }
+        function onUi_scale_changed() { slot.model.refresh_font_scale() }
+    }
+
+    // Fills a row by hand from an entry record (a row of the log binds its
+    // roles instead). It stands laid out at once, as a row of the log does by
+    // the time it is drawn: a tap right after finds its pills in place.
+    function setup(entry, animate, expanded, show_year) {
+        slot.model.setup(entry, animate === true, expanded === true, show_year !== false)
+        flow.force_layout()
+        column.forceLayout()
     }
 
     function get_plain_label() { return plain }
@@ -20,14 +31,14 @@ HistorySlotBase {
     Column {
         id: column
         width: slot.width
-        spacing: slot.expanded ? 5 : 3
+        spacing: slot.model.expanded ? 5 : 3
 
         RichTextLabel {
             objectName: "YearLabel"
             width: column.width
             height: visible ? content_height : 0
-            visible: slot.year_text !== ""
-            bbcode_text: slot.year_text
+            visible: slot.model.year_text !== ""
+            bbcode_text: slot.model.year_text
             font_family: UiFonts.body_family
             font_pixel_size: 18
             default_color: UiTheme.tones.ink_faint
@@ -40,30 +51,30 @@ HistorySlotBase {
         Item {
             objectName: "ContentBox"
             width: column.width
-            height: plain.visible ? slot.compact_height(whole.lines) : 0
+            height: plain.visible ? slot.model.compact_height(whole.lines) : 0
 
             Text {
                 id: plain
                 objectName: "ContentLabel"
-                readonly property int visible_characters: slot.revealed
-                visible: !slot.expanded && slot.content !== ""
+                readonly property int visible_characters: slot.model.revealed
+                visible: !slot.model.expanded && slot.model.content !== ""
                 width: parent.width
-                text: slot.revealed < 0 ? slot.content : Array.from(slot.content).slice(0, slot.revealed).join("")
+                text: slot.model.revealed < 0 ? slot.model.content : Array.from(slot.model.content).slice(0, slot.model.revealed).join("")
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                maximumLineCount: slot.compact_max_lines
+                maximumLineCount: slot.model.compact_max_lines
                 elide: Text.ElideRight
                 lineHeightMode: Text.FixedHeight
-                lineHeight: slot.text_size + 8
+                lineHeight: slot.model.text_size + 8
                 font.family: UiFonts.body_family
-                font.pixelSize: slot.text_size
-                color: slot.tone
+                font.pixelSize: slot.model.text_size
+                color: slot.model.tone
             }
             // The whole text as the label lays it out, for the box's height while it types.
             Text {
                 id: whole
                 visible: false
                 width: parent.width
-                text: slot.revealed < 0 || !plain.visible ? "" : slot.content
+                text: slot.model.revealed < 0 || !plain.visible ? "" : slot.model.content
                 wrapMode: plain.wrapMode
                 maximumLineCount: plain.maximumLineCount
                 elide: plain.elide
@@ -79,22 +90,22 @@ HistorySlotBase {
             objectName: "ContentRich"
             width: column.width
             height: visible ? Math.max(content_height, 38) : 0
-            visible: slot.expanded && slot.content !== ""
-            bbcode_text: slot.expanded ? slot.content : ""
-            visible_characters: slot.revealed
-            default_color: slot.tone
+            visible: slot.model.expanded && slot.model.content !== ""
+            bbcode_text: slot.model.expanded ? slot.model.content : ""
+            visible_characters: slot.model.revealed
+            default_color: slot.model.tone
             font_family: UiFonts.body_family
-            font_pixel_size: slot.text_size
+            font_pixel_size: slot.model.text_size
         }
 
         HistoryChips {
             id: flow
             objectName: "ChipsFlow"
             width: column.width
-            v_spacing: slot.expanded ? 4 : 3
-            chips: slot.chips
-            reveal_state: slot.reveal_state
-            pops: slot.chip_pops
+            v_spacing: slot.model.expanded ? 4 : 3
+            chips: slot.model.chips
+            reveal_state: slot.model.reveal_state
+            pops: slot.model.chip_pops
         }
     }
 }
