@@ -50,7 +50,7 @@ struct RunScreenFixture : ::testing::Test {
   HistoryPanel* panel() { return screen->history_panel(); }
   // The item the log shows for the live card, among its rows.
   QQuickItem* card_item() {
-    auto* list = screen->findChild<QQuickItem*>(QStringLiteral("HistoryList"));
+    auto* list = page->findChild<QQuickItem*>(QStringLiteral("HistoryList"));
     HistoryEventSlot* card = panel() ? panel()->live_card() : nullptr;
     if (!list || !card) return nullptr;
     for (QQuickItem* child : list->childItems())
