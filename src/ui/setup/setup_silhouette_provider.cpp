@@ -10,7 +10,8 @@ namespace xianlu {
 QImage SetupSilhouetteProvider::requestImage(const QString& id, QSize* size, const QSize& requested) {
   // Content paths only: a path that leaves the content root resolves to nothing.
   const auto file = ContentDir::resolve(id.toStdString());
-  QImage source(file.empty() ? QString() : QString::fromStdString(file.string()));
+  if (file.empty()) return {};
+  QImage source(QString::fromStdString(file.string()));
   if (source.isNull()) return {};
   if (requested.isValid() && !requested.isEmpty())
     source = source.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
