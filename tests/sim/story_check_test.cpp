@@ -373,6 +373,18 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
       {"a promise made in the world", 1, 15, 30, {"青梅之约"}, 60, "你想起了你在凡间许过的一个约。", K::never_had, 0},
       {"death near with years to go", 0, 0, 60, {}, 20, "大夫说你过不了明年开春。", K::death_near, 1},
       {"death near in the last year", 0, 0, 70, {}, 1, "大夫说你过不了明年开春。", K::death_near, 0},
+      {"a childhood teacher alive at three hundred", 3, 240, 337, {}, 200, "当年教你认字的私塾先生还活着，九十多岁了。",
+       K::elder_age, 1},
+      {"a childhood teacher alive at forty", 1, 20, 40, {}, 60, "当年教你认字的私塾先生还活着，九十多岁了。",
+       K::elder_age, 0},
+      {"seven elders' names over a root the stone hardly lit", 1, 40, 112, {"无光入册之疑"}, 60,
+       "你入门时的资质测评被抄在宗门的告示墙上，下面签着七位长老的名字。", K::never_had, 1},
+      {"seven elders' names over a bright root", 1, 40, 112, {}, 60,
+       "你入门时的资质测评被抄在宗门的告示墙上，下面签着七位长老的名字。", K::never_had, 0},
+      {"a core new twenty-four years on", 3, 237, 261, {}, 200, "结丹才不久，一位云游的老丹师替你把脉。",
+       K::elapsed_claim, 1},
+      {"a core new three years on", 3, 237, 240, {}, 200, "结丹才不久，一位云游的老丹师替你把脉。", K::elapsed_claim,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
