@@ -39,8 +39,9 @@ inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "
 inline constexpr std::array<std::string_view, 5> STORY_ORPHAN_HOME_WORDS = {
     "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 6> STORY_CAMP_HOME_WORDS = {
-    "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地"};
+inline constexpr std::array<std::string_view, 7> STORY_CAMP_HOME_WORDS = {
+    "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
+    "在田埂上捆稻子"};
 // Heirs of one's own to leave savings to, which only a married life has.
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 
