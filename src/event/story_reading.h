@@ -45,8 +45,9 @@ inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "
 inline constexpr std::array<std::string_view, 7> STORY_ORPHAN_HOME_WORDS = {
     "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼", "一起放过牛", "地里的稻子沉甸甸"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 16> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 17> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
+    "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
     "你弟弟又赌输了", "村里的私塾先生", "私塾先生常说你", "村里的老人们都搬着", "你是村里最瘦的孩子",
     "一起偷过地主家的枣", "你和村里的两个后生", "村里出了怪事",

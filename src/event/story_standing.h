@@ -112,7 +112,7 @@ inline constexpr std::array<StoryElder, 7> STORY_ELDERS = {{
       "老观主说", "老观主问你", "老观主站在门口", "老观主笑", "观主笑着闭上眼睛", "请老观主", "", "", ""}},
     // The village schoolmaster, grey already when he taught the child its first characters.
     {"schoolmaster", 60,
-     {"老先生托人带信", "老先生已经认不得人", "想在闭眼前见你一面", "", "", "", "", "", "", "", "", "", "", "",
+     {"老先生托人带信", "老先生已经认不得人", "想在闭眼前见你一面", "当年教你认字的私塾先生还活着", "", "", "", "", "", "", "", "", "", "",
       "", ""}},
     // The old shopkeeper of the medicine child's town, already old when the child learned there.
     {"old_shopkeeper", 70,
@@ -142,8 +142,10 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 1> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 2> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
+    // A root the stone hardly lit is not posted on the wall under seven elders' names.
+    {"下面签着七位长老的名字", "无光入册之疑"},
 }};
 
 // Words that tell the character's death within the year or two: a card that

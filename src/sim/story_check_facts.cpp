@@ -22,6 +22,9 @@ namespace {
 constexpr std::array<std::string_view, 14> ELAPSED_CLAIMS = {
     "才过了几日", "才过几日", "才二十来天", "才几天", "才过了几天", "没过几天", "不过几日", "才过了三天",
     "才三天", "才过了半月", "才半个月", "才一个月", "不到一月", "不到一个月"};
+// Words that claim a few years at most: a realm "才不久" reached is young still.
+constexpr std::array<std::string_view, 1> NOT_LONG_CLAIMS = {"才不久"};
+constexpr std::int64_t NOT_LONG_YEARS = 10;
 
 constexpr std::array<std::string_view, 5> REALM_STEPS = {"筑基", "结丹", "金丹", "元婴", "化神"};
 
@@ -122,7 +125,9 @@ void StoryCheck::_check_clocks(const std::string& id, const Json* definition, co
   // it; further in, it is the card's own scene moving on. (A short promise is
   // read where it is made: a follow-up that keeps it late is found by the chain.)
   const std::string opening = first_sentence(said);
-  const std::string_view claim = first_word(opening, ELAPSED_CLAIMS);
+  std::string_view claim = first_word(opening, ELAPSED_CLAIMS);
+  std::int64_t allowed = 1;
+  if (claim.empty()) claim = first_word(opening, NOT_LONG_CLAIMS), allowed = NOT_LONG_YEARS;
   if (claim.empty()) return;
   // What the words are measured from: the card this one follows, the story
   // links it is gated on, the last step of realm it names; else the card before.
@@ -134,7 +139,7 @@ void StoryCheck::_check_clocks(const std::string& id, const Json* definition, co
   if (!first_word(opening, REALM_STEPS).empty()) anchors.push_back(_realm_age);
   if (anchors.empty() && _last_age >= 0) anchors.push_back(_last_age);
   if (anchors.empty()) return;
-  if (std::any_of(anchors.begin(), anchors.end(), [&](std::int64_t a) { return age - a <= 1; })) return;
+  if (std::any_of(anchors.begin(), anchors.end(), [&](std::int64_t a) { return age - a <= allowed; })) return;
   const std::int64_t from = *std::max_element(anchors.begin(), anchors.end());
   _add(Kind::elapsed_claim, id, tfmt("（%d 岁起，%d 岁）%s", from, age, _sentence_with(opening, claim)));
 }
