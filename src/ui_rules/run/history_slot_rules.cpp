@@ -19,6 +19,9 @@ namespace xianlu::HistorySlotRules {
 namespace {
 
 constexpr std::array<std::u32string_view, 7> CLOSING_MARKS = {U"。", U"！", U"？", U"…", U".", U"!", U"?"};
+// A bracket or quotation closed after its own closing mark closes the text too
+// ("（……终究无应。）"): another mark after it would read doubled.
+constexpr std::u32string_view CLOSING_BRACKETS = U"）」』”’)";
 
 struct ToneRule {
   std::array<std::string_view, 4> words;
@@ -59,9 +62,15 @@ std::string ensure_closing_mark(std::string_view text) {
   const std::string trimmed = text::trim(text);
   if (trimmed.empty()) return std::string(text);
   // The last character that is no blank decides; the blanks stay.
-  const char32_t last = text::to_u32(trimmed).back();
-  for (std::u32string_view mark : CLOSING_MARKS)
-    if (last == mark.front()) return std::string(text);
+  const std::u32string wide = text::to_u32(trimmed);
+  const auto closes = [](char32_t c) {
+    for (std::u32string_view mark : CLOSING_MARKS)
+      if (c == mark.front()) return true;
+    return false;
+  };
+  if (closes(wide.back())) return std::string(text);
+  if (wide.size() >= 2 && CLOSING_BRACKETS.find(wide.back()) != std::u32string_view::npos && closes(wide[wide.size() - 2]))
+    return std::string(text);
   return trimmed + "。";
 }
 

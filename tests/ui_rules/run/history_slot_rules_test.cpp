@@ -32,6 +32,9 @@ TEST(HistorySlotRules, EntriesAreNormalisedAndClosed) {
       {"a comma is no closing mark", Json{{"content", " 他来了， "}}, "他来了，。", -1},
       {"a letter", Json{{"content", "HP"}}, "HP。", -1},
       {"blank text stays", Json{{"content", "  "}}, "  ", -1},
+      {"a bracket closed after its mark", Json{{"content", "你叩门。\n（终究无应。）"}}, "你叩门。\n（终究无应。）", -1},
+      {"a quotation closed after its mark", Json{{"content", "他说：“走吧！”"}}, "他说：“走吧！”", -1},
+      {"a bracket with no mark inside", Json{{"content", "你叩门（无应）"}}, "你叩门（无应）。", -1},
   };
   for (const Case& c : cases) {
     const Entry e = normalize_entry(c.entry);
