@@ -27,7 +27,8 @@ import QtQuick
 import Xianlu
 Item {
   Loader { objectName: "PanelLoader"; x: 0; y: 0; width: 720; source: "qrc:/Xianlu/scenes/ui/CharacterPanel.qml" }
-  FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent }
+  // Off the scene's origin, so a bubble placed in scene points would show it.
+  Item { y: 30; width: 720; height: 1280; FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent } }
 })";
 
 struct FeedbackTest : ::testing::Test {
@@ -148,7 +149,7 @@ TEST_F(FeedbackTest, FiveStatChangesFlyTheThreeFirstToTheirCardsWhichPulse) {
   for (QQuickItem* child : layer_item->childItems())
     if (!drawn && child->property("stat_name").toString() == "inner_demon") drawn = child;
   ASSERT_NE(drawn, nullptr);
-  EXPECT_EQ(drawn->position(), layer_item->mapFromScene(at));
+  EXPECT_EQ(drawn->position(), at - QPointF(0, 30));
   EXPECT_DOUBLE_EQ(drawn->opacity(), first.data(FeedbackBubbleList::OpacityRole).toDouble());
   EXPECT_EQ(layer->gain_sounds_played(), 0);  // stat bubbles are silent
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
@@ -5,15 +6,15 @@ import Xianlu
 // controller's bubbles, placed where the row says. It never takes pointer
 // input, so the controls beneath stay usable.
 Item {
-    id: layer
+    id: feedback_page
     objectName: "FeedbackLayer"
     readonly property FeedbackLayerBase model: host
 
     FeedbackLayerBase {
         id: host
-        window: layer.Window.window
-        shown: layer.visible
-        room: Qt.size(layer.width, layer.height)
+        window: feedback_page.Window.window
+        shown: feedback_page.visible
+        room: Qt.size(feedback_page.width, feedback_page.height)
     }
 
     Repeater {
@@ -23,9 +24,8 @@ Item {
             required property point at
             required property real bubble_scale
             required property real bubble_opacity
-            // The row's points are the scene's, the window's root item's own.
-            readonly property Item scene_root: layer.Window.contentItem
-            readonly property point local: scene_root ? layer.mapFromItem(scene_root, at.x, at.y) : at
+            // The row's points are the scene's.
+            readonly property point local: feedback_page.mapFromItem(null, at.x, at.y)
             x: local.x
             y: local.y
             scale: bubble_scale
