@@ -1,5 +1,6 @@
 #include "feedback_bubble.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

@@ -7,7 +7,6 @@
 
 #include <numbers>
 
-#include "core/log.h"
 #include "feedback_bubble.h"
 #include "kit/json_variant.h"
 #include "services/services.h"

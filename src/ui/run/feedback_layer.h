@@ -20,12 +20,11 @@
 
 #include "core/json.h"
 #include "core/random.h"
+#include "run/feedback_bubble.h"
 #include "run/run_layers.h"
 #include "ui_rules/run/feedback_layer_plan.h"
 
 namespace xianlu {
-
-class FeedbackBubbleList;
 
 class FeedbackLayer : public xianlu::RunFeedbackLayer {
   Q_OBJECT

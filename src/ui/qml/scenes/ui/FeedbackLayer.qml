@@ -9,12 +9,17 @@ Item {
     id: feedback_page
     objectName: "FeedbackLayer"
     readonly property FeedbackLayerBase model: host
+    // The playback's ends, said again by the layer for whoever watches it.
+    signal feedback_started()
+    signal feedback_finished()
 
     FeedbackLayerBase {
         id: host
         window: feedback_page.Window.window
         shown: feedback_page.visible
         room: Qt.size(feedback_page.width, feedback_page.height)
+        onFeedback_started: feedback_page.feedback_started()
+        onFeedback_finished: feedback_page.feedback_finished()
     }
 
     Repeater {
