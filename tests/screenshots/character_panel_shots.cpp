@@ -109,7 +109,8 @@ void show(xianlu::test::ShotStage& stage, bool ink_limits, Over over) {
   xianlu::test::process_events();
   if (over == Over::bubbles) {
     // A breakthrough with stat changes and a tag, flown from an option near the foot of the screen.
-    auto* layer = item->findChild<QQuickItem*>(QStringLiteral("FeedbackLayer"));
+    auto* layer_item = item->findChild<QQuickItem*>(QStringLiteral("FeedbackLayer"));
+    QObject* layer = layer_item ? layer_item->property("model").value<QObject*>() : nullptr;
     const QVariantMap outcome{{"stat_changes", QVariantMap{{"cultivation", 30}, {"inner_demon", 3}, {"lifespan", -2}}},
                               {"tags_new", QStringList{QStringLiteral("剑心通明")}}};
     const QVariantMap context{{"realm_changed", true}, {"new_realm_name", QStringLiteral("筑基")},

@@ -31,7 +31,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 const QUrl BOARD_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml"));
 
 constexpr double BOARD_LAYER = 100;
-constexpr double ART_VIEWER_LAYER = 120;
 
 // A layout made under `parent` with its initial properties, or nullptr.
 QQuickItem* make_layout(QQuickItem* parent, const QUrl& url, const QVariantMap& properties = {}) {
@@ -93,7 +92,7 @@ void DaoMarksScreen::_on_back_key() {
   // A screen on its way out, or not yet shown, takes no key.
   if (!_page || !_page->window() || !_page->isVisible()) return;
   // The epic-art viewer takes no key: its back button is the way out.
-  if (_art_viewer && _art_viewer->isVisible()) return;
+  if (_art_viewer && _art_viewer->is_shown()) return;
   on_return_pressed();
 }
 
@@ -340,15 +339,9 @@ void DaoMarksScreen::open_source(const Json& entry) {
 // --- the art viewer and the leaderboard
 
 void DaoMarksScreen::open_art(const QString& node_id) {
-  const Json pages = DaoMarkArtPages::build_items(_lit);
-  if (_art_viewer) {
-    _art_viewer->setParentItem(nullptr);
-    _art_viewer->deleteLater();
-  }
-  _art_viewer = DaoMarkArtViewerBase::open_over(_page, pages, Rules::page_index_of(pages, node_id.toStdString()));
   if (!_art_viewer) return;
-  _art_viewer->setZ(ART_VIEWER_LAYER);
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(_art_viewer);
+  const Json pages = DaoMarkArtPages::build_items(_lit);
+  _art_viewer->open(pages, Rules::page_index_of(pages, node_id.toStdString()));
 }
 
 void DaoMarksScreen::open_board() {

@@ -29,6 +29,7 @@
 #include "kit/record_list_model.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
+#include "run/dao_mark_art_viewer.h"
 #include "ui_rules/meta/dao_marks_screen_rules.h"
 
 namespace xianlu {
@@ -46,6 +47,8 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   // and the cards of the detail list.
   Q_PROPERTY(xianlu::RecordListModel* orbs READ orb_list CONSTANT)
   Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
+  // The epic-art viewer the layout declares; `open_art` opens it.
+  Q_PROPERTY(xianlu::DaoMarkArtViewerBase* art_viewer READ art_viewer WRITE set_art_viewer NOTIFY art_viewer_changed)
   Q_PROPERTY(QString sand_text READ sand_text NOTIFY refreshed)
   Q_PROPERTY(QString counter_tooltip READ counter_tooltip NOTIFY refreshed)
   Q_PROPERTY(QString tier_icon READ tier_icon NOTIFY refreshed)
@@ -90,6 +93,12 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   explicit DaoMarksScreen(QObject* parent = nullptr);
   QQuickItem* page() const { return _page; }
   void set_page(QQuickItem* page);
+  DaoMarkArtViewerBase* art_viewer() const { return _art_viewer; }
+  void set_art_viewer(DaoMarkArtViewerBase* viewer) {
+    if (_art_viewer == viewer) return;
+    _art_viewer = viewer;
+    Q_EMIT art_viewer_changed();
+  }
   static DetailPanelStyle panel_style();
   ~DaoMarksScreen() override;
 
@@ -151,6 +160,7 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   RecordListModel* orb_list() { return &_orbs; }
 
  Q_SIGNALS:
+  void art_viewer_changed();
   void entry_animation_finished();
   void refreshed();
   void rank_changed();
@@ -222,7 +232,7 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   double _track_started = -1, _track_opacity = 0;
   QString _track_header;
   QStringList _track_lines;
-  QPointer<QQuickItem> _art_viewer;
+  QPointer<DaoMarkArtViewerBase> _art_viewer;
 };
 
 }  // namespace xianlu

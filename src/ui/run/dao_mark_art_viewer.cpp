@@ -1,12 +1,6 @@
 #include "run/dao_mark_art_viewer.h"
 
-#include <QMouseEvent>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QTouchEvent>
-
 #include "core/content.h"
-#include "core/log.h"
 #include "kit/json_variant.h"
 #include "kit/text_measure.h"
 #include "kit/ui_fonts.h"
@@ -23,40 +17,27 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-DaoMarkArtViewerBase::DaoMarkArtViewerBase(QQuickItem* parent) : QQuickItem(parent) {
-  setAcceptedMouseButtons(Qt::AllButtons);
-  setAcceptTouchEvents(true);
-  setZ(1000);
+DaoMarkArtViewerBase::DaoMarkArtViewerBase(QObject* parent) : QObject(parent) {
   _canvas.configure(DaoMarkEpicReveal::CANVAS_PROFILE(), "normal", false);
   _paging = std::make_unique<DaoMarkArtViewerPaging>(Json::array(), 0);
   if (AppContext* ctx = AppContext::instance())
     connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
+  show_page();
 }
 
 DaoMarkArtViewerBase::~DaoMarkArtViewerBase() = default;
 
-void DaoMarkArtViewerBase::componentComplete() {
-  QQuickItem::componentComplete();
-  show_page();
-}
-
-DaoMarkArtViewerBase* DaoMarkArtViewerBase::open_over(QQuickItem* screen, const Json& pages, std::int64_t start) {
-  QQmlEngine* engine = screen ? qmlEngine(screen) : nullptr;
-  if (!engine) return nullptr;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DaoMarkArtViewer.qml")));
-  QObject* made = component.create(qmlContext(screen));
-  auto* viewer = qobject_cast<DaoMarkArtViewerBase*>(made);
-  if (!viewer) {
-    logf("DaoMarkArtViewer: layout did not load: %s", component.errorString().toStdString());
-    delete made;
-    return nullptr;
+void DaoMarkArtViewerBase::open(const Json& pages, std::int64_t start) {
+  // Each opening starts the breathing and the art's fade from the beginning.
+  _canvas_clock = 0.0;
+  _loaded_path.clear();
+  _art_url.clear();
+  set_pages(pages, start);
+  if (!_shown) {
+    _shown = true;
+    Q_EMIT shown_changed();
   }
-  QQmlEngine::setObjectOwnership(viewer, QQmlEngine::CppOwnership);
-  viewer->setParent(screen);
-  viewer->setParentItem(screen);
-  viewer->set_pages(pages, start);
   if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("panel_open"));
-  return viewer;
 }
 
 void DaoMarkArtViewerBase::set_pages(const QVariantList& pages, int start_index) {
@@ -91,7 +72,7 @@ void DaoMarkArtViewerBase::show_page() {
   } else {
     const Json& page = p.page();
     const std::string line = json::get_string(page, "line");
-    const double w = width() > 0 ? width() : 720;
+    const double w = _width > 0 ? _width : 720;
     const QString family = UiFonts::family_for(q(std::string(DaoMarkEpicReveal::DINGLIE_FONT)));
     m["title"] = q(p.title());
     m["line"] = line.empty() ? QString()
@@ -134,7 +115,7 @@ void DaoMarkArtViewerBase::previous_page() { step(-1); }
 void DaoMarkArtViewerBase::next_page() { step(+1); }
 
 void DaoMarkArtViewerBase::on_tick(double delta) {
-  if (_closed) return;
+  if (!_shown) return;
   _canvas_clock += delta;
   _canvas.set_timeline_time(_canvas_clock);
   if (!_art_url.isEmpty() && _art_opacity < 1.0) {
@@ -147,24 +128,15 @@ void DaoMarkArtViewerBase::on_tick(double delta) {
 }
 
 void DaoMarkArtViewerBase::close() {
-  if (_closed) return;
-  _closed = true;
+  if (!_shown) return;
+  _shown = false;
   _canvas.set_active(false);
+  if (_canvas_item) _canvas_item->show_canvas(_canvas);
   _loaded_path.clear();
   _art_url.clear();
   Q_EMIT art_changed();
+  Q_EMIT shown_changed();
   Q_EMIT closed();
-  deleteLater();
-}
-
-void DaoMarkArtViewerBase::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  if (event->button() == Qt::LeftButton) close();
-}
-
-void DaoMarkArtViewerBase::touchEvent(QTouchEvent* event) {
-  event->accept();
-  if (event->type() == QEvent::TouchBegin) close();
 }
 
 }  // namespace xianlu

@@ -1,11 +1,12 @@
 #pragma once
 // The paged viewer of the epic marks' art: lit pages first with their art
 // under the breathing canvas, locked pages after with their unlock hints.
-// Two buttons page; a tap anywhere else closes it. The Dao-marks screen
-// opens it with `open_over`.
+// Two buttons page; a tap anywhere else closes it. The controller of the
+// layout scenes/ui/DaoMarkArtViewer.qml, which shows it while `shown`; the
+// Dao-marks screen opens it with `open`.
 
+#include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -19,9 +20,12 @@
 
 namespace xianlu {
 
-class DaoMarkArtViewerBase : public QQuickItem {
+class DaoMarkArtViewerBase : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  Q_PROPERTY(bool shown READ is_shown NOTIFY shown_changed)
+  // The layout's width, which a page's line is wrapped to.
+  Q_PROPERTY(double width MEMBER _width NOTIFY width_changed)
   // The page as one record the layout reads field by field.
   Q_PROPERTY(QVariant page READ page NOTIFY page_changed)
   Q_PROPERTY(double art_opacity READ art_opacity NOTIFY art_changed)
@@ -35,11 +39,11 @@ class DaoMarkArtViewerBase : public QQuickItem {
   static constexpr int PAGER_FONT_SIZE = 22;
   static constexpr int NAV_BUTTON_MIN_WIDTH = 152;
 
-  explicit DaoMarkArtViewerBase(QQuickItem* parent = nullptr);
+  explicit DaoMarkArtViewerBase(QObject* parent = nullptr);
   ~DaoMarkArtViewerBase() override;
 
-  // A viewer over `screen` at the page `start` (clamped); it plays "panel_open".
-  static DaoMarkArtViewerBase* open_over(QQuickItem* screen, const Json& pages, std::int64_t start);
+  // Shows the pages at `start` (clamped), the art fading in afresh; it plays "panel_open".
+  void open(const Json& pages, std::int64_t start);
   Q_INVOKABLE void set_pages(const QVariantList& pages, int start_index);
   void set_pages(const Json& pages, std::int64_t start_index);
 
@@ -50,9 +54,10 @@ class DaoMarkArtViewerBase : public QQuickItem {
 
   Q_INVOKABLE void previous_page();
   Q_INVOKABLE void next_page();
-  // A press outside the two buttons.
+  // A press outside the two buttons: hides it, with one `closed`.
   Q_INVOKABLE void close();
 
+  bool is_shown() const { return _shown; }
   QVariantMap page() const { return _page; }
   double art_opacity() const { return _art_opacity; }
   QString art_url() const { return _art_url; }
@@ -61,14 +66,11 @@ class DaoMarkArtViewerBase : public QQuickItem {
 
  Q_SIGNALS:
   void canvas_item_changed();
+  void shown_changed();
+  void width_changed();
   void closed();
   void page_changed();
   void art_changed();
-
- protected:
-  void componentComplete() override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void touchEvent(QTouchEvent* event) override;
 
  private:
   QPointer<EffectCanvasItem> _canvas_item;
@@ -85,7 +87,8 @@ class DaoMarkArtViewerBase : public QQuickItem {
   QString _art_url;
   double _art_opacity = 0.0;
   double _art_age = 0.0;
-  bool _closed = false;
+  double _width = 0.0;
+  bool _shown = false;
 };
 
 }  // namespace xianlu

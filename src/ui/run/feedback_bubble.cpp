@@ -1,136 +1,191 @@
 #include "feedback_bubble.h"
 
-#include <QPointer>
-#include <QQuickWindow>
-#include <QTimer>
-
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "kit/ui_style_factory.h"
 #include "kit/ui_typography.h"
-#include "shell/app_context.h"
-#include "shell/ui_clock.h"
-#include "kit/design_viewport.h"
 
 namespace xianlu {
 
 namespace {
 using namespace FeedbackBubbleMotion;
+
+QColor qcolor(const Rgba& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
+QString q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-FeedbackBubble::FeedbackBubble(QQuickItem* parent) : QQuickItem(parent) {
-  // Never in the way of the controls beneath; drawn above its siblings.
-  setAcceptedMouseButtons(Qt::NoButton);
-  setAcceptTouchEvents(false);
-  setZ(DRAW_ORDER);
-  setTransformOrigin(QQuickItem::Center);
-  setScale(START_SCALE);
-  setOpacity(0.0);
+FeedbackBubbleList::FeedbackBubbleList(QObject* parent) : QAbstractListModel(parent) {}
+
+void FeedbackBubbleList::add(const Spawn& spawn) {
+  const int row = count();
+  beginInsertRows({}, row, row);
+  Bubble b{spawn, qcolor(spawn.item.color), Rng(spawn.seed), {}, std::nullopt, {}, {}, false};
+  if (b.spawn.item.target_kind.empty()) b.spawn.item.target_kind = "avatar";
+  b.timeline.emplace(spawn.duration);
+  b.timeline->set_playback_speed(spawn.speed);
+  _bubbles.push_back(std::move(b));
+  endInsertRows();
+  Q_EMIT count_changed();
 }
 
-void FeedbackBubble::setup(const QString& text, const QString& type, const QColor& colour, const QString& target_kind,
-                           const QString& stat_name, bool large) {
-  _text = text;
-  _bubble_type = type;
-  _colour = colour;
-  _target_kind = target_kind.isEmpty() ? QStringLiteral("avatar") : target_kind;
-  _stat_name = stat_name;
-  _large = large;
-  setScale(START_SCALE);
-  setOpacity(0.0);
-  Q_EMIT setup_done();
+void FeedbackBubbleList::set_bubble_size(int row, double width, double height) {
+  if (row < 0 || row >= count() || !std::isfinite(width) || !std::isfinite(height)) return;
+  _bubbles[static_cast<std::size_t>(row)].size = QSizeF(std::max(0.0, width), std::max(0.0, height));
 }
 
-int FeedbackBubble::font_size() const { return UiTypography::scaled(_large ? UiTypography::BODY : UiTypography::CHIP); }
-double FeedbackBubble::min_height() const { return _large ? MIN_HEIGHT_LARGE : MIN_HEIGHT; }
-QString FeedbackBubble::style_class() const {
-  return QString::fromLatin1(FeedbackBubbleMotion::style_class(_bubble_type.toStdString()).data());
+void FeedbackBubbleList::start_waiting(QSizeF room) {
+  constexpr double two_pi = 2.0 * std::numbers::pi;
+  for (std::size_t i = 0; i < _bubbles.size(); ++i) {
+    Bubble& b = _bubbles[i];
+    if (b.path_ready || !b.timeline || b.timeline->finished()) continue;
+    Rng& rng = b.rng;
+    const double hint = std::isfinite(b.spawn.angle_hint) ? b.spawn.angle_hint : rng.real_range(0.0, two_pi);
+    const double angle = burst_angle(hint, rng.real_range(-BURST_TURN_JITTER, BURST_TURN_JITTER));
+    const Point burst = burst_offset(angle, rng.real_range(BURST_RADIUS_MIN, BURST_RADIUS_MAX));
+    const Point control{rng.real_range(CONTROL_DX_MIN, CONTROL_DX_MAX),
+                        rng.real_range(CONTROL_DY_MIN, CONTROL_DY_MAX)};
+    b.path = make_path({b.spawn.source.x(), b.spawn.source.y()}, {b.spawn.target.x(), b.spawn.target.y()},
+                       {b.size.width(), b.size.height()}, {room.width(), room.height()}, burst, control);
+    b.path_ready = true;
+    b.timeline->start();
+    b.frame = b.timeline->frame(b.path);
+    changed(i);
+  }
 }
-QVariantMap FeedbackBubble::frame_style() const {
-  QVariantMap style = UiStyleFactory::bordered_flat(FRAME_BACKGROUND, _colour, 2);
+
+void FeedbackBubbleList::advance(double delta) {
+  std::vector<std::pair<std::size_t, std::vector<Signal>>> said;
+  for (std::size_t i = 0; i < _bubbles.size(); ++i) {
+    Bubble& b = _bubbles[i];
+    if (!b.path_ready || !b.timeline) continue;
+    std::vector<Signal> out = b.timeline->advance(delta);
+    b.frame = b.timeline->frame(b.path);
+    changed(i);
+    if (!out.empty()) said.emplace_back(i, std::move(out));
+  }
+  settle(std::move(said));
+}
+
+void FeedbackBubbleList::fast_forward() {
+  std::vector<std::pair<std::size_t, std::vector<Signal>>> said;
+  for (std::size_t i = 0; i < _bubbles.size(); ++i) {
+    Bubble& b = _bubbles[i];
+    std::vector<Signal> out = b.timeline->fast_forward();
+    if (b.path_ready) b.frame = b.timeline->frame(b.path);
+    if (!out.empty()) said.emplace_back(i, std::move(out));
+  }
+  settle(std::move(said));
+}
+
+void FeedbackBubbleList::set_playback_speed(double speed) {
+  if (!std::isfinite(speed) || speed <= 0.0) return;
+  for (Bubble& b : _bubbles) {
+    b.spawn.speed = speed;
+    b.timeline->set_playback_speed(speed);
+  }
+}
+
+void FeedbackBubbleList::settle(std::vector<std::pair<std::size_t, std::vector<Signal>>> said) {
+  if (said.empty()) return;
+  // Rows go before anyone hears of it, so a listener that starts a new
+  // playback finds the list in order.
+  struct Told {
+    QString target_kind, stat_name;
+    std::vector<Signal> signals_out;
+  };
+  std::vector<Told> told;
+  for (const auto& [row, out] : said) {
+    const Bubble& b = _bubbles[row];
+    told.push_back({q(b.spawn.item.target_kind), q(b.spawn.item.stat_name), out});
+  }
+  bool removed = false;
+  for (auto it = said.rbegin(); it != said.rend(); ++it) {
+    if (!_bubbles[it->first].timeline->finished()) continue;
+    const int row = static_cast<int>(it->first);
+    beginRemoveRows({}, row, row);
+    _bubbles.erase(_bubbles.begin() + row);
+    endRemoveRows();
+    removed = true;
+  }
+  if (removed) Q_EMIT count_changed();
+  for (const Told& t : told)
+    for (Signal s : t.signals_out) {
+      if (s == Signal::Arrived) Q_EMIT arrived(t.target_kind, t.stat_name);
+      else Q_EMIT finished();
+    }
+}
+
+void FeedbackBubbleList::changed(std::size_t row) {
+  const QModelIndex at = index(static_cast<int>(row));
+  Q_EMIT dataChanged(at, at, {PhaseRole, AtRole, ScaleRole, OpacityRole, StartRole, EndRole});
+}
+
+FeedbackBubbleList::View FeedbackBubbleList::view(int row) const {
+  const Bubble& b = _bubbles.at(static_cast<std::size_t>(row));
+  return {q(b.spawn.item.text),
+          q(b.spawn.item.type),
+          b.colour,
+          q(b.spawn.item.target_kind),
+          q(b.spawn.item.stat_name),
+          b.spawn.item.large,
+          b.spawn.duration,
+          b.timeline->playback_speed(),
+          b.size,
+          b.timeline->phase(),
+          b.path};
+}
+
+int FeedbackBubbleList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant FeedbackBubbleList::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const Bubble& b = _bubbles[static_cast<std::size_t>(index.row())];
+  const FeedbackLayerPlan::FeedbackItem& item = b.spawn.item;
+  switch (role) {
+    case TextRole: return q(item.text);
+    case KindRole: return q(item.type);
+    case TextColorRole: return b.colour;
+    case TargetKindRole: return q(item.target_kind);
+    case StatNameRole: return q(item.stat_name);
+    case LargeRole: return item.large;
+    case FontSizeRole: return font_size(item.large);
+    case MinHeightRole: return item.large ? MIN_HEIGHT_LARGE : MIN_HEIGHT;
+    case FrameStyleRole: return frame_style(b.colour);
+    case StartRole: return QPointF(b.path.start.x, b.path.start.y);
+    case EndRole: return QPointF(b.path.end.x, b.path.end.y);
+    case PhaseRole: return static_cast<int>(b.timeline->phase());
+    case AtRole: return QPointF(b.frame.position.x, b.frame.position.y);
+    case ScaleRole: return b.frame.scale;
+    case OpacityRole: return b.frame.opacity;
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> FeedbackBubbleList::roleNames() const {
+  return {{TextRole, "text"},          {KindRole, "kind"},           {TextColorRole, "text_color"},
+          {TargetKindRole, "target_kind"}, {StatNameRole, "stat_name"}, {LargeRole, "large"},
+          {FontSizeRole, "font_size"}, {MinHeightRole, "min_height"}, {FrameStyleRole, "frame_style"},
+          {StartRole, "start"},        {EndRole, "end"},             {PhaseRole, "phase"},
+          {AtRole, "at"},              {ScaleRole, "bubble_scale"},  {OpacityRole, "bubble_opacity"}};
+}
+
+QString FeedbackBubbleList::style_class(const QString& kind) {
+  return QString::fromLatin1(FeedbackBubbleMotion::style_class(kind.toStdString()).data());
+}
+
+int FeedbackBubbleList::font_size(bool large) {
+  return UiTypography::scaled(large ? UiTypography::BODY : UiTypography::CHIP);
+}
+
+QVariantMap FeedbackBubbleList::frame_style(const QColor& colour) {
+  QVariantMap style = UiStyleFactory::bordered_flat(FRAME_BACKGROUND, colour, 2);
   style["content_margin_left"] = FRAME_MARGIN_X;
   style["content_margin_right"] = FRAME_MARGIN_X;
   style["content_margin_top"] = FRAME_MARGIN_Y;
   style["content_margin_bottom"] = FRAME_MARGIN_Y;
   return style;
-}
-
-Phase FeedbackBubble::phase() const { return _timeline ? _timeline->phase() : Phase::Waiting; }
-
-void FeedbackBubble::play(const QPointF& source_point, const QPointF& target_point, double duration,
-                          double angle_hint) {
-  if (_timeline) return;
-  _duration = duration;
-  _timeline.emplace(duration);
-  _timeline->set_playback_speed(_playback_speed);
-  // One frame later the bubble has its laid-out size.
-  QPointer<FeedbackBubble> self = this;
-  QTimer::singleShot(0, this, [self, source_point, target_point, angle_hint] {
-    if (self) self->start_motion(source_point, target_point, angle_hint);
-  });
-}
-
-void FeedbackBubble::start_motion(QPointF source, QPointF target, double angle_hint) {
-  if (!_timeline || _timeline->finished()) return;
-  Rng& rng = _rng;
-  constexpr double two_pi = 2.0 * std::numbers::pi;
-  const double hint = std::isfinite(angle_hint) ? angle_hint : rng.real_range(0.0, two_pi);
-  const double angle = burst_angle(hint, rng.real_range(-BURST_TURN_JITTER, BURST_TURN_JITTER));
-  const Point burst = burst_offset(angle, rng.real_range(BURST_RADIUS_MIN, BURST_RADIUS_MAX));
-  const Point control{rng.real_range(CONTROL_DX_MIN, CONTROL_DX_MAX), rng.real_range(CONTROL_DY_MIN, CONTROL_DY_MAX)};
-  QSizeF screen = DesignViewport::room_of(this);
-  if (parentItem() && screen.isEmpty()) screen = parentItem()->size();
-  _path = make_path({source.x(), source.y()}, {target.x(), target.y()}, {width(), height()},
-                    {screen.width(), screen.height()}, burst, control);
-  _path_ready = true;
-  _timeline->start();
-  if (AppContext* app = AppContext::instance())
-    connect(app->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
-  apply_frame();
-}
-
-void FeedbackBubble::on_tick(double delta) {
-  if (!_timeline) return;
-  const auto out = _timeline->advance(delta);
-  apply_frame();
-  emit_signals(out);
-}
-
-void FeedbackBubble::fast_forward() {
-  if (!_timeline) _timeline.emplace(0.0);
-  const auto out = _timeline->fast_forward();
-  if (_path_ready) apply_frame();
-  emit_signals(out);
-}
-
-void FeedbackBubble::set_playback_speed(double speed) {
-  if (!std::isfinite(speed) || speed <= 0.0) return;
-  _playback_speed = speed;
-  if (_timeline) _timeline->set_playback_speed(speed);
-  Q_EMIT setup_done();
-}
-
-void FeedbackBubble::emit_signals(const std::vector<Signal>& signals_out) {
-  for (Signal s : signals_out) {
-    if (s == Signal::Arrived) {
-      Q_EMIT arrived(_target_kind, _stat_name);
-    } else {
-      if (AppContext* app = AppContext::instance()) disconnect(app->clock(), nullptr, this, nullptr);
-      Q_EMIT finished();
-      deleteLater();
-    }
-  }
-}
-
-void FeedbackBubble::apply_frame() {
-  if (!_timeline || !_path_ready) return;
-  const Frame f = _timeline->frame(_path);
-  const QPointF at = parentItem() ? parentItem()->mapFromScene(QPointF(f.position.x, f.position.y))
-                                  : QPointF(f.position.x, f.position.y);
-  setPosition(at);
-  setScale(f.scale);
-  setOpacity(f.opacity);
 }
 
 }  // namespace xianlu

@@ -1,104 +1,130 @@
 #pragma once
-// FeedbackBubble: one framed line of text for one planned feedback item. It
-// bursts out of the chosen option, hangs there breathing, then flies along a
-// curve to its target on the character panel, shrinking and fading at the
-// end; it reports `arrived`, then `finished`, and removes itself.
+// FeedbackBubbleList: the feedback layer's bubbles as an item model, one row
+// per bubble in flight. Each bubble bursts out of the chosen option, hangs
+// there breathing, then flies along a curve to its target on the character
+// panel, shrinking and fading at the end; its row says where it is now, and
+// the layout's Repeater draws it. A bubble reports `arrived`, then
+// `finished`, and its row goes.
 
+#include <QAbstractListModel>
 #include <QColor>
 #include <QPointF>
-#include <QQuickItem>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <limits>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/random.h"
 #include "ui_rules/run/feedback_bubble_motion.h"
+#include "ui_rules/run/feedback_layer_plan.h"
 
 namespace xianlu {
 
-class FeedbackBubble : public QQuickItem {
+class FeedbackBubbleList : public QAbstractListModel {
   Q_OBJECT
-  // Its layout, scenes/ui/FeedbackBubble.qml, is the QML type FeedbackBubble.
-  QML_NAMED_ELEMENT(FeedbackBubbleBase)
-  Q_PROPERTY(QString bubble_type READ bubble_type NOTIFY setup_done)
-  Q_PROPERTY(QString target_kind READ target_kind NOTIFY setup_done)
-  Q_PROPERTY(QString stat_name READ stat_name NOTIFY setup_done)
-  Q_PROPERTY(double playback_speed READ playback_speed WRITE set_playback_speed NOTIFY setup_done)
-  Q_PROPERTY(QString text READ text NOTIFY setup_done)
-  Q_PROPERTY(QColor text_color READ text_color NOTIFY setup_done)
-  Q_PROPERTY(bool large READ large NOTIFY setup_done)
-  Q_PROPERTY(int font_size READ font_size NOTIFY setup_done)
-  Q_PROPERTY(double min_height READ min_height NOTIFY setup_done)
-  Q_PROPERTY(QString style_class READ style_class NOTIFY setup_done)
-  Q_PROPERTY(QVariantMap frame_style READ frame_style NOTIFY setup_done)
-  Q_PROPERTY(double duration READ duration NOTIFY setup_done)
+  QML_ELEMENT
+  QML_UNCREATABLE("the feedback layer makes its own bubbles")
+  Q_PROPERTY(int count READ count NOTIFY count_changed)
 
  public:
   static constexpr double FRAME_MARGIN_X = 12.0;
   static constexpr double FRAME_MARGIN_Y = 7.0;
   static inline const QColor FRAME_BACKGROUND = QColor::fromRgbF(0.075, 0.07, 0.055, 0.92);
 
-  explicit FeedbackBubble(QQuickItem* parent = nullptr);
+  enum Role {
+    TextRole = Qt::UserRole + 1,
+    KindRole,
+    TextColorRole,
+    TargetKindRole,
+    StatNameRole,
+    LargeRole,
+    FontSizeRole,
+    MinHeightRole,
+    FrameStyleRole,
+    StartRole,
+    EndRole,
+    PhaseRole,
+    AtRole,
+    ScaleRole,
+    OpacityRole,
+  };
 
-  // Dresses the bubble; called once, right after it is made and added.
-  Q_INVOKABLE void setup(const QString& text, const QString& type, const QColor& colour,
-                         const QString& target_kind = QStringLiteral("avatar"), const QString& stat_name = {},
-                         bool large = false);
-  // Runs the whole animation from a screen point to another; an infinite
-  // angle hint draws a random burst direction.
-  Q_INVOKABLE void play(const QPointF& source_point, const QPointF& target_point, double duration,
-                        double angle_hint = std::numeric_limits<double>::infinity());
-  // Jumps to the end at once: `arrived` unless emitted, then `finished`.
-  Q_INVOKABLE void fast_forward();
+  // One bubble as the layer hands it over.
+  struct Spawn {
+    FeedbackLayerPlan::FeedbackItem item;
+    QPointF source;  // scene points the bubble leaves and ends at
+    QPointF target;
+    double duration = 0.0;
+    double angle_hint = FeedbackBubbleMotion::NO_ANGLE_HINT;
+    double speed = 1.0;
+    std::uint64_t seed = 0;
+  };
+  // What a bubble is while it flies, for the tests.
+  struct View {
+    QString text;
+    QString kind;
+    QColor colour;
+    QString target_kind;
+    QString stat_name;
+    bool large = false;
+    double duration = 0.0;
+    double speed = 1.0;
+    QSizeF size;
+    FeedbackBubbleMotion::Phase phase = FeedbackBubbleMotion::Phase::Waiting;
+    FeedbackBubbleMotion::Path path;
+  };
+
+  explicit FeedbackBubbleList(QObject* parent = nullptr);
+
+  // Adds a bubble; its motion starts on `start_waiting`, once it has its size.
+  void add(const Spawn& spawn);
+  // The laid-out size of the bubble of a row, which its path keeps clear of the edges.
+  Q_INVOKABLE void set_bubble_size(int row, double width, double height);
+  // Starts every bubble added since the last call, inside `room`.
+  void start_waiting(QSizeF room);
+  // Advances every started bubble by `delta` seconds of wall time.
+  void advance(double delta);
+  // Jumps every bubble to its end: `arrived` unless said, then `finished`.
+  void fast_forward();
   // The speed of the running phases (the flight at most twice its own).
-  Q_INVOKABLE void set_playback_speed(double speed);
-  // Seeds the bubble's own draws (burst direction and distance, the bow of
-  // its flight); the life's generator is never touched.
-  void set_motion_seed(std::uint64_t seed) { _rng.seed(seed); }
+  void set_playback_speed(double speed);
 
-  QString bubble_type() const { return _bubble_type; }
-  QString target_kind() const { return _target_kind; }
-  QString stat_name() const { return _stat_name; }
-  double playback_speed() const { return _playback_speed; }
-  QString text() const { return _text; }
-  QColor text_color() const { return _colour; }
-  bool large() const { return _large; }
-  int font_size() const;
-  double min_height() const;
-  QString style_class() const;
-  QVariantMap frame_style() const;
-  // The item duration `play` was given; 0 before.
-  double duration() const { return _duration; }
-  // The motion's phase, and the path it follows (screen points of the top-left corner).
-  FeedbackBubbleMotion::Phase phase() const;
-  const FeedbackBubbleMotion::Path& path() const { return _path; }
+  int count() const { return static_cast<int>(_bubbles.size()); }
+  View view(int row) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  static QString style_class(const QString& kind);
+  static int font_size(bool large);
+  static QVariantMap frame_style(const QColor& colour);
 
  Q_SIGNALS:
-  void setup_done();
+  void count_changed();
   void arrived(const QString& target_kind, const QString& stat_name);
   void finished();
 
  private:
-  void start_motion(QPointF source, QPointF target, double angle_hint);
-  void on_tick(double delta);
-  void emit_signals(const std::vector<FeedbackBubbleMotion::Signal>& signals_out);
-  void apply_frame();
+  struct Bubble {
+    Spawn spawn;
+    QColor colour;
+    Rng rng;
+    QSizeF size;
+    std::optional<FeedbackBubbleMotion::Timeline> timeline;
+    FeedbackBubbleMotion::Path path;
+    FeedbackBubbleMotion::Frame frame;
+    bool path_ready = false;
+  };
+  // Says what the timelines emitted and drops the rows that finished.
+  void settle(std::vector<std::pair<std::size_t, std::vector<FeedbackBubbleMotion::Signal>>> said);
+  void changed(std::size_t row);
 
-  QString _bubble_type;
-  QString _target_kind = QStringLiteral("avatar");
-  QString _stat_name;
-  QString _text;
-  QColor _colour = Qt::white;
-  bool _large = false;
-  double _playback_speed = 1.0;
-  std::optional<FeedbackBubbleMotion::Timeline> _timeline;
-  FeedbackBubbleMotion::Path _path;
-  bool _path_ready = false;
-  double _duration = 0.0;
-  Rng _rng{0x6275626Cu};
+  std::vector<Bubble> _bubbles;
 };
 
 }  // namespace xianlu

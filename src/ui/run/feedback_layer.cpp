@@ -2,22 +2,17 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <numbers>
 
-#include "core/log.h"
 #include "feedback_bubble.h"
 #include "kit/json_variant.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
-#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -62,21 +57,23 @@ bool has_method(QObject* obj, const char* signature) {
 
 }  // namespace
 
-FeedbackLayer::FeedbackLayer(QQuickItem* parent) : RunFeedbackLayer(parent) {
-  // It never takes pointer input: the controls beneath stay usable.
-  setAcceptedMouseButtons(Qt::NoButton);
-  setAcceptTouchEvents(false);
+FeedbackLayer::FeedbackLayer(QObject* parent) : RunFeedbackLayer(parent), _bubbles(new FeedbackBubbleList(this)) {
+  connect(_bubbles, &FeedbackBubbleList::arrived, this, &FeedbackLayer::on_arrived);
+  connect(_bubbles, &FeedbackBubbleList::finished, this, &FeedbackLayer::on_bubble_finished);
+  if (AppContext* app = AppContext::instance())
+    connect(app->clock(), &UiClock::ticked, this, [this](double, double delta) {
+      if (_bubbles->count() > 0) _bubbles->advance(delta);
+    });
 }
 
 FeedbackLayer::~FeedbackLayer() {
   if (_watched) _watched->removeEventFilter(this);
 }
 
-QList<FeedbackBubble*> FeedbackLayer::active_bubbles() const {
-  QList<FeedbackBubble*> out;
-  for (const QPointer<FeedbackBubble>& b : _active_bubbles)
-    if (b) out.push_back(b);
-  return out;
+void FeedbackLayer::set_window(QQuickWindow* window) {
+  if (_window == window) return;
+  _window = window;
+  Q_EMIT window_changed();
 }
 
 bool FeedbackLayer::play_result_feedback(const QVariant& result, const QPointF& source_pos,
@@ -124,8 +121,7 @@ void FeedbackLayer::begin(const FeedbackLayerPlan::Plan& plan, bool suppress_tag
   _critical = plan.critical;
   _source = source_pos;
   _panel = panel;
-  _active_bubbles.clear();
-  if (QQuickWindow* w = window(); w && w != _watched) {
+  if (QQuickWindow* w = _window; w && w != _watched) {
     if (_watched) _watched->removeEventFilter(this);
     _watched = w;
     w->installEventFilter(this);
@@ -156,7 +152,7 @@ void FeedbackLayer::run_spawn_sequence(std::uint64_t token, std::size_t index) {
     if (_playback.spawning_complete()) announce_finished();
     return;
   }
-  spawn_bubble(token, index);
+  spawn_bubble(index);
   AppContext* app = AppContext::instance();
   const double gap = FeedbackLayerPlan::spawn_gap(_critical, _playback.accelerated());
   QPointer<FeedbackLayer> self = this;
@@ -167,7 +163,7 @@ void FeedbackLayer::run_spawn_sequence(std::uint64_t token, std::size_t index) {
   else QTimer::singleShot(0, this, next);
 }
 
-void FeedbackLayer::spawn_bubble(std::uint64_t token, std::size_t index) {
+void FeedbackLayer::spawn_bubble(std::size_t index) {
   const FeedbackItem& item = _items[index];
   const double angle = FeedbackLayerPlan::angle_hint(
       _start_angle, index,
@@ -178,37 +174,19 @@ void FeedbackLayer::spawn_bubble(std::uint64_t token, std::size_t index) {
     if (AppContext* app = AppContext::instance()) app->play_sfx(QStringLiteral("tag_gain"));
   }
 
-  QQmlEngine* engine = qmlEngine(this);
-  FeedbackBubble* bubble = nullptr;
-  if (engine) {
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/FeedbackBubble.qml")));
-    bubble = qobject_cast<FeedbackBubble*>(component.create(qmlContext(this)));
-    if (!bubble) log_line("FeedbackLayer: " + component.errorString().toStdString());
-  }
-  if (!bubble) bubble = new FeedbackBubble();
-  bubble->setParent(this);
-  bubble->setParentItem(this);
-  bubble->setup(QString::fromStdString(item.text), QString::fromStdString(item.type), qcolor(item.color),
-                QString::fromStdString(item.target_kind), QString::fromStdString(item.stat_name), item.large);
-  bubble->set_motion_seed(_rng.next_u32());
-  _active_bubbles.push_back(bubble);
-  if (_playback.accelerated()) bubble->set_playback_speed(FeedbackLayerPlan::PLAYBACK_ACCEL);
+  FeedbackBubbleList::Spawn spawn{item, _source, target_point(item), duration, angle, 1.0, _rng.next_u32()};
+  if (_playback.accelerated()) spawn.speed = FeedbackLayerPlan::PLAYBACK_ACCEL;
+  _bubbles->add(spawn);
+  // One turn later the layout has drawn the bubble and handed back its size.
   QPointer<FeedbackLayer> self = this;
-  connect(bubble, &FeedbackBubble::arrived, this, [self, token](const QString& kind, const QString& stat) {
-    if (self) self->on_arrived(token, kind, stat);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->_bubbles->start_waiting(self->_room);
   });
-  connect(bubble, &FeedbackBubble::finished, this, [self, token, bubble] {
-    if (self) self->on_bubble_finished(token, bubble);
-  });
-  bubble->play(_source, target_point(item), duration, angle);
 }
 
 QPointF FeedbackLayer::target_point(const FeedbackItem& item) const {
   QQuickItem* panel = _panel;
-  if (!panel) {
-    const QSizeF screen = window() ? DesignViewport::room_of(this) : size();
-    return QPointF(screen.width() / 2.0, screen.height() / 2.0);
-  }
+  if (!panel) return QPointF(_room.width() / 2.0, _room.height() / 2.0);
   const QString stat = QString::fromStdString(item.stat_name);
   if (item.target_kind == "stat")
     if (auto p = panel_point(panel, "get_stat_anchor_global_position", &stat)) return *p;
@@ -218,7 +196,7 @@ QPointF FeedbackLayer::target_point(const FeedbackItem& item) const {
   return panel->mapToScene(QPointF(panel->width() / 2.0, panel->height() / 2.0));
 }
 
-void FeedbackLayer::on_arrived(std::uint64_t, const QString& target_kind, const QString& stat_name) {
+void FeedbackLayer::on_arrived(const QString& target_kind, const QString& stat_name) {
   QQuickItem* panel = _panel;
   if (!panel) return;
   if (target_kind == QLatin1String("stat") && has_method(panel, "pulse_stat(QString)")) {
@@ -232,10 +210,9 @@ void FeedbackLayer::on_arrived(std::uint64_t, const QString& target_kind, const 
   if (has_method(panel, "pulse_avatar()")) QMetaObject::invokeMethod(panel, "pulse_avatar");
 }
 
-void FeedbackLayer::on_bubble_finished(std::uint64_t token, FeedbackBubble* bubble) {
-  _active_bubbles.removeIf([bubble](const QPointer<FeedbackBubble>& b) { return !b || b == bubble; });
-  // A bubble of an older playback has nothing to say about this one.
-  if (_playback.is_current(token) && _playback.bubble_finished()) announce_finished();
+void FeedbackLayer::on_bubble_finished() {
+  // Every bubble of an older playback was jumped to its end before this one began.
+  if (_playback.playing() && _playback.bubble_finished()) announce_finished();
 }
 
 bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
@@ -259,14 +236,14 @@ bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
 
 void FeedbackLayer::hurry() {
   if (!_playback.hurry()) return;
-  for (FeedbackBubble* b : active_bubbles()) b->set_playback_speed(FeedbackLayerPlan::PLAYBACK_ACCEL);
+  _bubbles->set_playback_speed(FeedbackLayerPlan::PLAYBACK_ACCEL);
   Q_EMIT playing_changed();
 }
 
 void FeedbackLayer::fast_forward() {
   if (!_playback.playing()) return;
   // Each jump emits `arrived`, so the panel pulses, then `finished`.
-  for (FeedbackBubble* b : active_bubbles()) b->fast_forward();
+  _bubbles->fast_forward();
   finish();
 }
 
@@ -275,7 +252,6 @@ void FeedbackLayer::finish() {
 }
 
 void FeedbackLayer::announce_finished() {
-  _active_bubbles.clear();
   Q_EMIT playing_changed();
   Q_EMIT feedback_finished();
 }

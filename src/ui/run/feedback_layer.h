@@ -1,13 +1,16 @@
 #pragma once
-// FeedbackLayer: the transparent full-screen layer that turns a settled
-// choice into floating bubbles flying from the chosen option to the part of
-// the character panel that changed, and degraded reveals into large bubbles.
-// One playback at a time; each ends with exactly one `feedback_finished`.
+// FeedbackLayer: the controller of the result bubbles, which turns a settled
+// choice into bubbles flying from the chosen option to the part of the
+// character panel that changed, and degraded reveals into large bubbles.
+// Its layout (scenes/ui/FeedbackLayer.qml) draws the rows of `bubbles` and
+// hands over its window, its room and whether it is shown. One playback at a
+// time; each ends with exactly one `feedback_finished`.
 
-#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSizeF>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,22 +20,28 @@
 
 #include "core/json.h"
 #include "core/random.h"
+#include "run/feedback_bubble.h"
 #include "run/run_layers.h"
 #include "ui_rules/run/feedback_layer_plan.h"
 
 namespace xianlu {
 
-class FeedbackBubble;
-
 class FeedbackLayer : public xianlu::RunFeedbackLayer {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/FeedbackLayer.qml, is the QML type FeedbackLayer.
+  QML_NAMED_ELEMENT(FeedbackLayerBase)
+  Q_PROPERTY(xianlu::FeedbackBubbleList* bubbles READ bubbles CONSTANT)
+  // Taps and keys anywhere on it hurry a playback; none is consumed.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE set_window NOTIFY window_changed)
+  Q_PROPERTY(bool shown MEMBER _shown NOTIFY shown_changed)
+  // The screen's room, which the bubbles keep inside.
+  Q_PROPERTY(QSizeF room MEMBER _room NOTIFY room_changed)
   Q_PROPERTY(bool playing READ is_playing NOTIFY playing_changed)
   Q_PROPERTY(bool accelerated READ accelerated NOTIFY playing_changed)
   Q_PROPERTY(int gain_sounds_played READ gain_sounds_played NOTIFY playing_changed)
 
  public:
-  explicit FeedbackLayer(QQuickItem* parent = nullptr);
+  explicit FeedbackLayer(QObject* parent = nullptr);
   ~FeedbackLayer() override;
 
   // Plays the bubbles of a `ChoiceOutcome` from `source_pos` to the panel;
@@ -53,22 +62,27 @@ class FeedbackLayer : public xianlu::RunFeedbackLayer {
   bool is_playing() const { return _playback.playing(); }
   bool accelerated() const { return _playback.accelerated(); }
   int gain_sounds_played() const { return _gain_sounds; }
-  QList<FeedbackBubble*> active_bubbles() const;
+  FeedbackBubbleList* bubbles() const { return _bubbles; }
+  QQuickWindow* window() const { return _window; }
+  void set_window(QQuickWindow* window);
 
  Q_SIGNALS:
   void playing_changed();
+  void window_changed();
+  void shown_changed();
+  void room_changed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool on_screen() const { return isVisible() && window(); }
+  bool on_screen() const { return _shown && _window; }
   void begin(const FeedbackLayerPlan::Plan& plan, bool suppress_tag_sfx, QPointF source_pos, QQuickItem* panel);
   void run_spawn_sequence(std::uint64_t token, std::size_t index);
-  void spawn_bubble(std::uint64_t token, std::size_t index);
+  void spawn_bubble(std::size_t index);
   QPointF target_point(const FeedbackLayerPlan::FeedbackItem& item) const;
-  void on_arrived(std::uint64_t token, const QString& target_kind, const QString& stat_name);
-  void on_bubble_finished(std::uint64_t token, FeedbackBubble* bubble);
+  void on_arrived(const QString& target_kind, const QString& stat_name);
+  void on_bubble_finished();
   void hurry();
   void finish();
   void announce_finished();
@@ -79,8 +93,11 @@ class FeedbackLayer : public xianlu::RunFeedbackLayer {
   double _start_angle = 0.0;
   QPointF _source;
   QPointer<QQuickItem> _panel;
-  QList<QPointer<FeedbackBubble>> _active_bubbles;
+  FeedbackBubbleList* _bubbles = nullptr;
+  QPointer<QQuickWindow> _window;
   QPointer<QQuickWindow> _watched;
+  bool _shown = true;
+  QSizeF _room;
   int _gain_sounds = 0;
   // The fan's draws are the layer's own, so bubbles never shift a life's dice.
   Rng _rng{0x66616E73u};

@@ -1,8 +1,8 @@
 #pragma once
 // The layers the run screen plays its turn through, handed over by its
-// layout. Each but the feedback layer and the character panel is a
-// controller (not an item) its layout holds as `model`; the layout owns
-// every item and shows what the controller says. The screen calls a layer
+// layout. Each but the character panel is a controller (not an item) its
+// layout holds as `model`; the layout owns every item and shows what the
+// controller says. The screen calls a layer
 // through its type and waits on its signal. A layer the layout does not hand
 // over is skipped.
 //
@@ -69,12 +69,12 @@ class RealmCeremonyLayer : public QObject {
 };
 
 // The result and degraded-reveal bubbles (node "FeedbackLayer").
-class RunFeedbackLayer : public QQuickItem {
+class RunFeedbackLayer : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
 
  public:
-  explicit RunFeedbackLayer(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  explicit RunFeedbackLayer(QObject* parent = nullptr) : QObject(parent) {}
 
   // True when a playback started; `feedback_finished` then follows exactly once.
   virtual bool play_result_feedback(const Json& result, QPointF source_pos, QQuickItem* character_panel,

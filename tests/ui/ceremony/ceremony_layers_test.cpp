@@ -256,25 +256,28 @@ TEST_F(CeremonyLayers, RippleRunsForItsDurationAndRestarts) {
 }
 
 TEST_F(CeremonyLayers, ArtViewerPagesAndClosesOnlyOutsideItsButtons) {
-  Over over(engine, "Item");
+  Over over(engine, "DaoMarkArtViewer");
+  QPointer<DaoMarkArtViewerBase> viewer = over.layer<DaoMarkArtViewerBase>();
+  ASSERT_NE(viewer.data(), nullptr) << over.errors.toStdString();
+  EXPECT_FALSE(over.item()->isVisible()) << "hidden until opened";
   Json pages = Json::array();
   for (int i = 0; i < 3; ++i)
     pages.push_back(Json{{"node_id", "legacy_seated"}, {"lit", i == 0}, {"title", i == 0 ? "坐镇传承" : "???"},
                          {"art_path", "assets/ui/backgrounds/bg_dao_mark_epic_legacy_seated.jpg"},
                          {"line", "x"}, {"subline", "名望·未留痕 +30"}, {"source", ""}});
-  QPointer<DaoMarkArtViewerBase> viewer = DaoMarkArtViewerBase::open_over(over.root, pages, 9);
-  ASSERT_NE(viewer.data(), nullptr);
+  viewer->open(pages, 9);
   test::process_events();
+  EXPECT_TRUE(over.item()->isVisible());
   EXPECT_EQ(viewer->page()["pager"].toString(), "3 / 3") << "a start beyond the list opens the last page";
   EXPECT_TRUE(viewer->art_url().isEmpty()) << "a locked page has no art";
   auto centre = [&](const char* name) {
-    QQuickItem* item = viewer->findChild<QQuickItem*>(QString::fromLatin1(name));
+    QQuickItem* item = over.item()->findChild<QQuickItem*>(QString::fromLatin1(name));
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   };
   tap(over.window, centre("ViewerNextButton"));  // disabled on the last page
-  ASSERT_FALSE(viewer.isNull());
+  ASSERT_TRUE(viewer->is_shown());
   tap(over.window, centre("ViewerPreviousButton"));
-  ASSERT_FALSE(viewer.isNull());
+  ASSERT_TRUE(viewer->is_shown());
   EXPECT_EQ(viewer->page()["pager"].toString(), "2 / 3");
   viewer->previous_page();
   EXPECT_FALSE(viewer->art_url().isEmpty());
@@ -282,14 +285,22 @@ TEST_F(CeremonyLayers, ArtViewerPagesAndClosesOnlyOutsideItsButtons) {
   QSignalSpy closed(viewer.data(), &DaoMarkArtViewerBase::closed);
   tap(over.window, centre("ViewerPager"));
   EXPECT_EQ(closed.count(), 1);
-  // Qt runs a deferred delete when the loop level it was posted at allows;
-  // a few turns of the loop always reach it.
-  for (int turn = 0; turn < 5 && !viewer.isNull(); ++turn) {
-    test::process_events();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  EXPECT_TRUE(viewer.isNull());
+  test::process_events();
+  EXPECT_FALSE(over.item()->isVisible());
+  EXPECT_TRUE(viewer->art_url().isEmpty());
+  EXPECT_FALSE(viewer->canvas().active());
   EXPECT_EQ(over.presses(), 0);
+
+  // Opened again, it starts on the page asked for, its art fading in afresh.
+  viewer->open(pages, 0);
+  test::process_events();
+  EXPECT_TRUE(over.item()->isVisible());
+  EXPECT_EQ(viewer->page()["pager"].toString(), "1 / 3");
+  EXPECT_FALSE(viewer->art_url().isEmpty());
+  EXPECT_DOUBLE_EQ(viewer->art_opacity(), 0.0);
+  viewer->close();
+  viewer->close();
+  EXPECT_EQ(closed.count(), 2) << "one closing, one signal";
 }
 
 }  // namespace

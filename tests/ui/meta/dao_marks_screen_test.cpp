@@ -250,15 +250,27 @@ TEST_F(DaoMarks, TheGalleryListsTheEpicMarksAndALitOneOpensItsArt) {
   QQuickItem* art = legend->findChild<QQuickItem*>("ArtButton");
   ASSERT_TRUE(art->isVisible());
   QMetaObject::invokeMethod(art, "clicked");
-  auto viewers = [&] { return window->root()->findChildren<DaoMarkArtViewerBase*>(); };
-  ASSERT_EQ(viewers().size(), 1);
-  DaoMarkArtViewerBase* viewer = viewers().first();
-  EXPECT_DOUBLE_EQ(viewer->z(), 120);
+  DaoMarkArtViewerBase* viewer = screen().art_viewer();
+  ASSERT_NE(viewer, nullptr);
+  QQuickItem* viewer_item = window->find<QQuickItem>("DaoMarkArtViewer");
+  ASSERT_NE(viewer_item, nullptr);
+  EXPECT_TRUE(viewer->is_shown());
+  test::process_events();
+  EXPECT_TRUE(viewer_item->isVisible());
+  EXPECT_DOUBLE_EQ(viewer_item->z(), 120);
   EXPECT_EQ(viewer->paging()->index(), DaoMarksScreenRules::page_index_of(pages, rich.legend_id));
-  // A second opening replaces the first.
+  // Under the viewer a back key does not leave the screen.
+  const QString path = app.context.router()->requested_path();
+  screen()._on_back_key();
+  EXPECT_EQ(app.context.router()->requested_path(), path);
+  EXPECT_TRUE(viewer->is_shown());
+  // Closed and opened again, it is the one viewer once more.
+  viewer->close();
+  test::process_events();
+  EXPECT_FALSE(viewer_item->isVisible());
   QMetaObject::invokeMethod(art, "clicked");
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(viewers().size(), 1);
+  EXPECT_TRUE(viewer->is_shown());
+  EXPECT_EQ(window->root()->findChildren<DaoMarkArtViewerBase*>().size(), 1);
 }
 
 TEST_F(DaoMarks, TheUnlockTrackOpensBelowTheBlockAndEndsByItself) {

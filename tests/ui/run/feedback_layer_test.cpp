@@ -1,9 +1,10 @@
 // The result feedback layer and its bubbles in a window: what a settled
 // choice spawns, the one gain sound, the hurry, the one finish per playback,
-// and a bubble's phases at speed.
+// the bubbles' list as an item model, and a bubble's phases at speed.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QTest>
@@ -26,7 +27,8 @@ import QtQuick
 import Xianlu
 Item {
   Loader { objectName: "PanelLoader"; x: 0; y: 0; width: 720; source: "qrc:/Xianlu/scenes/ui/CharacterPanel.qml" }
-  FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent }
+  // Off the scene's origin, so a bubble placed in scene points would show it.
+  Item { y: 30; width: 720; height: 1280; FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent } }
 })";
 
 struct FeedbackTest : ::testing::Test {
@@ -36,6 +38,7 @@ struct FeedbackTest : ::testing::Test {
   UiClock& clock = *app.context.clock();
   QQuickWindow window;
   QQuickItem* root = nullptr;
+  QQuickItem* layer_item = nullptr;
   FeedbackLayer* layer = nullptr;
   CharacterPanel* panel = nullptr;
   const QPointF source{360, 1100};
@@ -53,7 +56,8 @@ struct FeedbackTest : ::testing::Test {
     root->setSize(QSizeF(720, 1280));
     window.show();
     test::process_events();
-    layer = root->findChild<FeedbackLayer*>(QStringLiteral("FeedbackLayer"));
+    layer_item = root->findChild<QQuickItem*>(QStringLiteral("FeedbackLayer"));
+    layer = layer_item ? layer_item->property("model").value<FeedbackLayer*>() : nullptr;
     panel = root->findChild<CharacterPanel*>();
     ASSERT_TRUE(layer && panel);
     panel->refresh();
@@ -68,9 +72,21 @@ struct FeedbackTest : ::testing::Test {
       test::process_events();
     }
   }
+  std::vector<FeedbackBubbleList::View> bubbles() const {
+    std::vector<FeedbackBubbleList::View> out;
+    for (int i = 0; i < layer->bubbles()->count(); ++i) out.push_back(layer->bubbles()->view(i));
+    return out;
+  }
   QStringList bubble_texts() const {
     QStringList out;
-    for (FeedbackBubble* b : layer->active_bubbles()) out << b->text();
+    for (const FeedbackBubbleList::View& b : bubbles()) out << b.text;
+    return out;
+  }
+  // The bubbles the layout draws, by the fields a screen test reads.
+  QStringList drawn_stats() const {
+    QStringList out;
+    for (QQuickItem* child : layer_item->childItems())
+      if (child->property("target_kind").toString() == "stat") out << child->property("stat_name").toString();
     return out;
   }
 };
@@ -79,10 +95,10 @@ TEST_F(FeedbackTest, NotOnScreenOrWithoutAPanelNothingPlays) {
   QSignalSpy started(layer, &FeedbackLayer::feedback_started);
   QSignalSpy finished(layer, &FeedbackLayer::feedback_finished);
   EXPECT_FALSE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 2}}}}, source, nullptr, Json::object()));
-  layer->setVisible(false);
+  layer_item->setVisible(false);
   EXPECT_FALSE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 2}}}}, source, panel, Json::object()));
   EXPECT_FALSE(layer->play_reveal_degraded(Json::array({Json{{"title", "青莲剑歌"}}}), source, panel));
-  layer->setVisible(true);
+  layer_item->setVisible(true);
   EXPECT_FALSE(layer->play_reveal_degraded(Json::array({Json{{"tone", "gold"}}}), source, panel));
   EXPECT_EQ(started.count(), 0);
   EXPECT_EQ(finished.count(), 0);
@@ -108,7 +124,7 @@ TEST_F(FeedbackTest, AnEmptyPlanFinishesAfterItsShortDelay) {
   EXPECT_EQ(finished.count(), 0);
   clock.advance(0.02);
   EXPECT_EQ(finished.count(), 1);
-  EXPECT_TRUE(layer->active_bubbles().isEmpty());
+  EXPECT_EQ(layer->bubbles()->count(), 0);
 }
 
 TEST_F(FeedbackTest, FiveStatChangesFlyTheThreeFirstToTheirCardsWhichPulse) {
@@ -118,13 +134,23 @@ TEST_F(FeedbackTest, FiveStatChangesFlyTheThreeFirstToTheirCardsWhichPulse) {
   ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
   test::process_events();
   run_for(0.35);
-  const QList<FeedbackBubble*> bubbles = layer->active_bubbles();
-  ASSERT_EQ(bubbles.size(), 3);
-  EXPECT_EQ(bubbles[0]->stat_name(), "inner_demon");
-  EXPECT_EQ(bubbles[1]->stat_name(), "lifespan");
-  EXPECT_EQ(bubbles[2]->stat_name(), "calamity");
-  EXPECT_EQ(bubbles[2]->text_color(), QColor("#53C6B8"));  // a bad stat that fell
-  EXPECT_DOUBLE_EQ(bubbles[0]->duration(), 1.4);
+  const auto flying = bubbles();
+  ASSERT_EQ(flying.size(), 3u);
+  EXPECT_EQ(flying[0].stat_name, "inner_demon");
+  EXPECT_EQ(flying[1].stat_name, "lifespan");
+  EXPECT_EQ(flying[2].stat_name, "calamity");
+  EXPECT_EQ(flying[2].colour, QColor("#53C6B8"));  // a bad stat that fell
+  EXPECT_DOUBLE_EQ(flying[0].duration, 1.4);
+  EXPECT_EQ(drawn_stats(), (QStringList{"inner_demon", "lifespan", "calamity"}));
+  // Each drawn bubble stands where its row says, in the layer's own points.
+  const QModelIndex first = layer->bubbles()->index(0);
+  const QPointF at = first.data(FeedbackBubbleList::AtRole).toPointF();
+  QQuickItem* drawn = nullptr;
+  for (QQuickItem* child : layer_item->childItems())
+    if (!drawn && child->property("stat_name").toString() == "inner_demon") drawn = child;
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->position(), at - QPointF(0, 30));
+  EXPECT_DOUBLE_EQ(drawn->opacity(), first.data(FeedbackBubbleList::OpacityRole).toDouble());
   EXPECT_EQ(layer->gain_sounds_played(), 0);  // stat bubbles are silent
 
   // Each bubble ends on its card; the card pulses when it arrives.
@@ -147,10 +173,10 @@ TEST_F(FeedbackTest, ATagGainedAsAnItemSpeaksOnceAndPlaysOneGainSound) {
   test::process_events();
   run_for(0.5);
   ASSERT_EQ(bubble_texts().size(), 3);
-  EXPECT_EQ(layer->active_bubbles()[0]->stat_name(), "fortune");
+  EXPECT_EQ(bubbles()[0].stat_name, "fortune");
   EXPECT_EQ(bubble_texts().mid(1), (QStringList{QStringLiteral("得：剑心"), QStringLiteral("获：青木剑")}));
   EXPECT_EQ(layer->gain_sounds_played(), 1);
-  EXPECT_EQ(layer->active_bubbles()[1]->duration(), 1.4 * 1.16);
+  EXPECT_EQ(bubbles()[1].duration, 1.4 * 1.16);
   layer->fast_forward();
 
   // Suppressed (a breakthrough's own sound plays instead): silent tag bubbles.
@@ -170,13 +196,32 @@ TEST_F(FeedbackTest, DegradedRevealsPlayEveryTitleAsALongLargeBubble) {
   ASSERT_TRUE(layer->play_reveal_degraded(payloads, source, panel));
   test::process_events();
   run_for(0.7);
-  const QList<FeedbackBubble*> bubbles = layer->active_bubbles();
-  ASSERT_EQ(bubbles.size(), 4);
-  for (FeedbackBubble* b : bubbles) {
-    EXPECT_TRUE(b->large());
-    EXPECT_NEAR(b->duration(), 1.972, 1e-9);
-    EXPECT_GE(b->height(), 50.0);
+  const auto flying = bubbles();
+  ASSERT_EQ(flying.size(), 4u);
+  for (const FeedbackBubbleList::View& b : flying) {
+    EXPECT_TRUE(b.large);
+    EXPECT_NEAR(b.duration, 1.972, 1e-9);
+    EXPECT_GE(b.size.height(), 50.0) << "the layout hands back its drawn size";
   }
+}
+
+TEST_F(FeedbackTest, TheBubblesListStaysAConsistentModelThroughPlaybacksAndHurries) {
+  QAbstractItemModelTester tester(layer->bubbles(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QSignalSpy finished(layer, &FeedbackLayer::feedback_finished);
+  const Json outcome{{"stat_changes", {{"fortune", 1}, {"combat_power", 2}, {"lifespan", 3}}}, {"tags_new", {"剑心"}}};
+  ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
+  run_for(0.2);
+  EXPECT_GT(layer->bubbles()->count(), 0);
+  // A new playback jumps the old bubbles to their end and drops their rows.
+  ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
+  EXPECT_EQ(layer->bubbles()->count(), 0);
+  run_for(0.3);
+  QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(100, 100));
+  run_for(3.0);
+  EXPECT_EQ(finished.count(), 2);
+  EXPECT_EQ(layer->bubbles()->count(), 0);
+  EXPECT_TRUE(drawn_stats().isEmpty());
 }
 
 TEST_F(FeedbackTest, ATapHurriesOnceAndANewPlaybackEndsTheOldFirst) {
@@ -189,13 +234,13 @@ TEST_F(FeedbackTest, ATapHurriesOnceAndANewPlaybackEndsTheOldFirst) {
   QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(100, 100));
   EXPECT_TRUE(layer->accelerated());
-  ASSERT_FALSE(layer->active_bubbles().isEmpty());
-  EXPECT_DOUBLE_EQ(layer->active_bubbles()[0]->playback_speed(), 4.0);
+  ASSERT_FALSE(bubbles().empty());
+  EXPECT_DOUBLE_EQ(bubbles()[0].speed, 4.0);
   run_for(0.12);  // the gap already waited on runs out; later ones are a quarter
-  ASSERT_EQ(layer->active_bubbles().size(), 2);
-  EXPECT_DOUBLE_EQ(layer->active_bubbles()[1]->playback_speed(), 4.0);
+  ASSERT_EQ(bubbles().size(), 2u);
+  EXPECT_DOUBLE_EQ(bubbles()[1].speed, 4.0);
   run_for(0.04);  // 0.0375 s after the second, not 0.15
-  EXPECT_EQ(layer->active_bubbles().size(), 3);
+  EXPECT_EQ(bubbles().size(), 3u);
   // A second tap changes nothing.
   QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(100, 100));
@@ -215,44 +260,35 @@ TEST_F(FeedbackTest, ATapHurriesOnceAndANewPlaybackEndsTheOldFirst) {
 
 struct BubbleTest : ::testing::Test {
   test::UiTestContext app;
-  QQmlEngine engine;
-  UiClock& clock = *app.context.clock();
-  QQuickWindow window;
+  FeedbackBubbleList list;
+  static constexpr QSizeF ROOM{720, 1280};
 
-  // A bubble on a screen of its own; it frees itself when it finishes.
-  QPointer<FeedbackBubble> make_bubble() {
-    AppContext::configure_engine(engine);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/FeedbackBubble.qml")));
-    auto* bubble = qobject_cast<FeedbackBubble*>(component.create());
-    EXPECT_NE(bubble, nullptr) << component.errorString().toStdString();
-    window.resize(720, 1280);
-    window.contentItem()->setSize(QSizeF(720, 1280));
-    if (bubble) {
-      bubble->setParent(window.contentItem());
-      bubble->setParentItem(window.contentItem());
-    }
-    window.show();
-    return bubble;
+  // One bubble of `item` on a screen of its own, laid out `height` high.
+  void add(FeedbackLayerPlan::FeedbackItem item, QPointF from, QPointF to, double duration, double angle,
+           double speed = 1.0, double height = 40.0) {
+    list.add({std::move(item), from, to, duration, angle, speed, 7});
+    list.set_bubble_size(list.count() - 1, 96.0, height);
   }
 };
 
 TEST_F(BubbleTest, AcceleratedAtSpawnItsPhasesShortenAndItSignalsOnce) {
-  QPointer<FeedbackBubble> bubble = make_bubble();
-  ASSERT_NE(bubble, nullptr);
-  bubble->setup("战力 +3", "positive_stat", QColor("#7BBF7A"), "stat", "combat_power");
-  EXPECT_EQ(bubble->style_class(), "PositiveChip");
-  EXPECT_GE(bubble->height(), 40.0);
-  QSignalSpy arrived(bubble, &FeedbackBubble::arrived);
-  QSignalSpy finished(bubble, &FeedbackBubble::finished);
-  bubble->set_playback_speed(4.0);
-  bubble->play(QPointF(360, 1280), QPointF(100, -50), 1.4, 0.5 * 3.14159);
-  test::process_events();
+  FeedbackLayerPlan::FeedbackItem item;
+  item.text = "战力 +3";
+  item.type = "positive_stat";
+  item.target_kind = "stat";
+  item.stat_name = "combat_power";
+  add(item, QPointF(360, 1280), QPointF(100, -50), 1.4, 0.5 * 3.14159, 4.0);
+  EXPECT_EQ(FeedbackBubbleList::style_class(list.view(0).kind), "PositiveChip");
+  QSignalSpy arrived(&list, &FeedbackBubbleList::arrived);
+  QSignalSpy finished(&list, &FeedbackBubbleList::finished);
+  list.start_waiting(ROOM);
+  const FeedbackBubbleMotion::Path path = list.view(0).path;
   // The source on the bottom edge starts the bubble 18 px above it.
-  EXPECT_NEAR(bubble->path().start.y + bubble->height(), 1280 - 18, 1e-6);
+  EXPECT_NEAR(path.start.y + 40.0, 1280 - 18, 1e-6);
   // The target off screen ends it inside the margin.
-  EXPECT_NEAR(bubble->path().end.y, 18, 1e-6);
+  EXPECT_NEAR(path.end.y, 18, 1e-6);
   // Pointing down, the burst was turned upward.
-  EXPECT_LT(bubble->path().burst.y, bubble->path().start.y);
+  EXPECT_LT(path.burst.y, path.start.y);
 
   struct Step {
     double seconds;
@@ -260,12 +296,13 @@ TEST_F(BubbleTest, AcceleratedAtSpawnItsPhasesShortenAndItSignalsOnce) {
   };
   for (const Step& s : {Step{0.111, Phase::Burst}, Step{0.002, Phase::Hold}, Step{0.134, Phase::Hold},
                         Step{0.0025, Phase::Flight}, Step{0.2, Phase::Flight}}) {
-    clock.advance(s.seconds);
-    EXPECT_EQ(bubble->phase(), s.phase) << clock.now();
+    list.advance(s.seconds);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.view(0).phase, s.phase) << s.seconds;
   }
   EXPECT_EQ(arrived.count(), 0);
-  clock.advance(0.0025);  // 0.112 + 0.1365 + 0.203
-  EXPECT_EQ(bubble->phase(), Phase::Done);
+  list.advance(0.0025);  // 0.112 + 0.1365 + 0.203
+  EXPECT_EQ(list.count(), 0) << "a finished bubble's row goes";
   EXPECT_EQ(arrived.count(), 1);
   EXPECT_EQ(arrived[0][0].toString(), "stat");
   EXPECT_EQ(arrived[0][1].toString(), "combat_power");
@@ -273,24 +310,24 @@ TEST_F(BubbleTest, AcceleratedAtSpawnItsPhasesShortenAndItSignalsOnce) {
 }
 
 TEST_F(BubbleTest, FastForwardTwiceSignalsOnceAndAnUnstartedBubbleNeverStarts) {
-  QPointer<FeedbackBubble> bubble = make_bubble();
-  ASSERT_NE(bubble, nullptr);
-  bubble->setup("得：剑心", "tag", QColor("#D6B56D"), "tags");
-  EXPECT_EQ(bubble->style_class(), "NeutralChip");
-  QSignalSpy arrived(bubble, &FeedbackBubble::arrived);
-  QSignalSpy finished(bubble, &FeedbackBubble::finished);
-  bubble->play(QPointF(360, 900), QPointF(360, 200), 1.624);
-  bubble->fast_forward();
-  EXPECT_EQ(bubble->phase(), Phase::Done);
-  bubble->fast_forward();
+  FeedbackLayerPlan::FeedbackItem item;
+  item.text = "得：剑心";
+  item.type = "tag";
+  item.target_kind = "tags";
+  add(item, QPointF(360, 900), QPointF(360, 200), 1.624, FeedbackBubbleMotion::NO_ANGLE_HINT);
+  EXPECT_EQ(FeedbackBubbleList::style_class(list.view(0).kind), "NeutralChip");
+  QSignalSpy arrived(&list, &FeedbackBubbleList::arrived);
+  QSignalSpy finished(&list, &FeedbackBubbleList::finished);
+  list.fast_forward();
+  EXPECT_EQ(list.count(), 0);
+  list.fast_forward();
   EXPECT_EQ(arrived.count(), 1);
   EXPECT_EQ(finished.count(), 1);
-  // Fast-forwarded before its first frame, it never starts, and it is gone.
-  test::process_events();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  clock.advance(2.0);
-  EXPECT_TRUE(bubble.isNull());
+  // Fast-forwarded before its first frame, it never starts.
+  list.start_waiting(ROOM);
+  list.advance(2.0);
   EXPECT_EQ(arrived.count(), 1);
+  EXPECT_EQ(finished.count(), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ Item {
     DaoMarksScreen {
         id: screen
         page: dao_marks_page
+        art_viewer: art_viewer.model
     }
     // The developer console refreshes the screen by these names.
     function _hide_detail() { screen._hide_detail() }
@@ -452,6 +453,9 @@ Item {
             }
         }
     }
+
+    // The epic marks' art, over the detail list and the boards.
+    DaoMarkArtViewer { id: art_viewer; z: 120 }
 
     // --- the entry veil: black, swallowing every press until the entry ends ---
     Rectangle {

@@ -2,17 +2,30 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Xianlu
 
-// The art viewer of the epic marks: backdrop, art, breathing canvas, the
-// page's texts, the pager row and the closing hint.
-DaoMarkArtViewerBase {
-    id: viewer
+// The art viewer of the epic marks over the controller `model`, shown while
+// it says so: backdrop, art, breathing canvas, the page's texts, the pager
+// row and the closing hint. A press outside the two buttons closes it.
+Item {
+    id: viewer_page
     objectName: "DaoMarkArtViewer"
     anchors.fill: parent
-    canvas_item: viewer_canvas
+    visible: viewer.shown
+    readonly property DaoMarkArtViewerBase model: viewer
+
+    DaoMarkArtViewerBase {
+        id: viewer
+        canvas_item: viewer_canvas
+        width: viewer_page.width
+    }
 
     Rectangle {
         anchors.fill: parent
         color: "#040810"
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onPressed: (mouse) => { if (mouse.button === Qt.LeftButton) viewer.close() }
     }
     Item {
         anchors.fill: parent
@@ -122,7 +135,7 @@ DaoMarkArtViewerBase {
         }
         Text {
             objectName: "ViewerPager"
-            width: Math.max(120, viewer.width - 2 * 152 - 36 - 96)
+            width: Math.max(120, viewer_page.width - 2 * 152 - 36 - 96)
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
             text: viewer.page.pager || ""

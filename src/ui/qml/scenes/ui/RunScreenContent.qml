@@ -90,7 +90,7 @@ Item {
     // The screen plays its turns through this log.
     Binding { target: content.screen; property: "history_panel"; value: historyLog ? historyLog.model : null }
     Binding { target: content.screen; property: "character_panel"; value: characterPanel }
-    Binding { target: content.screen; property: "feedback_layer"; value: feedbackLayer }
+    Binding { target: content.screen; property: "feedback_layer"; value: feedbackLayer ? feedbackLayer.model : null }
     Binding { target: content.screen; property: "dao_mark_ripple"; value: daoMarkRipple ? daoMarkRipple.model : null }
     Binding { target: content.screen; property: "inventory_overlay"; value: inventoryOverlay ? inventoryOverlay.model : null }
     Binding { target: content.screen; property: "dao_mark_panel"; value: daoMarkPanel ? daoMarkPanel.model : null }
@@ -145,7 +145,7 @@ Item {
     }
     // Above the log and the buttons, below the settings panel: the result
     // bubbles and the ripple over the Dao-mark button.
-    FeedbackLayer { id: feedbackLayer; objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
+    FeedbackLayer { id: feedbackLayer; anchors.fill: parent; z: 10 }
     // DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; ... over DaoMarkButton }
     DaoMarkIconRipple { id: daoMarkRipple; objectName: "DaoMarkIconRipple"; z: 10; width: 160; height: 160; x: content.width - 24 - 56 - 16 - 28 - 80; y: 22 + 28 - 80 }
 
