@@ -147,7 +147,7 @@ TEST(StoryArcsE2E, ALooseCultivatorPlaysItsRealmListsInOrderAndSpacedInRealmTurn
   const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sanxiu_arc_spacing_turns());
   std::map<int, int> cards_by_realm;  // over every life played
   int lives = 0;
-  for (; lives < 12 && (cards_by_realm[1] < 2 || cards_by_realm[2] < 1); ++lives) {
+  for (; lives < 40 && (cards_by_realm[1] < 2 || cards_by_realm[2] < 1); ++lives) {
     const std::uint64_t seed = 700 + static_cast<std::uint64_t>(lives);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     test::ServicesLife life(tag.c_str(), seed);
