@@ -66,6 +66,11 @@ Item {
                             id: title
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
+                            // A narrow phone leaves the title less than its width beside
+                            // the button: it shrinks rather than running under it.
+                            width: Math.min(implicitWidth, parent.width - close_button.width - 12)
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 16
                             text: "命格与随身"
                             color: host.ink ? UiTheme.tones.ink : UiTheme.tones.gold
                             font.family: UiFonts.display_family

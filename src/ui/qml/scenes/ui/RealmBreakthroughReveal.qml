@@ -87,9 +87,12 @@ Item {
             objectName: "Center"
             anchors.fill: parent
             Column {
+                id: reveal_text
                 objectName: "RevealText"
                 anchors.centerIn: parent
-                anchors.verticalCenterOffset: parent.height * 0.16
+                // Below the middle, but never down onto the hint when the line wraps.
+                anchors.verticalCenterOffset: Math.max(0, Math.min(parent.height * 0.16,
+                    (parent.height - height) / 2 - continue_hint.anchors.bottomMargin - continue_hint.height))
                 width: parent.width
                 spacing: 18
                 Text {
@@ -186,6 +189,7 @@ Item {
                 }
             }
             Text {
+                id: continue_hint
                 objectName: "ContinueHint"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
