@@ -382,6 +382,9 @@ std::string BiographyBuilder::_realm_display_name(const Json& character, std::st
 std::string BiographyBuilder::_verdict_text(const Json& character, const Json& ending) const {
   std::string origin = text::trim(json::get_string(character, "origin_tag"));
   if (origin.empty()) origin = BIO_DEFAULT_ORIGIN;
+  // "乡野出身" is itself worded as an origin: "出身乡野", not "出身乡野出身".
+  if (text::ends_with(origin, "出身") && origin.size() > std::string_view("出身").size())
+    origin.resize(origin.size() - std::string_view("出身").size());
   const std::string talent = text::trim(json::get_string(character, "talent_tag"));
   const std::string age = RarityTable::age_to_chinese(json::get_int(character, "age"));
   const std::string realm = _realm_display_name(character, json::get_string(ending, "type"));

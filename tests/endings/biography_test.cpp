@@ -103,6 +103,10 @@ TEST(Biography, OriginParagraphWithoutTheDao) {
   no_origin.erase("origin_tag");
   EXPECT_EQ(bio.build_narrative_blocks(no_origin, Json::object())[2]["text"], "此生未得仙缘，一辈子都在凡尘中度过。");
   EXPECT_TRUE(text::starts_with(bio.build_narrative(no_origin, Json::object()), "顾长生，出身世家旁支。"));
+  // An origin worded with its own "出身" is not given a second one.
+  Json rural = life_with(Json::array());
+  rural["origin_tag"] = "乡野出身";
+  EXPECT_TRUE(text::starts_with(bio.build_narrative(rural, Json::object()), "顾长生，出身乡野。"));
 }
 
 TEST(Biography, ClosingLines) {
