@@ -156,14 +156,25 @@ Item {
                     }
                 }
                 Item {
+                    id: line_box
                     width: parent.width
                     height: line_full.implicitHeight
+                    // Too narrow for the verse on one line: break it between its halves,
+                    // not wherever the last character falls.
+                    readonly property bool fits: line_single.implicitWidth <= width
+                    function fitted(text) { return fits ? text : text.replace(/\u3000/g, "\n") }
+                    Text {
+                        id: line_single
+                        text: host.view.line
+                        visible: false
+                        font: line.font
+                    }
                     Text {
                         // The whole line, unseen, holds the height while the line crawls.
                         id: line_full
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: host.view.line
+                        text: line_box.fitted(host.view.line)
                         opacity: 0
                         font: line.font
                         lineHeight: 1.3
@@ -174,7 +185,7 @@ Item {
                         objectName: "AtmosphereLine"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: host.view.line_shown
+                        text: line_box.fitted(host.view.line_shown)
                         // With large text a line can be wider than the screen.
                         wrapMode: Text.Wrap
                         opacity: host.view.line_opacity
