@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "dao_marks/dao_mark_definitions.h"
+#include "dao_settlement/dao_mark_settlement.h"
 #include "endings/ending_taxonomy.h"
 #include "core/text_variant.h"
 #include "data/origin_definitions.h"
@@ -115,6 +116,7 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     // The services hand the game's handler back when they close.
     if (!services.taptap_service().has_privacy_consent()) PlatformSink::set_track_event_handler(nullptr);
     GameState& state = services.game_state();
+    _mid_run_saves = _carry_memory ? &services.save_manager() : nullptr;
     for (std::int64_t i = 0; i < lives; ++i) {
       if (_seeded) {
         _life_seed = _first_seed + static_cast<std::uint64_t>(i);
@@ -138,6 +140,7 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     if (_carry_memory) _read_lit_dao_marks(services);
     // The runtime reads the batch's run state, which goes with the services.
     _driver.reset();
+    _mid_run_saves = nullptr;
   }
   for (const std::string& line : _tally.summary_lines()) log_line(line);
 }
@@ -261,6 +264,14 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     }
     const Json outcome = _driver->resolve_choice(choice);
     if (on_card) on_card(*event, age_shown, choice, outcome);
+    // Play settles the marks after every answer, so one held only for a while
+    // (a stain washed off later, the demon stilled for one card) lights there:
+    // a carried life is settled the same way.
+    if (_mid_run_saves && state.is_game_active()) {
+      const Json settled = _mid_run_saves->dao_settlement().settle_mid_run_dao_marks(state.character());
+      const Json& earned = json::array_ref(settled, "earned");
+      if (json::get_bool(settled, "ok") && !earned.empty()) state.record_mid_run_dao_marks(earned);
+    }
   }
   std::string type = json::get_string(state.last_ending(), "type");
   // Built member by member: a braced list builds every pair as a list first.

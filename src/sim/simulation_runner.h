@@ -19,6 +19,7 @@
 namespace xianlu {
 
 class GameState;
+class SaveManager;
 class Services;
 
 // What a batch's summary reads of its lives, as counters: a batch of any
@@ -119,7 +120,8 @@ class SimulationRunner {
   void set_origins(std::vector<std::string> origins) { _origins = std::move(origins); }
   void set_talent(std::string talent) { _talent = std::move(talent); }
   // Each finished life goes into the batch's own archive, so the next life's
-  // cross-run filter reads the memory a player's next life would.
+  // cross-run filter reads the memory a player's next life would; its marks
+  // are settled after every answer too, as the game settles them.
   void set_carry_memory(bool carry) { _carry_memory = carry; }
   // Lives are set up as the setup screen's dice would set them up, against
   // the batch's own profile: origin, talent and possessions within its sand
@@ -175,6 +177,8 @@ class SimulationRunner {
   std::vector<std::string> _origins;
   std::string _talent;
   bool _carry_memory = false;
+  // The batch's own saves while a carried batch runs, for the marks a life lights mid-way.
+  SaveManager* _mid_run_saves = nullptr;
   bool _setup_dice = false;
   bool _game_card_cap = false;
   // Whether the batch's origins name every playable one.

@@ -132,6 +132,53 @@ TEST_F(SimulationRunnerTest, APresentationThatIsNoReadyCardEndsTheLoop) {
   }
 }
 
+// Holds the incense stain for one answer and washes it off before the life ends.
+class StainForAWhileDriver final : public SimulationRunner::LifeDriver {
+ public:
+  StainForAWhileDriver(GameState& state, bool stain) : _state(state), _stain(stain) {}
+  void initialize() override {}
+  void begin_run() override {}
+  Json get_next_presentation() override { return ready(card(2)); }
+  Json resolve_choice(std::int64_t) override {
+    if (++_answers == 1 && _stain) _state.add_tag("香火失信");
+    if (_answers == 2) {
+      _state.remove_tag("香火失信");
+      _state.end_game(Json{{"type", "mortal_old_age"}});
+    }
+    return Json{{"result_text", "然后"}};
+  }
+
+ private:
+  GameState& _state;
+  bool _stain;
+  int _answers = 0;
+};
+
+TEST_F(SimulationRunnerTest, ACarriedLifeLightsAMarkItHeldOnlyMidWayAsPlayDoes) {
+  struct Case {
+    const char* what;
+    bool stain;
+    bool lit;
+  };
+  const Case cases[] = {{"stained for a while", true, true}, {"never stained", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulationRunner runner;
+    runner.set_origins({"daoist_disciple"});
+    runner.set_carry_memory(true);
+    runner.set_driver_factory([&](GameState& s) { return std::make_unique<StainForAWhileDriver>(s, c.stain); });
+    bool recorded = false;  // the live character holds the mark it lit mid-way, as the run screen records it
+    runner.run(1, {}, [&](GameState& batch_state, const Json&) {
+      EXPECT_FALSE(batch_state.has_tag("香火失信")) << "the life ends without the stain";
+      for (const Json& mark : json::array_ref(batch_state.character(), "dao_marks_earned"))
+        recorded = recorded || json::get_string(mark, "id") == "daoist_incense_debt_stain";
+    });
+    const auto& lit = runner.lit_dao_marks();
+    EXPECT_EQ(std::count(lit.begin(), lit.end(), "daoist_incense_debt_stain") == 1, c.lit);
+    EXPECT_EQ(recorded, c.lit);
+  }
+}
+
 TEST_F(SimulationRunnerTest, BatchCountsEndingsInTheOrderTheyFirstOccur) {
   SimulationRunner runner;
   std::deque<std::string> endings{"ending_a", "ending_b", "ending_a"};
