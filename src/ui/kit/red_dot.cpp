@@ -40,29 +40,10 @@ RedDot::Geometry RedDot::geometry_for(QSizeF target_size, QSizeF minimum_size, d
   return g;
 }
 
-void RedDot::set_host_size(QSizeF size) {
-  if (size == _host_size) return;
-  _host_size = size;
-  refit();
-}
-
-void RedDot::set_minimum_size(QSizeF size) {
-  if (size == _minimum_size) return;
-  _minimum_size = size;
-  refit();
-}
-
-void RedDot::set_dot_ratio(double ratio) {
-  if (ratio == _dot_ratio) return;
-  _dot_ratio = ratio;
-  refit();
-}
-
-void RedDot::set_corner_inset_ratio(double ratio) {
-  if (ratio == _corner_inset_ratio) return;
-  _corner_inset_ratio = ratio;
-  refit();
-}
+void RedDot::set_host_size(QSizeF size) { refit_on(_host_size, size); }
+void RedDot::set_minimum_size(QSizeF size) { refit_on(_minimum_size, size); }
+void RedDot::set_dot_ratio(double ratio) { refit_on(_dot_ratio, ratio); }
+void RedDot::set_corner_inset_ratio(double ratio) { refit_on(_corner_inset_ratio, ratio); }
 
 void RedDot::refit() {
   _geometry = geometry_for(_host_size, _minimum_size, _dot_ratio, _corner_inset_ratio);

@@ -59,6 +59,13 @@ class RedDot : public QQuickPaintedItem {
 
  private:
   void refit();
+  // Takes a new input and sizes the dot again when it changed.
+  template <typename T>
+  void refit_on(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    refit();
+  }
 
   QSizeF _host_size;
   QSizeF _minimum_size;
