@@ -21,14 +21,14 @@ FlowBox {
         return 1 + c3 * Math.pow(t - 1, 3) + c1 * Math.pow(t - 1, 2)
     }
 
-    // The pills, the flow's only laid-out children, in order, made afresh for new chips.
-    Repeater {
-        visible: false
+    // The pills are the flow's only children, in order, made afresh for new chips.
+    Instantiator {
         model: flow.chips
         delegate: TagPill {
             id: pill
             required property var modelData
             required property int index
+            parent: flow
             text: pill.modelData.text
             options: pill.modelData.options
             transformOrigin: Item.Bottom
@@ -38,11 +38,18 @@ FlowBox {
                 return t >= 1 ? 1 : 0.8 + 0.2 * flow.back_out(t)
             }
         }
+        // Out of the flow at once: a pill is deleted only later, and the flow
+        // would lay the old pills out beside the new ones till then.
+        onObjectRemoved: (index, pill) => {
+            (pill as Item).visible = false;
+            (pill as Item).parent = null
+        }
     }
 
     function progress(index) {
         if (!playing) return 1
-        if (index >= pops.length) return 0
+        // A pill on its way out has index -1.
+        if (index < 0 || index >= pops.length) return 0
         const p = pops[index]
         return p.seconds > 0 ? Math.max(0, Math.min(1, (AppContext.clock.now - p.at) / p.seconds)) : 1
     }
