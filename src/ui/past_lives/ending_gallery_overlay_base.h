@@ -3,9 +3,10 @@
 // of the taxonomy, the category pills, the faction layer behind it, the links
 // to the life and to the art viewer, and the thumbnails filled a few a frame
 // within the budget, nearest to the visible area first, through a memory
-// cache emptied whole when full, into the tiles' `thumb` role. Hidden, not freed, when closed; it takes no
-// key. Not an item: the past-lives screen makes it and hands it to the layout
-// as `model`, the layout's root to it as `page`.
+// cache emptied whole when full, into the tiles' `thumb` role. Hidden, not
+// freed, when closed; it takes no key. Not an item: the past-lives screen
+// makes it and hands it to the layout as `model`, the layout's root to it as
+// `page`.
 
 #include <QColor>
 #include <QImage>
