@@ -15,7 +15,7 @@
 #include "progression/fulfillment_tier_definitions.h"
 #include "progression/run_score_definitions.h"
 #include "platform/taptap_service.h"
-#include "run/history_slot.h"
+#include "run/history_log_model.h"
 #include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
@@ -242,7 +242,10 @@ void EndingScreen::render_bio_tab() {
                              static_cast<int>(json::get_int(row, "age")));
         l["detail"] = QString::fromStdString(text::trim(json::get_string(row, "detail")));
         l["detail_color"] = detail;
-        l["chips"] = to_variant(json::get_array(row, "chips"));
+        QVariantList pills;
+        for (const Json& chip : json::get_array(row, "chips"))
+          if (QVariantMap pill = HistoryLogModel::pill_of(chip); !pill.isEmpty()) pills.push_back(pill);
+        l["chips"] = pills;
         out.push_back(l);
       }
     }
@@ -573,8 +576,6 @@ QColor EndingScreen::sand_color() const {
   return QColor::fromRgbF(static_cast<float>(tint(gold.redF(), t.r)), static_cast<float>(tint(gold.greenF(), t.g)),
                           static_cast<float>(tint(gold.blueF(), t.b)));
 }
-
-void EndingScreen::add_chip(QQuickItem* flow, const QVariantMap& chip) { HistorySlot::add_chip_to_flow(flow, chip); }
 
 void EndingScreen::leave() {
   AppContext* ctx = AppContext::instance();

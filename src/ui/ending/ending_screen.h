@@ -47,6 +47,7 @@ class EndingScreen : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList dao_mark_pills READ dao_mark_pills NOTIFY built)
   Q_PROPERTY(QVariantList key_tag_pills READ key_tag_pills NOTIFY built)
   Q_PROPERTY(QVariantList key_possession_pills READ key_possession_pills NOTIFY built)
+  // The biography's lines; a chronicle row's `chips` are pills ({text, options}) as the log draws them.
   Q_PROPERTY(QVariantList bio_lines READ bio_lines NOTIFY bio_changed)
   Q_PROPERTY(int bio_tab READ bio_tab NOTIFY bio_changed)
   Q_PROPERTY(bool bio_open READ bio_open NOTIFY modals_changed)
@@ -176,8 +177,6 @@ class EndingScreen : public QObject, public QQmlParserStatus {
   // The Dao-mark grid's width that lines up with most tag rows, -1 to keep
   // its own; `boxes` are the tag pills' {x, y, width}.
   Q_INVOKABLE double fit_dao_grid(const QVariantList& boxes, double flow_width, double grid_min_width) const;
-  // A chronicle row's chip as the run screen's log draws it.
-  Q_INVOKABLE void add_chip(QQuickItem* flow, const QVariantMap& chip);
   // The shown entry's tooltips and the claim, for tests.
   SandClaim* claim() const { return _claim.get(); }
 

@@ -23,6 +23,15 @@ void RecordListModel::set_records(QList<QVariantMap> records, bool remake) {
   }
 }
 
+bool RecordListModel::set_field(int row, const QByteArray& field, const QVariant& value) {
+  const qsizetype at = _fields.indexOf(field);
+  if (row < 0 || row >= count() || at < 0) return false;
+  _records[row].insert(QString::fromLatin1(field), value);
+  const QModelIndex changed = index(row);
+  Q_EMIT dataChanged(changed, changed, {Qt::UserRole + 1 + static_cast<int>(at)});
+  return true;
+}
+
 int RecordListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {

@@ -23,6 +23,8 @@ class RecordListModel : public QAbstractListModel {
   explicit RecordListModel(QList<QByteArray> fields, QObject* parent = nullptr);
 
   void set_records(QList<QVariantMap> records, bool remake = false);
+  // One field of one row, told as that role alone; false for a row or field it lacks.
+  bool set_field(int row, const QByteArray& field, const QVariant& value);
   const QList<QVariantMap>& records() const { return _records; }
   int count() const { return static_cast<int>(_records.size()); }
 

@@ -7,23 +7,25 @@
 
 namespace xianlu {
 
-RedDotDisc::RedDotDisc(QQuickItem* parent) : QQuickPaintedItem(parent) {
+RedDot::RedDot(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAcceptedMouseButtons(Qt::NoButton);
   setAcceptTouchEvents(false);
   setAntialiasing(true);
+  refit();
 }
 
-void RedDotDisc::paint(QPainter* painter) {
+void RedDot::paint(QPainter* painter) {
   painter->setRenderHint(QPainter::Antialiasing);
   const QRectF r = boundingRect();
+  const double radius = _geometry.corner_radius, border = _geometry.border_width;
   QPainterPath outer;
-  outer.addRoundedRect(r, _corner_radius, _corner_radius);
-  painter->fillPath(outer, RedDot::DOT_BORDER);
-  const QRectF inner = r.adjusted(_border_width, _border_width, -_border_width, -_border_width);
-  const double inner_radius = std::max(0.0, _corner_radius - _border_width);
+  outer.addRoundedRect(r, radius, radius);
+  painter->fillPath(outer, DOT_BORDER);
+  const QRectF inner = r.adjusted(border, border, -border, -border);
+  const double inner_radius = std::max(0.0, radius - border);
   QPainterPath fill;
   fill.addRoundedRect(inner, inner_radius, inner_radius);
-  painter->fillPath(fill, RedDot::DOT_COLOR);
+  painter->fillPath(fill, DOT_COLOR);
 }
 
 RedDot::Geometry RedDot::geometry_for(QSizeF target_size, QSizeF minimum_size, double dot_ratio,
@@ -38,29 +40,16 @@ RedDot::Geometry RedDot::geometry_for(QSizeF target_size, QSizeF minimum_size, d
   return g;
 }
 
-QQuickItem* RedDot::attach(QQuickItem* target, double dot_ratio, double corner_inset_ratio) {
-  if (!target) return nullptr;
-  const QSizeF minimum = target->property("minimum_size").toSizeF();
-  const Geometry g = geometry_for(target->size(), minimum, dot_ratio, corner_inset_ratio);
-  auto* dot = new RedDotDisc(target);
-  dot->setObjectName(QStringLiteral("RedDot"));
-  dot->setParentItem(target);
-  dot->setSize(QSizeF(g.size, g.size));
-  dot->_border_width = g.border_width;
-  dot->_corner_radius = g.corner_radius;
-  dot->_inset = g.inset;
-  dot->setZ(1000);
-  // Anchored to the top-right corner: the centre `inset` in from both edges.
-  auto place = [dot, target] {
-    dot->setPosition(QPointF(target->width() - dot->_inset - dot->width() / 2.0, dot->_inset - dot->height() / 2.0));
-  };
-  place();
-  QObject::connect(target, &QQuickItem::widthChanged, dot, place);
-  return dot;
-}
+void RedDot::set_host_size(QSizeF size) { refit_on(_host_size, size); }
+void RedDot::set_minimum_size(QSizeF size) { refit_on(_minimum_size, size); }
+void RedDot::set_dot_ratio(double ratio) { refit_on(_dot_ratio, ratio); }
+void RedDot::set_corner_inset_ratio(double ratio) { refit_on(_corner_inset_ratio, ratio); }
 
-void RedDot::detach(QQuickItem* dot) {
-  if (dot) dot->deleteLater();
+void RedDot::refit() {
+  _geometry = geometry_for(_host_size, _minimum_size, _dot_ratio, _corner_inset_ratio);
+  setImplicitSize(_geometry.size, _geometry.size);
+  update();
+  Q_EMIT geometry_changed();
 }
 
 }  // namespace xianlu

@@ -66,28 +66,52 @@ QColor TagPill::border_color() const { return to_qcolor(_look.border_colour); }
 
 void TagPill::setup(const QString& text_value, const QVariantMap& options) {
   _text = text_value;
-  _options = options_record(options);
-  const std::string before = _look.theme_variation;
-  apply();
-  if (_look.theme_variation != before) Q_EMIT theme_variation_changed();
+  store_options(options);
+  if (isComponentComplete()) apply();
+}
+
+void TagPill::set_text(const QString& text_value) {
+  if (text_value == _text) return;
+  _text = text_value;
+  if (isComponentComplete()) apply();
+}
+
+void TagPill::set_options(const QVariantMap& options) {
+  if (store_options(options) && isComponentComplete()) apply();
+}
+
+bool TagPill::store_options(const QVariantMap& options) {
   const QVariant tap = options.value(QStringLiteral("on_tap"));
   _on_tap_js = tap.canConvert<QJSValue>() ? tap.value<QJSValue>() : QJSValue();
   if (!_on_tap_js.isCallable()) _on_tap_js = QJSValue();
+  if (options == _options_map) return false;
+  _options_map = options;
+  _options = options_record(options);
+  Q_EMIT options_changed();
+  return true;
+}
+
+// A declared pill is measured once, with its text and options both set.
+void TagPill::componentComplete() {
+  QQuickItem::componentComplete();
+  apply();
 }
 
 void TagPill::set_variation_style(const QVariantMap& style) {
   if (style == _variation_style) return;
   _variation_style = style;
   Q_EMIT variation_style_changed();
-  apply();
+  if (isComponentComplete()) apply();
 }
 
 // Text, options and the theme's frame are applied whole each time any changes.
 void TagPill::apply() {
+  const std::string before = _look.theme_variation;
   _look = TagPillStyle::resolve(_text.toStdString(), _options, tag_measurer(),
                                 TagPillStyle::theme_base(to_json(QVariant(_variation_style))));
   setImplicitWidth(_look.min_width);
   setImplicitHeight(_look.min_height);
+  if (_look.theme_variation != before) Q_EMIT theme_variation_changed();
   Q_EMIT look_changed();
 }
 

@@ -24,7 +24,9 @@ class TagPill : public QQuickItem {
   Q_OBJECT
   // Its layout, scenes/ui/TagPill.qml, is the QML type TagPill.
   QML_NAMED_ELEMENT(TagPillBase)
-  Q_PROPERTY(QString text READ text NOTIFY look_changed)
+  // A layout declares a pill by its text and `TagPillOptions`; `setup` sets both.
+  Q_PROPERTY(QString text READ text WRITE set_text NOTIFY look_changed)
+  Q_PROPERTY(QVariantMap options READ options WRITE set_options NOTIFY options_changed)
   Q_PROPERTY(QString tooltip READ tooltip NOTIFY look_changed)
   Q_PROPERTY(QColor pill_color READ pill_color NOTIFY look_changed)
   Q_PROPERTY(QColor text_color READ text_color NOTIFY look_changed)
@@ -63,6 +65,9 @@ class TagPill : public QQuickItem {
   static QString tag_font_family();
 
   QString text() const { return _text; }
+  void set_text(const QString& text_value);
+  QVariantMap options() const { return _options_map; }
+  void set_options(const QVariantMap& options);
   QString tooltip() const { return QString::fromStdString(_look.tooltip); }
   QColor pill_color() const;
   QColor text_color() const;
@@ -92,6 +97,7 @@ class TagPill : public QQuickItem {
 
  Q_SIGNALS:
   void look_changed();
+  void options_changed();
   void theme_variation_changed();
   void variation_style_changed();
   void tooltip_open_changed();
@@ -102,14 +108,18 @@ class TagPill : public QQuickItem {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseUngrabEvent() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
+  void componentComplete() override;
 
  private:
   void apply();
+  // Keeps the options and the tap action; true when the options changed.
+  bool store_options(const QVariantMap& options);
   void open_tooltip(const QPointF& window_point);
   void show_popup(const QPointF& window_point);
   static QColor to_qcolor(const Rgba& c);
 
   QString _text;
+  QVariantMap _options_map;
   Json _options = Json::object();
   QVariantMap _variation_style;
   TagPillStyle::Look _look;

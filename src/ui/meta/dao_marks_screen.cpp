@@ -1,9 +1,5 @@
 #include "meta/dao_marks_screen.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-
-#include "core/log.h"
 #include "dao_marks/dao_mark_definitions.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "platform/leaderboard_service.h"
@@ -27,27 +23,6 @@ namespace Rules = DaoMarksScreenRules;
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-const QUrl BOARD_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml"));
-
-constexpr double BOARD_LAYER = 100;
-
-// A layout made under `parent` with its initial properties, or nullptr.
-QQuickItem* make_layout(QQuickItem* parent, const QUrl& url, const QVariantMap& properties = {}) {
-  QQmlEngine* engine = qmlEngine(parent);
-  if (!engine) return nullptr;
-  QQmlComponent component(engine, url);
-  QObject* made = component.createWithInitialProperties(properties, qmlContext(parent));
-  auto* item = qobject_cast<QQuickItem*>(made);
-  if (!item) {
-    log_line("DaoMarksScreen: " + component.errorString().toStdString());
-    delete made;
-    return nullptr;
-  }
-  item->setParentItem(parent);
-  item->setParent(parent);
-  return item;
-}
 
 }  // namespace
 
@@ -345,13 +320,15 @@ void DaoMarksScreen::open_art(const QString& node_id) {
 }
 
 void DaoMarksScreen::open_board() {
-  if (!_board_link) return;
-  if (!_page) return;
-  QQuickItem* board = make_layout(_page, BOARD_LAYOUT,
-                                  {{"tier_index", _tier},
-                                   {"my_progress", static_cast<double>(_lit_count)},
-                                   {"my_points", static_cast<double>(_profile_points)}});
-  if (board) board->setZ(BOARD_LAYER);
+  if (!_board_link || _board_open) return;
+  _board_open = true;
+  Q_EMIT board_changed();
+}
+
+void DaoMarksScreen::close_board() {
+  if (!_board_open) return;
+  _board_open = false;
+  Q_EMIT board_changed();
 }
 
 void DaoMarksScreen::on_return_pressed() {

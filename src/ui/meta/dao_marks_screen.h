@@ -57,6 +57,12 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString progress_label READ progress_label NOTIFY refreshed)
   Q_PROPERTY(QString rank_label READ rank_label NOTIFY rank_changed)
   Q_PROPERTY(bool board_link_visible READ board_link_visible NOTIFY refreshed)
+  // The leaderboard overlay: open or not, and what it opens with.
+  Q_PROPERTY(bool board_open READ board_open NOTIFY board_changed)
+  Q_PROPERTY(int board_tier READ board_tier NOTIFY refreshed)
+  // Whole counts, as QML numbers.
+  Q_PROPERTY(double board_progress READ board_progress NOTIFY refreshed)
+  Q_PROPERTY(double board_points READ board_points NOTIFY refreshed)
   Q_PROPERTY(QString gallery_text READ gallery_text NOTIFY refreshed)
   Q_PROPERTY(bool unlock_visible READ unlock_visible NOTIFY refreshed)
   Q_PROPERTY(QString unlock_title READ unlock_title NOTIFY refreshed)
@@ -111,6 +117,8 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void select_filter(int points);
   Q_INVOKABLE void toggle_unlock_track();
   Q_INVOKABLE void open_board();
+  // The board took itself away ("关闭", its veil, a back key).
+  Q_INVOKABLE void close_board();
   Q_INVOKABLE void open_art(const QString& node_id);
   Q_INVOKABLE void on_return_pressed();
   // Back keys close the detail overlay while it is open.
@@ -128,6 +136,10 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   QString progress_label() const { return _progress_label; }
   QString rank_label() const;
   bool board_link_visible() const { return _board_link; }
+  bool board_open() const { return _board_open; }
+  int board_tier() const { return _tier; }
+  double board_progress() const { return static_cast<double>(_lit_count); }
+  double board_points() const { return static_cast<double>(_profile_points); }
   QString gallery_text() const { return _gallery_text; }
   bool unlock_visible() const { return _unlock_visible; }
   QString unlock_title() const { return _unlock_title; }
@@ -169,6 +181,7 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   void detail_changed();
   void track_changed();
   void page_changed();
+  void board_changed();
   // The detail list goes back to its top.
   void detail_scroll_reset();
 
@@ -209,6 +222,7 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   QString _sand_text, _counter_tooltip, _tier_icon, _tier_label, _progress_label, _gallery_text;
   QColor _tier_color;
   bool _board_link = false;
+  bool _board_open = false;
   bool _unlock_visible = false;
   QString _unlock_title, _unlock_progress;
   // entry

@@ -64,10 +64,6 @@ void DaohenBoardOverlay::close() {
   if (_session) _session->close();
   if (AppContext* ctx = AppContext::instance()) ctx->input()->close_modal(this);
   Q_EMIT closed();
-  if (!_page) return;
-  _page->setVisible(false);
-  _page->setParentItem(nullptr);
-  _page->deleteLater();
 }
 
 void DaohenBoardOverlay::handle_back(const QString&) { close(); }

@@ -2,8 +2,9 @@
 // DaohenBoardOverlay: the view-model of the leaderboard panel over the Dao
 // marks screen (`scenes/ui/DaohenBoardOverlay`). DaohenBoardSession holds its
 // rules; this hands them to the layout, counts the load time limit on the UI
-// clock, and removes the panel on "关闭", a tap on the veil or a back key. Not
-// an item: the layout owns every item and hands its root over as `page`.
+// clock, and closes on "关闭", a tap on the veil or a back key: its holder
+// then removes the panel. Not an item: the layout owns every item and hands
+// its root over as `page`.
 
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>

@@ -46,15 +46,13 @@ void EndingGalleryOverlayBase::open() {
   set_title_and_pills();
   build_grid();
   Q_EMIT scroll_to_top();
-  if (!_scroll_listener && _scroll) {
-    // A scroll wakes the thumbnail work when jobs are pending.
-    connect(_scroll, SIGNAL(contentYChanged()), this, SLOT(_wake()));
-    _scroll_listener = true;
-  }
   _working = !_jobs.empty();
 }
 
-void EndingGalleryOverlayBase::_wake() {
+void EndingGalleryOverlayBase::set_view_top(double top) {
+  if (top == _view_top) return;
+  _view_top = top;
+  Q_EMIT view_changed();
   if (_shown && !_jobs.empty()) _working = true;
 }
 
@@ -106,12 +104,15 @@ void EndingGalleryOverlayBase::build_grid() {
                          {QStringLiteral("art_enabled"), !t.art.empty()},
                          {QStringLiteral("life_enabled"), t.latest_index >= 0},
                          {QStringLiteral("life_tooltip"),
-                          qs(t.latest_index >= 0 ? G::LIFE_TOOLTIP : G::LIFE_GONE_TOOLTIP)}};
+                          qs(t.latest_index >= 0 ? G::LIFE_TOOLTIP : G::LIFE_GONE_TOOLTIP)},
+                         {QStringLiteral("thumb"), QImage()}};
+    if (t.unlocked && !t.art.empty()) _jobs.push_back({static_cast<int>(i), QString::fromStdString(t.art.front())});
   }
   for (const QVariant& t : tiles) records << t.toMap();
   _tiles = tiles;
-  // Every tile is made anew, so each asks for its thumbnail again.
+  // Every tile is made anew, its thumbnail filled again from the cache or the disk.
   _tile_model.set_records(std::move(records), true);
+  _working = _shown && !_jobs.empty();
   Q_EMIT grid_changed();
   AppContext* ctx = AppContext::instance();
   if (ctx && _page) ctx->bind_tree_ui_sfx(_page);
@@ -127,28 +128,12 @@ void EndingGalleryOverlayBase::select_category(const QString& id) {
   _working = !_jobs.empty();
 }
 
-void EndingGalleryOverlayBase::attach_thumb(int tile_index, QQuickItem* holder, QQuickItem* tile) {
-  if (tile_index < 0 || static_cast<std::size_t>(tile_index) >= _tile_specs.size()) return;
-  const G::Tile& t = _tile_specs[static_cast<std::size_t>(tile_index)];
-  auto* thumb = qobject_cast<GalleryThumb*>(holder);
-  if (!t.unlocked || t.art.empty() || !thumb) return;
-  _jobs.push_back({thumb, QString::fromStdString(t.art.front()), tile});
-  _working = _shown;
-  Q_EMIT jobs_changed();
-}
-
 void EndingGalleryOverlayBase::sort_jobs() {
   if (_jobs.size() < 2) return;
-  double top = 0, bottom = _page ? _page->height() : 0;
-  if (_scroll) {
-    const QPointF origin = _scroll->mapToScene(QPointF(0, 0));
-    top = origin.y();
-    bottom = top + _scroll->height();
-  }
-  auto key = [&](const Job& j) {
-    if (!j.tile) return G::job_key(true, 0, top, bottom);
-    return G::job_key(false, j.tile->mapToScene(QPointF(0, 0)).y(), top, bottom);
-  };
+  // In the grid's own frame: a tile's top from its row, the view from the scroll.
+  const double top = _view_top, bottom = _view_top + _view_height;
+  const int columns = std::max(1, _grid_columns);
+  auto key = [&](const Job& j) { return G::job_key(false, (j.tile / columns) * _row_pitch, top, bottom); };
   std::stable_sort(_jobs.begin(), _jobs.end(), [&](const Job& a, const Job& b) { return key(a) < key(b); });
 }
 
@@ -165,9 +150,8 @@ int EndingGalleryOverlayBase::process_thumbnail_frame() {
       [this] {
         Job job = _jobs.front();
         _jobs.erase(_jobs.begin());
-        if (!job.holder) return false;
         const QImage texture = texture_for(job.path);
-        if (!texture.isNull()) job.holder->set_image(texture);
+        if (!texture.isNull()) _tile_model.set_field(job.tile, "thumb", texture);
         return true;
       },
       [&timer] { return static_cast<std::int64_t>(timer.nsecsElapsed() / 1000); });

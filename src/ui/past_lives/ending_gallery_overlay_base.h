@@ -3,9 +3,10 @@
 // of the taxonomy, the category pills, the faction layer behind it, the links
 // to the life and to the art viewer, and the thumbnails filled a few a frame
 // within the budget, nearest to the visible area first, through a memory
-// cache emptied whole when full. Hidden, not freed, when closed; it takes no
-// key. Not an item: the past-lives screen makes it and hands it to the layout
-// as `model`, the layout's root to it as `page`.
+// cache emptied whole when full, into the tiles' `thumb` role. Hidden, not
+// freed, when closed; it takes no key. Not an item: the past-lives screen
+// makes it and hands it to the layout as `model`, the layout's root to it as
+// `page`.
 
 #include <QColor>
 #include <QImage>
@@ -23,8 +24,6 @@
 
 namespace xianlu {
 
-class GalleryThumb;
-
 class EndingGalleryOverlayBase : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -33,7 +32,8 @@ class EndingGalleryOverlayBase : public QObject {
   Q_PROPERTY(QString title READ title NOTIFY grid_changed)
   Q_PROPERTY(QString category READ category NOTIFY grid_changed)
   Q_PROPERTY(QVariantList pills READ pills NOTIFY grid_changed)
-  // The grid's tiles: index, type, unlocked, title, art_enabled, life_enabled, life_tooltip.
+  // The grid's tiles: index, type, unlocked, title, art_enabled, life_enabled, life_tooltip, thumb (a QImage,
+  // null until filled).
   Q_PROPERTY(xianlu::RecordListModel* tile_model READ tile_model CONSTANT)
   Q_PROPERTY(bool empty_hint_visible READ empty_hint_visible NOTIFY grid_changed)
   Q_PROPERTY(int tile_width READ tile_width NOTIFY grid_changed)
@@ -43,7 +43,12 @@ class EndingGalleryOverlayBase : public QObject {
   Q_PROPERTY(QColor beam_tint READ beam_tint NOTIFY faction_changed)
   Q_PROPERTY(int pending_jobs READ pending_jobs NOTIFY jobs_changed)
   Q_PROPERTY(int cache_size READ cache_size NOTIFY jobs_changed)
-  Q_PROPERTY(QQuickItem* scroll_area MEMBER _scroll NOTIFY scroll_area_changed)
+  // What the layout shows of the grid, which puts the visible tiles' thumbnails first: the scroll's offset
+  // and height, the grid's columns and the step from one row of tiles to the next.
+  Q_PROPERTY(double view_top READ view_top WRITE set_view_top NOTIFY view_changed)
+  Q_PROPERTY(double view_height MEMBER _view_height NOTIFY view_changed)
+  Q_PROPERTY(int grid_columns MEMBER _grid_columns NOTIFY view_changed)
+  Q_PROPERTY(double row_pitch MEMBER _row_pitch NOTIFY view_changed)
   Q_PROPERTY(QString GOLD READ gold CONSTANT)
 
  public:
@@ -65,6 +70,9 @@ class EndingGalleryOverlayBase : public QObject {
   int pending_jobs() const { return static_cast<int>(_jobs.size()); }
   int cache_size() const { return static_cast<int>(_cache.size()); }
   static QString gold() { return QString::fromLatin1(EndingGalleryRules::GOLD); }
+  double view_top() const { return _view_top; }
+  // A scroll wakes the thumbnail work when jobs are pending.
+  void set_view_top(double top);
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void close();
@@ -72,21 +80,16 @@ class EndingGalleryOverlayBase : public QObject {
   Q_INVOKABLE void open_life(int tile_index);
   // Opens the viewer over the gallery; returns it.
   Q_INVOKABLE QQuickItem* open_art(int tile_index);
-  // A tile delegate hands over its image holder once made.
-  Q_INVOKABLE void attach_thumb(int tile_index, QQuickItem* holder, QQuickItem* tile);
   // One frame of thumbnail work (the clock's tick calls it); the number filled.
   Q_INVOKABLE int process_thumbnail_frame();
   // The texture for a path at the current thumbnail size, through the memory cache.
   QImage texture_for(const QString& path);
 
- public Q_SLOTS:
-  void _wake();
-
  Q_SIGNALS:
   void grid_changed();
   void faction_changed();
   void jobs_changed();
-  void scroll_area_changed();
+  void view_changed();
   void shown_changed();
   void scroll_to_top();
   // The ambience layer takes this faction ("" hides it).
@@ -94,9 +97,8 @@ class EndingGalleryOverlayBase : public QObject {
 
  private:
   struct Job {
-    QPointer<GalleryThumb> holder;
+    int tile = 0;
     QString path;
-    QPointer<QQuickItem> tile;
   };
   void refresh_faction();
   void build_grid();
@@ -107,7 +109,8 @@ class EndingGalleryOverlayBase : public QObject {
   QString _title;
   QVariantList _pills;
   QVariantList _tiles;
-  RecordListModel _tile_model{{"index", "type", "unlocked", "title", "art_enabled", "life_enabled", "life_tooltip"}};
+  RecordListModel _tile_model{
+      {"index", "type", "unlocked", "title", "art_enabled", "life_enabled", "life_tooltip", "thumb"}};
   std::vector<EndingGalleryRules::Tile> _tile_specs;
   Json _archive = Json::array();
   EndingGalleryRules::TypeSet _unlocked;
@@ -117,10 +120,10 @@ class EndingGalleryOverlayBase : public QObject {
   QUrl _faction_url;
   QColor _glow = QColor::fromRgbF(1, 1, 1);
   QColor _beam = QColor::fromRgbF(1, 1, 1);
-  QPointer<QQuickItem> _scroll;
   QPointer<QQuickItem> _page;
+  double _view_top = 0, _view_height = 0, _row_pitch = 0;
+  int _grid_columns = 1;
   bool _shown = false;
-  bool _scroll_listener = false;
   bool _working = false;
 };
 

@@ -40,6 +40,7 @@ QImage thumbnail_for(const QString& image_path, std::pair<int, int> size) {
 GalleryThumb::GalleryThumb(QQuickItem* parent) : QQuickPaintedItem(parent) { setAcceptedMouseButtons(Qt::NoButton); }
 
 void GalleryThumb::set_image(const QImage& image) {
+  if (image.cacheKey() == _image.cacheKey()) return;
   _image = image;
   Q_EMIT image_changed();
   update();

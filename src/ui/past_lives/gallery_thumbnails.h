@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <utility>
@@ -21,10 +22,15 @@ QImage thumbnail_for(const QString& image_path, std::pair<int, int> size = Endin
 class GalleryThumb : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
+  // The tile's thumbnail (a QImage), bound from the gallery's list; a null image paints nothing.
+  // A variant, since QML has no QImage type to lint the binding against.
+  Q_PROPERTY(QVariant image READ image_value WRITE set_image_value NOTIFY image_changed)
   Q_PROPERTY(bool filled READ filled NOTIFY image_changed)
 
  public:
   explicit GalleryThumb(QQuickItem* parent = nullptr);
+  QVariant image_value() const { return _image; }
+  void set_image_value(const QVariant& image) { set_image(image.value<QImage>()); }
   void set_image(const QImage& image);
   bool filled() const { return !_image.isNull(); }
   void paint(QPainter* painter) override;

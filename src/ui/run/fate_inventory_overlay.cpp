@@ -1,7 +1,5 @@
 #include "fate_inventory_overlay.h"
 
-#include "kit/tag_pill.h"
-#include "kit/ui_node_utils.h"
 #include "kit/ui_typography.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -15,7 +13,8 @@ namespace {
 
 using FateInventoryRules::Pill;
 
-void add_pills(QQuickItem* flow, const std::vector<Pill>& pills) {
+QList<QVariantMap> pill_records(const std::vector<Pill>& pills) {
+  QList<QVariantMap> out;
   for (const Pill& p : pills) {
     QVariantMap options{{QStringLiteral("kind"), QString::fromStdString(p.kind)},
                         {QStringLiteral("tooltip"), QString::fromStdString(p.tooltip)},
@@ -26,8 +25,9 @@ void add_pills(QQuickItem* flow, const std::vector<Pill>& pills) {
       options.insert(QStringLiteral("color"), QString::fromLatin1(FateInventoryRules::EMPTY_COLOR.data()));
     else
       options.insert(QStringLiteral("rarity"), QString::fromStdString(p.rarity));
-    UiNodeUtils::add_tag_pill(flow, QString::fromStdString(p.text), options);
+    out.push_back({{QStringLiteral("text"), QString::fromStdString(p.text)}, {QStringLiteral("options"), options}});
   }
+  return out;
 }
 
 }  // namespace
@@ -68,22 +68,18 @@ void FateInventoryOverlay::handle_back(const QString&) { close_if_open(); }
 void FateInventoryOverlay::_on_backdrop_pressed() { close_if_open(); }
 
 void FateInventoryOverlay::_rebuild_tags() {
-  QQuickItem* flow = _tags_flow;
   AppContext* app = AppContext::instance();
-  if (!flow || !app) return;
-  UiNodeUtils::clear_children(flow);
-  add_pills(flow, FateInventoryRules::tag_pills(app->services().game_state()));
+  if (!app) return;
+  _tag_pills.set_records(pill_records(FateInventoryRules::tag_pills(app->services().game_state())));
 }
 
 void FateInventoryOverlay::_rebuild_possessions() {
-  QQuickItem* flow = _possessions_flow;
   AppContext* app = AppContext::instance();
-  if (!flow || !app) return;
-  UiNodeUtils::clear_children(flow);
+  if (!app) return;
   const std::vector<Pill> pills = FateInventoryRules::possession_pills(app->services().game_state());
   _possessions_visible = !pills.empty();
   Q_EMIT layout_changed();
-  add_pills(flow, pills);
+  _possession_pills.set_records(pill_records(pills));
 }
 
 }  // namespace xianlu

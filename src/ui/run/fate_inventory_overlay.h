@@ -3,14 +3,13 @@
 // every possession as a rarity-tinted pill with its tooltip, in a scrolling
 // panel over a dimmed screen. It shows the character as it was when opened.
 // A controller its layout scenes/ui/FateInventoryOverlay holds as `model`
-// and shows while `shown`; it fills the layout's two rows with the pills.
+// and shows while `shown`; its two lists are the rows' pills.
 
-#include <QPointer>
-#include <QQuickItem>
 #include <QSizeF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/record_list_model.h"
 #include "run/run_layers.h"
 
 namespace xianlu {
@@ -25,9 +24,9 @@ class FateInventoryOverlay : public xianlu::RunOverlay {
   Q_PROPERTY(double scroll_min_height READ scroll_min_height NOTIFY layout_changed)
   Q_PROPERTY(bool possessions_visible READ possessions_visible NOTIFY layout_changed)
   Q_PROPERTY(QSizeF close_button_size READ close_button_size CONSTANT)
-  // The rows this fills with pills.
-  Q_PROPERTY(QQuickItem* tags_flow MEMBER _tags_flow NOTIFY flows_changed)
-  Q_PROPERTY(QQuickItem* possessions_flow MEMBER _possessions_flow NOTIFY flows_changed)
+  // The two rows' pills: text and `TagPillOptions` each.
+  Q_PROPERTY(xianlu::RecordListModel* tag_pills READ tag_pills CONSTANT)
+  Q_PROPERTY(xianlu::RecordListModel* possession_pills READ possession_pills CONSTANT)
 
  public:
   static constexpr double CLOSE_BUTTON_WIDTH = 180.0;
@@ -51,11 +50,12 @@ class FateInventoryOverlay : public xianlu::RunOverlay {
   double scroll_min_height() const { return _scroll_min_height; }
   bool possessions_visible() const { return _possessions_visible; }
   static QSizeF close_button_size() { return {CLOSE_BUTTON_WIDTH, CLOSE_BUTTON_HEIGHT}; }
+  RecordListModel* tag_pills() { return &_tag_pills; }
+  RecordListModel* possession_pills() { return &_possession_pills; }
 
  Q_SIGNALS:
   void room_changed();
   void layout_changed();
-  void flows_changed();
   // The pills' scroll goes back to its top.
   void scroll_reset();
 
@@ -63,7 +63,8 @@ class FateInventoryOverlay : public xianlu::RunOverlay {
   void _rebuild_tags();
   void _rebuild_possessions();
 
-  QPointer<QQuickItem> _tags_flow, _possessions_flow;
+  RecordListModel _tag_pills{{"text", "options"}, this};
+  RecordListModel _possession_pills{{"text", "options"}, this};
   QSizeF _room;
   double _panel_width = 640, _scroll_min_height = 280;
   bool _possessions_visible = true;

@@ -3,8 +3,6 @@
 #include "core/ui_scale.h"
 #include "history_log_model.h"
 #include "kit/json_variant.h"
-#include "kit/tag_pill.h"
-#include "kit/ui_node_utils.h"
 #include "kit/ui_typography.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
@@ -39,18 +37,6 @@ void HistorySlot::setup(const QVariant& entry, bool animate, bool expanded, bool
   _chip_pops.clear();
   Q_EMIT look_changed();
   Q_EMIT reveal_changed();
-}
-
-TagPill* HistorySlot::add_chip_to_flow(QQuickItem* flow, const Json& chip) {
-  if (!flow) return nullptr;
-  const QVariantMap pill = HistoryLogModel::pill_of(chip);
-  if (pill.isEmpty()) return nullptr;
-  return UiNodeUtils::add_tag_pill(flow, pill.value(QStringLiteral("text")).toString(),
-                                   pill.value(QStringLiteral("options")).toMap());
-}
-
-TagPill* HistorySlot::add_chip_to_flow(QQuickItem* flow, const QVariantMap& chip) {
-  return add_chip_to_flow(flow, to_json(QVariant(chip)));
 }
 
 }  // namespace xianlu

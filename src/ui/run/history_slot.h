@@ -17,8 +17,6 @@
 
 namespace xianlu {
 
-class TagPill;
-
 class HistorySlot : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(HistorySlotModel)
@@ -52,10 +50,6 @@ class HistorySlot : public QObject {
   Q_INVOKABLE double compact_height(int lines) const;
   // Re-reads the text size after a change of the font size mode.
   Q_INVOKABLE void refresh_font_scale() { Q_EMIT font_changed(); }
-
-  // A pill for a `HistoryChip` in a flow container; null for an empty text or no container.
-  static TagPill* add_chip_to_flow(QQuickItem* flow, const Json& chip);
-  Q_INVOKABLE static xianlu::TagPill* add_chip_to_flow(QQuickItem* flow, const QVariantMap& chip);
 
  Q_SIGNALS:
   void look_changed();

@@ -19,6 +19,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "kit/kit_support.h"
+#include "support/visual_child.h"
 #include "state/game_state.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"
@@ -139,11 +140,13 @@ TEST_F(About, OneOpeningOfTheChangelogClearsBothDotsClaimedOrNot) {
   ASSERT_TRUE(AboutRules::about_entry_has_red_dot(saves)) << "a new profile has news";
   open();
   EXPECT_TRUE(screen().changelog_dot());
-  EXPECT_NE(window->find<QQuickItem>("ChangelogButton")->findChild<QQuickItem*>("RedDot"), nullptr);
+  EXPECT_NE(test::visual_child(window->find<QQuickItem>("ChangelogButton"), "RedDot"), nullptr);
   screen()._on_changelog_pressed();
   ASSERT_NE(overlay(), nullptr);
   EXPECT_DOUBLE_EQ(overlay()->z(), 90.0);
   EXPECT_FALSE(screen().changelog_dot());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(test::visual_child(window->find<QQuickItem>("ChangelogButton"), "RedDot"), nullptr) << "read: the dot goes";
   EXPECT_FALSE(AboutRules::about_entry_has_red_dot(saves));
   EXPECT_TRUE(ChangelogPopupItem::claim_offered()) << "reading does not claim";
   open();

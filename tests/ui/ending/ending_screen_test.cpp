@@ -17,12 +17,14 @@
 #include "platform/taptap_service.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/services.h"
+#include "kit/tag_pill.h"
 #include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "support/ui_test_env.h"
+#include "support/visual_child.h"
 #include "ui_rules/ending/sand_claim.h"
 
 namespace xianlu {
@@ -266,6 +268,21 @@ TEST_F(Ending, TheShownLifeFeedsTheBiographyAndPills) {
   const QVariantList rows = screen->bio_lines();
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows[0].toMap()["text"].toString(), "《沈青禾 · 生平行略》");
+  // A chronicle row's chips come as the log's pills, and the row's flow holds one TagPill each.
+  QVariantList chips;
+  for (const QVariant& row : rows)
+    if (!row.toMap()["chips"].toList().isEmpty()) chips = row.toMap()["chips"].toList();
+  ASSERT_EQ(chips.size(), 1);
+  EXPECT_EQ(chips[0].toMap()["text"].toString(), "修为 +12");
+  EXPECT_FALSE(chips[0].toMap()["options"].toMap().isEmpty());
+  screen->open_bio();
+  test::process_events();
+  QList<TagPill*> shown;
+  for (TagPill* pill : test::visual_children<TagPill>(window->find<QQuickItem>("BioContent")))
+    if (pill->isVisible()) shown.push_back(pill);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0]->text(), "修为 +12");
+  EXPECT_GT(shown[0]->width(), 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "kit/ui_node_utils.h"
+#include "kit/drag_scroll.h"
 #include "kit_support.h"
 
 namespace xianlu {
@@ -48,8 +48,9 @@ struct DragScrollInList : ::testing::Test {
   test::UiTestContext app;
   QQmlEngine engine;
   test::InlineLayout layout{engine,
-                            "Flickable { objectName: 'list'; width: 400; height: 300; contentHeight: 1200\n"
-                            "  KitButton { objectName: 'cell'; y: 100; width: 400; height: 100; text: '一' } }",
+                            "Flickable { id: list; objectName: 'list'; width: 400; height: 300; contentHeight: 1200\n"
+                            "  KitButton { objectName: 'cell'; y: 100; width: 400; height: 100; text: '一'\n"
+                            "              DragScroll.area: list } }",
                             {400, 300}};
   QQuickItem* list = nullptr;
   QQuickItem* cell = nullptr;
@@ -57,7 +58,6 @@ struct DragScrollInList : ::testing::Test {
     ASSERT_NE(layout.root(), nullptr) << layout.errors().toStdString();
     list = layout.root();
     cell = layout.find("cell");
-    UiNodeUtils::install_button_drag_scroll(cell, list);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout.window()));
   }
   // Presses at (200, 150), moves up by `dy` in steps, releases.
@@ -91,10 +91,10 @@ TEST_F(DragScrollInList, TwelvePixelsStillClickAndTwelveAndAHalfScroll) {
     send_mouse(w, QEvent::MouseButtonRelease, {200, 150 - c.drag}, Qt::NoButton);
     EXPECT_EQ(clicked.count(), c.clicks) << c.drag;
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), c.scrolled) << c.drag;
-    ASSERT_NE(UiNodeUtils::drag_scroll_of(cell), nullptr);
-    EXPECT_FALSE(UiNodeUtils::drag_scroll_of(cell)->start.has_value());
+    ASSERT_NE(DragScroll::of(cell), nullptr);
+    EXPECT_FALSE(DragScroll::of(cell)->state().start.has_value());
   }
-  EXPECT_EQ(UiNodeUtils::drag_scroll_area_of(cell), list);
+  EXPECT_EQ(DragScroll::of(cell)->area(), list);
 }
 
 TEST_F(DragScrollInList, LongDragScrollsTheListAndSwallowsTheClick) {
@@ -104,8 +104,8 @@ TEST_F(DragScrollInList, LongDragScrollsTheListAndSwallowsTheClick) {
   EXPECT_FALSE(cell->property("pressed").toBool());
   // Movement before the threshold never scrolls: the steps of 10 cross it at 20.
   EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 30);
-  ASSERT_NE(UiNodeUtils::drag_scroll_of(cell), nullptr);
-  EXPECT_FALSE(UiNodeUtils::drag_scroll_of(cell)->active);
+  ASSERT_NE(DragScroll::of(cell), nullptr);
+  EXPECT_FALSE(DragScroll::of(cell)->state().active);
 }
 
 }  // namespace

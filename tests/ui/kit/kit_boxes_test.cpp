@@ -4,9 +4,10 @@
 
 #include "kit/cover_design_layer.h"
 #include "kit/red_dot.h"
-#include "kit/ui_node_utils.h"
+#include "kit/tag_pill.h"
 #include "kit/ui_style_factory.h"
 #include "kit_support.h"
+#include "support/visual_child.h"
 
 namespace xianlu {
 namespace {
@@ -49,23 +50,50 @@ TEST(RedDot, Geometry) {
   }
 }
 
-TEST(RedDot, AttachStraddlesTheCornerAndLetsTapsThrough) {
+// Declared on a control, the dot straddles its top-right corner, follows its
+// width, lets taps through, and is gone once the news is read.
+TEST(RedDot, ADeclaredDotStraddlesTheCornerAndGoesWithTheNews) {
   test::UiTestContext app;
   QQmlEngine engine;
-  test::InlineLayout l(engine, "Item { Rectangle { objectName: 't'; width: 100; height: 40 } }");
+  test::InlineLayout l(engine,
+                       "Item { Rectangle { id: t; objectName: 't'; width: 100; height: 40; property bool news: true\n"
+                       "  KitRedDot { shown: t.news } } }");
   ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
   QQuickItem* target = l.find("t");
-  QQuickItem* dot = RedDot::attach(target);
+  QPointer<QQuickItem> dot = test::visual_child(target, "RedDot");
   ASSERT_NE(dot, nullptr);
-  EXPECT_EQ(dot->objectName(), QStringLiteral("RedDot"));
-  EXPECT_EQ(dot->parentItem(), target);
+  EXPECT_TRUE(target->isAncestorOf(dot));
   EXPECT_EQ(dot->acceptedMouseButtons(), Qt::NoButton);
   EXPECT_DOUBLE_EQ(dot->width(), 8.8);
-  EXPECT_DOUBLE_EQ(dot->x() + dot->width() / 2, 100);
-  EXPECT_DOUBLE_EQ(dot->y() + dot->height() / 2, 0);
+  const auto centre = [&] { return dot->mapToItem(target, QPointF(dot->width() / 2, dot->height() / 2)); };
+  EXPECT_DOUBLE_EQ(centre().x(), 100);
+  EXPECT_DOUBLE_EQ(centre().y(), 0);
   target->setWidth(160);
-  EXPECT_DOUBLE_EQ(dot->x() + dot->width() / 2, 160);
-  EXPECT_EQ(RedDot::attach(nullptr), nullptr);
+  EXPECT_DOUBLE_EQ(centre().x(), 160);
+  target->setProperty("news", false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dot.isNull());
+  EXPECT_EQ(test::visual_child(target, "RedDot"), nullptr);
+}
+
+// A pill declared by its text and options takes its look from both, and
+// again when either changes.
+TEST(TagPill, ADeclaredPillFollowsItsTextAndOptions) {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  test::InlineLayout l(engine, "TagPill { text: '剑心'; options: ({ kind: 'positive', rarity: 'blue', tooltip: '一念通明。' }) }");
+  ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
+  auto* pill = qobject_cast<TagPill*>(l.root());
+  ASSERT_NE(pill, nullptr);
+  EXPECT_EQ(pill->text(), "剑心");
+  EXPECT_EQ(pill->tooltip(), "一念通明。");
+  const QColor blue = pill->pill_color();
+  const double short_width = pill->implicitWidth();
+  pill->set_text(QStringLiteral("剑心通明万象"));
+  EXPECT_GT(pill->implicitWidth(), short_width);
+  pill->set_options({{"kind", "positive"}, {"rarity", "orange"}});
+  EXPECT_NE(pill->pill_color(), blue);
+  EXPECT_TRUE(pill->tooltip().isEmpty());
 }
 
 TEST(CoverDesignLayer, CoverScale) {
@@ -104,22 +132,6 @@ TEST(CoverDesignLayer, LayerCoversItsParentAndFollowsIt) {
   test::process_events();
   EXPECT_DOUBLE_EQ(layer->scale(), 0.5);
   layer->setParentItem(l.root());
-}
-
-TEST(UiNodeUtils, ClearChildrenEmptiesAtOnceAndFreesLater) {
-  test::UiTestContext app;
-  QQmlEngine engine;
-  test::InlineLayout l(engine, "Item { Item { objectName: 'box'; Item {} Text { text: '甲' } Rectangle {} } }");
-  ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
-  QQuickItem* box = l.find("box");
-  QList<QPointer<QQuickItem>> children;
-  for (QQuickItem* c : box->childItems()) children.append(c);
-  ASSERT_EQ(children.size(), 3);
-  UiNodeUtils::clear_children(box);
-  EXPECT_TRUE(box->childItems().isEmpty());
-  EXPECT_FALSE(children.first().isNull());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  for (const auto& c : children) EXPECT_TRUE(c.isNull());
 }
 
 }  // namespace

@@ -47,6 +47,23 @@ TEST(RecordListModel, ChangesOnlyWhatChangedAndRemakesOnAnotherLength) {
   EXPECT_EQ(count.count(), 4);
 }
 
+// One field set alone tells that row and role only; a row or field it lacks changes nothing.
+TEST(RecordListModel, OneFieldChangesOneRowsRole) {
+  RecordListModel model({"id", "text"});
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.set_records({rec("a", "甲"), rec("b", "乙")});
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  EXPECT_TRUE(model.set_field(1, "text", "乙改"));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+  EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{Qt::UserRole + 2});
+  EXPECT_EQ(test::field(model, 1, "text").toString(), "乙改");
+  EXPECT_EQ(test::field(model, 0, "text").toString(), "甲");
+  EXPECT_FALSE(model.set_field(2, "text", "丙"));
+  EXPECT_FALSE(model.set_field(0, "hidden", 0));
+  EXPECT_EQ(changed.count(), 1);
+}
+
 TEST(RecordListModel, OnlyTheNamedFieldsAreRoles) {
   RecordListModel model({"id", "text"});
   model.set_records({rec("a", "甲")});

@@ -33,6 +33,7 @@
 #include "support/dao_marks_profile.h"
 #include "support/model_field.h"
 #include "support/ui_test_env.h"
+#include "support/visual_child.h"
 #include "title/refund_notice_popup.h"
 #include "title/start_screen.h"
 #include "ui_rules/meta/dao_mark_epic_rules.h"
@@ -495,12 +496,13 @@ TEST_F(DaoMarks, TheBoardOverlayGivesUpAfterTenSecondsAndClosesOnBack) {
   EXPECT_EQ(board->pinned_text(), "同阶排名 -- · 我 · 达成 30（12.5%）");
   app.context.clock()->advance(10.0);
   EXPECT_EQ(board->list_text(), "榜单暂时没有取回来 · 稍后再来");
-  QPointer<QQuickItem> alive(page);
   EXPECT_EQ(app.context.input()->top_modal(), board);
+  // A back key closes it and lets go of the input; its holder removes it.
+  QSignalSpy closed(page, SIGNAL(closed()));
   app.context.input()->dispatch(InputDispatcher::SYSTEM_BACK);
-  test::process_events();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(alive.isNull());
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_NE(app.context.input()->top_modal(), board);
+  delete page;
 }
 
 // The board's rows are a list model: a new answer of the same length
@@ -537,7 +539,6 @@ TEST_F(DaoMarks, TheBoardsRowsFollowEachAnswerOfTheBoard) {
   EXPECT_EQ(reset.count(), 1);
   EXPECT_EQ(rows.rowCount(), 5);
   board->close();
-  page.release();  // deleted later by its own close
 }
 
 }  // namespace
@@ -582,7 +583,8 @@ TEST_F(Phone, TheBoardLinkOpensTheOverlayForThePlayersTier) {
   ASSERT_TRUE(link->isVisible());
   const QPointF p = link->mapToScene(QPointF(link->width() / 2, link->height() / 2));
   QTest::mouseClick(&window->window(), Qt::LeftButton, {}, p.toPoint());
-  auto* page = window->root()->findChild<QQuickItem*>("DaohenBoardOverlay");
+  const auto board_page = [&] { return test::visual_child(window->root(), "DaohenBoardOverlay"); };
+  QQuickItem* page = board_page();
   ASSERT_NE(page, nullptr);
   auto* board = page->property("model").value<DaohenBoardOverlay*>();
   ASSERT_NE(board, nullptr);
@@ -594,7 +596,17 @@ TEST_F(Phone, TheBoardLinkOpensTheOverlayForThePlayersTier) {
   // A tap on the veil closes it.
   QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(4, 4));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(window->root()->findChild<QQuickItem*>("DaohenBoardOverlay"), nullptr);
+  EXPECT_EQ(board_page(), nullptr);
+  // Opened again it is a new board; a back key closes it and the screen stays.
+  auto* screen = window->root()->property("model").value<DaoMarksScreen*>();
+  EXPECT_FALSE(screen->board_open());
+  screen->open_board();
+  ASSERT_NE(board_page(), nullptr);
+  context->input()->dispatch(InputDispatcher::SYSTEM_BACK);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(board_page(), nullptr);
+  EXPECT_FALSE(screen->board_open());
+  EXPECT_TRUE(window->find<QQuickItem>("BoardLink")->isVisible());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "store/ending_archive_store.h"
 #include "support/model_field.h"
 #include "support/ui_test_env.h"
+#include "support/visual_child.h"
 
 namespace xianlu {
 namespace {
@@ -221,10 +222,18 @@ TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   EXPECT_GE(v->pager().size(), 5);
   v->close();
 
-  // Thumbnails fill over frames; closing drops what is pending.
+  // Thumbnails fill over frames into the tiles' role, which the tiles' holders
+  // paint; closing drops what is pending.
   EXPECT_EQ(gallery()->pending_jobs(), 8);
   app.context.clock()->advance(0.016);
   EXPECT_LT(gallery()->pending_jobs(), 8);
+  ASSERT_FALSE(test::field(tiles, 0, "thumb").value<QImage>().isNull()) << "the top-left tile comes first";
+  test::process_events();
+  QQuickItem* first_tile = test::visual_child(window->root(), "Tile_" + test::field(tiles, 0, "type").toString());
+  ASSERT_NE(first_tile, nullptr);
+  auto* first_thumb = first_tile->findChild<GalleryThumb*>("Thumb");
+  ASSERT_NE(first_thumb, nullptr);
+  EXPECT_TRUE(first_thumb->filled());
   gallery()->close();
   EXPECT_EQ(gallery()->pending_jobs(), 0);
   EXPECT_FALSE(gallery()->shown());

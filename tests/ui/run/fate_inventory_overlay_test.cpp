@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/random.h"
@@ -10,6 +13,7 @@
 #include "run/fate_inventory_overlay.h"
 #include "shell/input_dispatcher.h"
 #include "state/game_state.h"
+#include "support/model_field.h"
 #include "support/ui_test_env.h"
 
 namespace xianlu {
@@ -60,9 +64,14 @@ TEST_F(OverlayTest, WithNothingHeldItShowsThePlaceholderAndNoPossessions) {
   test::LayoutWindow w(engine, "scenes/ui/FateInventoryOverlay.qml", 720, 1280);
   auto* overlay = w.root()->property("model").value<FateInventoryOverlay*>();
   ASSERT_NE(overlay, nullptr);
+  QAbstractItemModelTester tags_tester(overlay->tag_pills(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester held_tester(overlay->possession_pills(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
   state.get_character_ref()["tags"] = Json::array();
   overlay->open();
   test::process_events();
+  EXPECT_EQ(overlay->tag_pills()->rowCount(), 1);
+  EXPECT_EQ(overlay->possession_pills()->rowCount(), 0);
   const QList<TagPill*> tags = pills(w.find<QQuickItem>("TagsFlow"));
   ASSERT_EQ(tags.size(), 1);
   EXPECT_EQ(tags[0]->text(), "初入道途");
@@ -73,7 +82,20 @@ TEST_F(OverlayTest, WithNothingHeldItShowsThePlaceholderAndNoPossessions) {
   w.find<QQuickItem>("InventoryScroll")->setProperty("contentY", 30);
   overlay->open();
   test::process_events();
-  EXPECT_EQ(pills(w.find<QQuickItem>("TagsFlow")).size(), 2);
+  const QList<TagPill*> now = pills(w.find<QQuickItem>("TagsFlow"));
+  ASSERT_EQ(now.size(), 2);
+  // The pills stand in the list's order, one line of the flow, left to right.
+  EXPECT_EQ(now[0]->text(), test::field(*overlay->tag_pills(), 0, "text").toString());
+  EXPECT_EQ(now[1]->text(), test::field(*overlay->tag_pills(), 1, "text").toString());
+  EXPECT_LT(now[0]->x(), now[1]->x());
+  // The same count again changes the rows in place: the pills are kept.
+  QSignalSpy reset(overlay->tag_pills(), &QAbstractItemModel::modelReset);
+  const QPointer<TagPill> kept = now[0];
+  state.get_character_ref()["tags"] = Json::array({"听雨", "观星"});
+  overlay->open();
+  test::process_events();
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(pills(w.find<QQuickItem>("TagsFlow"))[0], kept.data());
   EXPECT_DOUBLE_EQ(w.find<QQuickItem>("InventoryScroll")->property("contentY").toDouble(), 0.0);
 }
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "kit/tag_pill.h"
 #include "kit/text_measure.h"
 #include "kit/ui_fonts.h"
-#include "kit/ui_node_utils.h"
 #include "run/choice_button.h"
 #include "run/history_slot.h"
 #include "core/ui_scale.h"
@@ -23,6 +23,17 @@ QQuickItem* part_of(QObject* row, const char* function) {
   QVariant out;
   QMetaObject::invokeMethod(row, function, Q_RETURN_ARG(QVariant, out));
   return qvariant_cast<QQuickItem*>(out);
+}
+
+// A pill of the TagPill layout under `parent`, its text and options given as a layout declares them.
+TagPill* make_pill(QQuickItem* parent, const QString& text, const QVariantMap& options) {
+  QQmlComponent component(qmlEngine(parent), QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/TagPill.qml")));
+  auto* pill = qobject_cast<TagPill*>(
+      component.createWithInitialProperties({{"text", text}, {"options", options}}, qmlContext(parent)));
+  if (!pill) return nullptr;
+  pill->setParent(parent);
+  pill->setParentItem(parent);
+  return pill;
 }
 
 struct RunWidgets : ::testing::Test {
@@ -160,8 +171,8 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   auto* row = slot ? slot->property("model").value<HistorySlot*>() : nullptr;
   ASSERT_NE(row, nullptr);
   part_of(slot, "get_chips_flow")->setVisible(true);
-  TagPill* pill = UiNodeUtils::add_tag_pill(part_of(slot, "get_chips_flow"), QStringLiteral("剑心"),
-                                            {{"kind", "positive"}, {"rarity", "blue"}, {"tooltip", "一念通明。"}});
+  TagPill* pill = make_pill(part_of(slot, "get_chips_flow"), QStringLiteral("剑心"),
+                            {{"kind", "positive"}, {"rarity", "blue"}, {"tooltip", "一念通明。"}});
   ASSERT_NE(pill, nullptr);
   EXPECT_NEAR(pill->background_color().alphaF(), 0.18, 0.003);
 
@@ -179,7 +190,7 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   test::process_events();
   EXPECT_FALSE(pill->tooltip_open());
 
-  TagPill* action = UiNodeUtils::add_tag_pill(part_of(slot, "get_chips_flow"), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
+  TagPill* action = make_pill(part_of(slot, "get_chips_flow"), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
   ASSERT_NE(action, nullptr);
   int ran = 0;
   action->set_on_tap([&ran] { ++ran; });
@@ -242,7 +253,9 @@ TEST_F(RunWidgets, AnAnimatedRowStandsAtItsWholeHeightWithItsPillsHidden) {
   QQuickItem* label = part_of(slot, "get_plain_label");
   EXPECT_EQ(label->property("visible_characters").toInt(), 0);
   EXPECT_DOUBLE_EQ(label->parentItem()->height(), 100) << "three lines at 26 px, before a character shows";
-  const QList<QQuickItem*> pills = part_of(slot, "get_chips_flow")->childItems();
+  QList<TagPill*> pills;
+  for (QQuickItem* child : part_of(slot, "get_chips_flow")->childItems())
+    if (auto* pill = qobject_cast<TagPill*>(child)) pills.push_back(pill);
   ASSERT_EQ(pills.size(), 1);
   EXPECT_DOUBLE_EQ(pills[0]->opacity(), 0.0);
   row->setProperty("revealed", 4);

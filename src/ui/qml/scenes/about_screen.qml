@@ -195,17 +195,12 @@ Item {
                     text: "更新日志"
                     onClicked: about._on_changelog_pressed()
                     // Unread news: a red dot until the changelog is opened.
-                    property var dot: null
-                    function sync_dot() {
-                        if (about.changelog_dot && !dot) {
-                            dot = RedDot.attach(this, 0.27, 0.13)
-                        } else if (!about.changelog_dot && dot) {
-                            RedDot.detach(dot)
-                            dot = null
-                        }
+                    KitRedDot {
+                        shown: about.changelog_dot
+                        dot_ratio: 0.27
+                        corner_inset_ratio: 0.13
+                        minimum_size: changelogButton.minimum_size
                     }
-                    Connections { target: about; function onChangelog_dot_changed() { changelogButton.sync_dot() } }
-                    Component.onCompleted: sync_dot()
                 }
                 KitButton {
                     objectName: "RedeemCodeButton"

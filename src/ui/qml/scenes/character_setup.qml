@@ -397,21 +397,15 @@ Item {
                     height: 56
                     KitToolTip { shown: yizeEntry.hovered; text: "各境界遗泽一览：前世败绩所化的跨世破境加成" }
                     onClicked: setup._open_yize_panel()
-                    property var dot: null
-                    function sync_dot() {
-                        if (setup.yize_unseen && !dot) {
-                            dot = RedDot.attach(yizeEntry, 0.24, 0)
-                            dot.x -= 22
-                            dot.y += 15
-                        } else if (!setup.yize_unseen && dot) {
-                            dot.destroy()
-                            dot = null
-                        }
+                    // Unseen legacies: a red dot on the frame, which stands inside the button's box.
+                    KitRedDot {
+                        shown: setup.yize_unseen
+                        dot_ratio: 0.24
+                        minimum_size: yizeEntry.minimum_size
+                        shift: Qt.point(-22, 15)
                     }
-                    Connections { target: setup; function onYize_changed() { yizeEntry.sync_dot() } }
                     skin: "cloud"
                     minimum_size: Qt.size(170, 42)
-                    Component.onCompleted: sync_dot()
                 }
             }
           }

@@ -454,6 +454,18 @@ Item {
         }
     }
 
+    // The leaderboard over the screen, made afresh each time it opens.
+    Repeater {
+        model: screen.board_open ? 1 : 0
+        delegate: DaohenBoardOverlay {
+            z: 100
+            tier_index: screen.board_tier
+            my_progress: screen.board_progress
+            my_points: screen.board_points
+            onClosed: screen.close_board()
+        }
+    }
+
     // The epic marks' art, over the detail list and the boards.
     DaoMarkArtViewer { id: art_viewer; z: 120 }
 

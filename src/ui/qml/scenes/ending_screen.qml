@@ -17,7 +17,6 @@ Item {
     EndingScreen {
         id: screen
         page: ending_page
-        onBuilt: ending_page.fill_all()
         onFit_grid_requested: ending_page.fit_grid()
         onToast_marks_due: (marks) => markLayers.show_toasts(marks)
         onEpic_marks_due: (marks) => markLayers.play_epics(marks)
@@ -39,32 +38,34 @@ Item {
     readonly property int column_width: wide ? Math.min(width - 48, 1180) : Math.min(width - 48, 680)
     readonly property int block_width: wide ? (column_width - 24) / 2 : column_width
 
-    function fill_pills(flow, list) {
-        if (!flow) return
-        UiNodeUtils.clear_children(flow)
-        for (var i = 0; i < list.length; ++i) {
-            var pill = UiNodeUtils.add_tag_pill(flow, list[i].text, list[i].options)
-            if (pill && flow.cell_width !== undefined)
-                pill.width = Qt.binding(function() { return flow.cell_width })
-        }
-    }
-    function fill_all() {
-        fill_pills(tagsFlow, screen.tag_pills)
-        fill_pills(possessionsFlow, screen.possession_pills)
-        fill_pills(daoMarksFlow, screen.dao_mark_pills)
-        fill_pills(keyTagsFlow, screen.key_tag_pills)
-        fill_pills(keyPossessionsFlow, screen.key_possession_pills)
-    }
     function fit_grid() {
         var boxes = []
         for (var i = 0; i < tagsFlow.children.length; ++i) {
             var c = tagsFlow.children[i]
+            if (c === tagPills) continue
             boxes.push({ x: c.x, y: c.y, width: c.width })
         }
         var fitted = screen.fit_dao_grid(boxes, tagsFlow.width, 0)
         daoMarksFlow.width = fitted > 0 ? fitted : Qt.binding(function() { return daoMarksFlow.parent.width })
     }
 
+    // A row's pills, one per {text, options}; out of the row's own layout.
+    // In a grid each pill stretches across its cell.
+    component Pills: Repeater {
+        id: pills
+        property real cell_width: 0
+        visible: false
+        // Wrapped: an inline component takes no bare delegate.
+        delegate: Component {
+            TagPill {
+                id: pill
+                required property var modelData
+                text: pill.modelData.text
+                options: pill.modelData.options
+                width: pills.cell_width > 0 ? pills.cell_width : implicitWidth
+            }
+        }
+    }
     component Panel: Rectangle {
         color: ending_page.ink_theme ? ending_page.panel_look.bg_color : "#B3121826"
         radius: ending_page.ink_theme ? ending_page.panel_look.corner_radius : 14
@@ -272,10 +273,12 @@ Item {
                                style: ending_page.ink_theme ? Text.Outline : Text.Normal; styleColor: ending_page.ink
                                font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 40 }
                     }
-                    FlowBox { id: keyTagsFlow; objectName: "KeyTagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
-                              visible: screen.key_tag_pills.length > 0 }
-                    FlowBox { id: keyPossessionsFlow; objectName: "KeyPossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
-                              visible: screen.key_possession_pills.length > 0 }
+                    FlowBox { objectName: "KeyTagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
+                              visible: screen.key_tag_pills.length > 0
+                              Pills { model: screen.key_tag_pills } }
+                    FlowBox { objectName: "KeyPossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
+                              visible: screen.key_possession_pills.length > 0
+                              Pills { model: screen.key_possession_pills } }
                     BodyText { objectName: "CommentLabel"; width: parent.width; text: screen.comment_text
                                font.pixelSize: 22; lineHeight: 34; color: ending_page.tone("primary_text", "#D9CFB5") }
                     Button { objectName: "ShareButton"; visible: false; enabled: false }
@@ -422,15 +425,11 @@ Item {
                                             color: ending_page.tone("secondary_text", UiTheme.tones.hint); font.pixelSize: 22; lineHeight: 34
                                         }
                                         FlowBox {
-                                            id: chipFlow
                                             width: parent.width
                                             h_spacing: 6
                                             v_spacing: 4
                                             visible: (bioLine.modelData.chips || []).length > 0
-                                            Component.onCompleted: {
-                                                var chips = bioLine.modelData.chips || []
-                                                for (var i = 0; i < chips.length; ++i) screen.add_chip(chipFlow, chips[i])
-                                            }
+                                            Pills { model: bioLine.modelData.chips || [] }
                                         }
                                     }
                                 }
@@ -485,14 +484,16 @@ Item {
                             objectName: "TagsSection"
                             width: parent.width; spacing: 8
                             Text { text: "命格"; color: ending_page.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
-                            FlowBox { id: tagsFlow; objectName: "TagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
+                            FlowBox { id: tagsFlow; objectName: "TagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
+                                      Pills { id: tagPills; model: screen.tag_pills } }
                         }
                         Column {
                             objectName: "PossessionsSection"
                             width: parent.width; spacing: 8
                             visible: screen.possession_pills.length > 0
                             Text { text: "所持"; color: ending_page.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
-                            FlowBox { id: possessionsFlow; objectName: "PossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
+                            FlowBox { objectName: "PossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
+                                      Pills { model: screen.possession_pills } }
                         }
                         Column {
                             objectName: "DaoMarksSection"
@@ -505,7 +506,10 @@ Item {
                                 width: parent.width
                                 columns: 2
                                 columnSpacing: 8; rowSpacing: 8
-                                readonly property real cell_width: (width - (columns - 1) * columnSpacing) / columns
+                                Pills {
+                                    model: screen.dao_mark_pills
+                                    cell_width: (daoMarksFlow.width - (daoMarksFlow.columns - 1) * daoMarksFlow.columnSpacing) / daoMarksFlow.columns
+                                }
                             }
                         }
                     }

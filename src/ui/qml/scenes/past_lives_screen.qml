@@ -287,7 +287,7 @@ Item {
                                 metric: "ChoiceCompactButton"
                                 least_size: Qt.size(fit_width, 72)
                                 font.pixelSize: UiTypography.BODY
-                                Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
+                                DragScroll.area: list_scroll
                                 contentItem: Text {
                                     text: view_button.text
                                     elide: Text.ElideRight
@@ -315,7 +315,7 @@ Item {
                                     opacity: 0.92
                                 }
                                 onClicked: screen._on_delete_pressed(listRow.model.id)
-                                Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
+                                DragScroll.area: list_scroll
                                 KitToolTip { shown: host_hovered; text: "删除前世记录"; delay: 500 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                             }

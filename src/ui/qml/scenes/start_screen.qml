@@ -73,6 +73,8 @@ Item {
         property alias caption: label.text
         property string icon: ""
         property string tooltip: ""
+        // Unread news behind the entry.
+        property bool red_dot: false
         signal activated()
         spacing: 6
         Button {
@@ -81,6 +83,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             opacity: down ? 0.84 : (hovered ? 1.0 : 0.94)
             KitToolTip { shown: iconButton.hovered; text: entry.tooltip }
+            KitRedDot { shown: entry.red_dot; dot_ratio: 0.21; corner_inset_ratio: 0.12 }
             onClicked: entry.activated()
             contentItem: Image {
                 source: entry.icon === "" ? "" : AppContext.asset_url(entry.icon)
@@ -233,7 +236,7 @@ Item {
                 icon: "assets/ui/icons/ui_icon_about.png"; caption: title.about_caption; tooltip: title.about_caption
                 button_name: "AboutButton"
                 onActivated: title.on_about()
-                Component.onCompleted: if (title.about_red_dot) RedDot.attach(button, 0.21, 0.12)
+                red_dot: title.about_red_dot
             }
         }
     }
@@ -274,7 +277,7 @@ Item {
             InkEntry {
                 objectName: "JiaomoAboutEntry"; visible: title.ink_about_visible; text: title.about_caption
                 onClicked: title.on_about()
-                Component.onCompleted: if (title.about_red_dot) RedDot.attach(this, 0.28, 0.0)
+                KitRedDot { shown: title.about_red_dot; dot_ratio: 0.28 }
             }
         }
     }

@@ -8,23 +8,20 @@ Text {
     property string source_text: ""
     property real bullet_width: 0
     property real wrapped_for: ChangelogPopup.wrap_width(bullet_width)
-    property int wrap_count: 0
+    // How many times the text was broken into lines.
+    property int wrap_count: 1
 
-    function rewrap() {
-        text = CJKTextWrap.wrap(source_text, wrapped_for, UiFonts.body_family, ChangelogPopup.ITEM_FONT_SIZE)
-        wrap_count += 1
-    }
+    text: CJKTextWrap.wrap(source_text, wrapped_for, UiFonts.body_family, ChangelogPopup.ITEM_FONT_SIZE)
+    onSource_textChanged: wrap_count += 1
+    onWrapped_forChanged: wrap_count += 1
     wrapMode: Text.WordWrap
     lineHeightMode: Text.FixedHeight
     lineHeight: metrics.height + 5
     font.family: UiFonts.body_family
     font.pixelSize: ChangelogPopup.ITEM_FONT_SIZE
     FontMetrics { id: metrics; font: label.font }
-    Component.onCompleted: rewrap()
     onWidthChanged: {
         var target = ChangelogPopup.rewrap_width(wrapped_for, width)
-        if (target < 0) return
-        wrapped_for = target
-        rewrap()
+        if (target >= 0) wrapped_for = target
     }
 }

@@ -38,11 +38,9 @@ Instantiator {
         glow_opacity: model.glow_opacity
         onSource_pressed: rows.model.press_source(index) // qmllint disable unqualified
         onArt_pressed: rows.model.press_art(index) // qmllint disable unqualified
+        DragScroll.area: rows.scroll_area // qmllint disable unqualified
     }
-    onObjectAdded: (index, card) => {
-        card.parent = rows.column
-        if (rows.scroll_area) UiNodeUtils.install_button_drag_scroll(card, rows.scroll_area)
-    }
+    onObjectAdded: (index, card) => { card.parent = rows.column }
     // A card goes at once, not when it is deleted later.
     onObjectRemoved: (index, card) => {
         card.visible = false

@@ -6,11 +6,12 @@ import Xianlu
 
 // The leaderboard panel: three tabs, the player's rank, the top rows, the
 // pinned line about the player and the platform's own page, over its
-// view-model `model`.
+// view-model `model`. It asks to go with `closed`; its holder removes it.
 Item {
     id: board_page
     objectName: "DaohenBoardOverlay"
     anchors.fill: parent
+    signal closed()
     property alias tier_index: board.tier_index
     property alias my_progress: board.my_progress
     property alias my_points: board.my_points
@@ -20,6 +21,7 @@ Item {
     DaohenBoardModel {
         id: board
         page: board_page
+        onClosed: board_page.closed()
     }
 
     readonly property color gold: Qt.rgba(0.94, 0.84, 0.55, 1)

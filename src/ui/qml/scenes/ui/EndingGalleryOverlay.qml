@@ -16,7 +16,11 @@ Item {
 
     readonly property color gold: model.GOLD
 
-    Binding { target: gallery_page.model; property: "scroll_area"; value: grid_scroll }
+    // What the grid shows, so the visible tiles' thumbnails come first.
+    Binding { target: gallery_page.model; property: "view_top"; value: grid_scroll.contentY }
+    Binding { target: gallery_page.model; property: "view_height"; value: grid_scroll.height }
+    Binding { target: gallery_page.model; property: "grid_columns"; value: grid.columns }
+    Binding { target: gallery_page.model; property: "row_pitch"; value: gallery_page.model.tile_height + grid.spacing }
 
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: function(w) { w.accepted = true } }
     Rectangle { anchors.fill: parent; color: "#070A12" }
@@ -131,11 +135,10 @@ Item {
                     clip: true
 
                     GalleryThumb {
-                        id: thumb
                         objectName: "Thumb"
                         anchors.fill: parent
                         visible: tile.model.unlocked
-                        Component.onCompleted: gallery_page.model.attach_thumb(tile.model.index, thumb, tile)
+                        image: tile.model.thumb
                     }
                     // Unlocked: the title over a dark band, the two links below.
                     Rectangle {
@@ -198,7 +201,7 @@ Item {
                                 }
                                 KitToolTip { shown: host_hovered; text: link.modelData.tip; delay: 400 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
+                                DragScroll.area: grid_scroll
                                 onClicked: index === 0 ? gallery_page.model.open_life(tile.model.index)
                                                        : gallery_page.model.open_art(tile.model.index)
                             }

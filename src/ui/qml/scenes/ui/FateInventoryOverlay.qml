@@ -4,7 +4,7 @@ import Xianlu
 
 // The fate inventory: every visible tag and possession as pills in a
 // scrolling panel over a dimmed screen, sized for its room by the controller
-// `model`, which fills the rows, opens and closes it.
+// `model`, which lists the pills, opens and closes it.
 Item {
     id: host
     objectName: "FateInventoryOverlay"
@@ -14,13 +14,25 @@ Item {
     FateInventoryOverlayBase {
         id: overlay
         room: Qt.size(host.width, host.height)
-        tags_flow: tags_flow
-        possessions_flow: possessions_flow
     }
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? UiTheme.tones.ink : UiTheme.tones.silk
     readonly property color text_soft: ink ? UiTheme.tones.ink_umber : UiTheme.tones.ink_faint
     z: 40
+
+    // One pill of a row's list; the Repeater stays out of the row's flow.
+    component RowPills: Repeater {
+        visible: false
+        // Wrapped: an inline component takes no bare delegate.
+        delegate: Component {
+            TagPill {
+                id: row_pill
+                required property var model
+                text: row_pill.model.text
+                options: row_pill.model.options
+            }
+        }
+    }
 
     KitVeil {
         objectName: "InventoryBackdrop"
@@ -120,11 +132,11 @@ Item {
                                     font.pixelSize: 22
                                 }
                                 FlowBox {
-                                    id: tags_flow
                                     objectName: "TagsFlow"
                                     width: parent.width
                                     h_spacing: 8
                                     v_spacing: 8
+                                    RowPills { model: overlay.tag_pills }
                                 }
                             }
 
@@ -140,11 +152,11 @@ Item {
                                     font.pixelSize: 22
                                 }
                                 FlowBox {
-                                    id: possessions_flow
                                     objectName: "PossessionsFlow"
                                     width: parent.width
                                     h_spacing: 8
                                     v_spacing: 8
+                                    RowPills { model: overlay.possession_pills }
                                 }
                             }
                         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
@@ -20,36 +21,35 @@ FlowBox {
         return 1 + c3 * Math.pow(t - 1, 3) + c1 * Math.pow(t - 1, 2)
     }
 
-    // The pills' layout, loaded by its path: its own type name is the C++ base's.
-    readonly property Component pill: Qt.createComponent("qrc:/Xianlu/scenes/ui/TagPill.qml")
     // The pills are the flow's only children, in order, made afresh for new chips.
-    property var made: []
-    onChipsChanged: {
-        // Out of the flow at once: a destroy waits for the event loop, and the
-        // flow would lay the old pills out beside the new ones till then.
-        for (const old of made) {
-            old.parent = null
-            old.destroy()
-        }
-        const now = []
-        for (let i = 0; i < chips.length; ++i) {
-            const index = i
-            const item = pill.createObject(flow)
-            item.setup(chips[i].text, chips[i].options)
-            item.transformOrigin = Item.Bottom
-            item.opacity = Qt.binding(function() { return flow.progress(index) })
-            item.scale = Qt.binding(function() {
-                const t = flow.progress(index)
+    Instantiator {
+        model: flow.chips
+        delegate: TagPill {
+            id: pill
+            required property var modelData
+            required property int index
+            parent: flow
+            text: pill.modelData.text
+            options: pill.modelData.options
+            transformOrigin: Item.Bottom
+            opacity: flow.progress(pill.index)
+            scale: {
+                const t = flow.progress(pill.index)
                 return t >= 1 ? 1 : 0.8 + 0.2 * flow.back_out(t)
-            })
-            now.push(item)
+            }
         }
-        made = now
+        // Out of the flow at once: a pill is deleted only later, and the flow
+        // would lay the old pills out beside the new ones till then.
+        onObjectRemoved: (index, pill) => {
+            (pill as Item).visible = false;
+            (pill as Item).parent = null
+        }
     }
 
     function progress(index) {
         if (!playing) return 1
-        if (index >= pops.length) return 0
+        // A pill on its way out has index -1.
+        if (index < 0 || index >= pops.length) return 0
         const p = pops[index]
         return p.seconds > 0 ? Math.max(0, Math.min(1, (AppContext.clock.now - p.at) / p.seconds)) : 1
     }

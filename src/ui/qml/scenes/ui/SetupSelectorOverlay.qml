@@ -60,7 +60,7 @@ Item {
                     checked: model.checked
                     onClicked: overlay.cell_pressed(index)
                     // A drag on a cell scrolls the cards.
-                    Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, card_scroll)
+                    DragScroll.area: card_scroll
                 }
             }
         }
