@@ -75,6 +75,12 @@ void TagPill::setup(const QString& text_value, const QVariantMap& options) {
   if (!_on_tap_js.isCallable()) _on_tap_js = QJSValue();
 }
 
+void TagPill::set_entry(const QVariantMap& entry) {
+  _entry = entry;
+  setup(entry.value(QStringLiteral("text")).toString(), entry.value(QStringLiteral("options")).toMap());
+  Q_EMIT entry_changed();
+}
+
 void TagPill::set_variation_style(const QVariantMap& style) {
   if (style == _variation_style) return;
   _variation_style = style;
