@@ -19,6 +19,14 @@ const TextMeasurer& body_width() {
   return measure;
 }
 
+// Sets the field; true when that changed it.
+template <typename T>
+bool change(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace
 
 ChoiceButton::ChoiceButton(QObject* parent) : QObject(parent) {
@@ -104,34 +112,25 @@ void ChoiceButton::fit_font() {
 }
 
 void ChoiceButton::set_width(double width) {
-  if (width == _width) return;
-  _width = width;
+  if (!change(_width, width)) return;
   Q_EMIT size_changed();
   fit_font();
 }
 
 void ChoiceButton::set_height(double height) {
-  if (height == _height) return;
-  _height = height;
-  Q_EMIT size_changed();
+  if (change(_height, height)) Q_EMIT size_changed();
 }
 
 void ChoiceButton::set_shown(bool shown) {
-  if (shown == _shown) return;
-  _shown = shown;
-  Q_EMIT shown_changed();
+  if (change(_shown, shown)) Q_EMIT shown_changed();
 }
 
 void ChoiceButton::set_opacity(double opacity) {
-  if (opacity == _opacity) return;
-  _opacity = opacity;
-  Q_EMIT opacity_changed();
+  if (change(_opacity, opacity)) Q_EMIT opacity_changed();
 }
 
 void ChoiceButton::set_accepting(bool accepting) {
-  if (accepting == _accepting) return;
-  _accepting = accepting;
-  Q_EMIT input_changed();
+  if (change(_accepting, accepting)) Q_EMIT input_changed();
 }
 
 void ChoiceButton::set_focusable(bool focusable) {

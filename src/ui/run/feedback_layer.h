@@ -46,12 +46,13 @@ class FeedbackLayer : public xianlu::RunFeedbackLayer {
   // Plays the bubbles of a `ChoiceOutcome` from `source_pos` to the panel;
   // false (and nothing emitted) when the layer is not on screen or no panel is given.
   Q_INVOKABLE bool play_result_feedback(const QVariant& result = {}, const QPointF& source_pos = {},
-                                        RunCharacterPanel* character_panel = nullptr, const QVariant& context = {});
+                                        xianlu::RunCharacterPanel* character_panel = nullptr,
+                                        const QVariant& context = {});
   bool play_result_feedback(const Json& result, QPointF source_pos, RunCharacterPanel* character_panel,
                             const Json& context) override;
   // Plays `RevealPayload` records as large bubbles; false when none has a title.
   Q_INVOKABLE bool play_reveal_degraded(const QVariant& payloads, const QPointF& source_pos,
-                                        RunCharacterPanel* character_panel);
+                                        xianlu::RunCharacterPanel* character_panel);
   bool play_reveal_degraded(const Json& payloads, QPointF source_pos, RunCharacterPanel* character_panel) override;
   // The `FeedbackItem` records of those payloads.
   Q_INVOKABLE static QVariantList build_reveal_degraded_items(const QVariant& payloads);
