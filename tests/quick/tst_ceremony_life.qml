@@ -41,7 +41,7 @@ Item {
             const area = findChild(card, "ChoicesArea")
             for (let i = 0; i < area.children.length; ++i) {
                 const b = area.children[i]
-                if (b.visible && !b.disabled && b.opacity > 0.99) return b
+                if (b.visible && b.model && !b.model.disabled && b.opacity > 0.99) return b
             }
             return null
         }

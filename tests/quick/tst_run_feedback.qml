@@ -43,7 +43,7 @@ Item {
             const area = findChild(card, "ChoicesArea")
             for (let i = 0; i < area.children.length; ++i) {
                 const b = area.children[i]
-                if (b.visible && !b.disabled && b.opacity > 0.99) return b
+                if (b.visible && b.model && !b.model.disabled && b.opacity > 0.99) return b
             }
             return null
         }
@@ -132,7 +132,7 @@ Item {
             compare(finished.count, started.count)
 
             // Under a limit of one the tag row sums up the rest in an overflow pill.
-            panel.set_display_item_limits(1, 1)
+            panel.model.set_display_item_limits(1, 1)
             RunProbe.add_tag("听雨")
             RunProbe.add_tag("观星")
             wait(0)

@@ -41,7 +41,7 @@ Item {
             const area = findChild(card, "ChoicesArea")
             for (let i = 0; i < area.children.length; ++i) {
                 const b = area.children[i]
-                if (b.visible && !b.disabled && b.opacity > 0.99) return b
+                if (b.visible && b.model && !b.model.disabled && b.opacity > 0.99) return b
             }
             return null
         }
@@ -90,7 +90,7 @@ Item {
                 if (card === null) continue
                 const button = first_enabled_button(card)
                 if (button === null) continue
-                if (button.choice_text === "查看结局") ++view_ending_presses
+                if (button.model.choice_text === "查看结局") ++view_ending_presses
                 mouseClick(button)
                 ++clicks
             }

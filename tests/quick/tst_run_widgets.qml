@@ -38,8 +38,8 @@ TestCase {
                     property var parts: ChoiceHintFormatter.format_choice_parts(modelData, test.character,
                                                                                 { stage: card.event_record.stage })
                     Component.onCompleted: {
-                        setup(parts.text, parts.hint, false)
-                        danger_level = parts.danger_level
+                        model.setup(parts.text, parts.hint, false)
+                        model.danger_level = parts.danger_level
                     }
                 }
             }
@@ -76,8 +76,8 @@ TestCase {
         compare(card.event_record.id, test.event_id)
         compare(card.buttons.count, 3)
         const first = card.buttons.itemAt(0)
-        verify(first.choice_text.startsWith("出手拿下他（"), first.choice_text)
-        compare(card.buttons.itemAt(1).choice_text, "丢下储物袋，保命要紧")
+        verify(first.model.choice_text.startsWith("出手拿下他（"), first.model.choice_text)
+        compare(card.buttons.itemAt(1).model.choice_text, "丢下储物袋，保命要紧")
         verify(first.height >= 76)
 
         // The compact row shows plain text; the expanded one golds nothing here but keeps its chips.
@@ -103,12 +103,12 @@ TestCase {
 
         // Enter on a focused, enabled button presses it; on a disabled one nothing.
         const spy = createTemporaryQmlObject("import QtTest; SignalSpy {}", test)
-        spy.target = first
+        spy.target = first.model
         spy.signalName = "pressed"
         first.forceActiveFocus()
         keyClick(Qt.Key_Return)
         compare(spy.count, 1)
-        first.disabled = true
+        first.model.disabled = true
         keyClick(Qt.Key_Return)
         compare(spy.count, 1)
     }

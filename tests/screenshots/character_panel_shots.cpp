@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 
 #include "core/random.h"
+#include "run/run_layers.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shot_registry.h"
@@ -99,12 +100,12 @@ void show(xianlu::test::ShotStage& stage, bool ink_limits, Over over) {
   item->setSize(stage.shell()->size());
   xianlu::test::process_events();
   auto* loader = item->findChild<QQuickItem*>(QStringLiteral("PanelLoader"));
-  QObject* panel = loader ? loader->property("item").value<QObject*>() : nullptr;
+  QObject* panel_item = loader ? loader->property("item").value<QObject*>() : nullptr;
+  auto* panel = panel_item ? panel_item->property("model").value<xianlu::RunCharacterPanel*>() : nullptr;
   if (panel) {
     // The run screen sets the ink theme's limits when it builds itself.
-    QMetaObject::invokeMethod(panel, "set_display_item_limits", Q_ARG(int, ink_limits ? 5 : 0),
-                              Q_ARG(int, ink_limits ? 3 : 0));
-    QMetaObject::invokeMethod(panel, "refresh");
+    panel->set_display_item_limits(ink_limits ? 5 : 0, ink_limits ? 3 : 0);
+    panel->refresh();
   }
   xianlu::test::process_events();
   if (over == Over::bubbles) {
@@ -118,7 +119,7 @@ void show(xianlu::test::ShotStage& stage, bool ink_limits, Over over) {
     const QPointF from(stage.shell()->width() / 2, stage.shell()->height() * 0.82);
     if (layer && panel)
       QMetaObject::invokeMethod(layer, "play_result_feedback", Q_ARG(QVariant, outcome), Q_ARG(QPointF, from),
-                                Q_ARG(QQuickItem*, qobject_cast<QQuickItem*>(panel)), Q_ARG(QVariant, context));
+                                Q_ARG(xianlu::RunCharacterPanel*, panel), Q_ARG(QVariant, context));
     xianlu::test::process_events();
     for (int i = 0; i < 40; ++i) {
       stage.advance(1.0 / 60.0);

@@ -76,13 +76,13 @@ Rectangle {
     id: column
     x: 24; y: 24; width: Math.min(parent.width - 48, 672); spacing: 20
     Loader { width: column.width; source: "qrc:/Xianlu/scenes/ui/ChoiceButton.qml"
-      onLoaded: { item.width = width; item.setup("行礼退开，绕道走陆路", "", false); item.danger_level = 0 } }
+      onLoaded: { item.width = width; item.model.setup("行礼退开，绕道走陆路", "", false); item.model.danger_level = 0 } }
     Loader { width: column.width; source: "qrc:/Xianlu/scenes/ui/ChoiceButton.qml"
-      onLoaded: { item.width = width; item.setup("出手拿下他（小有把握）", "机缘牵动", false); item.danger_level = 1 } }
+      onLoaded: { item.width = width; item.model.setup("出手拿下他（小有把握）", "机缘牵动", false); item.model.danger_level = 1 } }
     Loader { width: column.width; source: "qrc:/Xianlu/scenes/ui/ChoiceButton.qml"
-      onLoaded: { item.width = width; item.setup("强闯断崖，采那株九叶还阳草（九死一生）", "失败则身死；机缘牵动，或有余获", false); item.danger_level = 2 } }
+      onLoaded: { item.width = width; item.model.setup("强闯断崖，采那株九叶还阳草（九死一生）", "失败则身死；机缘牵动，或有余获", false); item.model.danger_level = 2 } }
     Loader { width: column.width; source: "qrc:/Xianlu/scenes/ui/ChoiceButton.qml"
-      onLoaded: { item.width = width; item.setup("尚未揭晓的选项", "", true); item.danger_level = 2 } }
+      onLoaded: { item.width = width; item.model.setup("尚未揭晓的选项", "", true); item.model.danger_level = 2 } }
   }
 })";
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QEasingCurve>
+#include <QPointer>
 #include <QVariant>
 
 #include <algorithm>
@@ -53,7 +54,7 @@ QVariantMap badge_style(const Rgba& colour, double opacity, int border_width) {
 
 }  // namespace
 
-CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {
+CharacterPanel::CharacterPanel(QObject* parent) : RunCharacterPanel(parent) {
   for (std::string_view id : StatTable::STAT_NAMES)
     _stat_pulses.insert(qs(std::string(id)), QVariant::fromValue(new PanelPulse(this)));
 }
@@ -72,10 +73,7 @@ CharacterPanel::~CharacterPanel() {
   game->skill_practiced.disconnect(_connections[7]);
 }
 
-void CharacterPanel::componentComplete() {
-  RunCharacterPanel::componentComplete();
-  _build();
-}
+void CharacterPanel::componentComplete() { _build(); }
 
 void CharacterPanel::_build() {
   if (_built) return;
@@ -102,8 +100,6 @@ void CharacterPanel::_build() {
         game->skill_practiced.connect([possessions](const std::string&, std::int64_t) { possessions(); }),
     };
   }
-  for (QQuickItem* card : _stat_card_list)
-    if (card) _stat_cards.insert(card->property("stat").toString(), card);
   refresh_font_scale();
 }
 
@@ -147,11 +143,11 @@ int CharacterPanel::_estimate_pill_width(const QString& text) {
   return CharacterPillRows::estimate_pill_width(text.toStdString());
 }
 
-CharacterPillRows::RowLayout CharacterPanel::row_layout(QQuickItem* flow, int limit) const {
+CharacterPillRows::RowLayout CharacterPanel::row_layout(double row_width, int limit) const {
   CharacterPillRows::RowLayout layout;
   layout.limit = limit;
-  layout.row_width = flow ? flow->width() : 0.0;
-  layout.gap = flow ? flow->property("h_spacing").toDouble() : 0.0;
+  layout.row_width = row_width;
+  layout.gap = _row_spacing;
   return layout;
 }
 
@@ -173,17 +169,16 @@ QVariantList CharacterPanel::pills_of(const std::vector<IdentityPillEntry>& row)
 
 void CharacterPanel::_refresh_tags(const Json& summary) {
   GameState* game = live_state();
-  QQuickItem* flow = _tags_flow;
-  if (!game || !flow) return;
-  _tag_pills = pills_of(CharacterPillRows::tag_row(*game, summary, row_layout(flow, _limits.tags)));
+  if (!game) return;
+  _tag_pills = pills_of(CharacterPillRows::tag_row(*game, summary, row_layout(_tags_row_width, _limits.tags)));
   Q_EMIT tag_pills_changed();
 }
 
 void CharacterPanel::_refresh_possessions() {
   GameState* game = live_state();
-  QQuickItem* flow = _possessions_flow;
-  if (!game || !flow) return;
-  _possession_pills = pills_of(CharacterPillRows::possession_row(*game, row_layout(flow, _limits.possessions)));
+  if (!game) return;
+  _possession_pills =
+      pills_of(CharacterPillRows::possession_row(*game, row_layout(_possessions_row_width, _limits.possessions)));
   Q_EMIT possession_pills_changed();
 }
 
@@ -213,7 +208,7 @@ void CharacterPanel::_refresh_realm_bar() {
   _bar_tooltip = qs(state.tooltip);
   _bar_terminal_fill = state.terminal_fill;
   _bar_terminal_color = qcolor(state.fill);
-  set_terminal_pulse(state.pulse && _realm_bar);
+  set_terminal_pulse(state.pulse);
 }
 
 void CharacterPanel::set_terminal_pulse(bool on) {
@@ -227,12 +222,12 @@ void CharacterPanel::set_terminal_pulse(bool on) {
 
 void CharacterPanel::pulse_once(std::uint64_t token) {
   AppContext* app = AppContext::instance();
-  if (!_realm_bar || !app || token != _terminal_token) return;
+  if (!app || token != _terminal_token) return;
   using namespace CharacterPanelRules;
   clock_tween(_bar_pulse, "value", 1.0, TERMINAL_PULSE_OPACITY, TERMINAL_PULSE_HALF_SECONDS);
   QPointer<CharacterPanel> self = this;
   app->clock()->after(TERMINAL_PULSE_HALF_SECONDS, this, [self, token] {
-    if (!self || !self->_realm_bar || token != self->_terminal_token) return;
+    if (!self || token != self->_terminal_token) return;
     clock_tween(self->_bar_pulse, "value", TERMINAL_PULSE_OPACITY, 1.0, TERMINAL_PULSE_HALF_SECONDS);
     AppContext::instance()->clock()->after(TERMINAL_PULSE_HALF_SECONDS, self.data(), [self, token] {
       if (self) self->pulse_once(token);
@@ -253,26 +248,26 @@ void CharacterPanel::refresh_font_scale() {
 void CharacterPanel::set_display_item_limits(int tag_limit, int possession_limit) {
   _limits.set_display_item_limits(tag_limit, possession_limit);
   Q_EMIT limits_changed();
-  if (isVisible() && window()) refresh();
+  if (_shown) refresh();
 }
 
-QPointF CharacterPanel::centre_of(QQuickItem* node) const {
-  if (!node) return {};
-  return node->mapToScene(QPointF(node->width() / 2.0, node->height() / 2.0));
+const QHash<QString, QPointF>& CharacterPanel::anchors() {
+  // Asked afresh each time: the panel moves with the window and the log.
+  _anchors.clear();
+  Q_EMIT anchors_wanted();
+  return _anchors;
 }
 
-QPointF CharacterPanel::get_avatar_anchor_global_position() const {
-  return centre_of(_avatar);
+void CharacterPanel::set_anchor(const QString& part, const QPointF& scene_point) { _anchors.insert(part, scene_point); }
+
+QPointF CharacterPanel::get_avatar_anchor_global_position() { return anchors().value(QStringLiteral("avatar")); }
+
+QPointF CharacterPanel::get_stat_anchor_global_position(const QString& stat_name) {
+  const QHash<QString, QPointF>& at = anchors();
+  return at.value(stat_name, at.value(QStringLiteral("avatar")));
 }
 
-QPointF CharacterPanel::get_stat_anchor_global_position(const QString& stat_name) const {
-  if (QQuickItem* card = _stat_cards.value(stat_name)) return centre_of(card);
-  return get_avatar_anchor_global_position();
-}
-
-QPointF CharacterPanel::get_tags_anchor_global_position() const {
-  return centre_of(_tags_flow);
-}
+QPointF CharacterPanel::get_tags_anchor_global_position() { return anchors().value(QStringLiteral("tags")); }
 
 void CharacterPanel::pulse(PanelPulse* pulse, double peak) {
   AppContext* app = AppContext::instance();
@@ -287,17 +282,17 @@ void CharacterPanel::pulse(PanelPulse* pulse, double peak) {
 }
 
 void CharacterPanel::pulse_avatar() {
-  if (_avatar) pulse(_avatar_pulse, AVATAR_PULSE_PEAK);
+  if (anchors().contains(QStringLiteral("avatar"))) pulse(_avatar_pulse, AVATAR_PULSE_PEAK);
 }
 
 void CharacterPanel::pulse_stat(const QString& stat_name) {
   auto* stat = _stat_pulses.value(stat_name).value<PanelPulse*>();
-  if (stat && _stat_cards.value(stat_name)) pulse(stat, STAT_PULSE_PEAK);
+  if (stat && anchors().contains(stat_name)) pulse(stat, STAT_PULSE_PEAK);
   else pulse_avatar();
 }
 
 void CharacterPanel::pulse_tags() {
-  if (_tags_flow) pulse(_tags_pulse, TAGS_PULSE_PEAK);
+  if (anchors().contains(QStringLiteral("tags"))) pulse(_tags_pulse, TAGS_PULSE_PEAK);
 }
 
 }  // namespace xianlu

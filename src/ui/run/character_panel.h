@@ -1,17 +1,17 @@
 #pragma once
-// CharacterPanel: the living character above the life log: name, age and
+// CharacterPanel: the view-model of the living character above the life log
+// (scenes/ui/CharacterPanel.qml, which holds it as `model`): name, age and
 // realm badges, the tag and possession pill rows, one card per stat and the
 // realm bar. It follows the run state's signals and shows what the rules say
 // as properties its layout binds to, the pills of the two rows among them
 // (which its layout makes), and gives the feedback bubbles their anchor
-// points and pulses.
+// points and pulses. Not an item: the layout hands back the rows' widths and,
+// when asked, where its parts stand.
 
+#include <QColor>
 #include <QHash>
 #include <QPointF>
-#include <QColor>
-#include <QPointer>
-#include <QQmlListProperty>
-#include <QQuickItem>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -50,8 +50,10 @@ class PanelPulse : public QObject {
   double _value = 1.0;
 };
 
-class CharacterPanel : public xianlu::RunCharacterPanel {
+class CharacterPanel : public xianlu::RunCharacterPanel, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
+  // Its layout, scenes/ui/CharacterPanel.qml, is the QML type CharacterPanel.
   QML_NAMED_ELEMENT(CharacterPanelBase)
   Q_PROPERTY(int tag_limit READ tag_limit NOTIFY limits_changed)
   Q_PROPERTY(int possession_limit READ possession_limit NOTIFY limits_changed)
@@ -94,13 +96,12 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   Q_PROPERTY(xianlu::PanelPulse* tags_pulse READ tags_pulse CONSTANT)
   Q_PROPERTY(xianlu::PanelPulse* bar_pulse READ bar_pulse CONSTANT)
   Q_PROPERTY(QVariantMap stat_pulses READ stat_pulses CONSTANT)
-  // The layout's parts the anchors and the rows' fit are measured on.
-  Q_PROPERTY(QQuickItem* avatar_item MEMBER _avatar NOTIFY items_changed)
-  Q_PROPERTY(QQuickItem* realm_bar_item MEMBER _realm_bar NOTIFY items_changed)
-  Q_PROPERTY(QQuickItem* tags_flow MEMBER _tags_flow NOTIFY items_changed)
-  Q_PROPERTY(QQuickItem* possessions_flow MEMBER _possessions_flow NOTIFY items_changed)
-  // The stat cards, each with its `stat` id.
-  Q_PROPERTY(QQmlListProperty<QQuickItem> stat_cards READ stat_cards)
+  // What the layout hands back: whether it is visible in a window, and the
+  // width and gap the two rows' pills are fitted into.
+  Q_PROPERTY(bool shown MEMBER _shown NOTIFY layout_changed)
+  Q_PROPERTY(double tags_row_width MEMBER _tags_row_width NOTIFY layout_changed)
+  Q_PROPERTY(double possessions_row_width MEMBER _possessions_row_width NOTIFY layout_changed)
+  Q_PROPERTY(double row_spacing MEMBER _row_spacing NOTIFY layout_changed)
 
  public:
   static constexpr double AVATAR_PULSE_PEAK = 1.04;
@@ -109,7 +110,7 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   static constexpr double PULSE_UP_SECONDS = 0.1;
   static constexpr double PULSE_DOWN_SECONDS = 0.18;
 
-  explicit CharacterPanel(QQuickItem* parent = nullptr);
+  explicit CharacterPanel(QObject* parent = nullptr);
   ~CharacterPanel() override;
 
   // Rebuilds header, both rows, the stat cards and the realm bar.
@@ -119,14 +120,19 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   // How many pills each row shows (0: as many as fit two lines); negative counts as 0.
   Q_INVOKABLE void set_display_item_limits(int tag_limit = 0, int possession_limit = 0) override;
 
-  // Screen points the feedback bubbles fly to; the zero point for a missing node.
-  Q_INVOKABLE QPointF get_avatar_anchor_global_position() const override;
-  Q_INVOKABLE QPointF get_stat_anchor_global_position(const QString& stat_name) const override;
-  Q_INVOKABLE QPointF get_tags_anchor_global_position() const override;
-  // The short scale pulses of a reached part.
-  Q_INVOKABLE void pulse_avatar();
-  Q_INVOKABLE void pulse_stat(const QString& stat_name);
-  Q_INVOKABLE void pulse_tags();
+  // Screen points the feedback bubbles fly to, asked of the layout at the
+  // time; the zero point for a part it does not show (a stat without a card
+  // falls back to the header).
+  Q_INVOKABLE QPointF get_avatar_anchor_global_position() override;
+  Q_INVOKABLE QPointF get_stat_anchor_global_position(const QString& stat_name) override;
+  Q_INVOKABLE QPointF get_tags_anchor_global_position() override;
+  // The layout's answer to `anchors_wanted`: the scene point of the centre of
+  // "avatar", "tags" or a stat's card.
+  Q_INVOKABLE void set_anchor(const QString& part, const QPointF& scene_point);
+  // The short scale pulses of a reached part; a stat without a card pulses the header.
+  Q_INVOKABLE void pulse_avatar() override;
+  Q_INVOKABLE void pulse_stat(const QString& stat_name) override;
+  Q_INVOKABLE void pulse_tags() override;
 
   // A tap on a row's summing-up pill: the inventory of that kind opens.
   Q_INVOKABLE void tap_overflow(const QString& kind) { Q_EMIT inventory_overflow_tapped(kind); }
@@ -167,7 +173,6 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   int stat_font_size() const { return _stat_font; }
   int icon_min_height() const { return _icon_min_height; }
   double cap_box_scale() const { return _cap_box_scale; }
-  QQmlListProperty<QQuickItem> stat_cards() { return QQmlListProperty<QQuickItem>(this, &_stat_card_list); }
 
  Q_SIGNALS:
   void limits_changed();
@@ -175,11 +180,14 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   void refreshed();
   void view_changed();
   void font_scale_changed();
-  void items_changed();
+  void layout_changed();
+  // The layout answers at once through set_anchor.
+  void anchors_wanted();
   void tag_pills_changed();
   void possession_pills_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
@@ -190,17 +198,18 @@ class CharacterPanel : public xianlu::RunCharacterPanel {
   void _refresh_stats();
   void _refresh_realm_bar();
   std::vector<CharacterPillRows::IdentityPillEntry> _identity_tag_entries(const Json& summary) const;
-  CharacterPillRows::RowLayout row_layout(QQuickItem* flow, int limit) const;
+  CharacterPillRows::RowLayout row_layout(double row_width, int limit) const;
   static QVariantList pills_of(const std::vector<CharacterPillRows::IdentityPillEntry>& row);
   void set_terminal_pulse(bool on);
   void pulse_once(std::uint64_t token);
   void pulse(PanelPulse* pulse, double peak);
-  QPointF centre_of(QQuickItem* node) const;
+  // The layout's present anchors; empty when it shows none.
+  const QHash<QString, QPointF>& anchors();
 
   CharacterPillRows::DisplayLimits _limits;
-  QList<QQuickItem*> _stat_card_list;
-  QHash<QString, QPointer<QQuickItem>> _stat_cards;
-  QPointer<QQuickItem> _avatar, _realm_bar, _tags_flow, _possessions_flow;
+  QHash<QString, QPointF> _anchors;
+  bool _shown = false;
+  double _tags_row_width = 0, _possessions_row_width = 0, _row_spacing = 0;
   PanelPulse* _avatar_pulse = new PanelPulse(this);
   PanelPulse* _tags_pulse = new PanelPulse(this);
   PanelPulse* _bar_pulse = new PanelPulse(this);

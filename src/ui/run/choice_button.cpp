@@ -1,8 +1,6 @@
 #include "choice_button.h"
 
-#include <QCursor>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <Qt>
 
 #include "kit/text_measure.h"
 #include "kit/ui_fonts.h"
@@ -21,15 +19,17 @@ const TextMeasurer& body_width() {
   return measure;
 }
 
+// Sets the field; true when that changed it.
+template <typename T>
+bool change(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace
 
-ChoiceButton::ChoiceButton(QQuickItem* parent) : QQuickItem(parent) {
-  setImplicitHeight(MIN_TOUCH_HEIGHT);
-  setAcceptedMouseButtons(Qt::LeftButton);
-  setAcceptHoverEvents(true);
-  setActiveFocusOnTab(true);
-  setFlag(ItemIsFocusScope, false);
-  setCursor(Qt::PointingHandCursor);
+ChoiceButton::ChoiceButton(QObject* parent) : QObject(parent) {
   _base_size = UiTypography::scaled(UiTypography::READING_BODY);
   _text_size = _base_size;
   refresh_look();
@@ -67,11 +67,13 @@ QString ChoiceButton::style_name() const {
   return QString::fromLatin1(look.style.data(), static_cast<qsizetype>(look.style.size()));
 }
 double ChoiceButton::look_opacity() const { return look_for(_disabled, _pressed, _hovered).opacity; }
+bool ChoiceButton::pointing_hand() const { return look_for(_disabled, _pressed, _hovered).pointing_hand; }
 int ChoiceButton::hint_font_size() const { return UiTypography::scaled(UiTypography::META); }
 
 void ChoiceButton::set_content_margin(double margin) {
   if (margin == _margin) return;
   _margin = margin;
+  Q_EMIT font_changed();
   fit_font();
 }
 
@@ -89,8 +91,8 @@ void ChoiceButton::refresh_font_scale() {
 }
 
 void ChoiceButton::refresh_look() {
-  setCursor(look_for(_disabled, _pressed, _hovered).pointing_hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
   Q_EMIT look_changed();
+  set_opacity(look_opacity());
   redraw_border();
 }
 
@@ -100,8 +102,8 @@ void ChoiceButton::redraw_border() {
 }
 
 void ChoiceButton::fit_font() {
-  if (_text.isEmpty() || width() <= 0) return;
-  const double available = width() - 2.0 * _margin;
+  if (_text.isEmpty() || _width <= 0) return;
+  const double available = _width - 2.0 * _margin;
   if (available <= 0) return;
   const int size = fit_font_size(_text.toStdString(), available, _base_size, body_width());
   if (size == _text_size) return;
@@ -109,60 +111,77 @@ void ChoiceButton::fit_font() {
   Q_EMIT font_changed();
 }
 
-bool ChoiceButton::contains(const QPointF& point) const {
-  return hits(point.x(), point.y(), width(), height(), !_disabled);
+void ChoiceButton::set_width(double width) {
+  if (!change(_width, width)) return;
+  Q_EMIT size_changed();
+  fit_font();
 }
 
-void ChoiceButton::mousePressEvent(QMouseEvent* event) {
-  if (_disabled) {
-    event->ignore();
-    return;
-  }
-  forceActiveFocus(Qt::MouseFocusReason);
+void ChoiceButton::set_height(double height) {
+  if (change(_height, height)) Q_EMIT size_changed();
+}
+
+void ChoiceButton::set_shown(bool shown) {
+  if (change(_shown, shown)) Q_EMIT shown_changed();
+}
+
+void ChoiceButton::set_opacity(double opacity) {
+  if (change(_opacity, opacity)) Q_EMIT opacity_changed();
+}
+
+void ChoiceButton::set_accepting(bool accepting) {
+  if (change(_accepting, accepting)) Q_EMIT input_changed();
+}
+
+void ChoiceButton::set_focusable(bool focusable) {
+  if (focusable == _focusable) return;
+  if (!focusable) Q_EMIT focus_dropped();
+  _focusable = focusable;
+  Q_EMIT focusable_changed();
+}
+
+bool ChoiceButton::contains(const QPointF& point) const {
+  return hits(point.x(), point.y(), _width, _height, !_disabled);
+}
+
+bool ChoiceButton::press() {
+  if (_disabled) return false;
   _pressed = true;
   refresh_look();
-  event->accept();
+  return true;
 }
 
-void ChoiceButton::mouseReleaseEvent(QMouseEvent* event) {
+void ChoiceButton::release(const QPointF& point) {
   if (_disabled || !_pressed) return;
   _pressed = false;
   refresh_look();
   // A release that slid off the button (and out of its slop) is no press.
-  if (!contains(event->position())) return;
+  if (!contains(point)) return;
   Q_EMIT pressed();
 }
 
-void ChoiceButton::mouseUngrabEvent() {
+void ChoiceButton::cancel_press() {
   if (!_pressed) return;
   _pressed = false;
   refresh_look();
 }
 
-void ChoiceButton::hoverEnterEvent(QHoverEvent*) {
-  _hovered = true;
+void ChoiceButton::set_hover(bool hovered) {
+  _hovered = hovered;
+  if (!hovered) _pressed = false;
   refresh_look();
 }
 
-void ChoiceButton::hoverLeaveEvent(QHoverEvent*) {
-  _hovered = false;
-  _pressed = false;
-  refresh_look();
+bool ChoiceButton::key_press(int key) {
+  if (_disabled || (key != Qt::Key_Return && key != Qt::Key_Space)) return false;
+  Q_EMIT pressed();
+  return true;
 }
 
-void ChoiceButton::keyPressEvent(QKeyEvent* event) {
-  const bool main_enter = event->key() == Qt::Key_Return;
-  if (!_disabled && (main_enter || event->key() == Qt::Key_Space)) {
-    Q_EMIT pressed();
-    event->accept();
-    return;
-  }
-  event->ignore();
-}
-
-void ChoiceButton::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
-  QQuickItem::geometryChange(new_geometry, old_geometry);
-  if (new_geometry.width() != old_geometry.width()) fit_font();
+std::optional<QPointF> ChoiceButton::scene_centre() {
+  _centre.reset();
+  Q_EMIT centre_wanted();
+  return _centre;
 }
 
 }  // namespace xianlu

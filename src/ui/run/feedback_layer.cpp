@@ -32,29 +32,6 @@ QVariantMap item_record(const FeedbackItem& item) {
           {QStringLiteral("large"), item.large}};
 }
 
-// A point an operation of the panel answers; nothing when it has no such
-// operation or answers the zero point.
-std::optional<QPointF> panel_point(QQuickItem* panel, const char* method, const QString* arg = nullptr) {
-  if (!panel) return std::nullopt;
-  QPointF p;
-  bool ok = true;
-  if (auto* typed = qobject_cast<RunCharacterPanel*>(panel)) {
-    const std::string_view m = method;
-    p = m == "get_stat_anchor_global_position" ? typed->get_stat_anchor_global_position(arg ? *arg : QString())
-        : m == "get_tags_anchor_global_position" ? typed->get_tags_anchor_global_position()
-                                                  : typed->get_avatar_anchor_global_position();
-  } else {
-    ok = arg ? QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p), Q_ARG(QString, *arg))
-             : QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p));
-  }
-  if (!ok || p.isNull()) return std::nullopt;
-  return p;
-}
-
-bool has_method(QObject* obj, const char* signature) {
-  return obj && obj->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
-}
-
 }  // namespace
 
 FeedbackLayer::FeedbackLayer(QObject* parent) : RunFeedbackLayer(parent), _bubbles(new FeedbackBubbleList(this)) {
@@ -77,11 +54,11 @@ void FeedbackLayer::set_window(QQuickWindow* window) {
 }
 
 bool FeedbackLayer::play_result_feedback(const QVariant& result, const QPointF& source_pos,
-                                         QQuickItem* character_panel, const QVariant& context) {
+                                         RunCharacterPanel* character_panel, const QVariant& context) {
   return play_result_feedback(to_json(result), source_pos, character_panel, to_json(context));
 }
 
-bool FeedbackLayer::play_result_feedback(const Json& result, QPointF source_pos, QQuickItem* character_panel,
+bool FeedbackLayer::play_result_feedback(const Json& result, QPointF source_pos, RunCharacterPanel* character_panel,
                                          const Json& context) {
   if (!on_screen() || !character_panel) return false;
   const GameState* game = AppContext::instance() ? &AppContext::instance()->services().game_state() : nullptr;
@@ -93,11 +70,11 @@ bool FeedbackLayer::play_result_feedback(const Json& result, QPointF source_pos,
 }
 
 bool FeedbackLayer::play_reveal_degraded(const QVariant& payloads, const QPointF& source_pos,
-                                         QQuickItem* character_panel) {
+                                         RunCharacterPanel* character_panel) {
   return play_reveal_degraded(to_json(payloads), source_pos, character_panel);
 }
 
-bool FeedbackLayer::play_reveal_degraded(const Json& payloads, QPointF source_pos, QQuickItem* character_panel) {
+bool FeedbackLayer::play_reveal_degraded(const Json& payloads, QPointF source_pos, RunCharacterPanel* character_panel) {
   if (!on_screen() || !character_panel) return false;
   const FeedbackLayerPlan::Plan plan = FeedbackLayerPlan::build_reveal_degraded_plan(payloads);
   if (plan.items.empty()) return false;
@@ -113,7 +90,7 @@ QVariantList FeedbackLayer::build_reveal_degraded_items(const QVariant& payloads
 }
 
 void FeedbackLayer::begin(const FeedbackLayerPlan::Plan& plan, bool suppress_tag_sfx, QPointF source_pos,
-                          QQuickItem* panel) {
+                          RunCharacterPanel* panel) {
   // A running playback ends first, with its own finish.
   fast_forward();
   const std::uint64_t token = _playback.begin(suppress_tag_sfx);
@@ -185,29 +162,23 @@ void FeedbackLayer::spawn_bubble(std::size_t index) {
 }
 
 QPointF FeedbackLayer::target_point(const FeedbackItem& item) const {
-  QQuickItem* panel = _panel;
-  if (!panel) return QPointF(_room.width() / 2.0, _room.height() / 2.0);
-  const QString stat = QString::fromStdString(item.stat_name);
-  if (item.target_kind == "stat")
-    if (auto p = panel_point(panel, "get_stat_anchor_global_position", &stat)) return *p;
-  if (item.target_kind == "tags")
-    if (auto p = panel_point(panel, "get_tags_anchor_global_position")) return *p;
-  if (auto p = panel_point(panel, "get_avatar_anchor_global_position")) return *p;
-  return panel->mapToScene(QPointF(panel->width() / 2.0, panel->height() / 2.0));
+  const QPointF centre(_room.width() / 2.0, _room.height() / 2.0);
+  RunCharacterPanel* panel = _panel;
+  if (!panel) return centre;
+  // The zero point is a part the panel does not show: the header stands in, then the screen's middle.
+  QPointF p;
+  if (item.target_kind == "stat") p = panel->get_stat_anchor_global_position(QString::fromStdString(item.stat_name));
+  else if (item.target_kind == "tags") p = panel->get_tags_anchor_global_position();
+  if (p.isNull()) p = panel->get_avatar_anchor_global_position();
+  return p.isNull() ? centre : p;
 }
 
 void FeedbackLayer::on_arrived(const QString& target_kind, const QString& stat_name) {
-  QQuickItem* panel = _panel;
+  RunCharacterPanel* panel = _panel;
   if (!panel) return;
-  if (target_kind == QLatin1String("stat") && has_method(panel, "pulse_stat(QString)")) {
-    QMetaObject::invokeMethod(panel, "pulse_stat", Q_ARG(QString, stat_name));
-    return;
-  }
-  if (target_kind == QLatin1String("tags") && has_method(panel, "pulse_tags()")) {
-    QMetaObject::invokeMethod(panel, "pulse_tags");
-    return;
-  }
-  if (has_method(panel, "pulse_avatar()")) QMetaObject::invokeMethod(panel, "pulse_avatar");
+  if (target_kind == QLatin1String("stat")) panel->pulse_stat(stat_name);
+  else if (target_kind == QLatin1String("tags")) panel->pulse_tags();
+  else panel->pulse_avatar();
 }
 
 void FeedbackLayer::on_bubble_finished() {

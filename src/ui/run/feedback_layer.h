@@ -8,7 +8,6 @@
 
 #include <QPointF>
 #include <QPointer>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSizeF>
 #include <QVariant>
@@ -47,13 +46,14 @@ class FeedbackLayer : public xianlu::RunFeedbackLayer {
   // Plays the bubbles of a `ChoiceOutcome` from `source_pos` to the panel;
   // false (and nothing emitted) when the layer is not on screen or no panel is given.
   Q_INVOKABLE bool play_result_feedback(const QVariant& result = {}, const QPointF& source_pos = {},
-                                        QQuickItem* character_panel = nullptr, const QVariant& context = {});
-  bool play_result_feedback(const Json& result, QPointF source_pos, QQuickItem* character_panel,
+                                        xianlu::RunCharacterPanel* character_panel = nullptr,
+                                        const QVariant& context = {});
+  bool play_result_feedback(const Json& result, QPointF source_pos, RunCharacterPanel* character_panel,
                             const Json& context) override;
   // Plays `RevealPayload` records as large bubbles; false when none has a title.
   Q_INVOKABLE bool play_reveal_degraded(const QVariant& payloads, const QPointF& source_pos,
-                                        QQuickItem* character_panel);
-  bool play_reveal_degraded(const Json& payloads, QPointF source_pos, QQuickItem* character_panel) override;
+                                        xianlu::RunCharacterPanel* character_panel);
+  bool play_reveal_degraded(const Json& payloads, QPointF source_pos, RunCharacterPanel* character_panel) override;
   // The `FeedbackItem` records of those payloads.
   Q_INVOKABLE static QVariantList build_reveal_degraded_items(const QVariant& payloads);
   // Ends the running playback at once; nothing when idle.
@@ -77,7 +77,7 @@ class FeedbackLayer : public xianlu::RunFeedbackLayer {
 
  private:
   bool on_screen() const { return _shown && _window; }
-  void begin(const FeedbackLayerPlan::Plan& plan, bool suppress_tag_sfx, QPointF source_pos, QQuickItem* panel);
+  void begin(const FeedbackLayerPlan::Plan& plan, bool suppress_tag_sfx, QPointF source_pos, RunCharacterPanel* panel);
   void run_spawn_sequence(std::uint64_t token, std::size_t index);
   void spawn_bubble(std::size_t index);
   QPointF target_point(const FeedbackLayerPlan::FeedbackItem& item) const;
@@ -92,7 +92,7 @@ class FeedbackLayer : public xianlu::RunFeedbackLayer {
   bool _critical = false;
   double _start_angle = 0.0;
   QPointF _source;
-  QPointer<QQuickItem> _panel;
+  QPointer<RunCharacterPanel> _panel;
   FeedbackBubbleList* _bubbles = nullptr;
   QPointer<QQuickWindow> _window;
   QPointer<QQuickWindow> _watched;

@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "choice_button.h"
 #include "history_log_model.h"
@@ -94,6 +96,7 @@ void HistoryEventSlot::set_committed(const QVariantMap& record) {
   _chip_pops.clear();
   _divider_shown = false;
   _options.clear();
+  const QList<ChoiceButton*> old_buttons = std::exchange(_buttons, {});
   _choices_shown = false;
   _top_spacer_shown = record.value(K_TOP, true).toBool();
   _collapse_shown = false;
@@ -108,6 +111,7 @@ void HistoryEventSlot::set_committed(const QVariantMap& record) {
   _result_pops.clear();
   _height_locked = true;
   Q_EMIT options_changed();
+  for (ChoiceButton* b : old_buttons) b->deleteLater();
   Q_EMIT face_changed();
   Q_EMIT reveal_changed();
   Q_EMIT collapse_height_changed();
@@ -172,7 +176,7 @@ void HistoryEventSlot::setup_event_record(const Json& event, int display_age) {
   Q_EMIT face_changed();
   Q_EMIT reveal_changed();
   build_buttons(options, event);
-  if (_silent && !_buttons.isEmpty() && _buttons.front()) _buttons.front()->setOpacity(1.0);
+  if (_silent && !_buttons.isEmpty()) _buttons.front()->set_opacity(1.0);
   Q_EMIT setup_done();
   if (on_screen()) after_frames(1, [this] { wrap_body(); });
 }
@@ -212,7 +216,7 @@ void HistoryEventSlot::build_year_and_body() {
 }
 
 void HistoryEventSlot::build_buttons(const Json& options, const Json& event) {
-  _buttons.clear();
+  const QList<ChoiceButton*> old_buttons = std::exchange(_buttons, {});
   QVariantList made;
   if (options.is_array() && !options.empty()) {
     _divider_shown = true;
@@ -226,43 +230,32 @@ void HistoryEventSlot::build_buttons(const Json& options, const Json& event) {
       made.push_back(QVariantMap{{QStringLiteral("text"), QString::fromStdString(parts.text)},
                                  {QStringLiteral("hint"), QString::fromStdString(parts.hint)},
                                  {QStringLiteral("danger"), static_cast<int>(parts.danger_level)}});
+      // Each button waits, unseen and closed to presses, for the choices to be revealed.
+      auto* button = new ChoiceButton(this);
+      button->setup(QString::fromStdString(parts.text), QString::fromStdString(parts.hint), true);
+      button->set_danger_level(static_cast<int>(parts.danger_level));
+      button->set_opacity(_committed.isEmpty() ? 0.0 : 1.0);
+      button->set_accepting(false);
+      const int index = static_cast<int>(_buttons.size());
+      connect(button, &ChoiceButton::pressed, this, [this, index] {
+        if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("choice_confirm"));
+        Q_EMIT choice_selected(index);
+      });
+      _buttons.push_back(button);
     }
   }
-  // The layout's repeater makes the buttons at once and hands each to adopt_button.
   _options = made;
   Q_EMIT face_changed();
   Q_EMIT divider_opacity_changed();
   Q_EMIT options_changed();
-}
-
-void HistoryEventSlot::adopt_button(int index, QQuickItem* item) {
-  auto* button = qobject_cast<ChoiceButton*>(item);
-  if (!button || index < 0 || index >= _options.size()) return;
-  while (_buttons.size() <= index) _buttons.push_back(nullptr);
-  _buttons[index] = button;
-  const QVariantMap option = _options[index].toMap();
-  button->setup(option.value(QStringLiteral("text")).toString(), option.value(QStringLiteral("hint")).toString(), true);
-  button->set_danger_level(option.value(QStringLiteral("danger")).toInt());
-  button->setOpacity(_committed.isEmpty() ? 0.0 : 1.0);
-  button->setAcceptedMouseButtons(Qt::NoButton);
-  connect(button, &ChoiceButton::pressed, this, [this, index] {
-    if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("choice_confirm"));
-    Q_EMIT choice_selected(index);
-  });
+  // Gone once the layout's repeater has let go of the items made for them.
+  for (ChoiceButton* b : old_buttons) b->deleteLater();
 }
 
 int HistoryEventSlot::get_reveal_char_count() const { return visible_count(_display_text); }
 
-QList<ChoiceButton*> HistoryEventSlot::get_choice_buttons() const {
-  QList<ChoiceButton*> out;
-  for (const auto& b : _buttons)
-    if (b) out.push_back(b.data());
-  return out;
-}
-
-QQuickItem* HistoryEventSlot::reveal_choice(int index) const {
-  if (index < 0 || index >= _buttons.size()) return nullptr;
-  return _buttons[index].data();
+ChoiceButton* HistoryEventSlot::reveal_choice(int index) const {
+  return index >= 0 && index < _buttons.size() ? _buttons[index] : nullptr;
 }
 
 void HistoryEventSlot::add_preview_chip_record(const Json& chip) {
@@ -419,37 +412,36 @@ void HistoryEventSlot::wait_for_height_lock(std::function<void()> then) {
 }
 
 void HistoryEventSlot::finish_choice_visuals() {
-  for (ChoiceButton* b : get_choice_buttons())
-    if (b->isVisible()) b->setOpacity(1.0);
+  for (ChoiceButton* b : _buttons)
+    if (b->shown()) b->set_opacity(1.0);
 }
 
 void HistoryEventSlot::set_choices_enabled(bool enabled) {
   bool any_was_disabled = false;
-  for (ChoiceButton* b : get_choice_buttons()) {
-    if (!b->isVisible()) continue;
+  for (ChoiceButton* b : _buttons) {
+    if (!b->shown()) continue;
     any_was_disabled = any_was_disabled || b->disabled();
     b->set_disabled(!enabled);
-    b->setAcceptedMouseButtons(enabled ? Qt::LeftButton : Qt::NoButton);
+    b->set_accepting(enabled);
   }
   if (enabled && any_was_disabled) play_tint("glow", "glow_factor", QVector3D(1.28f, 1.22f, 1.04f), 0.3);
 }
 
 void HistoryEventSlot::lock_choices_for_resolution() {
-  for (ChoiceButton* b : get_choice_buttons()) {
-    if (!b->isVisible()) continue;
-    b->setAcceptedMouseButtons(Qt::NoButton);
-    b->setFocus(false);
-    b->setActiveFocusOnTab(false);
+  for (ChoiceButton* b : _buttons) {
+    if (!b->shown()) continue;
+    b->set_accepting(false);
+    b->set_focusable(false);
   }
 }
 
 void HistoryEventSlot::hide_choice_buttons() {
   _divider_shown = false;
   Q_EMIT face_changed();
-  for (ChoiceButton* b : get_choice_buttons()) {
+  for (ChoiceButton* b : _buttons) {
     b->set_disabled(true);
-    b->setAcceptedMouseButtons(Qt::NoButton);
-    b->setVisible(false);
+    b->set_accepting(false);
+    b->set_shown(false);
   }
 }
 
@@ -460,7 +452,7 @@ void HistoryEventSlot::begin_choice_collapse() {
   _collapse_shown = true;
   _divider_shown = false;
   _choices_shown = false;
-  for (ChoiceButton* b : get_choice_buttons()) b->setVisible(false);
+  for (ChoiceButton* b : _buttons) b->set_shown(false);
   Q_EMIT face_changed();
   Q_EMIT collapse_height_changed();
 }
@@ -481,9 +473,10 @@ void HistoryEventSlot::prepare_result_feedback(const Json& entry) {
   Q_EMIT result_opacity_changed();
 }
 
-QPointF HistoryEventSlot::get_choice_anchor_global_position(int choice_index) const {
-  QQuickItem* b = reveal_choice(choice_index);
-  if (b && b->isVisible()) return b->mapToScene(QPointF(b->width() / 2, b->height() / 2));
+QPointF HistoryEventSlot::get_choice_anchor_global_position(int choice_index) {
+  ChoiceButton* b = reveal_choice(choice_index);
+  if (b && b->shown())
+    if (const std::optional<QPointF> centre = b->scene_centre()) return *centre;
   // No button to start from: the panel's view stands for the card.
   QQuickItem* view = _panel ? _panel->view() : nullptr;
   return view ? view->mapToScene(QPointF(view->width() / 2, view->height() / 2)) : QPointF();
@@ -504,13 +497,13 @@ void HistoryEventSlot::set_year_span(int years) {
 }
 
 void HistoryEventSlot::set_first_choice_text(const QString& text) {
-  if (!_buttons.isEmpty() && _buttons.front()) _buttons.front()->set_choice_text(text);
+  if (!_buttons.isEmpty()) _buttons.front()->set_choice_text(text);
 }
 
 void HistoryEventSlot::refresh_font_scale() {
   const int shown = _body_revealed;
   build_year_and_body();
-  for (ChoiceButton* b : get_choice_buttons()) b->refresh_font_scale();
+  for (ChoiceButton* b : _buttons) b->refresh_font_scale();
   wrap_body();
   _body_revealed = shown;
   Q_EMIT face_changed();

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QQmlListProperty>
 #include <QQuickItem>
 #include <QVariant>
 #include <QVector3D>
@@ -25,6 +26,7 @@ class ChoiceButton;
 class HistoryPanel;
 
 Q_MOC_INCLUDE("history_panel.h")
+Q_MOC_INCLUDE("choice_button.h")
 
 class HistoryEventSlot : public QObject {
   Q_OBJECT
@@ -54,8 +56,9 @@ class HistoryEventSlot : public QObject {
   Q_PROPERTY(QVariantList chip_pops MEMBER _chip_pops NOTIFY reveal_changed)
   Q_PROPERTY(bool divider_shown MEMBER _divider_shown NOTIFY face_changed)
   Q_PROPERTY(double divider_opacity MEMBER _divider_opacity NOTIFY divider_opacity_changed)
-  // One {text, hint, danger} per option button.
+  // One {text, hint, danger} per option button, and the buttons' view-models.
   Q_PROPERTY(QVariantList options MEMBER _options NOTIFY options_changed)
+  Q_PROPERTY(QQmlListProperty<xianlu::ChoiceButton> buttons READ buttons NOTIFY options_changed)
   Q_PROPERTY(bool choices_shown MEMBER _choices_shown NOTIFY face_changed)
   Q_PROPERTY(bool top_spacer_shown MEMBER _top_spacer_shown NOTIFY face_changed)
   Q_PROPERTY(double collapse_height MEMBER _collapse_height NOTIFY collapse_height_changed)
@@ -111,13 +114,12 @@ class HistoryEventSlot : public QObject {
   Q_INVOKABLE int get_reveal_char_count() const;
   Q_INVOKABLE int get_choice_count() const { return static_cast<int>(_options.size()); }
   Q_INVOKABLE bool is_silent_event() const { return _silent; }
-  QList<ChoiceButton*> get_choice_buttons() const;
-  Q_INVOKABLE QQuickItem* reveal_choice(int index) const;
+  QList<ChoiceButton*> get_choice_buttons() const { return _buttons; }
+  QQmlListProperty<ChoiceButton> buttons() { return QQmlListProperty<ChoiceButton>(this, &_buttons); }
+  ChoiceButton* reveal_choice(int index) const;
   Q_INVOKABLE bool is_committed_history_slot() const { return !_committed_key.isEmpty(); }
-  Q_INVOKABLE QPointF get_choice_anchor_global_position(int choice_index) const;
+  Q_INVOKABLE QPointF get_choice_anchor_global_position(int choice_index);
   void mark_committed_history(const QString& history_key) { _committed_key = history_key; }
-  // The layout's button for option `index`, made by its repeater.
-  Q_INVOKABLE void adopt_button(int index, QQuickItem* button);
 
   void add_preview_chip_record(const Json& chip);
   int preview_pill_count() const { return static_cast<int>(_chip_pills.size()); }
@@ -207,7 +209,7 @@ class HistoryEventSlot : public QObject {
   int _span_years = 0;
   bool _height_locked = false;
   bool _measure_pending = false;
-  QList<QPointer<ChoiceButton>> _buttons;
+  QList<ChoiceButton*> _buttons;
 
   bool _shown = false;
   QString _year_text;

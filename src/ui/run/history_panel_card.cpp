@@ -179,7 +179,7 @@ void HistoryPanel::reveal_choices(std::uint64_t token, std::function<void()> the
         });
         return;
       }
-      if (QQuickItem* b = card->reveal_choice(i))
+      if (ChoiceButton* b = card->reveal_choice(i))
         clock_tween(b, "opacity", b->opacity(), 1.0, EVENT_CHOICE_REVEAL_SECONDS, QEasingCurve::OutSine);
       smooth_scroll(EVENT_CHOICE_STAGGER_SECONDS, token, [each, i] {
         if (*each) (*each)(i + 1);
@@ -325,7 +325,7 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
   }
   clock_tween(card, "divider_opacity", card->divider_opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
   for (ChoiceButton* b : card->get_choice_buttons())
-    if (b->isVisible()) clock_tween(b, "opacity", b->opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
+    if (b->shown()) clock_tween(b, "opacity", b->opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
   smooth_scroll(EVENT_CHOICE_DISMISS_SECONDS, 0);
   wait(EVENT_CHOICE_DISMISS_SECONDS, after_dismiss);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The layers the run screen plays its turn through, handed over by its
-// layout. Each but the character panel is a controller (not an item) its
-// layout holds as `model`; the layout owns every item and shows what the
-// controller says. The screen calls a layer
+// layout. Each is a controller (not an item) its layout holds as `model`;
+// the layout owns every item and shows what the controller says. The screen calls a layer
 // through its type and waits on its signal. A layer the layout does not hand
 // over is skipped.
 //
@@ -11,7 +10,6 @@
 
 #include <QObject>
 #include <QPointF>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -68,6 +66,36 @@ class RealmCeremonyLayer : public QObject {
   void reveal_finished();
 };
 
+// The character panel (node "CharacterPanel"): where the bubbles fly to and
+// the pulse of the part they reach.
+class RunCharacterPanel : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+
+ public:
+  explicit RunCharacterPanel(QObject* parent = nullptr) : QObject(parent) {}
+
+  virtual void refresh() {}
+  // 0 lets the panel fit its pills into its own rows.
+  virtual void set_display_item_limits(int tag_limit, int possession_limit) { (void)tag_limit, (void)possession_limit; }
+  virtual void refresh_font_scale() {}
+  // Scene points, as the layout has them now; (0, 0) when it shows no such part.
+  virtual QPointF get_avatar_anchor_global_position() { return {}; }
+  virtual QPointF get_stat_anchor_global_position(const QString& stat) {
+    (void)stat;
+    return get_avatar_anchor_global_position();
+  }
+  virtual QPointF get_tags_anchor_global_position() { return {}; }
+  // The short pulse of the part a bubble reached.
+  virtual void pulse_avatar() {}
+  virtual void pulse_stat(const QString& stat) { (void)stat; }
+  virtual void pulse_tags() {}
+
+ Q_SIGNALS:
+  // "tags" or "possessions".
+  void inventory_overflow_tapped(const QString& kind);
+};
+
 // The result and degraded-reveal bubbles (node "FeedbackLayer").
 class RunFeedbackLayer : public QObject {
   Q_OBJECT
@@ -77,13 +105,13 @@ class RunFeedbackLayer : public QObject {
   explicit RunFeedbackLayer(QObject* parent = nullptr) : QObject(parent) {}
 
   // True when a playback started; `feedback_finished` then follows exactly once.
-  virtual bool play_result_feedback(const Json& result, QPointF source_pos, QQuickItem* character_panel,
+  virtual bool play_result_feedback(const Json& result, QPointF source_pos, RunCharacterPanel* character_panel,
                                     const Json& context) {
     (void)result, (void)source_pos, (void)character_panel, (void)context;
     return false;
   }
   // Fire and forget; false, changing nothing, when there is nothing to show.
-  virtual bool play_reveal_degraded(const Json& payloads, QPointF source_pos, QQuickItem* character_panel) {
+  virtual bool play_reveal_degraded(const Json& payloads, QPointF source_pos, RunCharacterPanel* character_panel) {
     (void)payloads, (void)source_pos, (void)character_panel;
     return false;
   }
@@ -91,31 +119,6 @@ class RunFeedbackLayer : public QObject {
  Q_SIGNALS:
   void feedback_started();
   void feedback_finished();
-};
-
-// The character panel (node "CharacterPanel").
-class RunCharacterPanel : public QQuickItem {
-  Q_OBJECT
-  QML_ANONYMOUS
-
- public:
-  explicit RunCharacterPanel(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
-
-  virtual void refresh() {}
-  // 0 lets the panel fit its pills into its own rows.
-  virtual void set_display_item_limits(int tag_limit, int possession_limit) { (void)tag_limit, (void)possession_limit; }
-  virtual void refresh_font_scale() {}
-  // Scene points; (0, 0) when the node is missing.
-  virtual QPointF get_avatar_anchor_global_position() const { return {}; }
-  virtual QPointF get_stat_anchor_global_position(const QString& stat) const {
-    (void)stat;
-    return get_avatar_anchor_global_position();
-  }
-  virtual QPointF get_tags_anchor_global_position() const { return {}; }
-
- Q_SIGNALS:
-  // "tags" or "possessions".
-  void inventory_overflow_tapped(const QString& kind);
 };
 
 // A full-screen overlay the screen opens: the fate inventory (node

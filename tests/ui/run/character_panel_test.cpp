@@ -34,9 +34,10 @@ struct PanelTest : ::testing::Test {
     seed_global_rng(3);
     state.start_new_game(Json{{"name", "沈青"}, {"origin_id", "royal_orphan"}});
     window = std::make_unique<test::LayoutWindow>(engine, "scenes/ui/CharacterPanel.qml", 720, 1280);
-    panel = qobject_cast<CharacterPanel*>(window->root());
-    ASSERT_NE(panel, nullptr) << window->errors().toStdString();
-    panel->setHeight(600);
+    ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
+    panel = window->root()->property("model").value<CharacterPanel*>();
+    ASSERT_NE(panel, nullptr);
+    window->root()->setHeight(600);
     test::process_events();
     panel->refresh();
     test::process_events();

@@ -41,9 +41,9 @@ struct FakeCeremony : RealmCeremonyLayer {
 struct FakeFeedback : RunFeedbackLayer {
   bool accept = true;
   int results = 0;
-  QQuickItem* panel_seen = nullptr;
+  RunCharacterPanel* panel_seen = nullptr;
   QPointF from;
-  bool play_result_feedback(const Json&, QPointF source_pos, QQuickItem* character_panel, const Json&) override {
+  bool play_result_feedback(const Json&, QPointF source_pos, RunCharacterPanel* character_panel, const Json&) override {
     ++results;
     panel_seen = character_panel;
     from = source_pos;

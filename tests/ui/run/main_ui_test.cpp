@@ -189,7 +189,7 @@ TEST_F(MainUiTest, AResultThatIsTheEndingsTextGivesNoResultRowAndTheEndingCardFo
   test::process_events();
   ASSERT_FALSE(card.isNull());
   EXPECT_FALSE(card->property("result_shown").toBool()) << "no result row";
-  for (ChoiceButton* b : card->get_choice_buttons()) EXPECT_FALSE(b->isVisible());
+  for (ChoiceButton* b : card->get_choice_buttons()) EXPECT_FALSE(b->shown());
   run(12.0);
   EXPECT_TRUE(screen->ending_started());
   HistoryEventSlot* last = panel()->live_card();

@@ -63,8 +63,9 @@ void tap(QQuickWindow& w, QPointF at) {
 
 TEST_F(RunWidgets, AChoiceButtonAcceptsTheBandBelowButNotAbove) {
   Placed placed(engine, "scenes/ui/ChoiceButton.qml", QRectF(20, 100, 300, 76));
-  auto* button = qobject_cast<ChoiceButton*>(placed.window.root());
-  ASSERT_NE(button, nullptr) << placed.window.errors().toStdString();
+  ASSERT_NE(placed.window.root(), nullptr) << placed.window.errors().toStdString();
+  auto* button = placed.window.root()->property("model").value<ChoiceButton*>();
+  ASSERT_NE(button, nullptr);
   button->setup(QStringLiteral("出手拿下他"), QStringLiteral("机缘牵动"));
   QSignalSpy spy(button, &ChoiceButton::pressed);
   tap(placed.window.window(), QPointF(170, 100 + 76 + 11));  // the 12 px band below
@@ -86,13 +87,15 @@ TEST_F(RunWidgets, AChoiceButtonAcceptsTheBandBelowButNotAbove) {
 
 TEST_F(RunWidgets, AChoiceButtonDrawsItsDangerOnlyWhenEnabled) {
   Placed placed(engine, "scenes/ui/ChoiceButton.qml", QRectF(20, 100, 300, 76));
-  auto* button = qobject_cast<ChoiceButton*>(placed.window.root());
+  QQuickItem* item = placed.window.root();
+  ASSERT_NE(item, nullptr);
+  auto* button = item->property("model").value<ChoiceButton*>();
   ASSERT_NE(button, nullptr);
   button->setup(QStringLiteral("硬闯"), {}, true);
   button->set_danger_level(5);
   EXPECT_EQ(button->danger_level(), 2);
   EXPECT_EQ(button->danger_outline_width(), 0);
-  auto* seal = button->findChild<QQuickItem*>(QStringLiteral("DangerSeal"));
+  auto* seal = item->findChild<QQuickItem*>(QStringLiteral("DangerSeal"));
   ASSERT_NE(seal, nullptr);
   EXPECT_FALSE(seal->isVisible());
   const int redraws = button->border_redraws();
@@ -107,7 +110,7 @@ TEST_F(RunWidgets, AChoiceButtonDrawsItsDangerOnlyWhenEnabled) {
   // A text too long even at the floor stays at the floor; the hint line hides when empty.
   button->set_choice_text(QString(40, QChar(0x4E00)));
   EXPECT_EQ(button->text_font_size(), 16);
-  auto* hint = button->findChild<QQuickItem*>(QStringLiteral("HintText"));
+  auto* hint = item->findChild<QQuickItem*>(QStringLiteral("HintText"));
   ASSERT_NE(hint, nullptr);
   EXPECT_FALSE(hint->isVisible());
   button->set_hint_text(QStringLiteral("失败则身死"));

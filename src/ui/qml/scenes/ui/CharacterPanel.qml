@@ -4,15 +4,12 @@ import QtQuick.Controls
 import Xianlu
 
 // The character panel: header row with name, age and realm badges, the realm
-// bar, the tag and possession rows, and one card per stat, bound to what
-// the C++ CharacterPanel shows; the rows' pills are made here from its lists.
-CharacterPanelBase {
+// bar, the tag and possession rows, and one card per stat, bound to what its
+// view-model shows; the rows' pills are made here from its lists. The parts
+// the feedback bubbles fly to say where they stand when the model asks.
+Item {
     id: panel
-    avatar_item: basic_info_row
-    realm_bar_item: bar
-    tags_flow: tags_flow
-    possessions_flow: possessions_flow
-    stat_cards: [lifespan_card, cultivation_card, combat_power_card, fortune_card, demon_card]
+    readonly property CharacterPanelBase model: host
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? UiTheme.tones.ink : UiTheme.tones.silk
     readonly property color text_soft: ink ? UiTheme.tones.ink_umber : UiTheme.tones.ink_faint
@@ -22,7 +19,25 @@ CharacterPanelBase {
     property bool side: false
     implicitHeight: frame.height
     // The pill rows fit their width: lay them out again for a resized window.
-    onWidthChanged: Qt.callLater(panel.refresh) // qmllint disable type
+    onWidthChanged: Qt.callLater(host.refresh) // qmllint disable type
+
+    function centre_of(item: Item): point {
+        return item.mapToItem(null, item.width / 2, item.height / 2)
+    }
+
+    CharacterPanelBase {
+        id: host
+        shown: panel.visible && panel.Window.window !== null
+        tags_row_width: tags_flow.width
+        possessions_row_width: possessions_flow.width
+        row_spacing: tags_flow.h_spacing
+        onAnchors_wanted: {
+            host.set_anchor("avatar", panel.centre_of(basic_info_row))
+            host.set_anchor("tags", panel.centre_of(tags_flow))
+            for (const card of [lifespan_card, cultivation_card, combat_power_card, fortune_card, demon_card])
+                host.set_anchor(card.stat, panel.centre_of(card))
+        }
+    }
 
     component Badge: Item {
         id: badge
@@ -54,12 +69,12 @@ CharacterPanelBase {
         required property var modelData
         readonly property string overflow_kind: row_pill.modelData.overflow_kind
         objectName: overflow_kind.length > 0 ? "OverflowPill" : ""
-        Component.onCompleted: {
-            const kind = row_pill.overflow_kind
-            const options = row_pill.modelData.options
-            row_pill.setup(row_pill.modelData.text,
-                           kind.length > 0 ? Object.assign({ on_tap: () => panel.tap_overflow(kind) }, options) : options)
-        }
+        entry: ({
+            text: row_pill.modelData.text,
+            options: row_pill.overflow_kind.length > 0
+                     ? Object.assign({ on_tap: () => host.tap_overflow(row_pill.overflow_kind) }, row_pill.modelData.options)
+                     : row_pill.modelData.options
+        })
     }
 
     component SectionTitle: Text {
@@ -73,11 +88,11 @@ CharacterPanelBase {
         required property string stat
         required property string label
         // What the panel shows of this stat; "0" before its first refresh.
-        readonly property var view: panel.stat_views[stat] || ({ text: "0", color: panel.text_main, tooltip: "" })
+        readonly property var view: host.stat_views[stat] || ({ text: "0", color: panel.text_main, tooltip: "" })
         property string tooltip: view.tooltip
         property alias icon: icon_image
         // Eased by the panel's pulse when a bubble reaches this card.
-        readonly property var pulse: panel.stat_pulses[stat] ?? null
+        readonly property var pulse: host.stat_pulses[stat] ?? null
         scale: card.pulse ? card.pulse.value : 1
         width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
         height: vbox.implicitHeight + (panel.compact ? 8 : 16)
@@ -99,7 +114,7 @@ CharacterPanelBase {
                 id: icon_image
                 objectName: "Icon"
                 property int minimum_width: 50
-                property int minimum_height: panel.icon_min_height
+                property int minimum_height: host.icon_min_height
                 width: minimum_width
                 height: minimum_height
                 fillMode: Image.PreserveAspectFit
@@ -117,7 +132,7 @@ CharacterPanelBase {
                     color: card.view.color
                     font.family: UiFonts.display_family
                     font.bold: true
-                    font.pixelSize: panel.stat_font_size
+                    font.pixelSize: host.stat_font_size
                     style: panel.ink ? Text.Normal : Text.Outline
                     styleColor: UiTheme.tones.shade_soft
                 }
@@ -161,7 +176,7 @@ CharacterPanelBase {
             Item {
                 id: basic_info_row
                 objectName: "BasicInfoRow"
-                scale: panel.avatar_pulse.value
+                scale: host.avatar_pulse.value
                 width: parent.width
                 height: Math.max(name_label.implicitHeight, age.implicitHeight, realm.implicitHeight)
                 Text {
@@ -171,19 +186,19 @@ CharacterPanelBase {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - age.width - realm.width - 24)
                     elide: Text.ElideRight
-                    text: panel.name_text
+                    text: host.name_text
                     color: panel.ink ? UiTheme.tones.ink : UiTheme.tones.gold
                     font.family: UiFonts.display_family
                     font.bold: true
-                    font.pixelSize: panel.name_font_size
+                    font.pixelSize: host.name_font_size
                 }
                 Badge {
                     id: age
                     objectName: "AgeLabel"
-                    text: panel.age_text
-                    color: panel.age_color
-                    style: panel.age_style
-                    pixel_size: panel.badge_font_size
+                    text: host.age_text
+                    color: host.age_color
+                    style: host.age_style
+                    pixel_size: host.badge_font_size
                     anchors.left: name_label.right
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
@@ -191,11 +206,11 @@ CharacterPanelBase {
                 Badge {
                     id: realm
                     objectName: "RealmBadge"
-                    text: panel.realm_text
-                    color: panel.realm_color
-                    style: panel.realm_style
-                    tooltip: panel.bar_tooltip
-                    pixel_size: panel.badge_font_size
+                    text: host.realm_text
+                    color: host.realm_color
+                    style: host.realm_style
+                    tooltip: host.bar_tooltip
+                    pixel_size: host.badge_font_size
                     anchors.left: age.right
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -205,14 +220,14 @@ CharacterPanelBase {
             Item {
                 id: bar
                 objectName: "RealmProgressBar"
-                visible: panel.bar_visible
-                opacity: panel.bar_pulse.value
-                property real value: panel.bar_value
-                property string tooltip: panel.bar_tooltip
+                visible: host.bar_visible
+                opacity: host.bar_pulse.value
+                property real value: host.bar_value
+                property string tooltip: host.bar_tooltip
                 property bool fill_flat: true
                 readonly property color theme_fill_color: panel.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft
                 // Only a flat fill takes the top realm's colour; any other keeps its own.
-                property color fill_color: panel.bar_terminal_fill && fill_flat ? panel.bar_terminal_color : theme_fill_color
+                property color fill_color: host.bar_terminal_fill && fill_flat ? host.bar_terminal_color : theme_fill_color
                 width: parent.width
                 height: 16
                 BorderImage {
@@ -239,16 +254,16 @@ CharacterPanelBase {
                 objectName: "TagsSection"
                 width: parent.width
                 spacing: 4
-                SectionTitle { objectName: "TagsTitle"; text: "命格"; visible: !panel.compact; font.pixelSize: panel.badge_font_size }
+                SectionTitle { objectName: "TagsTitle"; text: "命格"; visible: !panel.compact; font.pixelSize: host.badge_font_size }
                 FlowBox {
                     id: tags_flow
                     objectName: "TagsFlow"
-                    scale: panel.tags_pulse.value
+                    scale: host.tags_pulse.value
                     width: parent.width
                     h_spacing: 8
                     v_spacing: 6
                     // Hidden, so the flow lays out only the pills it makes.
-                    Repeater { visible: false; model: panel.tag_pills; delegate: RowPill {} }
+                    Repeater { visible: false; model: host.tag_pills; delegate: RowPill {} }
                 }
             }
 
@@ -256,14 +271,14 @@ CharacterPanelBase {
                 objectName: "PossessionsSection"
                 width: parent.width
                 spacing: 4
-                SectionTitle { objectName: "PossessionsTitle"; text: "随身"; visible: !panel.compact; font.pixelSize: panel.badge_font_size }
+                SectionTitle { objectName: "PossessionsTitle"; text: "随身"; visible: !panel.compact; font.pixelSize: host.badge_font_size }
                 FlowBox {
                     id: possessions_flow
                     objectName: "PossessionsFlow"
                     width: parent.width
                     h_spacing: 8
                     v_spacing: 6
-                    Repeater { visible: false; model: panel.possession_pills; delegate: RowPill {} }
+                    Repeater { visible: false; model: host.possession_pills; delegate: RowPill {} }
                 }
             }
         }
@@ -290,10 +305,10 @@ CharacterPanelBase {
             Item {
                 // The cap badge hangs off the icon's top-right corner.
                 objectName: "CapBadge"
-                property real tint: panel.cap_tint
-                property real box_scale: panel.cap_box_scale
+                property real tint: host.cap_tint
+                property real box_scale: host.cap_box_scale
                 parent: demon_card.icon
-                visible: panel.cap_visible
+                visible: host.cap_visible
                 x: parent.width - 34 * box_scale
                 y: -15 * box_scale
                 width: 40 * box_scale
@@ -314,12 +329,12 @@ CharacterPanelBase {
                 Text {
                     objectName: "CapBadgeValue"
                     anchors.centerIn: parent
-                    visible: panel.cap_number_visible
-                    text: panel.cap_number_text
+                    visible: host.cap_number_visible
+                    text: host.cap_number_text
                     color: "#FFF4E0"
                     font.family: UiFonts.display_family
                     font.bold: true
-                    font.pixelSize: panel.badge_font_size
+                    font.pixelSize: host.badge_font_size
                     style: Text.Outline
                     styleColor: UiTheme.tones.shade_half
                 }

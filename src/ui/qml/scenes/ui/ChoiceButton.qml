@@ -2,13 +2,46 @@ import QtQuick
 import Xianlu
 
 // The option button of an event card: a framed panel with ChoiceText over
-// HintText and the danger outline with its seal. The C++ ChoiceButton holds
-// the state; its four looks are the states of the visual theme's
-// ChoiceCompactButton variation.
-ChoiceButtonBase {
+// HintText and the danger outline with its seal. Its view-model holds the
+// state (a card hands over its own; alone it makes one); its four looks are
+// the states of the visual theme's ChoiceCompactButton variation.
+Item {
     id: button
+    property ChoiceButtonBase model: ChoiceButtonBase {}
     implicitHeight: Math.max(76, stack.implicitHeight + 20)
-    opacity: look_opacity
+    visible: button.model.shown
+    opacity: button.model.opacity
+    activeFocusOnTab: button.model.focusable
+    // The slop around the button takes taps too.
+    containmentMask: button.model
+    Binding { target: button.model; property: "width"; value: button.width }
+    Binding { target: button.model; property: "height"; value: button.height }
+    Binding { target: button.model; property: "content_margin"; value: button.margin }
+    Connections {
+        target: button.model
+        function onCentre_wanted() {
+            button.model.set_scene_centre(button.mapToItem(null, button.width / 2, button.height / 2))
+        }
+        function onFocus_dropped() { button.focus = false }
+    }
+    Keys.onPressed: (event) => { event.accepted = button.model.key_press(event.key) }
+
+    HoverHandler {
+        id: hover
+        cursorShape: button.model.pointing_hand ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onHoveredChanged: button.model.set_hover(hover.hovered)
+    }
+    MouseArea {
+        anchors.fill: parent
+        containmentMask: button.model
+        enabled: button.model.accepting
+        onPressed: (mouse) => {
+            mouse.accepted = button.model.press()
+            if (mouse.accepted) button.forceActiveFocus(Qt.MouseFocusReason)
+        }
+        onReleased: (mouse) => button.model.release(Qt.point(mouse.x, mouse.y))
+        onCanceled: button.model.cancel_press()
+    }
 
     readonly property var variation: UiTheme.variations["ChoiceCompactButton"] || ({})
     readonly property var state_of_look: ({
@@ -17,10 +50,10 @@ ChoiceButtonBase {
         "ChoiceButtonPressed": "pressed",
         "ChoiceButtonDisabled": "disabled"
     })
-    readonly property var look: variation[state_of_look[style_name]] || variation.normal || ({})
+    readonly property var look: variation[state_of_look[button.model.style_name]] || variation.normal || ({})
     readonly property real corner: look.corner_radius !== undefined ? look.corner_radius : 24
-    content_margin: look.content_margin_left !== undefined && look.content_margin_left >= 0
-                    ? look.content_margin_left : 22
+    readonly property real margin: look.content_margin_left !== undefined && look.content_margin_left >= 0
+                                   ? look.content_margin_left : 22
 
     KitBox {
         id: panel
@@ -32,18 +65,18 @@ ChoiceButtonBase {
     Column {
         id: stack
         anchors.verticalCenter: parent.verticalCenter
-        x: button.content_margin
-        width: button.width - 2 * button.content_margin
+        x: button.model.content_margin
+        width: button.width - 2 * button.model.content_margin
         spacing: 2
 
         Text {
             objectName: "ChoiceText"
             width: stack.width
-            text: button.choice_text
-            color: button.disabled && button.variation.font_color_disabled ? button.variation.font_color_disabled
+            text: button.model.choice_text
+            color: button.model.disabled && button.variation.font_color_disabled ? button.variation.font_color_disabled
                    : (button.variation.font_color || UiTheme.tones.silk_warm)
             font.family: UiFonts.body_family
-            font.pixelSize: button.text_font_size
+            font.pixelSize: button.model.text_font_size
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideNone
             maximumLineCount: 1
@@ -51,11 +84,11 @@ ChoiceButtonBase {
         Text {
             objectName: "HintText"
             width: stack.width
-            visible: button.hint_text.length > 0
-            text: button.hint_text
+            visible: button.model.hint_text.length > 0
+            text: button.model.hint_text
             color: (UiTheme.variations["HintLabel"] || {}).font_color || "#B9AE93"
             font.family: UiFonts.body_family
-            font.pixelSize: button.hint_font_size
+            font.pixelSize: button.model.hint_font_size
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }
@@ -67,16 +100,16 @@ ChoiceButtonBase {
     Rectangle {
         objectName: "DangerOutline"
         anchors.fill: parent
-        visible: button.danger_outline_width > 0
+        visible: button.model.danger_outline_width > 0
         radius: button.corner
         color: "transparent"
         antialiasing: true
         border.color: button.danger_color
-        border.width: button.danger_outline_width
+        border.width: button.model.danger_outline_width
     }
     Rectangle {
         objectName: "DangerSeal"
-        visible: button.danger_outline_width >= 2
+        visible: button.model.danger_outline_width >= 2
         x: 11 - 4.5
         y: 11 - 4.5
         width: 9

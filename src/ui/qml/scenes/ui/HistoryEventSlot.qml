@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
@@ -99,16 +100,14 @@ Item {
             width: stack.width
             spacing: 12
             visible: card.model.choices_shown
-            // The option buttons' layout, loaded by its path: its own type name is the C++ base's.
-            readonly property Component button: Qt.createComponent("qrc:/Xianlu/scenes/ui/ChoiceButton.qml")
             Repeater {
                 // Out of the column's own layout.
                 visible: false
-                model: card.model.options
-                delegate: area.button
-                onItemAdded: (index, item) => {
-                    item.width = Qt.binding(function() { return area.width })
-                    card.model.adopt_button(index, item)
+                model: card.model.buttons
+                delegate: ChoiceButton {
+                    required property ChoiceButtonBase modelData
+                    width: area.width
+                    model: modelData
                 }
             }
         }

@@ -89,7 +89,7 @@ Item {
 
     // The screen plays its turns through this log.
     Binding { target: content.screen; property: "history_panel"; value: historyLog ? historyLog.model : null }
-    Binding { target: content.screen; property: "character_panel"; value: characterPanel }
+    Binding { target: content.screen; property: "character_panel"; value: characterPanel ? characterPanel.model : null }
     Binding { target: content.screen; property: "feedback_layer"; value: feedbackLayer ? feedbackLayer.model : null }
     Binding { target: content.screen; property: "dao_mark_ripple"; value: daoMarkRipple ? daoMarkRipple.model : null }
     Binding { target: content.screen; property: "inventory_overlay"; value: inventoryOverlay ? inventoryOverlay.model : null }
