@@ -97,12 +97,6 @@ void TagPill::componentComplete() {
   apply();
 }
 
-void TagPill::set_entry(const QVariantMap& entry) {
-  _entry = entry;
-  setup(entry.value(QStringLiteral("text")).toString(), entry.value(QStringLiteral("options")).toMap());
-  Q_EMIT entry_changed();
-}
-
 void TagPill::set_variation_style(const QVariantMap& style) {
   if (style == _variation_style) return;
   _variation_style = style;

@@ -47,9 +47,6 @@ class TagPill : public QQuickItem {
   Q_PROPERTY(int margin_top READ margin_top NOTIFY look_changed)
   Q_PROPERTY(int margin_bottom READ margin_bottom NOTIFY look_changed)
   Q_PROPERTY(bool text_shadow READ text_shadow NOTIFY look_changed)
-  // {text, options} as one record, for a layout that binds its pill to a row
-  // of a list instead of calling setup.
-  Q_PROPERTY(QVariantMap entry READ entry WRITE set_entry NOTIFY entry_changed)
 
  public:
   static constexpr const char* TOOLTIP_NAME = "TagPillTouchTooltip";
@@ -91,8 +88,6 @@ class TagPill : public QQuickItem {
   int margin_top() const { return _look.margin_top; }
   int margin_bottom() const { return _look.margin_bottom; }
   bool text_shadow() const { return _look.text_shadow; }
-  QVariantMap entry() const { return _entry; }
-  void set_entry(const QVariantMap& entry);
 
   // Opens the tooltip at a point of the window, or closes it when open.
   Q_INVOKABLE void toggle_tooltip(const QPointF& window_point);
@@ -105,7 +100,6 @@ class TagPill : public QQuickItem {
   void options_changed();
   void theme_variation_changed();
   void variation_style_changed();
-  void entry_changed();
   void tooltip_open_changed();
   void tapped();
 
@@ -128,7 +122,6 @@ class TagPill : public QQuickItem {
   QVariantMap _options_map;
   Json _options = Json::object();
   QVariantMap _variation_style;
-  QVariantMap _entry;
   TagPillStyle::Look _look;
   QJSValue _on_tap_js;
   std::function<void()> _on_tap_native;

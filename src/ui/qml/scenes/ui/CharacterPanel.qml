@@ -69,12 +69,10 @@ Item {
         required property var modelData
         readonly property string overflow_kind: row_pill.modelData.overflow_kind
         objectName: overflow_kind.length > 0 ? "OverflowPill" : ""
-        entry: ({
-            text: row_pill.modelData.text,
-            options: row_pill.overflow_kind.length > 0
-                     ? Object.assign({ on_tap: () => host.tap_overflow(row_pill.overflow_kind) }, row_pill.modelData.options)
-                     : row_pill.modelData.options
-        })
+        text: row_pill.modelData.text
+        options: row_pill.overflow_kind.length > 0
+                 ? Object.assign({ on_tap: () => host.tap_overflow(row_pill.overflow_kind) }, row_pill.modelData.options)
+                 : row_pill.modelData.options
     }
 
     component SectionTitle: Text {
