@@ -27,10 +27,12 @@ inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
 // Shorter spans are the scene's own beats ("守了三年" on a two-year card).
 inline constexpr std::int64_t STORY_SPAN_MIN = 5;
 
-// Names of a realm told with the years spent in it ("筑基一境两百余载"),
-// with the realm's index: the count is held to the years since the step.
-inline constexpr std::array<std::pair<std::u32string_view, int>, 5> STORY_REALM_SPAN_WORDS = {{
-    {U"炼气一境", 1}, {U"筑基一境", 2}, {U"金丹一境", 3}, {U"元婴一境", 4}, {U"化神一境", 5}}};
+// Names of a realm told with the years spent in it ("筑基一境两百余载",
+// "筑基两百余载"), with the realm's index: the count is held to the years
+// since the step.
+inline constexpr std::array<std::pair<std::u32string_view, int>, 10> STORY_REALM_SPAN_WORDS = {{
+    {U"炼气一境", 1}, {U"筑基一境", 2}, {U"金丹一境", 3}, {U"元婴一境", 4}, {U"化神一境", 5},
+    {U"炼气", 1},     {U"筑基", 2},     {U"结丹", 3},     {U"结婴", 4},     {U"化神", 5}}};
 
 // Words that put a count of years ago at the character's birth ("二十多年前被抱出宫的孩子"),
 // and how far such a count, or one since a card's cause, may be off.

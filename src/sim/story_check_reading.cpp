@@ -119,12 +119,18 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   for (const auto& [name, realm] : STORY_REALM_SPAN_WORDS) {
     if (realm != _shown_realm) continue;
     for (std::size_t at = t.find(name); at != std::u32string::npos; at = t.find(name, at + 1)) {
+      // The character's own years: the count opens its clause or follows "你" ("一位结丹三百年的长老" is another's).
+      if (at > 0 && t[at - 1] != U'你' && std::u32string_view(U"。！？\n，；：“").find(t[at - 1]) == std::u32string_view::npos)
+        continue;
       std::size_t end = at + name.size();
       while (end < t.size() && story_time::is_numeral(t[end])) ++end;
       if (end == at + name.size()) continue;
       std::size_t unit_at = end;
       if (unit_at < t.size() && (t[unit_at] == U'余' || t[unit_at] == U'多')) ++unit_at;
       if (unit_at >= t.size() || (t[unit_at] != U'载' && t[unit_at] != U'年')) continue;
+      // "筑基三年后": a time to come, not one spent.
+      if (unit_at + 1 < t.size() && std::u32string_view(U"后前之以").find(t[unit_at + 1]) != std::u32string_view::npos)
+        continue;
       const std::int64_t years =
           story_time::numeral_value(std::u32string_view(t).substr(at + name.size(), end - at - name.size()));
       const std::int64_t since = age - _realm_age;

@@ -396,6 +396,14 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
        "筑基一境两百余载，你走到了最后几步。", K::elapsed_claim, 1},
       {"two hundred years of foundation after two hundred and ten", 2, 30, 240, {}, 2,
        "筑基一境两百余载，你走到了最后几步。", K::elapsed_claim, 0},
+      {"two hundred years of foundation, told short, after a hundred and twenty-five", 2, 83, 208, {}, 2,
+       "筑基两百余载，你的名号传遍了三州五府。", K::elapsed_claim, 1},
+      {"an elder's three hundred years of core", 3, 250, 260, {}, 200, "一位结丹三百年的老长老找到你。",
+       K::elapsed_claim, 0},
+      {"a core of one's own in the foundation", 2, 100, 120, {}, 100, "你的金丹上一半是金纹，一半是木纹。",
+       K::realm_word, 1},
+      {"a core of one's own in the golden core", 3, 100, 120, {}, 200, "你的金丹上一半是金纹，一半是木纹。",
+       K::realm_word, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
