@@ -38,6 +38,54 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 25> BOOKLESS
     {"笑着合上残卷", "笑着吹熄了油灯"},
 }};
 
+// Each clause of a royal ending that has the seal in hand, and the same moment told without it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 44> SEALLESS = {{
+    {"临终仍攥着那半方残印", "临终仍念着故国"},
+    {"残印从手中滚落，又多了一道裂痕", "故国的旧梦也跟着碎了一地"},
+    {"那方残印在掌中碎成了细粉", "故国的旧梦在心里碎成了细粉"},
+    {"以残印为引冲击筑基", "以故国旧念为引冲击筑基"},
+    {"道基崩塌而亡，残印碎了一角", "道基崩塌而亡，故国的念想也碎了一角"},
+    {"只剩残印静静躺在供桌上", "只剩一盏孤灯静静照着供桌"},
+    {"可惜残印到底还是残印", "可惜旧国到底是旧国"},
+    {"残印上的纹路倒是越看越熟", "故国的旧事倒是越想越清"},
+    {"临终前把残印交给了最信得过的人", "临终前把身世说给了最信得过的人"},
+    {"残印被扔进了河里，连同", "旧国的执念一并扔进了河里，连同"},
+    {"残印滚落到了床底下，积了一层灰", "复国的念头也落了一层灰"},
+    {"随身的残印被人当成破铜烂铁卖了", "随身几件旧物被人当成破烂卖了"},
+    {"那方残印从此下落不明", "身世从此无人能证"},
+    {"把残印封进了石中", "把身世封进了心底"},
+    {"那方残印被好心人捡到，埋在了路边", "好心人把尸身埋在了路边"},
+    {"残印被供在洞壁的石龛里", "洞壁的石龛里空空荡荡"},
+    {"残印压在石案上，裂纹里积满了尘", "石案上空空荡荡，积满了尘"},
+    {"残印在掌中微微发热", "心口微微发热"},
+    {"残印被狠狠摔在地上", "满屋的旧物被狠狠摔在地上"},
+    {"夺走了最后一点清明，残印落地", "夺走了最后一点清明"},
+    {"怀揣残印引气入体，王气反噬", "怀着故国旧念引气入体，心火反噬"},
+    {"残印上多了一道新鲜的血痕", "衣襟上多了一道新鲜的血痕"},
+    {"临终前取出残印看了最后一眼，又轻轻放回匣中", "临终前把旧事想了最后一遍，又轻轻放回心底"},
+    {"握着残印第一次引气，印中残存的王气与灵气相冲", "第一次引气，胸中的故国执念与灵气相冲"},
+    {"揣着那方残印熬到", "隐姓埋名熬到"},
+    {"藏着那方残印修到", "隐姓埋名修到"},
+    {"残印落在枕边，再无人认得", "枕边空空，旧事再无人认得"},
+    {"残印被生生捏碎，故国旧梦", "故国旧梦"},
+    {"残印在丹火中烧得通红，从此再无人能认出上面的字", "故国的旧念在丹火中烧得一干二净"},
+    {"那方残印被烧得面目全非", "故国的旧念也烧得面目全非"},
+    {"那方残印化作了一捧灰", "故国的旧念化作了一捧灰"},
+    {"残印化作流光", "一缕残魂化作流光"},
+    {"手里仍握着那方残印", "心里仍念着故国"},
+    {"临去前元婴在残印上停了一停", "临去前元婴朝故都的方向停了一停"},
+    {"残印还揣在怀里", "身世还藏在心里"},
+    {"残印碎片被同族人一片片拾起", "遗物被同族人一件件拾起"},
+    {"那方残印碎成了数片，散落在石案之上", "石案上的旧物碎成了数片"},
+    {"临终把残印投进了井里", "临终把旧事都说给了井水听"},
+    {"追兵割下那方残印带回去请功", "追兵回去请了功"},
+    {"那方残印被埋进了坟里", "身世随人埋进了坟里"},
+    {"残印被生生捏碎，碎片扎进掌心", "指甲掐进掌心"},
+    {"残印被丢进火里", "满屋的旧物被丢进火里"},
+    {"声声相逼，残印落地，人也跟着倒了下去", "声声相逼，人终于倒了下去"},
+    {"枕下那方印早已锈得看不清字", "旧事在心底早已模糊得看不清了"},
+}};
+
 }  // namespace
 
 bool holds_half_book(const Json& character) {
@@ -45,9 +93,22 @@ bool holds_half_book(const Json& character) {
          !LateGameDefinitions::_has_any_tag(character, {HALF_BOOK_LOST_TAG});
 }
 
+bool holds_royal_seal(const Json& character) {
+  const Json& held = json::array_ref(character, "possessions");
+  return std::any_of(held.begin(), held.end(),
+                     [](const Json& p) { return json::get_string(p, "name") == ROYAL_SEAL_POSSESSION; });
+}
+
 Json true_to_the_life(const Json& character, Json ending) {
-  if (!ending.is_object() || json::get_string(character, "origin_id") != "hanmen" || holds_half_book(character))
+  if (!ending.is_object()) return ending;
+  const std::string origin = json::get_string(character, "origin_id");
+  if (origin == "royal_orphan" && !holds_royal_seal(character)) {
+    std::string text = json::get_string(ending, "text");
+    for (const auto& [with, without] : SEALLESS) text = text::replace_all(text, with, without);
+    ending["text"] = std::move(text);
     return ending;
+  }
+  if (origin != "hanmen" || holds_half_book(character)) return ending;
   std::string text = json::get_string(ending, "text");
   const auto names_it = [&](std::string_view w) { return text::contains(text, w); };
   if (std::none_of(HALF_BOOK_WORDS.begin(), HALF_BOOK_WORDS.end(), names_it)) return ending;

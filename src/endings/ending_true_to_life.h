@@ -1,6 +1,7 @@
 #pragma once
 // The ending's words held to what the life had: the poor scholar's half book
-// stands in the hanmen endings only for a life that found it and kept it.
+// stands in the hanmen endings only for a life that found it and kept it, the
+// royal heir's seal only for one that still has it.
 
 #include <array>
 #include <string_view>
@@ -17,8 +18,14 @@ inline constexpr std::string_view HALF_BOOK_LOST_TAG = "半本书已失";
 // Words of the endings that put the book in the scene.
 inline constexpr std::array<std::string_view, 3> HALF_BOOK_WORDS = {"残卷", "残书", "半卷"};
 
+// The seal the royal heir is born with, as the ending texts and the possessions name it.
+inline constexpr std::string_view ROYAL_SEAL_POSSESSION = "残缺王印";
+inline constexpr std::string_view ROYAL_SEAL_WORD = "残印";
+
 bool holds_half_book(const Json& character);
-// The ending with its text told without the book, where a hanmen life has none.
+bool holds_royal_seal(const Json& character);
+// The ending with its text told without the book, where a hanmen life has
+// none, and without the seal, where a royal life has sunk, given or buried it.
 Json true_to_the_life(const Json& character, Json ending);
 
 }  // namespace xianlu::EndingJudge

@@ -31,7 +31,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 17> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 18> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -81,6 +81,10 @@ inline constexpr std::array<StoryFact, 17> STORY_FACTS = {{
     {"sect_rival", false, {"天骄宿敌", "", ""}, {"你与那位宿敌"}, "", "", {}, {}},
     // The killer sent after the royal heir, known only where the life was hunted.
     {"hunter", false, {"追杀在身", "", ""}, {"你认得他——追了你半辈子的那个杀手"}, "", "", {}, {}},
+    // The one who gave the plum-tree vow, who may die in the life's old age.
+    {"sweetheart", false, {"青梅之约", "", ""}, {"和你约好“等你回来”的人"}, "青梅已逝", "",
+     {"那个人如今应当已经老了", "对方已经认不出你了", "和你约好“等你回来”的人写的", "下车的人比当年高了"},
+     {"那天夜里，人就走了", "三天后就走了", "", "", "", ""}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

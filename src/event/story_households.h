@@ -31,14 +31,16 @@ inline constexpr std::array<std::string_view, 12> STORY_PARENT_WORDS = {
     "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你",
     "娘给了"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
-inline constexpr std::array<std::string_view, 21> STORY_KIN_WORDS = {
+inline constexpr std::array<std::string_view, 23> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
     "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人",
     "家里的大人", "家里的活",     "家里的日子",
     // A home and a village school the abbey, the herb hut and the flight never gave.
     "你出生的那间老屋", "教你认字的那位私塾先生",
     // Kin down in the world whose descendants come to the mountain.
-    "你凡俗远亲"};
+    "你凡俗远亲",
+    // A clan's later generations, and a family granary.
+    "你族中的后人", "你家的粮仓"};
 // Words of children and grandchildren of one's own.
 inline constexpr std::array<std::string_view, 11> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",
@@ -64,7 +66,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 21> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 23> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -86,6 +88,9 @@ inline constexpr std::array<StoryAgeWord, 21> STORY_SCENE_AGES = {{
     {"如今你老了", 55, 0},
     {"你的手早没了力气", 55, 0},
     {"你跟着村里的孩子下河摸鱼", 0, 17},
+    // The elders' seat at the county banquet, and a boy of one's own age in town.
+    {"德高望重的老人坐宾位", 55, 0},
+    {"跟你差不多大的货郎家孩子", 0, 18},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 7> STORY_AGE_WORDS = {{

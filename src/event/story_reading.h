@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "event/story_households.h"
 #include "event/story_standing.h"
@@ -25,6 +26,13 @@ inline constexpr std::array<std::u32string_view, 4> STORY_LIFE_LEADS = {U"活了
 inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
 // Shorter spans are the scene's own beats ("守了三年" on a two-year card).
 inline constexpr std::int64_t STORY_SPAN_MIN = 5;
+
+// Names of a realm told with the years spent in it ("筑基一境两百余载",
+// "筑基两百余载"), with the realm's index: the count is held to the years
+// since the step.
+inline constexpr std::array<std::pair<std::u32string_view, int>, 10> STORY_REALM_SPAN_WORDS = {{
+    {U"炼气一境", 1}, {U"筑基一境", 2}, {U"金丹一境", 3}, {U"元婴一境", 4}, {U"化神一境", 5},
+    {U"炼气", 1},     {U"筑基", 2},     {U"结丹", 3},     {U"结婴", 4},     {U"化神", 5}}};
 
 // Words that put a count of years ago at the character's birth ("二十多年前被抱出宫的孩子"),
 // and how far such a count, or one since a card's cause, may be off.
@@ -53,6 +61,10 @@ inline constexpr std::array<std::string_view, 17> STORY_CAMP_HOME_WORDS = {
     "一起偷过地主家的枣", "你和村里的两个后生", "村里出了怪事",
     // The village's registered households and its headman's office, which the camp has its own of.
     "每户出一个壮丁", "县里点了你暂代"};
+// The royal heir's seal as an ending names it, and the thing itself: an
+// ending that has it in hand is told of a life that still holds it.
+inline constexpr std::string_view STORY_SEAL_WORD = "残印";
+inline constexpr std::string_view STORY_SEAL_POSSESSION = "残缺王印";
 // Heirs of one's own to leave savings to, which only a married life has.
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 

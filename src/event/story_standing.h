@@ -20,7 +20,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 17> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 21> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -39,6 +39,11 @@ inline constexpr std::array<StoryBreakthroughWord, 17> STORY_BREAKTHROUGH_WORDS 
     // The first cave of one's own, which the foundation brings.
     {"开一座自己的洞府", 2, 10},
     {"筑基那年，一个", 2, 1},
+    // A core or a foundation told as new, and the days counted from it.
+    {"初成的金丹光晕", 3, 3},
+    {"筑基满一年", 2, 2},
+    {"结丹百日后", 3, 1},
+    {"第三个春天来时，你的金丹", 3, 4},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -46,8 +51,17 @@ struct StoryFirstStep {
   std::string_view word;
   int realm;
 };
-inline constexpr std::array<StoryFirstStep, 1> STORY_FIRST_STEPS = {{
+inline constexpr std::array<StoryFirstStep, 3> STORY_FIRST_STEPS = {{
     {"你第一次觉得，身体里有了一样攒得住的东西", 1},
+    // A roll of the young below the golden core, which a core is no longer on.
+    {"只录金丹以下", 2},
+    {"只收金丹以下", 2},
+}};
+
+// Words of a core or a soul of the character's own, with the realm that first has one.
+inline constexpr std::array<StoryFirstStep, 2> STORY_REALM_FLOORS = {{
+    {"你的金丹", 3},
+    {"你的元婴", 4},
 }};
 
 // Words that give the character a rank in a sect, with the tags any one of

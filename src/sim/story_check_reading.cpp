@@ -115,6 +115,29 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if ((lived && years > age) || (spent && years >= STORY_SPAN_MIN && years > span + STORY_SPAN_SLACK))
       _add(Kind::elapsed_claim, id, tfmt("（%d 岁，此卡 %d 年）%s", age, span, _sentence_at(t, at)));
   }
+  // "筑基一境两百余载": the years the life has spent in the realm it is in.
+  for (const auto& [name, realm] : STORY_REALM_SPAN_WORDS) {
+    if (realm != _shown_realm) continue;
+    for (std::size_t at = t.find(name); at != std::u32string::npos; at = t.find(name, at + 1)) {
+      // The character's own years: the count opens its clause or follows "你" ("一位结丹三百年的长老" is another's).
+      if (at > 0 && t[at - 1] != U'你' && std::u32string_view(U"。！？\n，；：“").find(t[at - 1]) == std::u32string_view::npos)
+        continue;
+      std::size_t end = at + name.size();
+      while (end < t.size() && story_time::is_numeral(t[end])) ++end;
+      if (end == at + name.size()) continue;
+      std::size_t unit_at = end;
+      if (unit_at < t.size() && (t[unit_at] == U'余' || t[unit_at] == U'多')) ++unit_at;
+      if (unit_at >= t.size() || (t[unit_at] != U'载' && t[unit_at] != U'年')) continue;
+      // "筑基三年后": a time to come, not one spent.
+      if (unit_at + 1 < t.size() && std::u32string_view(U"后前之以").find(t[unit_at + 1]) != std::u32string_view::npos)
+        continue;
+      const std::int64_t years =
+          story_time::numeral_value(std::u32string_view(t).substr(at + name.size(), end - at - name.size()));
+      const std::int64_t since = age - _realm_age;
+      if (years > since + STORY_SPAN_SLACK)
+        _add(Kind::elapsed_claim, id, tfmt("（入境 %d 年）%s", since, _sentence_at(t, at)));
+    }
+  }
 
   // The clan as kin, once the life left it or it is gone; a card gated on the
   // clan's end was written for a life that has left.
@@ -212,6 +235,14 @@ void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const
 
 void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const GameState& state) {
   const std::string text = json::get_string(json::object_ref(outcome, "ending"), "text");
+  // The royal heir's seal in the ending's hands, once the life sank, gave or buried it.
+  if (!text.empty() && state.get_origin_id() == "royal_orphan" && text::contains(text, STORY_SEAL_WORD)) {
+    const Json held = state.get_possessions();
+    const bool holds = held.is_array() && std::any_of(held.begin(), held.end(), [](const Json& p) {
+      return json::get_string(p, "name") == STORY_SEAL_POSSESSION;
+    });
+    if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, STORY_SEAL_WORD));
+  }
   if (text.empty() || state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
   if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
     _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));

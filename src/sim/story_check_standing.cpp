@@ -27,6 +27,9 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
            tfmt("（境界 %d，入境 %d 年，%d 岁）%s", realm, since, age, _sentence_with(said, w.word)));
   for (const StoryFirstStep& w : STORY_FIRST_STEPS)
     if (text::contains(said, w.word) && realm > w.realm) _add(Kind::realm_word, id, _sentence_with(said, w.word));
+  for (const StoryFirstStep& w : STORY_REALM_FLOORS)
+    if (text::contains(said, w.word) && realm < w.realm)
+      _add(Kind::realm_word, id, tfmt("（境界 %d）%s", realm, _sentence_with(said, w.word)));
   const auto holds = [&](const auto& tags) {
     return std::any_of(tags.begin(), tags.end(), [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
   };

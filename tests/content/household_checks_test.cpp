@@ -56,6 +56,9 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   Json hairpin_day = mortal_card("开春那天，你绾起了头发。");
   hairpin_day["stage"] = "youth";
   hairpin_day["title"] = "及笄";
+  Json heirs_wedding = mortal_card("你族中的后人要成亲了，托人送来一张请帖。");
+  Json heirs_wedding_closed = heirs_wedding;
+  heirs_wedding_closed["exclude_origins"] = Json::array({"daoist_disciple", "royal_orphan", "medicine_child"});
   Json elders_at_home = mortal_card("家里的大人跟着你出来看。");
   elders_at_home["stage"] = "youth";
   const Case cases[] = {
@@ -64,6 +67,8 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
       {"a birth house open to the abbey child", birth_house, true},
       {"a birth house closed to the orphans and the camp", birth_house_closed, false},
       {"clan elders open to the orphans", clan_rite, true},
+      {"a clan's heirs open to the orphans", heirs_wedding, true},
+      {"a clan's heirs closed to them", heirs_wedding_closed, false},
       {"clan elders closed to the orphans, open to the camp", clan_rite_open_to_the_camp, true},
       {"clan elders closed to them all", clan_rite_closed, false},
       {"a household behind a marriage", kin_of_the_married, false},

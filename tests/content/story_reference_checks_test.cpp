@@ -81,6 +81,10 @@ TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) 
   Json echo = card_saying("{spouse_name}搬了两只竹凳到檐下。");
   echo["lane"] = "echo";
   Json remembered = card_saying("旧信的字迹是{spouse_name}的，墨色已经淡了。");
+  Json sweetheart = card_saying("你想起那个约。那个人如今应当已经老了。");
+  sweetheart["presupposes"] = Json::array({"青梅之约"});
+  Json sweetheart_kept = sweetheart;
+  sweetheart_kept["exclude_tags"] = Json::array({"青梅已逝"});
   remembered["requires_tags"] = Json::array({"永失道侣"});
   const Case cases[] = {
       {"the abbot alive with no gate", card_saying("老观主把你叫到跟前，问你功课。"), false, true},
@@ -91,6 +95,8 @@ TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) 
       {"the companion behind a gate the loss leaves standing", family_only, false, true},
       {"a lane shown only while the bond holds", echo, false, false},
       {"remembered after the loss", remembered, false, false},
+      {"the sweetheart with no gate on her death", sweetheart, false, true},
+      {"the sweetheart behind the exclude gate", sweetheart_kept, false, false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unguarded_lost_people(c.card, c.follow_up).empty(), c.faulty) << c.what;
 

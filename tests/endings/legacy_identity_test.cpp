@@ -8,6 +8,7 @@
 #include "endings/ending_judge.h"
 #include "endings/ending_judge_identity.h"
 #include "endings/ending_judge_legacy.h"
+#include "endings/ending_text_variants.h"
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_trigger_endings.h"
 
@@ -113,6 +114,28 @@ TEST(OriginLegacy, TheHalfBookStandsOnlyInALifeThatKeptIt) {
     EXPECT_EQ(text::contains(json::get_string(told, "text"), "残卷"), c.book_told) << told.dump();
     EXPECT_TRUE(text::contains(json::get_string(told, "text"), "气海却始终填不满筑基那一步"));
   }
+}
+
+TEST(OriginLegacy, TheRoyalSealStandsOnlyInALifeThatStillHoldsIt) {
+  Json kept = person("royal_orphan", Json::array());
+  kept["possessions"] = Json::array({Json{{"name", ROYAL_SEAL_POSSESSION}}});
+  const Json sunk = person("royal_orphan", Json::array());
+  std::vector<std::string_view> texts;
+  for (const BaseTexts& table : base_text_tables()) texts.insert(texts.end(), table.texts.begin(), table.texts.end());
+  for (const auto* pools : {&EndingTextVariants::EXTRA_TEXTS(), &EndingTextVariants::AXIS_TEXTS()})
+    for (const EndingTextVariants::VersionPool& pool : *pools)
+      for (const EndingTextVariants::OriginTexts& version : pool.versions)
+        texts.insert(texts.end(), version.begin(), version.end());
+  for (const SingleText& single : single_texts()) texts.push_back(single.text);
+  int told = 0;
+  for (std::string_view text : texts) {
+    if (!text::contains(text, ROYAL_SEAL_WORD)) continue;
+    ++told;
+    const Json ending = Json{{"type", "qi_lifespan_end"}, {"text", std::string(text)}};
+    EXPECT_EQ(json::get_string(true_to_the_life(kept, ending), "text"), text);
+    EXPECT_FALSE(text::contains(json::get_string(true_to_the_life(sunk, ending), "text"), ROYAL_SEAL_WORD)) << text;
+  }
+  EXPECT_GT(told, 20);
 }
 
 TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {

@@ -385,6 +385,25 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
        K::elapsed_claim, 1},
       {"a core new three years on", 3, 237, 240, {}, 200, "结丹才不久，一位云游的老丹师替你把脉。", K::elapsed_claim,
        0},
+      {"a new core's glow sixty-five years on", 3, 218, 283, {}, 200, "你盘坐在初成的金丹光晕里，该取个道号了。",
+       K::breakthrough_far, 1},
+      {"a new core's glow the year it formed", 3, 218, 218, {}, 200, "你盘坐在初成的金丹光晕里，该取个道号了。",
+       K::breakthrough_far, 0},
+      {"a roll below the core read by a core", 3, 167, 219, {}, 200, "天骄榜只录金丹以下的年轻一辈。", K::realm_word, 1},
+      {"a roll below the core read in the foundation", 2, 64, 100, {}, 100, "天骄榜只录金丹以下的年轻一辈。",
+       K::realm_word, 0},
+      {"two hundred years of foundation after a hundred and thirty", 2, 109, 241, {}, 2,
+       "筑基一境两百余载，你走到了最后几步。", K::elapsed_claim, 1},
+      {"two hundred years of foundation after two hundred and ten", 2, 30, 240, {}, 2,
+       "筑基一境两百余载，你走到了最后几步。", K::elapsed_claim, 0},
+      {"two hundred years of foundation, told short, after a hundred and twenty-five", 2, 83, 208, {}, 2,
+       "筑基两百余载，你的名号传遍了三州五府。", K::elapsed_claim, 1},
+      {"an elder's three hundred years of core", 3, 250, 260, {}, 200, "一位结丹三百年的老长老找到你。",
+       K::elapsed_claim, 0},
+      {"a core of one's own in the foundation", 2, 100, 120, {}, 100, "你的金丹上一半是金纹，一半是木纹。",
+       K::realm_word, 1},
+      {"a core of one's own in the golden core", 3, 100, 120, {}, 200, "你的金丹上一半是金纹，一半是木纹。",
+       K::realm_word, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -400,6 +419,21 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
     check.observe(Json{{"id", "event:v19.fd.regular.fixture"}, {"title", "卡"}, {"text", c.text}}, c.age, 0,
                   Json::object(), state);
     EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+  // A royal ending with the seal in hand, for a life that kept it and one that sank it.
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "the seal kept" : "the seal sunk");
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = "royal_orphan";
+    state.get_character_ref()["possessions"] =
+        kept ? Json::array({Json{{"name", "残缺王印"}}}) : Json::array();
+    StoryCheck check;
+    check.begin_life(1, state);
+    check.shown(state);
+    const Json ending = Json{{"ending", Json{{"text", "你揣着那方残印熬到一百三十六岁。残印落在枕边。"}}}};
+    check.observe(Json{{"id", "event:v19.ending_epilogue"}, {"title", "灯尽回望"}, {"text", "灯熄了。"}}, 136, 0,
+                  ending, state);
+    EXPECT_EQ(check.count(K::never_had), kept ? 0 : 1);
   }
   // The same result twice in a life reads as a loop; once is a story.
   state.start_new_game();
@@ -499,6 +533,19 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        K::elapsed_claim, 1},
       {"born twenty-odd years ago, at twenty-five", "royal_orphan", {}, 25, 2,
        "他们打听一个二十多年前被抱出宫的孩子。", K::elapsed_claim, 0},
+      // Kin, a granary, a dead sweetheart and the elders' seat that a close reading counted.
+      {"a clan's heirs for a royal heir", "royal_orphan", {}, 250, 6, "你族中的后人要成亲了。", K::orphan_kin, 1},
+      {"a clan's heirs for a clan child", "clan_branch", {}, 250, 6, "你族中的后人要成亲了。", K::orphan_kin, 0},
+      {"a family granary for a herb-hut child", "medicine_child", {}, 27, 2, "院子里，你家的粮仓塌了半边。",
+       K::orphan_kin, 1},
+      {"the sweetheart after she died", "rural", {"青梅之约", "青梅已逝"}, 60, 2, "那个人如今应当已经老了。",
+       K::gone_acting, 1, "人间的约", "event:v19.qi.mortal_heart.old_promise"},
+      {"the sweetheart alive", "rural", {"青梅之约"}, 60, 2, "那个人如今应当已经老了。", K::gone_acting, 0, "人间的约",
+       "event:v19.qi.mortal_heart.old_promise"},
+      {"the elders' seat at forty-five", "daoist_disciple", {}, 45, 0, "要在各乡挑一位德高望重的老人坐宾位。",
+       K::child_scene, 1},
+      {"the elders' seat at sixty", "daoist_disciple", {}, 60, 0, "要在各乡挑一位德高望重的老人坐宾位。",
+       K::child_scene, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
