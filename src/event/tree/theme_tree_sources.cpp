@@ -53,14 +53,16 @@ Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
                       json::get_text(state.st_state, "tribulation_method").empty();
   // A tree left lying goes on here, unless a chained follow-up is due now. A
   // matter the realm is about to open comes with follow-ups of its own: a
-  // tree that could not wait through two more cards goes on before it.
+  // tree that could not wait through two more cards goes on before it. Not
+  // in the qi realm, whose slot carries the sect's offer and entry that the
+  // life's later cards lean on.
   bool chain_waiting = EventScheduler::is_chain_active(state);
   bool matter_opening = false;
   for (int realm = 1; realm <= 5 && !chain_waiting; ++realm) {
     const Json* rec = state.realm_state(realm);
     if (!rec || json::get_text(*rec, "chain_event_id").empty() || _s._chain_slot_waiting(*rec)) continue;
     if (follow_up_due_now(*rec)) chain_waiting = true;
-    else matter_opening = true;
+    else if (realm == _s._game.get_realm_index() && realm >= 2) matter_opening = true;
   }
   const std::int64_t overdue_beats = chain_waiting ? 0 : matter_opening ? 2 : 1;
   Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
