@@ -17,6 +17,7 @@
 #include "event/story_facts.h"
 #include "event/story_references.h"
 #include "event/story_time.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
 #include "numeric/numeric_model.h"
 
@@ -39,6 +40,14 @@ constexpr std::array<std::pair<std::u32string_view, int>, 10> REALM_WORDS = {{
     {U"你刚结婴", 4},
     {U"你一个元婴", 4},
 }};
+
+// Words of a card that tell of the years since the matter last moved.
+constexpr std::array<std::u32string_view, 19> YEARS_BETWEEN_WORDS = {
+    U"多年", U"这些年", U"那些年", U"好些年", U"几年", U"数年", U"几十年", U"数十年", U"许多年", U"很多年",
+    U"一晃", U"转眼", U"又过了", U"过了很久", U"后来", U"年复一年", U"一年又一年", U"一年比一年", U"经年"};
+// Words of a card that say it follows the last within days.
+constexpr std::array<std::u32string_view, 12> WITHIN_DAYS_WORDS = {
+    U"次日", U"第二天", U"第二日", U"翌日", U"当晚", U"当夜", U"隔日", U"隔天", U"又一夜", U"几日后", U"数日后", U"没过几天"};
 
 // What stands right before an age the text says the character is now.
 constexpr std::array<std::u32string_view, 12> PRESENT_AGE_LEADS = {
@@ -194,7 +203,8 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _story_sentences.clear();
   _results.clear();
   _families_met.clear();
-  _tree_step_age.clear();
+  _tree_step.clear();
+  _cards_read = 0;
   _last_age = -1;
   _realm_age = state.get_age();
   _note_tags(state, state.get_age());
@@ -318,15 +328,27 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   _pending.erase(pending);
 }
 
-void StoryCheck::_check_tree_step(const std::string& id, std::int64_t age) {
-  // A theme tree's steps tell one matter: a decade between two of them is a matter left lying.
+void StoryCheck::_check_tree_step(const std::string& id, std::int64_t age, const std::string& said) {
+  // A theme tree's steps tell one matter, and a reader reads it in cards: a
+  // step ten years or more after the last is a matter left lying when other
+  // cards came between. The very next card is the life's own pace, even where
+  // one card spans a decade, unless its words say it follows within days. A
+  // step whose words tell of the years between ("多年后", "这些年") may come late.
   constexpr std::string_view TREE = "event:v19.tree.";
   if (!text::starts_with(id, TREE)) return;
   const std::string tree = id.substr(TREE.size(), id.find('.', TREE.size()) - TREE.size());
-  const auto [at, first] = _tree_step_age.try_emplace(tree, age);
-  if (!first && age - at->second >= 10)
-    _add(Kind::tree_decade, id, tfmt("%s 上一步于 %d 岁，%d 岁续", tree, at->second, age));
-  at->second = age;
+  const auto [at, first] = _tree_step.try_emplace(tree, TreeStep{age, _cards_read});
+  const TreeStep last = at->second;
+  at->second = TreeStep{age, _cards_read};
+  if (first || age - last.age < ThemeTreeRuntime::STEP_GAP_YEARS) return;
+  const std::u32string words = text::to_u32(said);
+  const auto says = [&](const auto& list) {
+    return std::any_of(list.begin(), list.end(), [&](std::u32string_view w) { return words.find(w) != std::u32string::npos; });
+  };
+  if (says(YEARS_BETWEEN_WORDS)) return;
+  const std::int64_t between = _cards_read - last.card - 1;
+  if (between == 0 && !says(WITHIN_DAYS_WORDS)) return;
+  _add(Kind::tree_decade, id, tfmt("%s 上一步于 %d 岁，%d 岁续（其间 %d 张）", tree, last.age, age, between));
 }
 
 void StoryCheck::_note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
@@ -433,7 +455,8 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   if (!opening && !said.empty()) _check_years_ago(id, age, said);
   _check_ending(id, outcome, state);
   _check_follow_up(id, age, _shown_realm);
-  _check_tree_step(id, age);
+  _check_tree_step(id, age, shown_text);
+  ++_cards_read;
   _note_promises(id, definition, choice, age, _shown_realm);
   _note_tags(state, age);
   _last_age = age;

@@ -145,8 +145,14 @@ class StoryCheck {
   std::int64_t _last_age = -1;
   std::int64_t _realm_age = 0;
   std::set<std::string, std::less<>> _families_met;
-  // The age each theme tree of the life last took a step at.
-  std::map<std::string, std::int64_t, std::less<>> _tree_step_age;
+  // Where each theme tree of the life last took a step: the age and the
+  // count of cards read before it; and the cards read this life.
+  struct TreeStep {
+    std::int64_t age = 0;
+    std::int64_t card = 0;
+  };
+  std::map<std::string, TreeStep, std::less<>> _tree_step;
+  std::int64_t _cards_read = 0;
   std::set<std::string, std::less<>> _story_sentences;
   // What came of the answers this life: a result told twice reads as a loop.
   std::set<std::string, std::less<>> _results;
@@ -174,7 +180,7 @@ class StoryCheck {
                          const Json& outcome, const GameState& state);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
-  void _check_tree_step(const std::string& id, std::int64_t age);
+  void _check_tree_step(const std::string& id, std::int64_t age, const std::string& said);
   // A technique's stage card names one the life was told it learned (story_check_facts.cpp).
   void _check_told_technique(const std::string& id, const Json& card, const Json& outcome, const std::string& said);
   // The life's fact record against what the card says (story_check_facts.cpp).

@@ -109,6 +109,10 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
   };
   const auto shipped = [](const char* id) { return Json{{"id", id}, {"title", "卡"}}; };
   const auto saying = [](const char* text) { return Json{{"id", "event:v19.fixture"}, {"title", "卡"}, {"text", text}}; };
+  // A step of a theme tree no content holds.
+  const auto step = [](const char* stage, const char* text) {
+    return Json{{"id", std::string("event:v19.tree.fixture.") + stage}, {"title", "卡"}, {"text", text}};
+  };
   struct Case {
     const char* what;
     std::vector<const char*> tags;
@@ -173,13 +177,27 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
        {},
        {{saying("你受了箓。"), 20}, {saying("受箓才过了几日，师尊便唤你去。"), 20}},
        StoryCheck::Kind::elapsed_claim, 0},
-      {"a theme tree's next step a decade on",
+      {"a theme tree's next step a decade on, other cards between",
        {},
-       {{shipped("event:v19.tree.daoist.offer"), 227}, {shipped("event:v19.tree.daoist.support.official"), 270}},
+       {{shipped("event:v19.tree.daoist.offer"), 227}, {saying("山下起了雾。"), 236},
+        {shipped("event:v19.tree.daoist.support.official"), 245}},
        StoryCheck::Kind::tree_decade, 1},
       {"a theme tree's next step the card after",
        {},
        {{shipped("event:v19.tree.daoist.offer"), 227}, {shipped("event:v19.tree.daoist.support.official"), 231}},
+       StoryCheck::Kind::tree_decade, 0},
+      {"a theme tree's next step on the very next card, a decade on at the realm's pace",
+       {},
+       {{shipped("event:v19.tree.daoist.offer"), 600}, {shipped("event:v19.tree.daoist.support.official"), 610}},
+       StoryCheck::Kind::tree_decade, 0},
+      {"the very next card a decade on, its words saying the next day",
+       {},
+       {{step("offer", "有人上山相求。"), 600}, {step("support", "次日一早，那人又来了。"), 610}},
+       StoryCheck::Kind::tree_decade, 1},
+      {"a decade on with cards between, its words telling of the years between",
+       {},
+       {{step("offer", "有人上山相求。"), 600}, {saying("山下起了雾。"), 608},
+        {step("support", "这些年里，那人又来过几回。"), 618}},
        StoryCheck::Kind::tree_decade, 0},
       {"the life goes on under its farewell", {}, {{shipped("event:v19.ending_epilogue"), 60}},
        StoryCheck::Kind::after_epilogue, 1},

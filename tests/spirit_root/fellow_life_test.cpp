@@ -84,7 +84,9 @@ int warmest_choice(const Json& card) {
 // the talks, then to spirit transformation and played on until the verdict; a second life on that profile hears the echo
 // at most once, and none when the verdict opens none.
 TEST(FellowLife, AVoidRootLifeReachesAVerdictAndTheNextLifeRemembersIt) {
-  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+  // A life lifted this way keeps its short qi lifespan, and a theme tree's
+  // steps may spend it first: most seeds die before the verdict.
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
     VoidRootLife life(seed);
     std::string end_id;
     for (int n = 0; n < 900 && life.state.is_game_active() && end_id.empty(); ++n) {

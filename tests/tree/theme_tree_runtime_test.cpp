@@ -268,28 +268,30 @@ TEST(ThemeTreeDraws, TheDuePassNeverStartsATreeAndHoldsAFinaleBackUnlessLetThrou
   }
 }
 
-TEST(ThemeTreeDraws, ATreeLeftLyingGoesOnBeforeADecadePassesUnlessAChainedCardWaits) {
-  // Qi cards span two to five years: a step seven years back is due now.
+TEST(ThemeTreeDraws, ATreeLeftLyingGoesOnBeforeTheNextCardsCouldMakeItADecade) {
+  // Qi cards span two to five years: a step five years back is due now, as
+  // one more card could make it ten; looking two cards ahead, two years is.
   struct Case {
     const char* name;
     std::string phase;
     std::int64_t last_step_age;  // -1: never noted
-    bool overdue_in_due_pass;
+    std::int64_t overdue_beats;
     bool shown;
   };
   const std::vector<Case> cases = {
-      {"support, seven years on", "support", 23, true, true},
-      {"support, two years on", "support", 28, true, false},
-      {"support, a chained card waits", "support", 23, false, false},
-      {"support, step never noted", "support", -1, true, false},
-      {"finale due, seven years on", "finale_due", 23, true, true},
+      {"support, five years on", "support", 25, 1, true},
+      {"support, four years on", "support", 26, 1, false},
+      {"support, two years on, two cards ahead", "support", 28, 2, true},
+      {"support, a chained card waits", "support", 23, 0, false},
+      {"support, step never noted", "support", -1, 1, false},
+      {"finale due, seven years on", "finale_due", 23, 1, true},
   };
   for (const Case& c : cases) {
     TreeLife life;
     life.add_tree("t");
     life.trees["t"] = {{"phase", c.phase}, {"counter", 0}, {"threshold", 9}, {"used", Json::array()}};
     if (c.last_step_age >= 0) life.trees["t"]["step_age"] = c.last_step_age;
-    const Json card = ThemeTreeRuntime::next_event(life.trees, "", false, true, true, false, c.overdue_in_due_pass);
+    const Json card = ThemeTreeRuntime::next_event(life.trees, "", false, true, true, false, c.overdue_beats);
     EXPECT_EQ(!card.empty(), c.shown) << c.name;
     // The step shown is noted at the age it is shown.
     if (c.shown) EXPECT_EQ(json::get_int(life.rec("t"), "step_age"), 30) << c.name;
@@ -458,7 +460,7 @@ TEST(ThemeTreePhases, OnePassAnswersLikeEachTreesOwnRecord) {
 
 // The due pass goes on only for a tree in trial or finale_due, or in a
 // support stage with no wait between its cards: anything else is no due card.
-TEST(ThemeTreePhases, OnlyATrialAFinaleOrAContinuousSupportMayBeDue) {
+TEST(ThemeTreePhases, OnlyATrialAFinaleAContinuousSupportOrAClosureMayBeDue) {
   TreeLife life;
   life.add_tree("slow");
   life.add_tree("steady", Json{{"stage_overrides", Json{{"support", Json{{"interval_min", 0}}}}}});
@@ -473,7 +475,9 @@ TEST(ThemeTreePhases, OnlyATrialAFinaleOrAContinuousSupportMayBeDue) {
       {"support with a wait", Json{{"slow", Json{{"phase", "support"}}}}, false},
       {"continuous support", Json{{"steady", Json{{"phase", "support"}}}}, true},
       {"support of no tree", Json{{"stray", Json{{"phase", "support"}}}}, false},
-      {"resting and broken", Json{{"slow", Json{{"phase", "cooled"}}}, {"steady", "support"}}, false},
+      {"resting and broken", Json{{"slow", Json{{"phase", "cooled"}, {"closure_done", true}}}, {"steady", "support"}},
+       false},
+      {"broken off, its closure untold", Json{{"slow", Json{{"phase", "cooled"}}}}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(ThemeTreeRuntime::may_be_due(c.records), c.due) << c.name;
 }

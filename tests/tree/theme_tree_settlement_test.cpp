@@ -162,6 +162,50 @@ TEST(ThemeTreeCard, TheDuePassShowsAnOptionlessFinaleSilentSoItsAnswerSettlesIt)
   EXPECT_TRUE(life.sched.tree_sources()._inj_tree_due(life.events, life.pools).empty());
 }
 
+// A running tree's next step in the due pass: behind the answer's own
+// follow-up when it is due now, ahead of a card the realm armed by itself
+// (which brings follow-ups of its own) except the qi realm's sect line, and
+// a broken-off tree closed at once.
+TEST(ThemeTreeCard, TheDuePassWaitsOnlyBehindAFollowUpDueNowAndClosesABrokenOffTree) {
+  struct Case {
+    const char* name;
+    std::string phase;
+    std::int64_t years_since_step;
+    Json slot;  // the realm's chain slot
+    std::string shown;
+    std::int64_t realm = 2;
+  };
+  const std::string step = "event:v19.tree.t.s";
+  const std::string closure = "event:v19.tree.t.c";
+  const std::string next = "event:v19.fixture.next";
+  // Foundation cards span three to six years, qi cards two to five.
+  const std::vector<Case> cases = {
+      {"three years on, nothing armed", "support", 3, Json::object(), ""},
+      {"seven years on, nothing armed", "support", 7, Json::object(), step},
+      {"three years on, the realm armed a card of its own", "support", 3, {{"chain_event_id", next}}, step},
+      {"three years on at qi, the sect's line armed", "support", 3, {{"chain_event_id", next}}, "", 1},
+      {"seven years on, a follow-up due now", "support", 7, {{"chain_event_id", next}, {"chain_due_for", next}}, ""},
+      {"seven years on, a follow-up waiting for its promised time", "support", 7,
+       {{"chain_event_id", next}, {"chain_due_for", next}, {"chain_due_age", 240}}, step},
+      {"broken off", "cooled", 20, Json::object(), closure},
+      {"broken off, a follow-up due now", "cooled", 20, {{"chain_event_id", next}, {"chain_due_for", next}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeCardLife life(c.realm);
+    const Json support = {{"id", step}, {"tree_stage", "support"}, {"text", "又有人来问。"}, {"choices", Json::array()}};
+    const Json cooled = {{"id", closure}, {"tree_stage", "cooled"}, {"mode", "silent"}, {"text", "后来那件事就搁下了。"}};
+    ThemeTreeRuntime::register_probe_tree({{"id", "t"}, {"realm", NumericModel::get_realm_id(c.realm)}},
+                                          {{"support", Json::array({support})}, {"cooled", Json::array({cooled})}});
+    life.events.tree_states["t"] = {{"phase", c.phase},    {"counter", 0},
+                                    {"threshold", 9},      {"used", Json::array()},
+                                    {"accepted", 1},       {"step_age", life.state.get_age() - c.years_since_step}};
+    for (auto& [k, v] : c.slot.items()) (*life.events.realm_state(static_cast<int>(c.realm)))[k] = v;
+    const Json out = life.sched.tree_sources()._inj_tree_due(life.events, life.pools);
+    EXPECT_EQ(out.empty() ? "" : json::get_string(test::card_of(out), "id"), c.shown);
+  }
+}
+
 TEST(ThemeTreeCard, TheDemonAscendCardWaitsOnTheRealmsDemonTreeUntilItsYearsRunShort) {
   struct Case {
     const char* name;

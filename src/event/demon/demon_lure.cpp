@@ -57,6 +57,9 @@ Json DemonLines::_maybe_present_demon_lure(EventState& state, EventPool& pools) 
   if (desperation <= line) {
     if (boost > 0 || json::get_bool(state.qi_state, "demon_variant_line_used")) return Json::object();
     const std::string origin = _s._game.get_origin_id();
+    // An origin's own lure is one card, met once a life in whichever realm:
+    // one record keeps its flag for both realms.
+    Json& once = state.fd_state;
     if (demonic_sect && !json::get_bool(record, "demonic_sect_asked") && d0 > line - DEMON_LURE_VARIANT_BAND) {
       Json event = realm == 2 ? or_empty(pools.fd_event(DEMONIC_SECT_LURE_FD_EVENT_ID))
                               : or_empty(pools.gc_event(DEMONIC_SECT_LURE_GC_EVENT_ID));
@@ -66,28 +69,28 @@ Json DemonLines::_maybe_present_demon_lure(EventState& state, EventPool& pools) 
         return show(std::move(event));
       }
     }
-    if (origin == "hanmen" && _s._game.can_burn_resolve(3) && !json::get_bool(record, "hanmen_demon_asked") &&
+    if (origin == "hanmen" && _s._game.can_burn_resolve(3) && !json::get_bool(once, "hanmen_demon_asked") &&
         d0 > line - 3.0 * NumericModel::get_origin_resolve_desperation_boost()) {
       Json event = realm == 2 ? or_empty(pools.fd_event(HANMEN_DEMON_EVENT_ID))
                               : or_empty(pools.gc_event(HANMEN_DEMON_EVENT_ID));
       if (found(event)) {
-        record["hanmen_demon_asked"] = true;
+        once["hanmen_demon_asked"] = true;
         return show(std::move(event));
       }
     }
-    if (origin == "rural" && !json::get_bool(record, "rural_knife_asked") && d0 > line - DEMON_LURE_VARIANT_BAND) {
+    if (origin == "rural" && !json::get_bool(once, "rural_knife_asked") && d0 > line - DEMON_LURE_VARIANT_BAND) {
       Json event = or_empty(pools.fd_event(RURAL_KNIFE_EVENT_ID));
       if (found(event)) {
-        record["rural_knife_asked"] = true;
+        once["rural_knife_asked"] = true;
         return show(std::move(event));
       }
     }
-    if (origin == "medicine_child" && !json::get_bool(record, "medicine_toxic_asked") &&
+    if (origin == "medicine_child" && !json::get_bool(once, "medicine_toxic_asked") &&
         json::get_int(*OriginLedgerView(_s._game, "herb_ledger"), "brewed_black") >= 1 &&
         d0 > line - DEMON_LURE_VARIANT_BAND) {
       Json event = or_empty(pools.fd_event(MEDICINE_TOXIC_EVENT_ID));
       if (found(event)) {
-        record["medicine_toxic_asked"] = true;
+        once["medicine_toxic_asked"] = true;
         return show(std::move(event));
       }
     }

@@ -31,8 +31,12 @@ void realm_chain_end(Json& record) {
   record["chain_cooldown"] = true;
 }
 
+// The slot holds the answer's own follow-up, due on the next card: a theme
+// tree's step waits behind it, not behind a card the realm armed by itself.
 void realm_chain_move(Json& record, EventState& state, const std::string& next) {
   record["chain_event_id"] = next;
+  record["chain_due_for"] = next;
+  record.erase("chain_due_age");
   state.played_ids.add(next);
 }
 

@@ -135,6 +135,8 @@ void EventSettlement::_qi_sect_lane_step(const Json& card, const Json& option, b
   if (lane == "sect" || lane == "sanxiu") {
     if (!next.empty()) {
       qi["chain_event_id"] = next;
+      qi["chain_due_for"] = next;
+      qi.erase("chain_due_age");
       state.played_ids.add(next);
       return;
     }

@@ -145,6 +145,9 @@ void EventSettlement::_assist_chain_step(const Json& card, const Json& option, b
       return;
     }
     record["chain_event_id"] = next;
+    // The answer's own follow-up: a theme tree's step waits behind it.
+    record["chain_due_for"] = next;
+    record.erase("chain_due_age");
     state.played_ids.add(next);
     return;
   }

@@ -162,12 +162,12 @@ bool ThemeTreeRuntime::stage_continuous(const Json& config, std::string_view sta
   return lo && json::is_number(*lo) && json::to_real(*lo) == 0.0;
 }
 
-bool ThemeTreeRuntime::step_overdue(const Json& state) {
+bool ThemeTreeRuntime::step_overdue(const Json& state, std::int64_t beats) {
   const Json* at = json::find(state, "step_age");
   if (!at || !json::is_number(*at)) return false;
   const GameState& gs = tree_game();
-  const auto [lo, hi] = NumericModel::get_year_interval(gs.get_realm_index());
-  return gs.get_age() - json::to_int(*at, 0) + (lo + hi + 1) / 2 >= STEP_GAP_YEARS;
+  const std::int64_t hi = NumericModel::get_year_interval(gs.get_realm_index()).second;
+  return gs.get_age() - json::to_int(*at, 0) + beats * hi >= STEP_GAP_YEARS;
 }
 
 void ThemeTreeRuntime::note_step(Json& state) { state["step_age"] = tree_game().get_age(); }
@@ -262,6 +262,8 @@ bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
     if (!rec.is_object()) continue;
     const std::string_view phase = json::get_text(rec, "phase", "idle");
     if (phase == "trial" || phase == "finale_due") return true;
+    // A broken-off tree's closure is shown in the due pass too.
+    if (phase == "cooled" && !json::get_bool(rec, "closure_done") && closure_enabled()) return true;
     if (phase != "support") continue;
     if (json::has(rec, "step_age")) return true;
     for (const ThemeTreeDef& def : definitions())
@@ -271,7 +273,7 @@ bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
 }
 
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
-                                  bool due_only, bool tribulation_window, bool overdue_in_due_pass) {
+                                  bool due_only, bool tribulation_window, std::int64_t overdue_beats) {
   // The due pass answers only for a tree in support, trial or finale_due:
   // asked before anything else is read.
   if (due_only && !may_be_due(tree_states)) return Json();
@@ -305,7 +307,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
     if (due_only && stored_phase != "trial" && stored_phase != "finale_due" &&
         !(stored_phase == "support" &&
           (stage_continuous(config, "support") ||
-           (overdue_in_due_pass && step_overdue(json::object_ref(tree_states, id))))))
+           (overdue_beats > 0 && step_overdue(json::object_ref(tree_states, id), overdue_beats)))))
       continue;
     // An idle tree of another realm neither starts nor cools: nothing to do.
     if (stored_phase == "idle" && def.realm != realm_id) continue;
@@ -343,7 +345,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       const Json& held_state = held(id);
       const bool due = json::get_int_rounded(held_state, "counter") >= json::get_int_rounded(held_state, "threshold") ||
                        (due_only && phase == "trial" && tail_rush_active(config, held_state, phase)) ||
-                       ((!due_only || overdue_in_due_pass) && step_overdue(held_state)) ||
+                       ((!due_only || overdue_beats > 0) && step_overdue(held_state, due_only ? overdue_beats : 1)) ||
                        (demon_only && remaining_years() < remaining_beats(config, held_state, phase) *
                                                               DEMON_BUDGET_YEARS_PER_BEAT);
       if (!due) continue;
@@ -361,7 +363,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       const Json& state = held(id);
       if (due_only && !tail_rush_active(config, state, phase) && !stage_continuous(config, "trial") &&
           !stage_continuous(config, "support") && !tribulation_window && !json::get_bool(config, "strict_realm") &&
-          !(overdue_in_due_pass && step_overdue(state)))
+          !(overdue_beats > 0 && step_overdue(state, overdue_beats)))
         continue;
       if (json::get_bool(config, "finale_requires_cultivation_cap")) {
         const std::int64_t cap = realm_cultivation_cap();

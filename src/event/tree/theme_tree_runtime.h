@@ -112,10 +112,12 @@ class ThemeTreeRuntime {
   // Whether a tree is in trial or finale_due, or in a continuous support
   // stage: the due pass has nothing to answer otherwise.
   static bool may_be_due(const Json& tree_states);
-  // The next card, or a null record when none is due.
+  // The next card, or a null record when none is due. In the due pass a
+  // running tree goes on once `overdue_beats` more cards of the realm could
+  // leave its last step a decade behind (0: it waits for its counter).
   static Json next_event(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
                          bool sect_joined = true, bool due_only = false, bool tribulation_window = false,
-                         bool overdue_in_due_pass = true);
+                         std::int64_t overdue_beats = 1);
   static Json take_closure_event(Json& tree_states);
   static bool peek_closure(const Json& tree_states);
   static bool& closure_enabled();
@@ -147,9 +149,10 @@ class ThemeTreeRuntime {
                          double default_start_ratio);
   static bool tail_rush_active(const Json& config, const Json& state, std::string_view phase);
   static bool stage_continuous(const Json& config, std::string_view stage);
-  // A running tree whose last step was shown so long ago that one more card
-  // of the realm could leave its matter lying a decade: it goes on now.
-  static bool step_overdue(const Json& state);
+  // A running tree whose last step was shown so long ago that `beats` more
+  // cards of the realm, each at its longest, could leave its matter lying a
+  // decade: it goes on now.
+  static bool step_overdue(const Json& state, std::int64_t beats);
   static void note_step(Json& state);
   static std::int64_t remaining_years();
   static std::int64_t remaining_beats(const Json& config, const Json& state, std::string_view phase);

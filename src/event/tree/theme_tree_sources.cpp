@@ -36,24 +36,51 @@ Json TreeSources::_present_tree_card(Json card, std::string_view mode, EventStat
   return answer;
 }
 
+bool TreeSources::follow_up_due_now(const Json& realm_record) const {
+  const std::string_view id = json::get_text(realm_record, "chain_event_id");
+  return !id.empty() && id == json::get_text(realm_record, "chain_due_for") && !_s._chain_slot_waiting(realm_record);
+}
+
 Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
   // Most cards no tree is in a stage that can come due: answered before the life is read.
   if (!ThemeTreeRuntime::may_be_due(state.tree_states)) return EventScheduler::no_card();
+  // The demon path keeps its tree to its own pace: hurried, it leaves the
+  // path's remaining years to its few filler cards.
   if (_s._game.has_tag(RETIREE_TAG) || _s._game.is_demon_path_active()) return EventScheduler::no_card();
   TreeGameScope scope(_s._game);
   const bool window = _s._game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
                       json::get_text(state.st_state, "chain_event_id").empty() &&
                       json::get_text(state.st_state, "tribulation_method").empty();
-  // A tree left lying goes on here, unless a chained card waits for its promised time.
+  // A tree left lying goes on here, unless a chained follow-up is due now. A
+  // matter the realm is about to open comes with follow-ups of its own: a
+  // tree that could not wait through two more cards goes on before it. Not
+  // in the qi realm, whose slot carries the sect's offer and entry that the
+  // life's later cards lean on.
   bool chain_waiting = EventScheduler::is_chain_active(state);
-  for (int realm = 1; realm <= 5 && !chain_waiting; ++realm)
-    if (const Json* rec = state.realm_state(realm); rec && !json::get_text(*rec, "chain_event_id").empty())
-      chain_waiting = true;
+  bool matter_opening = false;
+  for (int realm = 1; realm <= 5 && !chain_waiting; ++realm) {
+    const Json* rec = state.realm_state(realm);
+    if (!rec || json::get_text(*rec, "chain_event_id").empty() || _s._chain_slot_waiting(*rec)) continue;
+    if (follow_up_due_now(*rec)) chain_waiting = true;
+    else if (realm == _s._game.get_realm_index() && realm >= 2) matter_opening = true;
+  }
+  const std::int64_t overdue_beats = chain_waiting ? 0 : matter_opening ? 2 : 1;
   Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
                                            json::get_bool(state.qi_state, "sect_joined"), true, window,
-                                           !chain_waiting);
-  if (card.empty()) return EventScheduler::no_card();
+                                           overdue_beats);
+  if (card.empty()) {
+    // A tree broken off is closed on the next card no follow-up claims, not
+    // whenever the realm's own matters leave a card free.
+    if (chain_waiting) return EventScheduler::no_card();
+    return _present_closure(ThemeTreeRuntime::take_closure_event(state.tree_states), state);
+  }
   const bool silent = json::get_text(card, "mode") == "silent";
+  return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
+}
+
+Json TreeSources::_present_closure(Json card, EventState& state) {
+  if (card.empty()) return EventScheduler::no_card();
+  const bool silent = json::get_text(card, "mode", "silent") == "silent";
   return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }
 
@@ -64,12 +91,9 @@ Json TreeSources::_maybe_present_theme_tree(EventState& state) {
   TreeGameScope scope(_s._game);
   Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
                                            json::get_bool(state.qi_state, "sect_joined"));
+  if (card.empty()) return _present_closure(ThemeTreeRuntime::take_closure_event(state.tree_states), state);
   bool silent = false;
-  if (card.empty()) {
-    card = ThemeTreeRuntime::take_closure_event(state.tree_states);
-    if (card.empty()) return EventScheduler::no_card();
-    silent = json::get_text(card, "mode", "silent") == "silent";
-  } else if (json::get_text(card, "tree_stage") == "finale") {
+  if (json::get_text(card, "tree_stage") == "finale") {
     silent = json::get_text(card, "finale_mode") != "choice";
   }
   if (json::get_text(card, "mode") == "silent") silent = true;

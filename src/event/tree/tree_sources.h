@@ -29,6 +29,11 @@ class TreeSources : public SchedulerTopic, private EventSchedulerTables, private
   // Points the demon path's tree hooks at the theme-tree runtime.
   void _wire_theme_trees();
   Json _inj_tree_due(EventState& state, EventPool& pools);
+  // A realm slot holding a chained follow-up whose time has come: it goes
+  // before a tree's step. A card the realm armed on its own may wait a card.
+  bool follow_up_due_now(const Json& realm_record) const;
+  // A broken-off tree's closure card as shown, or no card.
+  Json _present_closure(Json card, EventState& state);
   Json _inj_theme_tree(EventState& state, EventPool& pools);
   // One settled beat on the counters of the trees in support or trial.
   void _advance_theme_tree_counter(EventState& state);
