@@ -9,6 +9,7 @@
 #include "core/text_variant.h"
 #include "event/road/fate_chain.h"
 #include "flow/event_runtime.h"
+#include "numeric/numeric_model_tunables.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
@@ -29,6 +30,12 @@ struct VoidRootLife {
     TextVariantRng::reseed(seed);
     state.start_new_game(Json{{"origin_id", "hanmen"}, {"talent_tag", "先天道体·墟灵根"}, {"name", "沈青"}});
     runtime.begin_run();
+  }
+  // Lifted as a breakthrough lifts: the realm and the years it grants.
+  void lift_to(std::int64_t realm) {
+    state.get_character_ref()["realm"] = realm;
+    state.set_stat("lifespan",
+                   NumericModel::get_breakthrough_lifespan_refill(realm, state.get_age(), state.get_stat("lifespan")));
   }
   Json next() {
     const Json answer = runtime.get_next_presentation();
@@ -84,15 +91,13 @@ int warmest_choice(const Json& card) {
 // the talks, then to spirit transformation and played on until the verdict; a second life on that profile hears the echo
 // at most once, and none when the verdict opens none.
 TEST(FellowLife, AVoidRootLifeReachesAVerdictAndTheNextLifeRemembersIt) {
-  // A life lifted this way keeps its short qi lifespan, and a theme tree's
-  // steps may spend it first: most seeds die before the verdict.
-  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
     VoidRootLife life(seed);
     std::string end_id;
     for (int n = 0; n < 900 && life.state.is_game_active() && end_id.empty(); ++n) {
       const Json& fellow = life.runtime.event_state().fellow_state;
-      if (json::get_int(fellow, "beat") >= 5 && life.state.get_realm_index() < 4) life.state.get_character_ref()["realm"] = 4;
-      if ((json::get_int(fellow, "deep") >= 5 || n > 600) && life.state.get_realm_index() < 5) life.state.get_character_ref()["realm"] = 5;
+      if (json::get_int(fellow, "beat") >= 5 && life.state.get_realm_index() < 4) life.lift_to(4);
+      if ((json::get_int(fellow, "deep") >= 5 || n > 600) && life.state.get_realm_index() < 5) life.lift_to(5);
       const Json card = life.next();
       if (card.empty()) break;
       const std::string id = json::get_string(card, "id");
