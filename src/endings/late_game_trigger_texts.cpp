@@ -121,7 +121,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
       {"rural_village_elder", "守村百年", {N, N, N},
        {"%s走得再远，心也一直系在故村。村里人说，%s在，村子的魂就在；%s走了，村口那棵树也落了一夜的叶。"}},
       {"rural_hermit_wanderer", "山水散人", {N, N},
-       {"%s斩断乡土牵挂，踏遍千山万水。最后关于%s的，只剩樵夫口中的一段闲话。"}},
+       {"%s斩断乡土牵挂，一颗心早已走在千山万水之间。最后关于%s的，只剩樵夫口中的一段闲话。"}},
       {"rural_vein_guardian", "护脉者", {N},
        {"世人当%s是个隐者，其实这些年，是这人守着养活全村的那条地脉。"}},
       // clan_branch
