@@ -6,8 +6,10 @@
 // its cause promised, comes before it or without it, a person named as known
 // whom the life never met, one the life has lost who acts again, a realm's
 // first days told long after, a rank, living elders or near death the life
-// does not bear out, a theme tree's step a decade after the last, and a
-// result told twice. Every finding keeps the life's seed, the card and the
+// does not bear out, a theme tree's step a decade after the last, a result
+// told twice, the village as home after leaving it for good, a standing told
+// and then belied, a death told near and long outlived, and a clan ending for
+// a life that left the clan. Every finding keeps the life's seed, the card and the
 // sentence, so it can be played again and read. What the life has had and
 // lost is read against the fact table (event/story_facts.h), where it stands
 // against event/story_standing.h.
