@@ -1,7 +1,8 @@
 #pragma once
 // The ending's words held to what the life had: the poor scholar's half book
 // stands in the hanmen endings only for a life that found it and kept it, the
-// royal heir's seal only for one that still has it.
+// royal heir's seal only for one that still has it, and the clan's hall and
+// register mourn only a clan branch that is still of it.
 
 #include <array>
 #include <string_view>
@@ -21,11 +22,18 @@ inline constexpr std::array<std::string_view, 3> HALF_BOOK_WORDS = {"残卷", "�
 // The seal the royal heir is born with, as the ending texts and the possessions name it.
 inline constexpr std::string_view ROYAL_SEAL_POSSESSION = "残缺王印";
 inline constexpr std::string_view ROYAL_SEAL_WORD = "残印";
+// Tags under which a clan branch's life is no longer the clan's: it carried
+// its tablets out, the clan scattered, or it cut the ties for good.
+inline constexpr std::array<std::string_view, 3> CLAN_LEFT_TAGS = {"出族自立", "族祚已斩", "斩断家因"};
+// Each clause of a clan ending that has the clan mourn, and the same moment told without it.
+extern const std::array<std::pair<std::string_view, std::string_view>, 19> CLANLESS;
 
 bool holds_half_book(const Json& character);
 bool holds_royal_seal(const Json& character);
+bool left_the_clan(const Json& character);
 // The ending with its text told without the book, where a hanmen life has
-// none, and without the seal, where a royal life has sunk, given or buried it.
+// none, without the seal, where a royal life has sunk, given or buried it,
+// and without the clan, where a clan life left it.
 Json true_to_the_life(const Json& character, Json ending);
 
 }  // namespace xianlu::EndingJudge

@@ -96,7 +96,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 6> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 9> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     {"drought", "旱年之事", {"旱年", "", "", ""}},
@@ -106,6 +106,12 @@ inline constexpr std::array<StoryScene, 6> STORY_SCENES = {{
     // The royal heir told who it is: by the dying foster father, or by the old servant's portrait
     // (the night lessons stand behind the tag, their title shared with a sect's lectures).
     {"royal_lineage", "身世之事", {"半方残印", "", "", ""}},
+    // The pedlar's pills of long life at the market, at any age.
+    {"quack_pill", "仙丹之事", {"仙丹", "长生丸", "", ""}},
+    // A stranger at the door on a snowed-in night.
+    {"snow_knock", "雪夜之事", {"雪夜叩门", "雪夜逃兵", "", ""}},
+    // The house the character was born in, sold or torn down once.
+    {"old_house", "老屋之事", {"老屋易主", "老屋", "", ""}},
 }};
 
 }  // namespace xianlu

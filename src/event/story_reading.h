@@ -53,14 +53,18 @@ inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "
 inline constexpr std::array<std::string_view, 7> STORY_ORPHAN_HOME_WORDS = {
     "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼", "一起放过牛", "地里的稻子沉甸甸"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 17> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 24> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
     "你弟弟又赌输了", "村里的私塾先生", "私塾先生常说你", "村里的老人们都搬着", "你是村里最瘦的孩子",
     "一起偷过地主家的枣", "你和村里的两个后生", "村里出了怪事",
     // The village's registered households and its headman's office, which the camp has its own of.
-    "每户出一个壮丁", "县里点了你暂代"};
+    "每户出一个壮丁", "县里点了你暂代",
+    // A village's lenders, its west end and its cliff road, and its gossip.
+    "东村的赵瘸子", "村西的老孙头", "村西的鹰嘴崖", "消息传遍了村子",
+    // A clan's last kinsman keeping its hall, the village's old stage and its elders' banquet.
+    "守着祠堂，每天给一排排牌位上香", "村口的老戏台塌了半边", "县里办乡饮酒礼"};
 // The royal heir's seal as an ending names it, and the thing itself: an
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";
@@ -70,7 +74,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 7> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 10> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "师徒名分", ""}},
@@ -78,6 +82,28 @@ inline constexpr std::array<StoryHeld, 7> STORY_NEEDS = {{
     {"你考了半辈子", {"科场屡试", "秀才功名", ""}},
     {"照旧一口一口地吐纳", {"残诀夜读", "崖边吐纳", "捷径功法"}},
     {"在崖边吐过纳", {"崖边吐纳", "", ""}},
+    // A sect waiting for the character, its fee and its watchers.
+    {"你的宗门却在南边", {}},
+    {"当年供你上山的那笔束脩", {}},
+    {"你在宗门里多了几个", {}},
+}};
+
+// Words that take the character away from home for good, and words that have
+// it back in the village as at home.
+inline constexpr std::array<std::string_view, 1> STORY_LEFT_HOME_WORDS = {"你再也没有回去过"};
+inline constexpr std::array<std::string_view, 5> STORY_HOME_AGAIN_WORDS = {"你回村", "地头的界石", "乡亲们都望着你",
+                                                                         "村长听说你肯留下", "看村里的炊烟"};
+
+// Words that tell the life it now holds a standing, with the tag that records
+// it: what a card belies afterwards (STORY_BELIED) is belied by the telling too.
+struct StoryTold {
+  std::string_view word;
+  std::string_view tag;
+};
+inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
+    {"入了内门名册", "内门弟子"},
+    {"你进了内门", "内门弟子"},
+    {"你坐上族长之位", "族中砥柱"},
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).

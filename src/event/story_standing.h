@@ -20,7 +20,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 21> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 22> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -44,6 +44,8 @@ inline constexpr std::array<StoryBreakthroughWord, 21> STORY_BREAKTHROUGH_WORDS 
     {"筑基满一年", 2, 2},
     {"结丹百日后", 3, 1},
     {"第三个春天来时，你的金丹", 3, 4},
+    // The name taken on the day of the core.
+    {"丹成一刻", 3, 3},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -112,14 +114,15 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 7> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 9> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
-      "你爹站", "你爹病倒", "你爹喝了", "你爹正", "你爹说", "", ""}},
+      "你爹站", "你爹病倒", "你爹喝了", "你爹正", "你爹说", "你陪父亲", ""}},
     {"mother", 80,
      {"你娘说", "你娘拉着", "娘把你", "娘喊你", "你娘站", "你娘笑", "你娘哭", "你娘正", "你娘端", "你娘把",
       "你娘病倒", "你娘在灯下", "爹娘都还在", "你娘来信", "说娘今年", "树下站着你娘"}},
+    {"mother", 80, {"母亲拉着你的手", "母亲站在门口", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
     // The old abbot, old already when the child came to the abbey.
     {"abbot", 90,
      {"老观主病倒", "老观主临终", "老观主把你", "观主醒来", "观主已经很老了", "观主病得起不来", "老观主来信",
@@ -133,7 +136,11 @@ inline constexpr std::array<StoryElder, 7> STORY_ELDERS = {{
      {"药铺的老掌柜来信", "老掌柜却说", "老掌柜推辞不过", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
     // Village playmates, who marry young and grow old at a mortal's pace.
     {"playmate", 40, {"小时候一起放牛的那个伙伴要成亲了", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
-    {"mortal_peer", 90, {"同年在凡间的玩伴，如今该都当了祖父", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    {"mortal_peer", 90,
+     {"同年在凡间的玩伴，如今该都当了祖父", "当年常和你一起掏鸟窝的那个孩子", "", "", "", "", "", "", "", "", "", "", "", "",
+      "", ""}},
+    // A friend of the first steps who stayed in the qi realm, whose span is some hundred and fifty years.
+    {"qi_peer", 140, {"他困在炼气九层一辈子", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on
@@ -156,16 +163,24 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 2> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 6> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall under seven elders' names.
     {"下面签着七位长老的名字", "无光入册之疑"},
+    // The inner court, once the contest or the test let the character in.
+    {"这些年你的名字一直记在外门的册子上", "内门弟子"},
+    // The clan's head asks no elder's leave, nor waits to be chosen by them.
+    {"旁支子弟要用，得族老签字", "族中砥柱"},
+    {"按规矩旁支用不得", "族中砥柱"},
+    {"分支的族老们看了一圈，目光落在你身上", "族中砥柱"},
 }};
 
 // Words that tell the character's death within the year or two: a card that
 // says one is gated "max_years_left" at most two.
-inline constexpr std::array<std::string_view, 3> STORY_DEATH_NEAR = {"大夫说你过不了明年开春", "你自知大限将至",
-                                                                      "你只剩最后一口气"};
+inline constexpr std::array<std::string_view, 4> STORY_DEATH_NEAR = {"大夫说你过不了明年开春", "你自知大限将至",
+                                                                      "你只剩最后一口气", "你知道自己的日子不多了"};
 inline constexpr std::int64_t STORY_DEATH_NEAR_YEARS = 2;
+// A death told near that the life outlives by more than this reads false, whatever the years left then.
+inline constexpr std::int64_t STORY_DEATH_NEAR_OUTLIVED = 5;
 
 }  // namespace xianlu

@@ -16,6 +16,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/story_facts.h"
 #include "event/story_references.h"
+#include "event/story_standing.h"
 #include "event/story_time.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
@@ -205,6 +206,10 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _families_met.clear();
   _tree_step.clear();
   _cards_read = 0;
+  _left_home = false;
+  _told_tags.clear();
+  _belied_when_shown.clear();
+  _death_told.clear();
   _last_age = -1;
   _realm_age = state.get_age();
   _note_tags(state, state.get_age());
@@ -223,6 +228,10 @@ void StoryCheck::shown(const GameState& state) {
     if (state.has_tag(f.gone) || _told_gone.count(f.what)) _gone_when_shown.push_back(&f);
   }
   _note_letters_when_shown(state);
+  // A standing the card belies is the one the life held before it: its own answer may bring it.
+  _belied_when_shown.clear();
+  for (const StoryBelied& b : STORY_BELIED)
+    if (state.has_tag(b.tag) || _told_tags.count(b.tag)) _belied_when_shown.insert(std::string(b.tag));
 }
 
 std::string StoryCheck::_sentence_at(const std::u32string& text, std::size_t at) {

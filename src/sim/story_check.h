@@ -6,8 +6,10 @@
 // its cause promised, comes before it or without it, a person named as known
 // whom the life never met, one the life has lost who acts again, a realm's
 // first days told long after, a rank, living elders or near death the life
-// does not bear out, a theme tree's step a decade after the last, and a
-// result told twice. Every finding keeps the life's seed, the card and the
+// does not bear out, a theme tree's step a decade after the last, a result
+// told twice, the village as home after leaving it for good, a standing told
+// and then belied, a death told near and long outlived, and a clan ending for
+// a life that left the clan. Every finding keeps the life's seed, the card and the
 // sentence, so it can be played again and read. What the life has had and
 // lost is read against the fact table (event/story_facts.h), where it stands
 // against event/story_standing.h.
@@ -199,7 +201,20 @@ class StoryCheck {
   bool _clan_left_when_shown = false;
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
                       const GameState& state);
-  // The ending's words against what the life had (the hanmen's half book).
+  // Whether a card told the life it left home for good; standings the cards
+  // have told it holds (event/story_reading.h); deaths told near, to be held
+  // to the age the life ends at.
+  bool _left_home = false;
+  std::set<std::string, std::less<>> _told_tags;
+  std::set<std::string, std::less<>> _belied_when_shown;
+  struct DeathTold {
+    std::string card_id;
+    std::int64_t age = 0;
+    std::string sentence;
+  };
+  std::vector<DeathTold> _death_told;
+  // The ending's words against what the life had (the hanmen's half book, the
+  // clan it left, the deaths told near).
   void _check_ending(const std::string& id, const Json& outcome, const GameState& state);
   // "N年前" told of the character's own past, against its age and the card's cause.
   void _check_years_ago(const std::string& id, std::int64_t age, const std::string& said);

@@ -3,7 +3,8 @@
 // says the character spent or lived against the years it covers and the age,
 // a clan acting as kin after the life left it or it is gone, a home, heirs or
 // a thing the life never had, scenes of a child or the old at the wrong age,
-// and two scenes of one kind.
+// two scenes of one kind, the village as home after leaving it for good, and
+// an ending that has the clan mourn a life that left it.
 
 #include <algorithm>
 #include <string_view>
@@ -190,6 +191,14 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if (!titled && said_one(said, scene.words).empty()) continue;
     if (!_families_met.insert("read:" + std::string(scene.family)).second) _add(Kind::repeated_scene, id, title);
   }
+
+  // Back in the village as at home, after a card told the life never went back.
+  if (_left_home)
+    if (const std::string_view w = said_one(said, STORY_HOME_AGAIN_WORDS); !w.empty())
+      _add(Kind::gone_acting, id, "离乡之后：" + _sentence_with(said, w));
+  if (!said_one(said, STORY_LEFT_HOME_WORDS).empty()) _left_home = true;
+  for (const StoryTold& t : STORY_TOLD_TAGS)
+    if (text::contains(said, t.word)) _told_tags.insert(std::string(t.tag));
 }
 
 void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const std::string& said) {
@@ -234,6 +243,12 @@ void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const
 }
 
 void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const GameState& state) {
+  if (!json::has(outcome, "ending")) return;
+  // A death told near long before the life ends.
+  for (const DeathTold& d : _death_told)
+    if (state.get_age() - d.age > STORY_DEATH_NEAR_OUTLIVED)
+      _add(Kind::death_near, d.card_id, tfmt("（%d 岁说，%d 岁终）%s", d.age, state.get_age(), d.sentence));
+  _death_told.clear();
   const std::string text = json::get_string(json::object_ref(outcome, "ending"), "text");
   // The royal heir's seal in the ending's hands, once the life sank, gave or buried it.
   if (!text.empty() && state.get_origin_id() == "royal_orphan" && text::contains(text, STORY_SEAL_WORD)) {
@@ -243,7 +258,11 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     });
     if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, STORY_SEAL_WORD));
   }
-  if (text.empty() || state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
+  if (text.empty()) return;
+  if (EndingJudge::left_the_clan(state.character()))
+    for (const auto& [with, without] : EndingJudge::CLANLESS)
+      if (text::contains(text, with)) _add(Kind::gone_acting, id, "结局，出族之后：" + _sentence_with(text, with));
+  if (state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
   if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
     _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));
 }

@@ -2,7 +2,7 @@
 // stands, against the life: a realm's first days told long after or past it,
 // a rank in a sect it never had or one beneath its origin, elders speaking
 // when they would be long dead, a craft or tie it never gained, a secret
-// kept that it let out, death near with years to go.
+// kept that it let out, death near with years to go or outlived.
 
 #include <algorithm>
 #include <string_view>
@@ -51,14 +51,18 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
     if (text::contains(said, w.word) && state.get_origin_id() == w.origin)
       _add(Kind::sect_standing, id, tfmt("（%s）%s", std::string(w.origin), _sentence_with(said, w.word)));
   for (const StoryBelied& b : STORY_BELIED)
-    if (text::contains(said, b.word) && state.has_tag(b.tag))
+    if (text::contains(said, b.word) && _belied_when_shown.count(b.tag))
       _add(Kind::never_had, id, tfmt("（%s）%s", std::string(b.tag), _sentence_with(said, b.word)));
   for (const StoryHeld& h : STORY_HELD)
     if (text::contains(said, h.word) && !holds(h.tags)) _add(Kind::never_had, id, _sentence_with(said, h.word));
-  for (std::string_view w : STORY_DEATH_NEAR)
-    if (const std::int64_t left = state.get_stat("lifespan");
-        text::contains(said, w) && left > STORY_DEATH_NEAR_YEARS)
+  for (std::string_view w : STORY_DEATH_NEAR) {
+    if (!text::contains(said, w)) continue;
+    if (const std::int64_t left = state.get_stat("lifespan"); left > STORY_DEATH_NEAR_YEARS)
       _add(Kind::death_near, id, tfmt("（余寿 %d 年）%s", left, _sentence_with(said, w)));
+    else
+      // Years may be added after it: the life's end tells whether it was near.
+      _death_told.push_back({id, age, _sentence_with(said, w)});
+  }
 }
 
 }  // namespace xianlu

@@ -47,6 +47,15 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
       {"the old grown old at any age", sisters, true},
       {"the old grown old in their years", with(sisters, {{"min_age", 55}}), false},
       {"nothing leaned on", card_saying("山下的集市散了。"), false},
+      // A village lender's IOUs in the camp; a sect and its fee for a loose cultivator.
+      {"a village's IOUs open to the camp", card_saying("借钱的人你大多还记得：东村的赵瘸子，卖豆腐的孙家。"), true},
+      {"a village's IOUs closed to the camp",
+       with(card_saying("借钱的人你大多还记得：东村的赵瘸子，卖豆腐的孙家。"),
+            {{"exclude_origins", Json::array({"exile_people"})}}),
+       false},
+      {"a sect's fee out of any sect", card_saying("当年供你上山的那笔束脩，是父亲借的。"), true},
+      {"a sect's fee behind the sect gate", with(card_saying("当年供你上山的那笔束脩，是父亲借的。"), {{"sect_only", true}}),
+       false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unread_households_and_ages(c.card).empty(), c.faulty) << c.what;
 }

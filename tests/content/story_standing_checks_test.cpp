@@ -53,6 +53,19 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
       {"a secret with its own telling once let out",
        with(seal, {{"text_by_tag", Json{{"tag", "残印示人"}, {"text", "那方残印只在当铺里拿出来过一回。"}}}}), false},
       {"nothing leaned on", card_saying("山下的集市散了。"), false},
+      // What a second close reading found: a mother's hand at a hundred, a qi friend at two hundred,
+      // the outer court's register for an inner disciple, a clan head asking the elders' leave.
+      {"a mother's hand at any age", card_saying("母亲拉着你的手，说家里都好。"), true},
+      {"a mother's hand in her span", with(card_saying("母亲拉着你的手，说家里都好。"), {{"max_age", 80}}), false},
+      {"a qi friend grown white at any age", card_saying("他困在炼气九层一辈子，如今头发全白了。"), true},
+      {"a qi friend within his span", with(card_saying("他困在炼气九层一辈子，如今头发全白了。"), {{"max_age", 140}}),
+       false},
+      {"the outer register for any disciple", card_saying("这些年你的名字一直记在外门的册子上。"), true},
+      {"the outer register closed to the inner court",
+       with(card_saying("这些年你的名字一直记在外门的册子上。"), {{"exclude_tags", Json::array({"内门弟子"})}}), false},
+      {"the elders' leave asked by a clan head", card_saying("只是旁支子弟要用，得族老签字。"), true},
+      {"the elders' leave closed to the clan head",
+       with(card_saying("只是旁支子弟要用，得族老签字。"), {{"exclude_tags", Json::array({"族中砥柱"})}}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unclocked_standing(c.card).empty(), c.faulty) << c.what;
 }

@@ -138,6 +138,30 @@ TEST(OriginLegacy, TheRoyalSealStandsOnlyInALifeThatStillHoldsIt) {
   EXPECT_GT(told, 20);
 }
 
+TEST(OriginLegacy, TheClanMournsOnlyALifeThatIsStillItsOwn) {
+  struct Case {
+    const char* what;
+    Json character;
+    bool clan_told;
+  };
+  const Case cases[] = {
+      {"of the clan to the end", person("clan_branch", Json::array()), true},
+      {"carried its tablets out", person("clan_branch", Json::array({"出族自立"})), false},
+      {"cut from the register", person("clan_branch", Json::array({"斩断家因"})), false},
+      {"another origin's own words", person("hanmen", Json::array({"出族自立"})), true},
+  };
+  const std::string text = "李四在家族分给的洞府里坐化，享年一百九十岁。道基筑得扎实，金丹却终究未能凝成。"
+                           "族人将名字添进族谱，祠堂里多了一块不大的牌位。";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string told =
+        json::get_string(true_to_the_life(c.character, Json{{"type", "foundation_lifespan_end"}, {"text", text}}), "text");
+    EXPECT_EQ(text::contains(told, "祠堂"), c.clan_told) << told;
+    EXPECT_EQ(text::contains(told, "家族分给的洞府"), c.clan_told) << told;
+    EXPECT_TRUE(text::contains(told, "金丹却终究未能凝成")) << told;
+  }
+}
+
 TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {
   const Json r = origin_legacy_ending(person("daoist_disciple", Json::array({"旧经异文", "旧经照夜", "妖物记恨"})), "mortal");
   EXPECT_TRUE(text::ends_with(json::get_string(r, "text"), std::string("\n") + DAOIST_DEBT_SENTENCE));

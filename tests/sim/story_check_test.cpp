@@ -564,6 +564,26 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        K::child_scene, 1},
       {"the elders' seat at sixty", "daoist_disciple", {}, 60, 0, "要在各乡挑一位德高望重的老人坐宾位。",
        K::child_scene, 0},
+      // What a second close reading counted: elders and friends past their span, a sect never joined,
+      // the inner court and the clan's chair belied, a village lender in the camp.
+      {"a mother's hand at a hundred and five", "hanmen", {}, 105, 2, "母亲拉着你的手，说家里不图你什么。", K::elder_age,
+       1},
+      {"a mother's hand at sixty", "hanmen", {}, 60, 2, "母亲拉着你的手，说家里不图你什么。", K::elder_age, 0},
+      {"a qi friend white-haired at two hundred", "rural", {}, 234, 4, "他困在炼气九层一辈子，如今头发全白了。",
+       K::elder_age, 1},
+      {"a qi friend white-haired at a hundred", "rural", {}, 100, 4, "他困在炼气九层一辈子，如今头发全白了。",
+       K::elder_age, 0},
+      {"a sect waiting, none joined", "hanmen", {}, 79, 4, "你的宗门却在南边，师尊在等你回去复命。", K::never_had, 1},
+      {"a sect waiting, joined", "hanmen", {"外门弟子"}, 79, 4, "你的宗门却在南边，师尊在等你回去复命。", K::never_had,
+       0},
+      {"the outer register for an inner disciple", "clan_branch", {"内门弟子"}, 62, 4,
+       "这些年你的名字一直记在外门的册子上。", K::never_had, 1},
+      {"the outer register for an outer disciple", "clan_branch", {"外门弟子"}, 62, 4,
+       "这些年你的名字一直记在外门的册子上。", K::never_had, 0},
+      {"the elders' leave asked by the clan's head", "clan_branch", {"族中砥柱"}, 89, 5, "只是旁支子弟要用，得族老签字。",
+       K::never_had, 1},
+      {"a village lender in the camp", "exile_people", {}, 45, 1, "借钱的人你大多还记得：东村的赵瘸子。", K::orphan_kin, 1},
+      {"a village lender on the farm", "rural", {}, 45, 1, "借钱的人你大多还记得：东村的赵瘸子。", K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -592,6 +612,97 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
                   age, 0, Json::object(), state);
   }
   EXPECT_EQ(check.count(K::repeated_scene), 1);
+}
+
+// What a second close reading counted across cards: the village as home
+// after the life never went back, the inner court told then denied, the two
+// quack pills, a death told near long before the end, and a clan ending for a
+// life that left the clan.
+TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Card {
+    const char* id;
+    const char* text;
+    std::int64_t age;
+    const char* ending = nullptr;  // the farewell's ending text, when the life ends on this card
+  };
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> tags;
+    std::vector<Card> cards;
+    K kind;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"back in the village after never going back",
+       "rural",
+       {},
+       {{"event:v19.mortal.regular.a", "你背着爹娘走了一夜山路。你再也没有回去过。", 32},
+        {"event:v19.mortal.regular.b", "你回村那天，村口的石碾上插着一把柴刀。", 55}},
+       K::gone_acting,
+       1},
+      {"back in the village, never having left", "rural", {}, {{"event:v19.mortal.regular.b", "你回村那天，村口的石碾上插着一把柴刀。", 55}},
+       K::gone_acting, 0},
+      {"the outer register after the inner court was told",
+       "clan_branch",
+       {},
+       {{"event:v19.mortal.regular.a", "你一路拼到第九，入了内门名册。", 49},
+        {"event:v19.mortal.regular.b", "这些年你的名字一直记在外门的册子上。", 62}},
+       K::never_had,
+       1},
+      {"the quack's pill twice",
+       "hanmen",
+       {},
+       {{"event:v19.mortal.regular.mid_pill_seller", "集上来了个穿道袍的人。", 28},
+        {"event:v19.mortal.regular.old_tonic_peddler", "集上来了个游方郎中。", 45}},
+       K::repeated_scene,
+       1},
+      {"death near, nineteen years before the end",
+       "hanmen",
+       {},
+       {{"event:v19.mortal.regular.a", "你知道自己的日子不多了。", 80},
+        {"event:v19.mortal.regular.b", "灯火熄了。", 99, "姚临川寿终。"}},
+       K::death_near,
+       1},
+      {"death near, two years before the end",
+       "hanmen",
+       {},
+       {{"event:v19.mortal.regular.a", "你知道自己的日子不多了。", 80},
+        {"event:v19.mortal.regular.b", "灯火熄了。", 82, "姚临川寿终。"}},
+       K::death_near,
+       0},
+      {"the clan mourns a life that left it",
+       "clan_branch",
+       {"出族自立"},
+       {{"event:v19.mortal.regular.b", "灯火熄了。", 190, "薛鹤年在家族分给的洞府里坐化，享年一百九十岁。"}},
+       K::gone_acting,
+       1},
+      {"the clan mourns its own", "clan_branch", {}, {{"event:v19.mortal.regular.b", "灯火熄了。", 190, "薛鹤年在家族分给的洞府里坐化，享年一百九十岁。"}},
+       K::gone_acting, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = c.origin;
+    state.set_age(c.cards.front().age);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const char* t : c.tags) state.add_tag(t);
+    for (const Card& card : c.cards) {
+      state.set_age(card.age);
+      state.set_stat("lifespan", 2);
+      check.shown(state);
+      Json outcome = Json::object();
+      if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
+      check.observe(Json{{"id", card.id}, {"title", "卡"}, {"text", card.text}}, card.age, 0, outcome, state);
+    }
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
 }
 
 // Seeded lives of the eight origins: what must never happen does not, and

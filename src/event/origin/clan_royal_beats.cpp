@@ -49,13 +49,15 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
     return _present_herb_event(event, state, "clan");
   };
 
+  // A card's own exclude gate holds here too: struck from the register, the
+  // clan has no kin's favours to call in; its head asks no elder's leave.
+  const auto barred = [this](const Json& event) {
+    const std::vector<std::string> bars = json::string_list(json::array_ref(event, "exclude_tags"));
+    return std::any_of(bars.begin(), bars.end(), [this](const std::string& t) { return _s._game.has_tag(t); });
+  };
   if (_s._game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
     const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));
-    // Struck from the register already, the clan has no kin's favours to call in.
-    const std::vector<std::string> bars = json::string_list(json::array_ref(event, "exclude_tags"));
-    const bool barred =
-        std::any_of(bars.begin(), bars.end(), [this](const std::string& t) { return _s._game.has_tag(t); });
-    if (!event.empty() && !barred) {
+    if (!event.empty() && !barred(event)) {
       (*realm_state)["clan_pressure_asked"] = true;
       return shown(event, nullptr);
     }
@@ -85,7 +87,7 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
   auto favor = [&]() -> Json {
     if (!favor_open) return EventScheduler::no_card();
     const Json& event = or_empty(_pick_beat(favor_ids[at], find, state.played_ids));
-    if (event.empty()) return EventScheduler::no_card();
+    if (event.empty() || barred(event)) return EventScheduler::no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_favor_shown");
   };

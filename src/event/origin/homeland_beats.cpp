@@ -65,6 +65,9 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
   // Word from the village comes from mortals of the character's years: it keeps to their span.
   if (const std::int64_t oldest = json::get_int(*echo, "max_age", 0); oldest > 0 && _s._game.get_age() > oldest)
     return EventScheduler::no_card();
+  // Nor does it come once the life has lost what it speaks of (the house sold, the mother dead).
+  for (const Json& tag : json::array_ref(*echo, "exclude_tags"))
+    if (tag.is_string() && _s._game.has_tag(tag.get<std::string>())) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(*echo, "id"));
   (*realm_state)["rural_return_shown"] = json::get_int(*realm_state, "rural_return_shown") + 1;
   return shown(*echo);

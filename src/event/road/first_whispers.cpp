@@ -171,6 +171,8 @@ Json FirstWhispers::build_event(std::string_view id) {
                {"_v19_note", json::get_string(e, "note")}};
     // The highest realm its words are true in, where they tell of the first steps.
     if (json::has(e, "max_realm")) event["max_realm"] = json::get_int(e, "max_realm", -1);
+    // Words of a life with no sect, false once it has joined one.
+    if (json::get_bool(e, "while_loose")) event["while_loose"] = true;
     return event;
   }
   return Json::object();

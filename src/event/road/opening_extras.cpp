@@ -118,13 +118,16 @@ Json RoadLines::_inj_first_whisper(EventState& state, EventPool&) {
   const std::string id = json::to_string(queue.front());
   queue.erase(queue.begin());
   // A whisper of the first steps is false past them: it waits for a life that meets it in time.
-  if (const std::int64_t top = json::get_int(FirstWhispers::build_event(id), "max_realm", -1);
-      top >= 0 && _s._game.get_realm_index() > top)
+  // One of a life outside any sect is false once it has joined one.
+  const Json whisper = FirstWhispers::build_event(id);
+  if (const std::int64_t top = json::get_int(whisper, "max_realm", -1); top >= 0 && _s._game.get_realm_index() > top)
+    return EventScheduler::no_card();
+  if (json::get_bool(whisper, "while_loose") && json::get_bool(state.qi_state, "sect_joined"))
     return EventScheduler::no_card();
   state.first_whisper_last_count = count;
   // Counted as shown before the card is built: an unknown id is spent all the same.
   _s._game.mark_first_whisper_shown(id);
-  const Json event = FirstWhispers::build_event(id);
+  const Json& event = whisper;
   if (event.empty()) return EventScheduler::no_card();
   _s.current_kind = "first_whisper";
   Json result = _s._build_presentation(event, "silent", true, state);
