@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "event/demon/demon_lines.h"
 #include "event/origin/origin_beats.h"
 #include "origin/origin_support.h"
@@ -90,6 +92,19 @@ TEST(HerbBeats, TheSameCharacterStartedAgainGathersInTheSameOrder) {
     return ids;
   };
   EXPECT_EQ(gathers(3), gathers(11));
+}
+
+TEST(HerbBeats, ARealmsGathersNeverTellOneCardTwice) {
+  for (const char* name : {"沈青", "林晚", "顾长风", "苏小满", "韩七", "许知秋", "陆青禾", "白石"}) {
+    OriginLife life("medicine_child", 2, 5);
+    life.state.get_character_ref()["name"] = name;
+    Json& fd = life.realm_state(2);
+    fd["herb_black_asked"] = 1;  // gathers only
+    std::set<std::string> ids;
+    for (int i = 0; i < 3; ++i)
+      ids.insert(shown_id(life.sched.origin_beats()._maybe_present_herb_gather(life.events, life.pools, 2, fd, i)));
+    EXPECT_EQ(ids.size(), 3u) << name;
+  }
 }
 
 TEST(HerbBeats, TheToxinChainComesOncePerRealmAndAboveTheCoreFollowsTheToxinEverTaken) {

@@ -156,7 +156,12 @@ Json OriginBeats::_maybe_present_herb_gather(EventState& state, EventPool& pools
   if (candidates.empty()) return Json::object();
   // Not marked played: the counter moves the hash on, one order per character.
   const std::string key = tfmt("herb:gather|%d|%d", static_cast<std::int64_t>(_s._game.get_run_name_salt()), gathers);
-  const std::int64_t index = _origin_beat_hash_index(key, static_cast<std::int64_t>(candidates.size()));
+  std::int64_t index = _origin_beat_hash_index(key, static_cast<std::int64_t>(candidates.size()));
+  // The order may land on a card this realm already told: the next one not yet told is taken.
+  const std::int64_t seen = json::get_int(realm_state, "herb_gather_seen");
+  const std::int64_t n = static_cast<std::int64_t>(std::min<std::size_t>(candidates.size(), 62));
+  for (std::int64_t step = 0; step < n && index < n && (seen >> index & 1); ++step) index = (index + 1) % n;
+  if (index < 62) realm_state["herb_gather_seen"] = seen | (std::int64_t{1} << index);
   return shown(*candidates[static_cast<std::size_t>(index)]);
 }
 
