@@ -75,14 +75,19 @@ Json DemonLines::_maybe_present_demon_lure(EventState& state, EventPool& pools) 
         return show(std::move(event));
       }
     }
-    if (origin == "rural" && !json::get_bool(record, "rural_knife_asked") && d0 > line - DEMON_LURE_VARIANT_BAND) {
+    // The knife and the black brew are one foundation card either realm may ask: once asked in
+    // the foundation, the golden core does not show it again.
+    const auto asked_before = [&](const char* key) {
+      return json::get_bool(state.fd_state, key) || json::get_bool(state.gc_state, key);
+    };
+    if (origin == "rural" && !asked_before("rural_knife_asked") && d0 > line - DEMON_LURE_VARIANT_BAND) {
       Json event = or_empty(pools.fd_event(RURAL_KNIFE_EVENT_ID));
       if (found(event)) {
         record["rural_knife_asked"] = true;
         return show(std::move(event));
       }
     }
-    if (origin == "medicine_child" && !json::get_bool(record, "medicine_toxic_asked") &&
+    if (origin == "medicine_child" && !asked_before("medicine_toxic_asked") &&
         json::get_int(*OriginLedgerView(_s._game, "herb_ledger"), "brewed_black") >= 1 &&
         d0 > line - DEMON_LURE_VARIANT_BAND) {
       Json event = or_empty(pools.fd_event(MEDICINE_TOXIC_EVENT_ID));
