@@ -5,10 +5,12 @@ namespace xianlu {
 
 // Room for each fate stage's own pool: a life that replays should not meet
 // the end of it in a handful of lives.
-inline constexpr int MAX_MORTAL_EVENTS = 192;
-inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 16;
-inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 4;
-inline constexpr int MAX_MORTAL_LATE_TRANSITION_EVENTS = 12;
+inline constexpr int MAX_MORTAL_EVENTS = 256;
+// The steps every mortal life meets: each step needs several cards, or a
+// second life of an origin meets the first one's.
+inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 48;
+inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 12;
+inline constexpr int MAX_MORTAL_LATE_TRANSITION_EVENTS = 32;
 inline constexpr int MAX_MORTAL_ORIGIN_BEAT_EVENTS = 96;
 inline constexpr int MAX_MORTAL_EXILE_DOOM_EVENTS = 8;
 inline constexpr int MAX_MORTAL_DEMON_TRIAL_EVENTS = 6;

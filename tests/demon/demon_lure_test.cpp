@@ -58,6 +58,21 @@ TEST(DemonLure, ExactlyAtTheLineOnlyAVariantComes) {
   EXPECT_TRUE(life.lure().empty()) << "once per realm record";
 }
 
+// The knife is one foundation card: the golden core, whose record is its own,
+// does not dig it up again once the foundation asked it.
+TEST(DemonLure, TheKnifeAskedInTheFoundationIsNotAskedAgainInTheGoldenCore) {
+  LureLife life(3);
+  ASSERT_TRUE(life.set_exactly_at_line());
+  life.events.fd_state["rural_knife_asked"] = true;
+  const Json card = life.lure();
+  EXPECT_NE(json::get_text(life.sched.current_event, "id"), EventScheduler::RURAL_KNIFE_EVENT_ID);
+  EXPECT_FALSE(json::get_bool(life.events.gc_state, "rural_knife_asked"));
+  LureLife fresh(3);
+  ASSERT_TRUE(fresh.set_exactly_at_line());
+  ASSERT_FALSE(fresh.lure().empty());
+  EXPECT_EQ(fresh.sched.current_event["id"], EventScheduler::RURAL_KNIFE_EVENT_ID) << "a golden core first asks it";
+}
+
 TEST(DemonLure, APositiveBoostSilencesTheVariantsAndIsSpentByTheLure) {
   LureLife life;
   life.set_desperation(0.10);
