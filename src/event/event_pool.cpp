@@ -407,17 +407,6 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
   build_assist_gating(*content);
   if (std::optional<Json> variants = read_entries(SPOUSE_VARIANTS_PATH, "variants"))
     content->spouse_variants = std::move(*variants);
-  // The effect lists a card applies, read into their typed form once.
-  auto note_effects = [&](const Json& event) {
-    const auto keep = [&](const Json* list) {
-      if (list && list->is_array() && !list->empty()) content->typed_effects.try_emplace(list, read_typed_effects(*list));
-    };
-    keep(json::find(event, "effects"));
-    for (const Json& option : json::array_ref(event, "choices")) {
-      keep(json::find(option, "effects"));
-      keep(json::find(option, "fail_effects"));
-    }
-  };
   // The filters run over a lane for every card drawn: what they look up in
   // each record is found once here instead of key by key each time.
   auto note = [&](const Json& list) {
@@ -437,7 +426,6 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.moving = has_moving_gates(k);
       k.draw = read_draw_traits(event);
       ids.emplace(k.id, &event);
-      note_effects(event);
     }
   };
   for (const auto& [name, list] : content->pools) {
@@ -460,14 +448,6 @@ std::uint32_t* EventPool::shared_record_note(const Json* record) {
   if (!slot) return nullptr;
   const Content::RecordKeys* keys = static_cast<const Content*>(slot.get())->keys_by_record.find(record);
   return keys ? &keys->note : nullptr;
-}
-
-const TypedEffectList* EventPool::typed_effects_of(const Json& list) {
-  const auto& slot = routed_slot();
-  if (!slot) return nullptr;
-  const auto& typed = static_cast<const Content*>(slot.get())->typed_effects;
-  const auto found = typed.find(&list);
-  return found == typed.end() ? nullptr : &found->second;
 }
 
 EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {

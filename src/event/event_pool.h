@@ -25,7 +25,6 @@
 #include "event/event_state.h"
 #include "event/pool_lane_caps.h"
 #include "state/event_run_view.h"
-#include "state/typed_effects.h"
 
 namespace xianlu {
 
@@ -261,9 +260,6 @@ class EventPool {
   // derives from the record alone (0 until it writes one); null for any
   // record that is not routed content. Read and written on the game's thread.
   static std::uint32_t* shared_record_note(const Json* record);
-  // The typed form of an effect list of a routed record (its own, or an
-  // option's effects or fail_effects), read once at routing; null for any other list.
-  static const TypedEffectList* typed_effects_of(const Json& list);
 
   // What a pool draw asks of every candidate: a choice with nothing to
   // choose is never drawn, and a "fortune_weight" object bends its weight.
@@ -367,8 +363,6 @@ class EventPool {
       unsigned _shift = 64;
     };
     RecordIndex keys_by_record;
-    // Effect list -> its typed form, for the routed records' lists.
-    std::unordered_map<const Json*, TypedEffectList> typed_effects;
     // Per look-up family: id -> the first record of its lanes in search order;
     // and the mortal stage lists' records by id.
     std::array<std::unordered_map<std::string_view, const Json*, TextKeyHash>, FAMILY_COUNT> family_ids;

@@ -38,7 +38,6 @@
 #include "state/run_state_access.h"
 #include "state/skill_offers.h"
 #include "state/skills_held.h"
-#include "state/typed_effects.h"
 #include "state/yize.h"
 
 namespace xianlu {
@@ -289,8 +288,6 @@ class GameState final : public GameStateConstants,
   //  removed_names, removed_tag_rarities, removed_possession_rarities, ending}.
   // A forced ending that really ends the life stops the list.
   Json apply_v19_effects(const Json& effects, double combat_scale = 1.0, bool mitigate_losses = false);
-  // The same for the list read once into its typed form (a shared content list).
-  Json apply_typed_effects(const TypedEffectList& effects, double combat_scale = 1.0, bool mitigate_losses = false);
   // The possession_gain rule: {name} of the possession gained, or {}.
   Json _apply_possession_effect(const Json& effect, double combat_scale = 1.0);
 
@@ -480,14 +477,6 @@ class GameState final : public GameStateConstants,
 
   // --- private: tags, sects, possessions, effects
   bool _can_repeat_stack(std::string_view tag) const;
-  // The interpreter's steps both forms of a list share (game_state_effects.cpp).
-  struct EffectOutcome;
-  void _remove_noted_tag(const std::string& tag, EffectOutcome& out);
-  void _effect_tag_add(const std::string& given, const std::vector<std::string>& ladder,
-                       const std::vector<std::string>& upgrade_from, std::string_view category,
-                       std::string_view rarity, std::int64_t years, EffectOutcome& out);
-  // The possession and ending kinds, read from the record; false when the life ended and the list stops.
-  bool _effect_from_record(std::string_view type, const Json& effect, double combat_scale, EffectOutcome& out);
   void _settle_tag_modifiers_once(const std::string& tag);
   // base_combat scaled by the current realm (never below 1x), halves away from zero.
   std::int64_t _live_base_combat(const Json& possession) const;

@@ -14,7 +14,6 @@
 #include "event/road/first_whispers.h"
 #include "hooks/service_views.h"
 #include "state/game_state.h"
-#include "state/typed_effects.h"
 
 namespace xianlu {
 
@@ -64,14 +63,6 @@ const Json& empty_outcome() {
   return outcome;
 }
 
-// The empty outcome with room for the members the settlement adds after
-// (success, chips, result text), so they do not move the ten copied here.
-Json fresh_outcome() {
-  Json result(Json::value_t::object);
-  result.get_ref<Json::object_t&>() = empty_outcome().get_ref<const Json::object_t&>().copy_with_room(4);
-  return result;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -117,13 +108,15 @@ Json GameState::_apply_possession_effect(const Json& effect, double /*combat_sca
   return Json{{"name", name}};
 }
 
-// The outcome under construction, its members found once: nothing is added
-// to the record while the list is applied, so they stay where they are.
-struct GameState::EffectOutcome {
-  Json result = fresh_outcome();
-  Json& member(Outcome at) {
+Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
+  // Room for the members the settlement adds after (success, chips, result text),
+  // so they do not move the ten copied here.
+  Json result(Json::value_t::object);
+  result.get_ref<Json::object_t&>() = empty_outcome().get_ref<const Json::object_t&>().copy_with_room(4);
+  // The members stay where they are: nothing is added to the result in this function.
+  const auto member = [&result](Outcome at) -> Json& {
     return (result.get_ref<Json::object_t&>().begin() + static_cast<std::ptrdiff_t>(at))->second;
-  }
+  };
   Json& changes = member(Outcome::stat_changes);
   Json& tags_added = member(Outcome::tags_added);
   Json& tags_new = member(Outcome::tags_new);
@@ -133,119 +126,13 @@ struct GameState::EffectOutcome {
   Json& removed_tag_rarities = member(Outcome::removed_tag_rarities);
   Json& removed_possession_rarities = member(Outcome::removed_possession_rarities);
   Json& ending = member(Outcome::ending);
-};
 
-namespace {
+  auto remove_noted_tag = [&](const std::string& tag) {
+    removed_tag_rarities[tag] = get_tag_rarity(tag);
+    remove_tag(tag);
+    tags_removed.push_back(tag);
+  };
 
-// A stat_delta entry; `no_mitigate` is asked only when a halving would apply.
-template <typename NoMitigate>
-void apply_stat_delta(GameState& game, Json& changes, std::string_view stat, std::int64_t delta,
-                      NoMitigate no_mitigate, double combat_scale, bool mitigate_losses) {
-  if (stat == "mortal_heart" && delta != 0 && (game.has_tag("斩断尘缘") || game.has_tag("散功归凡"))) return;
-  if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)
-    delta = round_half_away(static_cast<double>(delta) * combat_scale);
-  if (mitigate_losses && delta < 0 && (stat == "lifespan" || stat == "cultivation") && !no_mitigate())
-    delta = round_half_away(static_cast<double>(delta) * 0.5);
-  if (GameState::is_stat_name(stat) && delta != 0) {
-    const std::int64_t before = game.get_stat(stat);
-    game.add_stat(stat, delta);
-    add_change(changes, stat, game.get_stat(stat) - before);
-  }
-}
-
-}  // namespace
-
-void GameState::_remove_noted_tag(const std::string& tag, EffectOutcome& out) {
-  out.removed_tag_rarities[tag] = get_tag_rarity(tag);
-  remove_tag(tag);
-  out.tags_removed.push_back(tag);
-}
-
-void GameState::_effect_tag_add(const std::string& given, const std::vector<std::string>& ladder,
-                                const std::vector<std::string>& upgrade_from, std::string_view category,
-                                std::string_view rarity, std::int64_t years, EffectOutcome& out) {
-  std::string tag = given;
-  if (!ladder.empty()) {
-    int highest = -1;
-    for (std::size_t i = 0; i < ladder.size(); ++i)
-      if (has_tag(ladder[i])) highest = static_cast<int>(i);
-    const std::size_t next =
-        highest < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(highest) + 1, ladder.size() - 1);
-    tag = text::trim(ladder[next]);
-    for (const std::string& rung : ladder)
-      if (rung != tag && has_tag(rung)) _remove_noted_tag(rung, out);
-    if (tag.empty()) return;
-  }
-  const bool held_before = has_tag(tag);
-  for (const std::string& old : upgrade_from)
-    if (!old.empty() && old != tag && has_tag(old)) _remove_noted_tag(old, out);
-
-  // The stacking stats' values before the tag, in the modifiers' order.
-  std::vector<std::pair<std::string, std::int64_t>> before;
-  const bool stacks = held_before &&
-                      std::find(REPEAT_STACK_TAGS.begin(), REPEAT_STACK_TAGS.end(), tag) != REPEAT_STACK_TAGS.end() &&
-                      _can_repeat_stack(tag);
-  if (stacks) {
-    const Json mods = StatTable::get_tag_stat_modifiers(tag);
-    for (const auto& [stat, value] : mods.items()) {
-      (void)value;
-      if (is_stat_name(stat)) before.emplace_back(stat, get_stat(stat));
-    }
-  }
-  add_tag(tag, category, rarity);
-  note_tag_term(tag, years, held_before);
-  out.tags_added.push_back(tag);
-  if (!held_before) out.tags_new.push_back(tag);
-  for (const auto& [stat, value] : before) add_change(out.changes, stat, get_stat(stat) - value);
-}
-
-bool GameState::_effect_from_record(std::string_view type, const Json& effect, double combat_scale,
-                                    EffectOutcome& out) {
-  if (type == "possession_gain") {
-    Json gained = _apply_possession_effect(effect, combat_scale);
-    const std::string name = json::get_string(gained, "name");
-    if (!name.empty()) out.gained_names.push_back(name);
-  } else if (type == "possession_remove") {
-    if (json::get_string(effect, "mode") == "highest") {
-      const std::string content_type = json::get_string(effect, "content_type", "talismans");
-      Json candidates = Json::array();
-      for (const Json& p : json::array_ref(_character, "possessions"))
-        if (p.is_object() && json::get_string(p, "content_type") == content_type) candidates.push_back(p);
-      if (candidates.empty()) {
-        const std::int64_t fallback = json::get_int(effect, "fallback_lifespan", -8);
-        if (fallback != 0) {
-          const std::int64_t before = get_stat("lifespan");
-          add_stat("lifespan", fallback);
-          add_change(out.changes, "lifespan", get_stat("lifespan") - before);
-        }
-      } else {
-        const Json best = RarityTable::sort_by_rarity_and_recent(candidates).at(0);
-        const std::string name = json::get_string(best, "name");
-        if (remove_possession(name, &out.changes)) {
-          if (!name.empty()) out.removed_possession_rarities[name] = get_possession_rarity(best);
-          out.removed_names.push_back(name);
-        }
-      }
-    } else {
-      const std::string name = json::get_string(effect, "name");
-      if (name.empty()) return true;
-      const std::string rarity = get_possession_rarity_by_name(name);
-      if (remove_possession(name, &out.changes)) {
-        if (!rarity.empty()) out.removed_possession_rarities[name] = rarity;
-        out.removed_names.push_back(name);
-      }
-    }
-  } else if (type == "forced_ending") {
-    if (out.ending.empty()) out.ending = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
-    end_game(out.ending);
-    if (!_game_active) return false;
-    out.ending = Json::object();
-  }
-  return true;
-}
-
-Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
-  EffectOutcome out;
   // Effect lists are written in a few shapes: their keys are tried where they last were.
   thread_local ShapeKey type_key{"type"};
   thread_local ShapeKey stat_key{"stat"};
@@ -256,49 +143,108 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
     const std::string_view type = type_key.text(effect);
 
     if (type == "stat_delta") {
+      const std::string_view stat = stat_key.text(effect);
       const Json* stored_delta = delta_key.find(effect);
-      apply_stat_delta(
-          *this, out.changes, stat_key.text(effect), stored_delta ? json::to_int(*stored_delta, 0) : 0,
-          [&effect] { return json::get_bool(effect, "no_mitigate"); }, combat_scale, mitigate_losses);
+      std::int64_t delta = stored_delta ? json::to_int(*stored_delta, 0) : 0;
+      if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
+      if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)
+        delta = round_half_away(static_cast<double>(delta) * combat_scale);
+      if (mitigate_losses && delta < 0 && (stat == "lifespan" || stat == "cultivation") &&
+          !json::get_bool(effect, "no_mitigate"))
+        delta = round_half_away(static_cast<double>(delta) * 0.5);
+      if (is_stat_name(stat) && delta != 0) {
+        const std::int64_t before = get_stat(stat);
+        add_stat(stat, delta);
+        add_change(changes, stat, get_stat(stat) - before);
+      }
     } else if (type == "tag_add") {
       // add_tag stores the trimmed text, so the result reports and compares that.
       const std::string given = text::trim(json::get_text(effect, "tag"));
       if (given.empty()) continue;
-      _effect_tag_add(given, json::string_list(json::array_ref(effect, "ladder")),
-                      json::string_list(json::array_ref(effect, "upgrade_from")),
-                      json::get_text(effect, "category", "suo"), json::get_text(effect, "rarity"),
-                      json::get_int(effect, "years", 0), out);
+      const std::vector<std::string> ladder = json::string_list(json::array_ref(effect, "ladder"));
+      std::string tag = given;
+      if (!ladder.empty()) {
+        int highest = -1;
+        for (std::size_t i = 0; i < ladder.size(); ++i)
+          if (has_tag(ladder[i])) highest = static_cast<int>(i);
+        const std::size_t next =
+            highest < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(highest) + 1, ladder.size() - 1);
+        tag = text::trim(ladder[next]);
+        for (const std::string& rung : ladder)
+          if (rung != tag && has_tag(rung)) remove_noted_tag(rung);
+        if (tag.empty()) continue;
+      }
+      const bool held_before = has_tag(tag);
+      for (const std::string& old : json::string_list(json::array_ref(effect, "upgrade_from")))
+        if (!old.empty() && old != tag && has_tag(old)) remove_noted_tag(old);
+
+      // The stacking stats' values before the tag, in the modifiers' order.
+      std::vector<std::pair<std::string, std::int64_t>> before;
+      const bool stacks =
+          held_before &&
+          std::find(REPEAT_STACK_TAGS.begin(), REPEAT_STACK_TAGS.end(), tag) != REPEAT_STACK_TAGS.end() &&
+          _can_repeat_stack(tag);
+      if (stacks) {
+        const Json mods = StatTable::get_tag_stat_modifiers(tag);
+        for (const auto& [stat, value] : mods.items()) {
+          (void)value;
+          if (is_stat_name(stat)) before.emplace_back(stat, get_stat(stat));
+        }
+      }
+      add_tag(tag, json::get_text(effect, "category", "suo"), json::get_text(effect, "rarity"));
+      note_tag_term(tag, json::get_int(effect, "years", 0), held_before);
+      tags_added.push_back(tag);
+      if (!held_before) tags_new.push_back(tag);
+      for (const auto& [stat, value] : before) add_change(changes, stat, get_stat(stat) - value);
     } else if (type == "tag_remove") {
       const std::string tag = json::get_string(effect, "tag");
-      if (!tag.empty() && has_tag(tag)) _remove_noted_tag(tag, out);
-    } else if (!_effect_from_record(type, effect, combat_scale, out)) {
+      if (!tag.empty() && has_tag(tag)) remove_noted_tag(tag);
+    } else if (type == "possession_gain") {
+      Json gained = _apply_possession_effect(effect, combat_scale);
+      const std::string name = json::get_string(gained, "name");
+      if (!name.empty()) gained_names.push_back(name);
+    } else if (type == "possession_remove") {
+      if (json::get_string(effect, "mode") == "highest") {
+        const std::string content_type = json::get_string(effect, "content_type", "talismans");
+        Json candidates = Json::array();
+        for (const Json& p : json::array_ref(_character, "possessions"))
+          if (p.is_object() && json::get_string(p, "content_type") == content_type) candidates.push_back(p);
+        if (candidates.empty()) {
+          const std::int64_t fallback = json::get_int(effect, "fallback_lifespan", -8);
+          if (fallback != 0) {
+            const std::int64_t before = get_stat("lifespan");
+            add_stat("lifespan", fallback);
+            add_change(changes, "lifespan", get_stat("lifespan") - before);
+          }
+        } else {
+          const Json best = RarityTable::sort_by_rarity_and_recent(candidates).at(0);
+          const std::string name = json::get_string(best, "name");
+          if (remove_possession(name, &changes)) {
+            if (!name.empty()) removed_possession_rarities[name] = get_possession_rarity(best);
+            removed_names.push_back(name);
+          }
+        }
+      } else {
+        const std::string name = json::get_string(effect, "name");
+        if (name.empty()) continue;
+        const std::string rarity = get_possession_rarity_by_name(name);
+        if (remove_possession(name, &changes)) {
+          if (!rarity.empty()) removed_possession_rarities[name] = rarity;
+          removed_names.push_back(name);
+        }
+      }
+    } else if (type == "forced_ending") {
+      if (ending.empty()) ending = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
+      end_game(ending);
+      if (_game_active) {
+        ending = Json::object();
+        continue;
+      }
       break;
     }
   }
-  FirstWhispers::on_stats_touched(out.changes);
-  return std::move(out.result);
-}
-
-Json GameState::apply_typed_effects(const TypedEffectList& effects, double combat_scale, bool mitigate_losses) {
-  EffectOutcome out;
-  for (const TypedEffect& e : effects) {
-    using Kind = TypedEffect::Kind;
-    if (e.kind == Kind::stat_delta) {
-      apply_stat_delta(
-          *this, out.changes, e.stat, e.delta, [&e] { return e.no_mitigate; }, combat_scale, mitigate_losses);
-    } else if (e.kind == Kind::tag_add) {
-      _effect_tag_add(e.tag, e.ladder, e.upgrade_from, e.category, e.rarity, e.years, out);
-    } else if (e.kind == Kind::tag_remove) {
-      if (has_tag(e.tag)) _remove_noted_tag(e.tag, out);
-    } else {
-      const std::string_view type = e.kind == Kind::possession_gain     ? "possession_gain"
-                                    : e.kind == Kind::possession_remove ? "possession_remove"
-                                                                        : "forced_ending";
-      if (!_effect_from_record(type, *e.record, combat_scale, out)) break;
-    }
-  }
-  FirstWhispers::on_stats_touched(out.changes);
-  return std::move(out.result);
+  FirstWhispers::on_stats_touched(changes);
+  return result;
 }
 
 }  // namespace xianlu

@@ -26,7 +26,7 @@ const Json* follow_up_option_at(const Json& card, std::int64_t index) {
 
 Json EventSettlement::_apply_follow_up_silent(const Json& card, EventScheduler& scheduler, std::int64_t& years) {
   years = _resolve_advance_years(card, json::empty_object(), 0, scheduler, scheduler.pending_rolled_years);
-  return _apply_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler));
+  return _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler));
 }
 
 Json EventSettlement::_apply_follow_up_option(const Json& card, const Json& option, std::int64_t choice_index,
@@ -35,7 +35,7 @@ Json EventSettlement::_apply_follow_up_option(const Json& card, const Json& opti
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _apply_effects(gate.effects(), combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   result_text = std::move(gate.result_text);
   return outcome;

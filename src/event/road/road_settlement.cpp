@@ -70,7 +70,7 @@ Json EventSettlement::_resolve_fate_chain(const Json& card, std::int64_t choice_
                      FateChain::is_lucky_pass(origin, stage, step, variant);
   const std::int64_t years = json::has(card, "advance_override") ? json::get_int(card, "advance_override")
                                                                  : FateChain::get_step_advance_years();
-  Json outcome = _apply_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
+  Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
   std::string text = json::get_string(*option, "result_text");
   if (step == "a1") {
     if (right)
@@ -101,7 +101,7 @@ Json EventSettlement::_resolve_dao_invitation(const Json& card, std::int64_t cho
   const bool right = json::get_bool(card, "dao_pity_single") ||
                      DaoInitiation::is_correct_choice(json::get_string(card, "id"), choice_index);
   std::int64_t years = json::get_int(card, "advance_override");
-  Json outcome = _apply_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
+  Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
   if (right) {
     _game.dao_entry().mark_dao_invitation_used();
     _game.dao_entry().clear_dao_invitation();
@@ -122,7 +122,7 @@ Json EventSettlement::_resolve_egg_offer(const Json& card, std::int64_t choice_i
   const Json* option = road_option_at(card, choice_index);
   if (!option) return invalid_option_outcome();
   const std::int64_t years = json::get_int(card, "advance_override");
-  Json outcome = _apply_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
+  Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
   // The bonus waits only when the egg was really eaten.
   if (json::get_bool(*option, "egg_use") &&
       _game.relics().try_consume_relic(PossessionDefinitions::SUPREME_BOILED_EGG, "冲关择用"))

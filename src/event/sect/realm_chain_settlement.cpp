@@ -67,7 +67,7 @@ void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fa
 #define XIANLU_SILENT_CHAIN_BODY(record)                                                                        \
   const std::int64_t years =                                                                                   \
       _resolve_advance_years(card, json::empty_object(), 0, scheduler, scheduler.pending_rolled_years);       \
-  Json outcome = _apply_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), \
+  Json outcome = _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), \
                                          false);                                                               \
   outcome["success"] = true;                                                                                   \
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, json::empty_object()));         \
@@ -135,7 +135,7 @@ Json EventSettlement::_settle_realm_chain_choice(const Json& card, std::int64_t 
   GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   lane_step(option, gate);
   const std::int64_t years = _resolve_advance_years(card, gate.option_members, 0);
-  Json outcome = _apply_effects(gate.effects(), combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   // The foundation's and golden core's chain cards may show the royal seal;
   // a golden-core poach card moves the character to the poaching sect.

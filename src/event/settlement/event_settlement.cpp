@@ -163,12 +163,6 @@ Json& EventSettlement::_member(Json& record, std::string_view key) {
 
 // --- the life in progress
 
-Json EventSettlement::_apply_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
-  if (const TypedEffectList* typed = EventPool::typed_effects_of(effects))
-    return _game.apply_typed_effects(*typed, combat_scale, mitigate_losses);
-  return _game.apply_v19_effects(effects, combat_scale, mitigate_losses);
-}
-
 bool EventSettlement::_life_running() const { return _game.is_game_active(); }
 
 Json EventSettlement::_ended_life_record() const { return _game.get_last_ending(); }

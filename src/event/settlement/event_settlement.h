@@ -162,8 +162,6 @@ class EventSettlement : public EventSettlementTables {
   // Passive cultivation of the years; answers the gain added.
   std::int64_t _apply_cultivation_gain(std::int64_t years, const Json& gain_ctx = json::empty_object());
   std::int64_t _apply_cultivation_gain(std::int64_t years, bool suppressed);
-  // Applies an effect list, in its typed form where the shared content holds one.
-  Json _apply_effects(const Json& effects, double combat_scale = 1.0, bool mitigate_losses = false);
   void _maybe_roll_gc_poach(EventState& state);
   void _maybe_roll_xu_zhuangding(EventState& state);
   // A quiet line for the years that passed, or "" when none is due.

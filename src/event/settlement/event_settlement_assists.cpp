@@ -110,7 +110,7 @@ Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_in
     _qi_sect_lane_step(card, option, !gate.fail_mode, state, sect_note);
   // 5.-6.
   const std::int64_t years = _resolve_advance_years(card, gate.option_members, 0);
-  Json outcome = _apply_effects(gate.effects(), combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   // 7.-8.
   std::string result_text = std::move(gate.result_text);
   _settle_sect_direct_affiliation(state, outcome, result_text, sect_note);

@@ -200,7 +200,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
     return _finish_step(0, deferred, std::move(gate.result_text), state, pools, scheduler, 0);
   }
 
-  Json outcome = _apply_effects(gate.effects(), combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);

@@ -127,7 +127,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   // Any other answer, or an aid that can no longer be paid, lands the failure as it was.
 
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, held));
-  Json outcome = _apply_effects(effects, combat_scale, mitigate);
+  Json outcome = _game.apply_v19_effects(effects, combat_scale, mitigate);
   outcome["success"] = success;
   return _finish_step(years, outcome, std::move(text), state, pools, scheduler, gain);
 }

@@ -29,7 +29,7 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
               : _resolve_advance_years(card, json::empty_object(), choice_index, scheduler, scheduler.pending_rolled_years);
 
   const Json& effects = json::array_ref(card, "effects");
-  Json outcome = _apply_effects(effects, _combat_scale_for_event(card, scheduler), false);
+  Json outcome = _game.apply_v19_effects(effects, _combat_scale_for_event(card, scheduler), false);
   // The poor family's resolve income joins here with the resolve ledger.
 
   // The card's effect list is read again after the effects: the card itself does not change.

@@ -44,7 +44,7 @@ Json EventSettlement::_resolve_theme_tree(const Json& card, std::int64_t choice_
   GateResult gate = _chain_gate_choice(option, 1.0, _fortune_scale_for_event(card));
   const bool failed = gate.fail_mode;
   const std::int64_t years = _resolve_advance_years(card, gate.option_members, 0);
-  Json outcome = _apply_effects(gate.effects(), _combat_scale_for_event(card, scheduler), gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), _combat_scale_for_event(card, scheduler), gate.mitigate_losses);
   outcome["success"] = !failed;
   tree_append_chips(outcome, _apply_daoist_settlement(card, option, state, failed));
   _apply_fellow_talk(card, option, state, failed);
@@ -67,7 +67,7 @@ Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t 
   std::int64_t years = _resolve_advance_years(card, json::empty_object(), choice_index, scheduler,
                                               scheduler.pending_rolled_years);
   Json outcome =
-      _apply_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), false);
+      _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), false);
   if (hook) {
     // The years may not end the life before its hook: the yearly injury
     // drain counts against the lifespan as well.

@@ -157,7 +157,7 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
       delta = json::get_real(option, "fail_tribulation_delta");
     if (delta != 0.0) _add_tribulation_delta(state.st_state, delta);
   }
-  Json outcome = _apply_effects(gate.effects(), combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   state.st_state["tribulation_wave_index"] = json::get_int(state.st_state, "tribulation_wave_index") + 1;
   if (const Json* next = _pick_next_wave(state, pools, scheduler); !next) {
