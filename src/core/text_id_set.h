@@ -59,6 +59,10 @@ class TextIdSet {
     return !_ids.empty() && _slots[_slot_of(id, indexed_map_detail::key_index_hash(id))] != 0;
   }
   std::size_t count(std::string_view id) const noexcept { return contains(id) ? 1 : 0; }
+  // The same with the id's hash (indexed_map_detail::key_index_hash) already known.
+  bool contains(std::string_view id, std::uint64_t hash) const noexcept {
+    return !_ids.empty() && _slots[_slot_of(id, hash)] != 0;
+  }
 
   friend bool operator==(const TextIdSet& a, const TextIdSet& b) {
     if (a.size() != b.size()) return false;
