@@ -46,8 +46,12 @@ class TextIdSet {
   }
   // The id's place and whether it was added (false: an equal text was held).
   std::pair<const_iterator, bool> insert(std::string id) {
-    _grow_to(_ids.size() + 1);
     const std::uint64_t h = indexed_map_detail::key_index_hash(id);
+    return insert(std::move(id), h);
+  }
+  // The same with the id's hash (indexed_map_detail::key_index_hash) already known.
+  std::pair<const_iterator, bool> insert(std::string id, std::uint64_t h) {
+    _grow_to(_ids.size() + 1);
     const std::size_t slot = _slot_of(id, h);
     if (_slots[slot] != 0) return {_ids.begin() + static_cast<std::ptrdiff_t>(_slots[slot] - 1), false};
     _ids.push_back(std::move(id));
@@ -59,6 +63,10 @@ class TextIdSet {
     return !_ids.empty() && _slots[_slot_of(id, indexed_map_detail::key_index_hash(id))] != 0;
   }
   std::size_t count(std::string_view id) const noexcept { return contains(id) ? 1 : 0; }
+  // The same with the id's hash (indexed_map_detail::key_index_hash) already known.
+  bool contains(std::string_view id, std::uint64_t hash) const noexcept {
+    return !_ids.empty() && _slots[_slot_of(id, hash)] != 0;
+  }
 
   friend bool operator==(const TextIdSet& a, const TextIdSet& b) {
     if (a.size() != b.size()) return false;

@@ -2,16 +2,28 @@
 
 #include <algorithm>
 
+#include "event/event_pool.h"
+
 namespace xianlu::CrossRunFilter {
 
 namespace {
 
+using Named = EventPool::RecordId;
+
+// A candidate's id with its hash: a routed record's as routing found them,
+// any other record's read here.
+Named named(const Json* c) {
+  if (const std::optional<Named> routed = EventPool::shared_record_id(c)) return *routed;
+  const std::string_view id = json::get_text(*c, "id");
+  return {id, PlayedIds::hash_of(id), c->is_object()};
+}
+
 // The candidates (their ids read once, beside them) whose id is not in `recent`.
-Candidates kept_of(const Candidates& candidates, const std::vector<std::string_view>& ids, const IdSet& recent) {
+Candidates kept_of(const Candidates& candidates, const std::vector<Named>& ids, const IdSet& recent) {
   Candidates out;
   out.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (!candidates[i]->is_object() || !recent.count(ids[i])) out.push_back(candidates[i]);
+    if (!ids[i].object || !recent.contains(ids[i].id, ids[i].hash)) out.push_back(candidates[i]);
   return out;
 }
 
@@ -32,8 +44,8 @@ Candidates filter_graduated(const Candidates& candidates, const IdSet& recent_al
   if (recent_all.empty() || n < 2) return candidates;
   const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
   // Each id is found once for the up to three sets.
-  std::vector<std::string_view> ids(n);
-  for (std::size_t i = 0; i < n; ++i) ids[i] = json::get_text(*candidates[i], "id");
+  std::vector<Named> ids(n);
+  for (std::size_t i = 0; i < n; ++i) ids[i] = named(candidates[i]);
   Candidates kept = kept_of(candidates, ids, recent_all);
   if (kept.size() >= floor) return kept;
   if (!recent_new.empty()) {

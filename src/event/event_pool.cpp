@@ -452,6 +452,14 @@ std::uint32_t* EventPool::shared_record_note(const Json* record) {
   return keys ? &keys->note : nullptr;
 }
 
+std::optional<EventPool::RecordId> EventPool::shared_record_id(const Json* record) {
+  const auto& slot = routed_slot();
+  if (!slot) return std::nullopt;
+  const Content::RecordKeys* keys = static_cast<const Content*>(slot.get())->keys_by_record.find(record);
+  if (!keys) return std::nullopt;
+  return RecordId{keys->id, keys->id_hash, keys->object};
+}
+
 EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
   DrawTraits t;
   const Json* mode = json::find(record, "mode");

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -260,6 +261,14 @@ class EventPool {
   // derives from the record alone (0 until it writes one); null for any
   // record that is not routed content. Read and written on the game's thread.
   static std::uint32_t* shared_record_note(const Json* record);
+  // A routed record's id (viewing the process's content) and its
+  // PlayedIds::hash_of, read once at routing; nothing for any other record.
+  struct RecordId {
+    std::string_view id;
+    std::size_t hash = 0;
+    bool object = false;
+  };
+  static std::optional<RecordId> shared_record_id(const Json* record);
 
   // What a pool draw asks of every candidate: a choice with nothing to
   // choose is never drawn, and a "fortune_weight" object bends its weight.

@@ -22,14 +22,22 @@ std::int64_t completed_at(const Json& entry) { return json::get_int(entry, "comp
 std::vector<const Json*> top_star_entries(const Json& entries, std::int64_t count) {
   std::vector<const Json*> out;
   if (!entries.is_array() || count <= 0) return out;
+  // Each entry's score and time are read once, not at every comparison.
+  struct Ranked {
+    std::int64_t score, at;
+    const Json* entry;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(entries.size());
   for (const Json& e : entries)
-    if (e.is_object()) out.push_back(&e);
-  std::stable_sort(out.begin(), out.end(), [](const Json* a, const Json* b) {
-    std::int64_t sa = ending_score(*a), sb = ending_score(*b);
-    if (sa != sb) return sa > sb;
-    return completed_at(*a) > completed_at(*b);
+    if (e.is_object()) ranked.push_back({ending_score(e), completed_at(e), &e});
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.score != b.score) return a.score > b.score;
+    return a.at > b.at;
   });
-  if (out.size() > static_cast<std::size_t>(count)) out.resize(static_cast<std::size_t>(count));
+  const std::size_t kept = std::min(ranked.size(), static_cast<std::size_t>(count));
+  out.reserve(kept);
+  for (std::size_t i = 0; i < kept; ++i) out.push_back(ranked[i].entry);
   return out;
 }
 

@@ -58,7 +58,7 @@ class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
   void begin_run() override { _runtime.begin_run(); }
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
   Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
-  std::vector<std::string> played_event_ids() const override { return _runtime.get_played_event_ids(); }
+  const std::vector<std::string>& played_event_ids() override { return _runtime.event_state().played_ids.keys(); }
   Json presentation_at_cap() override {
     if (_runtime.is_tribulation_endgame_active()) return _runtime.get_next_presentation();
     return _runtime.present_demon_final_card_forced();
@@ -203,7 +203,8 @@ bool SimulationRunner::_covers_every_origin() const {
 void SimulationRunner::_archive_life(Services& services, GameState& state) const {
   // A life cut off at the card cap ends as the run cap ends it in play.
   if (state.is_game_active()) state.force_run_cap_ending();
-  const std::vector<std::string> played = _driver ? _driver->played_event_ids() : std::vector<std::string>{};
+  static const std::vector<std::string> none;
+  const std::vector<std::string>& played = _driver ? _driver->played_event_ids() : none;
   SaveManager& saves = services.save_manager();
   // The finished life's record goes into the archive whole: nothing reads it
   // again before the next life replaces it, so it is handed over, not copied.

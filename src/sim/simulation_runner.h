@@ -54,8 +54,12 @@ class SimulationRunner {
     virtual void begin_run() = 0;
     virtual Json get_next_presentation() = 0;
     virtual Json resolve_choice(std::int64_t choice_index) = 0;
-    // The ids the life has played, for its archive entry (a scripted side keeps none).
-    virtual std::vector<std::string> played_event_ids() const { return {}; }
+    // The ids the life has played, for its archive entry (a scripted side keeps
+    // none), read in place: the archive takes them before the next life starts.
+    virtual const std::vector<std::string>& played_event_ids() {
+      static const std::vector<std::string> none;
+      return none;
+    }
     // What the game shows once the card cap is reached: the tribulation's
     // end game goes on, the demon road may show its last card; empty ends the
     // life at the cap.

@@ -53,19 +53,18 @@ void GameState::_load_recent_run_ids() const {
           ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary"), 0, length)
           : length;
   _recent_run_event_ids.reserve(static_cast<std::size_t>(length));
+  std::string trimmed;
   for (std::int64_t i = 0; i < length; ++i) {
     // An entry that is no text reads as "" and is skipped.
     const Json& entry = list[static_cast<std::size_t>(i)];
     if (!entry.is_string()) continue;
-    std::string id = text::trim(entry.get_ref<const std::string&>());
+    const std::string_view id = text::trim_into(entry.get_ref<const std::string&>(), trimmed);
     if (id.empty()) continue;
-    // One hash finds an id already seen or places it. An id's first place
-    // decides: before the boundary it is new, from it on old.
-    if (!_recent_run_event_ids.insert(id).second) continue;
-    if (i < boundary)
-      _recent_run_new_ids.insert(std::move(id));
-    else
-      _recent_run_old_ids.insert(std::move(id));
+    // One hash, found once for both sets, finds an id already seen or places
+    // it. An id's first place decides: before the boundary it is new, from it on old.
+    const std::uint64_t hash = indexed_map_detail::key_index_hash(id);
+    if (!_recent_run_event_ids.insert(std::string(id), hash).second) continue;
+    (i < boundary ? _recent_run_new_ids : _recent_run_old_ids).insert(std::string(id), hash);
   }
 }
 

@@ -1,8 +1,11 @@
 // The event pool's look-ups, pickers, talent events, assist gates and side files.
 
+#include <deque>
+#include <optional>
 #include <set>
 
 #include "core/random.h"
+#include "event/cross_run_filter.h"
 #include "event/event_pool_support.h"
 #include "event/spirit_root/fellow_lookup.h"
 
@@ -514,6 +517,46 @@ TEST_F(EventPoolTest, DrawTraitsOfEveryRoutedRecordAnswerAsTheRecordReads) {
     }
   EXPECT_FALSE(notes.count(nullptr));
   EXPECT_GT(named, 0u);
+}
+
+// The cross-run filter takes a routed record's id from routing and reads any
+// other record's: over every shipped list both give the same records.
+TEST_F(EventPoolTest, CrossRunFilterAnswersRoutedRecordsAsTheirCopies) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+  std::size_t dropped = 0;
+  for (const Json* list : routed_lists(pool)) {
+    if (list->size() < 2) continue;
+    std::deque<Json> copies(list->begin(), list->end());
+    CrossRunFilter::Candidates routed, copied;
+    IdSet all, latest, earlier;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const Json& record = (*list)[i];
+      routed.push_back(&record);
+      copied.push_back(&copies[i]);
+      const std::optional<EventPool::RecordId> id = EventPool::shared_record_id(&record);
+      ASSERT_TRUE(id.has_value());
+      EXPECT_EQ(id->id, json::get_text(record, "id"));
+      EXPECT_EQ(id->hash, PlayedIds::hash_of(id->id));
+      EXPECT_EQ(id->object, record.is_object());
+      EXPECT_FALSE(EventPool::shared_record_id(&copies[i]).has_value());
+      // Seen in the latest lives, earlier ones, or not at all, in turn.
+      if (i % 3 == 2) continue;
+      all.insert(json::get_string(record, "id"));
+      (i % 3 == 0 ? latest : earlier).insert(json::get_string(record, "id"));
+    }
+    const auto ids_of = [](const CrossRunFilter::Candidates& kept) {
+      std::vector<std::string> out;
+      for (const Json* c : kept) out.push_back(json::get_string(*c, "id"));
+      return out;
+    };
+    const auto from_routed = CrossRunFilter::filter_graduated(routed, all, latest, earlier);
+    EXPECT_EQ(ids_of(from_routed), ids_of(CrossRunFilter::filter_graduated(copied, all, latest, earlier)));
+    dropped += routed.size() - from_routed.size();
+  }
+  EXPECT_GT(dropped, 0u);
 }
 
 }  // namespace
