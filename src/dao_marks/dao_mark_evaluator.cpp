@@ -93,6 +93,8 @@ struct Catalogue {
   // Each tag a gated row needs, with the places of the rows that need it: a
   // life's held tags open the gated rows worth judging.
   std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_tag;
+  // Trimmed id -> the places of its rows, as the settlement names marks.
+  std::unordered_map<std::string, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_id;
 };
 
 const Catalogue& catalogue() {
@@ -115,12 +117,15 @@ const Catalogue& catalogue() {
         if (places.empty() || places.back() != i) places.push_back(static_cast<std::uint16_t>(i));
       }
     }
+    for (std::size_t i = 0; i < out.rows.size(); ++i)
+      out.rows_by_id[text::trim(out.rows[i].id)].push_back(static_cast<std::uint16_t>(i));
     return out;
   }();
   return catalogue;
 }
 
-Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
+Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run,
+                          std::span<const unsigned char> passed_over = {}) {
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   // A gated row whose tags the life holds none of cannot light, nor a row
   // of another origin: they are passed over.
@@ -132,6 +137,7 @@ Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
     const CatalogueRow& row = catalogue.rows[i];
     if (mid_run && row.end_run_only) continue;
+    if (i < passed_over.size() && passed_over[i]) continue;
     if (row.anchor && _counter_anchor_met(*row.anchor, context)) {
       out.push_back(earned_mark_of(*row.row, _counter_anchor_evidence(*row.anchor, context)));
     } else if ((!row.condition.gated || open[i]) &&
@@ -276,9 +282,22 @@ Json evaluate_mid_run(const Json& character) {
 }
 
 Json evaluate_mid_run(const Json& character, const Json& profile_counters) {
+  return evaluate_mid_run(character, profile_counters, {});
+}
+
+Json evaluate_mid_run(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over) {
   DaoMarkContext context = _build_context(character, Json::object());
   context.profile_counters = profile_counters.is_object() ? &profile_counters : &json::empty_object();
-  return judge_catalogue_rows(context, true);
+  return judge_catalogue_rows(context, true, passed_over);
+}
+
+std::vector<unsigned char> catalogue_rows_of(const std::vector<std::string>& ids) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  std::vector<unsigned char> flags(catalogue.rows.size(), 0);
+  for (const std::string& id : ids)
+    if (const auto it = catalogue.rows_by_id.find(id); it != catalogue.rows_by_id.end())
+      for (const std::uint16_t place : it->second) flags[place] = 1;
+  return flags;
 }
 
 bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context) {
