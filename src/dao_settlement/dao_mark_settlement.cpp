@@ -319,11 +319,16 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
 // --- after every settled choice ---
 
 Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
+  // Built member by member: a braced list builds every pair as a list first.
   auto result = [](bool ok, Json earned, Json unlocks, Json epic) {
-    return Json{{"ok", ok},
-                {"earned", std::move(earned)},
-                {"meta_unlocks", std::move(unlocks)},
-                {"achieved_epic", std::move(epic)}};
+    Json out = Json::object();
+    Json::object_t& members = out.get_ref<Json::object_t&>();
+    members.reserve(5);
+    members.emplace("ok", ok);
+    members.emplace("earned", std::move(earned));
+    members.emplace("meta_unlocks", std::move(unlocks));
+    members.emplace("achieved_epic", std::move(epic));
+    return out;
   };
   if (!character.is_object() || character.empty()) return result(true, Json::array(), Json::array(), Json::array());
   // Most cards light nothing new: the judge reads the life and the profile in
