@@ -81,11 +81,15 @@ Json earned_mark_of(const Json& row, std::string evidence) {
 // A catalogue row as the judge reads it: the catalogue never changes, so its
 // ids, anchors and compiled conditions are found once per process.
 struct CatalogueRow {
-  const Json* row;
+  const Json* row = nullptr;
   std::string_view id;
-  bool end_run_only;
-  const Json* anchor;  // null unless a non-empty record
+  bool end_run_only = false;
+  const Json* anchor = nullptr;  // null unless a non-empty record
   MarkCondition condition;
+  // The anchor as _counter_anchor_met reads it, read once.
+  bool anchor_in_profile = false;
+  std::string anchor_name;
+  std::int64_t anchor_min = 1;
 };
 
 struct Catalogue {
@@ -93,6 +97,8 @@ struct Catalogue {
   // Each tag a gated row needs, with the places of the rows that need it: a
   // life's held tags open the gated rows worth judging.
   std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_tag;
+  // Trimmed id -> the places of its rows, as the settlement names marks.
+  std::unordered_map<std::string, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_id;
 };
 
 const Catalogue& catalogue() {
@@ -105,7 +111,17 @@ const Catalogue& catalogue() {
       if (id.empty()) continue;
       const Json* anchor = json::find(row, "counter_anchor");
       if (anchor && (!anchor->is_object() || anchor->empty())) anchor = nullptr;
-      out.rows.push_back(CatalogueRow{&row, id, is_end_run_only_mark(id), anchor, _mark_condition(id)});
+      CatalogueRow& added = out.rows.emplace_back();
+      added.row = &row;
+      added.id = id;
+      added.end_run_only = is_end_run_only_mark(id);
+      added.anchor = anchor;
+      added.condition = _mark_condition(id);
+      if (anchor) {
+        added.anchor_in_profile = json::get_string(*anchor, "scope") == "profile";
+        added.anchor_name = json::get_string(*anchor, "name");
+        added.anchor_min = counter_anchor_min(*anchor, 1);
+      }
     }
     for (std::size_t i = 0; i < out.rows.size(); ++i) {
       const MarkCondition& condition = out.rows[i].condition;
@@ -115,24 +131,29 @@ const Catalogue& catalogue() {
         if (places.empty() || places.back() != i) places.push_back(static_cast<std::uint16_t>(i));
       }
     }
+    for (std::size_t i = 0; i < out.rows.size(); ++i)
+      out.rows_by_id[text::trim(out.rows[i].id)].push_back(static_cast<std::uint16_t>(i));
     return out;
   }();
   return catalogue;
 }
 
-Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
+Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run,
+                          std::span<const unsigned char> passed_over = {}) {
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   // A gated row whose tags the life holds none of cannot light, nor a row
   // of another origin: they are passed over.
   std::vector<unsigned char> open(catalogue.rows.size(), 0);
-  for (const std::string& tag : context.tags)
+  for (const std::string_view tag : context.tags)
     if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
       for (const std::uint16_t place : it->second) open[place] = 1;
   Json out = Json::array();
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
     const CatalogueRow& row = catalogue.rows[i];
     if (mid_run && row.end_run_only) continue;
-    if (row.anchor && _counter_anchor_met(*row.anchor, context)) {
+    if (i < passed_over.size() && passed_over[i]) continue;
+    if (row.anchor && counter_whole_value(row.anchor_in_profile ? *context.profile_counters : *context.dao_counters,
+                                          row.anchor_name) >= row.anchor_min) {
       out.push_back(earned_mark_of(*row.row, _counter_anchor_evidence(*row.anchor, context)));
     } else if ((!row.condition.gated || open[i]) &&
                (!row.condition.needed_origin || _origin_answer(row.condition.needed_origin, context)) &&
@@ -168,10 +189,12 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
     context.tags.reserve(tags->size());
     context.tag_set.reserve(tags->size());
     for (const Json& t : *tags) {
-      std::string tag = t.is_string() ? t.get<std::string>() : json::loose_text(t);
+      std::string_view tag;
+      if (t.is_string()) tag = t.get_ref<const std::string&>();
+      else tag = context.loose_tags.emplace_front(json::loose_text(t));
       if (tag.empty()) continue;
       context.tag_set.insert(tag);
-      context.tags.push_back(std::move(tag));
+      context.tags.push_back(tag);
     }
   }
 
@@ -180,8 +203,9 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   // Each row counts its listed tags the life holds: the held tags are walked
   // once against the rows that list them.
   std::array<std::int64_t, SYNTHETIC_SIGNALS.size()> held_by_row{};
-  for (const std::string& tag : context.tag_set)
-    if (const auto it = synthetic_rows_by_tag().find(tag); it != synthetic_rows_by_tag().end())
+  const auto& synthetic_rows = synthetic_rows_by_tag();
+  for (const std::string_view tag : context.tag_set)
+    if (const auto it = synthetic_rows.find(tag); it != synthetic_rows.end())
       for (const std::uint8_t row : it->second) ++held_by_row[row];
   for (std::size_t i = 0; i < SYNTHETIC_SIGNALS.size(); ++i) {
     const SyntheticSignal& row = SYNTHETIC_SIGNALS[i];
@@ -224,8 +248,8 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
     }
   }
   // The held divine arts, in the tags' order.
-  for (const std::string& tag : context.tags)
-    if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.push_back(tag);
+  for (const std::string_view tag : context.tags)
+    if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.emplace_back(tag);
   context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
 
   context.dao_counters = &context_record_at(snapshot, "dao_counters");
@@ -276,9 +300,22 @@ Json evaluate_mid_run(const Json& character) {
 }
 
 Json evaluate_mid_run(const Json& character, const Json& profile_counters) {
+  return evaluate_mid_run(character, profile_counters, {});
+}
+
+Json evaluate_mid_run(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over) {
   DaoMarkContext context = _build_context(character, Json::object());
   context.profile_counters = profile_counters.is_object() ? &profile_counters : &json::empty_object();
-  return judge_catalogue_rows(context, true);
+  return judge_catalogue_rows(context, true, passed_over);
+}
+
+std::vector<unsigned char> catalogue_rows_of(const std::vector<std::string>& ids) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  std::vector<unsigned char> flags(catalogue.rows.size(), 0);
+  for (const std::string& id : ids)
+    if (const auto it = catalogue.rows_by_id.find(id); it != catalogue.rows_by_id.end())
+      for (const std::uint16_t place : it->second) flags[place] = 1;
+  return flags;
 }
 
 bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/json.h"
 #include "dao_marks/dao_mark_conditions.h"
@@ -105,6 +106,10 @@ Json evaluate_mid_run(const Json& character);
 // The same for a character read in place, the profile's counters beside it
 // (as under the snapshot's `profile_counters`).
 Json evaluate_mid_run(const Json& character, const Json& profile_counters);
+// The same, the catalogue rows `passed_over` flags left unjudged.
+Json evaluate_mid_run(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over);
+// One flag per catalogue row, set for the rows whose trimmed id is in `ids`.
+std::vector<unsigned char> catalogue_rows_of(const std::vector<std::string>& ids);
 // Mark id -> {current, target, label, text} for every mark with a
 // progress record or a counter anchor whose source resolves.
 Json build_mark_progress(const Json& character);

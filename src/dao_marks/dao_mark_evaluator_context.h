@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <forward_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,9 +31,11 @@ struct DaoMarkContext {
   std::string ending_type;
   std::string base_ending_type;
   std::string ending_title;
-  // Tags in order, empty ones dropped; `tag_set` answers membership.
-  std::vector<std::string> tags;
-  std::unordered_set<std::string, TextKeyHash, std::equal_to<>> tag_set;
+  // Tags in order, empty ones dropped; `tag_set` answers membership. They
+  // view the snapshot's texts, or `loose_tags` for a tag that is no text.
+  std::vector<std::string_view> tags;
+  std::unordered_set<std::string_view, TextKeyHash, std::equal_to<>> tag_set;
+  std::forward_list<std::string> loose_tags;
   // Signal counts under "axis:signal" and, for recorded signals, "*:signal".
   std::map<std::string, std::int64_t> signals;
   std::map<std::string, std::int64_t> recorded_signals;

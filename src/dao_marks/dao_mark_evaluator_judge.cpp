@@ -16,4 +16,13 @@ Json DaoMarkEvaluatorJudge::evaluate_mid_run_in_place(const Json& character, con
   return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters);
 }
 
+std::vector<unsigned char> DaoMarkEvaluatorJudge::mid_run_rows_of(const std::vector<std::string>& ids) const {
+  return DaoMarkEvaluator::catalogue_rows_of(ids);
+}
+
+Json DaoMarkEvaluatorJudge::evaluate_mid_run_in_place(const Json& character, const Json& profile_counters,
+                                                     std::span<const unsigned char> passed_over) const {
+  return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters, passed_over);
+}
+
 }  // namespace xianlu

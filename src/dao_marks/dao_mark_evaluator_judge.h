@@ -14,6 +14,9 @@ class DaoMarkEvaluatorJudge : public DaoMarkJudge, public DaoMarkEvaluatorView {
   Json evaluate(const Json& snapshot, const Json& ending) const override;
   Json evaluate_mid_run(const Json& snapshot) const override;
   Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters) const override;
+  std::vector<unsigned char> mid_run_rows_of(const std::vector<std::string>& ids) const override;
+  Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters,
+                                 std::span<const unsigned char> passed_over) const override;
 };
 
 }  // namespace xianlu

@@ -48,8 +48,8 @@ std::int64_t _count_registered_tags(const DaoMarkContext& context) {
   if (!map.is_object()) return 0;
   // Each held tag once, however often the list repeats it.
   std::int64_t n = 0;
-  for (const std::string& tag : context.tag_set)
-    if (map.contains(tag)) ++n;
+  for (const std::string_view tag : context.tag_set)
+    if (json::find(map, tag)) ++n;
   return n;
 }
 

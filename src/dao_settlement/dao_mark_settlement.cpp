@@ -187,6 +187,31 @@ bool DaoMarkSettlement::_lit_mark_stays_epic(const std::string& id, const Json& 
   return json::get_int(source, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS;
 }
 
+std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std::shared_ptr<const Json>& held,
+                                                                      const Json& nodes) {
+  if (!held || !_judge() || !_catalog()) return {};
+  PassedOver& cache = _passed_over;
+  if (cache.profile.lock() == held && cache.lit == nodes.size() && cache.judge == _judge() &&
+      cache.catalog == _catalog())
+    return cache.rows;
+  // A lit mark adds nothing when met again unless it is revealed as an epic
+  // one; a mark out of the catalogue is judged, its own row deciding that.
+  std::vector<std::string> ids;
+  for (auto it = nodes.begin(); it != nodes.end(); ++it) {
+    const std::string& id = it.key();
+    const Json* lent = _catalog()->find_node(id);
+    const Json fetched = lent ? Json() : _catalog()->get_node(id);
+    const Json& row = lent ? *lent : fetched;
+    if (row.is_object() && !row.empty() && !_lit_mark_stays_epic(id, row)) ids.push_back(id);
+  }
+  cache.rows = _judge()->mid_run_rows_of(ids);
+  cache.profile = held;
+  cache.lit = nodes.size();
+  cache.judge = _judge();
+  cache.catalog = _catalog();
+  return cache.rows;
+}
+
 void DaoMarkSettlement::_report_settled_marks(const Json& profile) {
   if (!_platform()) return;
   const Json& dao = json::object_ref(profile, "dao_marks");
@@ -294,11 +319,16 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
 // --- after every settled choice ---
 
 Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
+  // Built member by member: a braced list builds every pair as a list first.
   auto result = [](bool ok, Json earned, Json unlocks, Json epic) {
-    return Json{{"ok", ok},
-                {"earned", std::move(earned)},
-                {"meta_unlocks", std::move(unlocks)},
-                {"achieved_epic", std::move(epic)}};
+    Json out = Json::object();
+    Json::object_t& members = out.get_ref<Json::object_t&>();
+    members.reserve(5);
+    members.emplace("ok", ok);
+    members.emplace("earned", std::move(earned));
+    members.emplace("meta_unlocks", std::move(unlocks));
+    members.emplace("achieved_epic", std::move(epic));
+    return out;
   };
   if (!character.is_object() || character.empty()) return result(true, Json::array(), Json::array(), Json::array());
   // Most cards light nothing new: the judge reads the life and the profile in
@@ -310,9 +340,12 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
                         : _saves.profile_store().normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
   const Json& marks_in_place = normalized ? json::object_ref(stored, "dao_marks") : dao;
   const std::int64_t completed_at = static_cast<std::int64_t>(_saves._now());
-  Json marks = _judge() ? _judge()->evaluate_mid_run_in_place(character, json::object_ref(stored, "meta_counters"))
-                        : Json::array();
   const Json& nodes = json::object_ref(marks_in_place, "nodes");
+  const std::span<const unsigned char> passed_over =
+      normalized ? _mid_run_passed_over(held, nodes) : std::span<const unsigned char>();
+  Json marks = _judge() ? _judge()->evaluate_mid_run_in_place(character, json::object_ref(stored, "meta_counters"),
+                                                              passed_over)
+                        : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;
   for (const Json& mark : judged) {

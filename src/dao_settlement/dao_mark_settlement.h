@@ -7,6 +7,8 @@
 // operations that clear or light every mark.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,10 @@ class DaoMarkSettlement {
  private:
   // Whether a mark the profile already holds is revealed again as an epic one.
   bool _lit_mark_stays_epic(const std::string& id, const Json& mark) const;
+  // The judge's rows a mid-run settlement need not judge for this held
+  // profile: marks it holds that are never revealed again. None while its
+  // marks are not the normaliser's own.
+  std::span<const unsigned char> _mid_run_passed_over(const std::shared_ptr<const Json>& held, const Json& nodes);
   // One lit mark as the profile and the archive store it.
   Json _dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
                        const Json& character = Json::object()) const;
@@ -80,6 +86,15 @@ class DaoMarkSettlement {
   SavePlatformView* _platform() const;
 
   SaveManager& _saves;
+  // What _mid_run_passed_over answered, and for which profile, lit count,
+  // judge and catalogue: the profile changes only when a save lands.
+  struct PassedOver {
+    std::weak_ptr<const Json> profile;
+    std::size_t lit = 0;
+    const DaoMarkJudge* judge = nullptr;
+    const DaoMarkCatalogView* catalog = nullptr;
+    std::vector<unsigned char> rows;
+  } _passed_over;
 };
 
 }  // namespace xianlu

@@ -6,7 +6,9 @@
 // biography keys, no report sent).
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/json.h"
 
@@ -29,6 +31,19 @@ class DaoMarkJudge {
     Json snapshot = character.is_object() ? character : Json::object();
     snapshot["profile_counters"] = profile_counters.is_object() ? profile_counters : Json::object();
     return evaluate_mid_run(snapshot);
+  }
+  // For the mid-run judge below: one flag per row of the judge's catalogue,
+  // set for the rows of `ids`. A judge without rows answers none.
+  virtual std::vector<unsigned char> mid_run_rows_of(const std::vector<std::string>& ids) const {
+    (void)ids;
+    return {};
+  }
+  // evaluate_mid_run_in_place without judging the rows `passed_over` flags
+  // (marks already lit, whose answer would change nothing).
+  virtual Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters,
+                                         std::span<const unsigned char> passed_over) const {
+    (void)passed_over;
+    return evaluate_mid_run_in_place(character, profile_counters);
   }
 };
 

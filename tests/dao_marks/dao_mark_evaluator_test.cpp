@@ -123,7 +123,7 @@ TEST(DaoMarkEvaluatorFrame, ProgressOfTagCountsAndCounters) {
 
   Json clan = mark_life("clan_branch", 1, {"祖祠残卷", "血脉旧誓", "", "祖祠残卷"});
   const DaoMarkContext context = DME::_build_context(clan, {});
-  EXPECT_EQ(context.tags, (std::vector<std::string>{"祖祠残卷", "血脉旧誓", "祖祠残卷"})) << "empty entries dropped";
+  EXPECT_EQ(context.tags, (std::vector<std::string_view>{"祖祠残卷", "血脉旧誓", "祖祠残卷"})) << "empty entries dropped";
   EXPECT_EQ(DME::build_mark_progress(clan)["clan_branch_ancestral_path_completed"],
             (Json{{"current", 2}, {"target", 3}, {"label", "族藏"}, {"text", "族藏 2/3"}}));
 

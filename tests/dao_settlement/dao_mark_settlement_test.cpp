@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive/archive_support.h"
 #include "core/log.h"
 #include "dao_settlement/dao_mark_settlement.h"
@@ -46,6 +48,58 @@ TEST_F(DaoMarkSettlementTest, AllLitAddsNothingButReturnsReachievedEpics) {
   // The snapshot carries the profile's counters.
   ASSERT_FALSE(judge.snapshots.empty());
   EXPECT_TRUE(judge.snapshots.back().contains("profile_counters"));
+}
+
+// A judge with one row per mark it is told to light mid-run, the rows the
+// settlement flags left unjudged.
+class RowJudge : public test::FixtureJudge {
+ public:
+  using FixtureJudge::FixtureJudge;
+  using DaoMarkJudge::evaluate_mid_run_in_place;
+  mutable std::vector<std::vector<std::string>> asked;
+  std::vector<unsigned char> mid_run_rows_of(const std::vector<std::string>& ids) const override {
+    asked.push_back(ids);
+    std::vector<unsigned char> rows(mid_ids.size(), 0);
+    for (std::size_t i = 0; i < mid_ids.size(); ++i)
+      rows[i] = std::find(ids.begin(), ids.end(), mid_ids[i]) != ids.end();
+    return rows;
+  }
+  Json evaluate_mid_run_in_place(const Json& character, const Json& counters,
+                                 std::span<const unsigned char> passed_over) const override {
+    const Json all = evaluate_mid_run_in_place(character, counters);
+    Json out = Json::array();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (i >= passed_over.size() || !passed_over[i]) out.push_back(all[i]);
+    return out;
+  }
+};
+
+// Lit marks are not judged again mid-run, but for an epic one (revealed
+// again); what is passed over is worked out again only when the profile
+// changes.
+TEST_F(DaoMarkSettlementTest, MidRunPassesOverLitMarksButTheEpicOnes) {
+  RowJudge rows(catalog);
+  sm.set_dao_mark_judge(&rows);
+  light({"mark_01", "epic_sword", "epic_counter"});
+  rows.mid_ids = {"mark_01", "epic_sword", "epic_counter", "mark_02"};
+  const Json first = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
+  ASSERT_EQ(rows.asked.size(), 1u);
+  std::vector<std::string> passed = rows.asked.back();
+  std::sort(passed.begin(), passed.end());
+  EXPECT_EQ(passed, (std::vector<std::string>{"epic_counter", "mark_01"}));
+  EXPECT_EQ(ids_of(first["earned"]), (std::vector<std::string>{"mark_02"}));
+  EXPECT_EQ(ids_of(first["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
+
+  // mark_02 is lit now: asked again once, then the answer is kept.
+  const Json second = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
+  const Json third = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
+  ASSERT_EQ(rows.asked.size(), 2u);
+  EXPECT_NE(std::find(rows.asked.back().begin(), rows.asked.back().end(), "mark_02"), rows.asked.back().end());
+  for (const Json* later : {&second, &third}) {
+    EXPECT_EQ((*later)["earned"], Json::array());
+    EXPECT_EQ(ids_of((*later)["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
+  }
+  sm.set_dao_mark_judge(&judge);
 }
 
 TEST_F(DaoMarkSettlementTest, EntryCarriesTheLifeAndTheEnding) {

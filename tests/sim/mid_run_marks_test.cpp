@@ -1,0 +1,70 @@
+// The marks settled after every answer of a carried life: the settlement
+// passes over the marks the profile already holds that are never revealed
+// again, and must answer and save just what judging every row does.
+
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+#include "core/random.h"
+#include "core/text_variant.h"
+#include "dao_settlement/dao_mark_settlement.h"
+#include "services/services.h"
+#include "sim/simulation_runner.h"
+#include "state/game_state.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(MidRunMarks, PassingLitMarksOverSettlesAsJudgingEveryRow) {
+  for (const std::uint64_t seed : {3u, 8u}) {
+    SCOPED_TRACE(seed);
+    test::TempDir data;
+    LogCapture quiet;
+    Services services(ServicesConfig{data.path(), test::repo_root()});
+    seed_global_rng(seed);
+    TextVariantRng::reseed(seed);
+    SimulationRunner runner;
+    runner.set_carry_memory(true);
+    int answers = 0, with_lit_marks = 0, lighting = 0;
+    const auto on_card = [&](const Json&, std::int64_t, std::int64_t, const Json&) {
+      GameState& state = Services::current()->game_state();
+      if (!state.is_game_active()) return;
+      SaveManager& saves = Services::current()->save_manager();
+      saves.set_clock_for_tests([] { return 1234.0; });
+      ProfileStore& store = saves.profile_store();
+      const ProfileStore::View held = store.get_user_profile_view();
+      ASSERT_TRUE(store.marks_normalized_in(held));
+      // Every row judged, on a copy of the profile: nothing is written.
+      Json profile = *held;
+      Json marks = std::move(profile["dao_marks"]);
+      if (!json::object_ref(marks, "nodes").empty()) ++with_lit_marks;
+      const Json whole = saves.dao_settlement().settle_normalized_dao_marks(
+          std::move(profile), std::move(marks), state.character(), Json::object(), 1234, 0, false, true, false);
+
+      const Json settled = saves.dao_settlement().settle_mid_run_dao_marks(state.character());
+      ASSERT_TRUE(json::get_bool(settled, "ok"));
+      for (const char* key : {"earned", "meta_unlocks", "achieved_epic"})
+        ASSERT_EQ(json::array_ref(settled, key).dump(), json::array_ref(whole, key).dump()) << key << ", answer " << answers;
+      const Json& earned = json::array_ref(settled, "earned");
+      if (!earned.empty()) {
+        ++lighting;
+        // The same marks saved, in the file's key order.
+        EXPECT_EQ(SaveManager::_file_order(json::object_ref(*store.get_user_profile_view(), "dao_marks")).dump(),
+                  SaveManager::_file_order(json::object_ref(json::object_ref(whole, "profile"), "dao_marks")).dump());
+        // As the batch records it: its own settlement after this one lights nothing.
+        state.record_mid_run_dao_marks(earned);
+      }
+      ++answers;
+    };
+    runner.run(8, on_card, [](GameState&, const Json&) {});
+    EXPECT_GT(answers, 200);
+    EXPECT_GT(with_lit_marks, answers / 2);
+    EXPECT_GT(lighting, 3);
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
