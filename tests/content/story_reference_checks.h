@@ -161,7 +161,9 @@ inline std::vector<std::string> unkept_scene_family(const Json& event) {
     const Json& choices = json::array_ref(event, "choices");
     const bool every_road = grants(json::array_ref(event, "effects")) ||
                             (!choices.empty() && std::all_of(choices.begin(), choices.end(), [&](const Json& c) {
-                              return grants(json::array_ref(c, "effects"));
+                              // A failed check takes the failure's effects alone: it is a road too.
+                              return grants(json::array_ref(c, "effects")) &&
+                                     (!json::find(c, "check") || grants(json::array_ref(c, "fail_effects")));
                             }));
     if (!every_road) faults.push_back("leaves '" + std::string(scene.tag) + "' on some roads only");
   }
