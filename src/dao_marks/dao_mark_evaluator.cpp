@@ -86,7 +86,7 @@ struct CatalogueRow {
   bool end_run_only = false;
   const Json* anchor = nullptr;  // null unless a non-empty record
   MarkCondition condition;
-  // The anchor as _counter_anchor_met reads it, read once.
+  // The anchor's scope, counter and threshold, read once.
   bool anchor_in_profile = false;
   std::string anchor_name;
   std::int64_t anchor_min = 1;
@@ -316,12 +316,6 @@ std::vector<unsigned char> catalogue_rows_of(const std::vector<std::string>& ids
     if (const auto it = catalogue.rows_by_id.find(id); it != catalogue.rows_by_id.end())
       for (const std::uint16_t place : it->second) flags[place] = 1;
   return flags;
-}
-
-bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context) {
-  if (!anchor.is_object() || anchor.empty()) return false;
-  const std::string name = json::get_string(anchor, "name");
-  return counter_whole_value(counter_anchor_counters(anchor, context), name) >= counter_anchor_min(anchor, 1);
 }
 
 std::string _counter_anchor_evidence(const Json& anchor, const DaoMarkContext& context) {

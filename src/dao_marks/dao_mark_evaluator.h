@@ -123,8 +123,6 @@ Json build_mark_reach_revealed(const Json& character, std::int64_t reveal_count)
 // The evaluation context of a snapshot and an ending ({} mid-run). It points
 // into `character`, which must outlive it.
 DaoMarkContext _build_context(const Json& character, const Json& ending);
-// Whether the row's counter anchor is met (false without an anchor).
-bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context);
 // "账目：<label> ×<value>（门槛 <min>）" with the counter's full value.
 std::string _counter_anchor_evidence(const Json& anchor, const DaoMarkContext& context);
 // The row's progress record, or one made from its counter anchor; {} for none.
