@@ -5,6 +5,7 @@
 #include "past_lives/past_lives_screen.h"
 #include "services/services.h"
 #include "ui/past_lives/past_lives_fixture.h"
+#include "ui/support/visual_child.h"
 
 namespace {
 
@@ -59,8 +60,10 @@ XIANLU_SCREENSHOT(past_lives_art_viewer) {
   screen->_on_gallery_pressed();
   auto* gallery = qobject_cast<xianlu::EndingGalleryOverlayBase*>(screen->gallery());
   if (!gallery) return;
-  QQuickItem* viewer = gallery->open_art(0);
+  gallery->open_art(0);
   stage.advance(2.1);
-  if (viewer) QMetaObject::invokeMethod(viewer->property("model").value<QObject*>(), "_on_backdrop_pressed");
+  // The viewer is a Repeater's delegate, no QObject's child.
+  if (QQuickItem* viewer = xianlu::test::visual_child(stage.screen(), "EndingArtViewer"))
+    QMetaObject::invokeMethod(viewer->property("model").value<QObject*>(), "_on_backdrop_pressed");
   stage.advance(0.1);
 }

@@ -46,10 +46,8 @@ void AboutScreen::componentComplete() {
     Q_EMIT changelog_dot_changed();
   }
   _refresh_claim_state();
-  if (AppContext* ctx = AppContext::instance()) {
-    if (_page) ctx->bind_tree_ui_sfx(_page);
+  if (AppContext* ctx = AppContext::instance())
     connect(ctx->input(), &InputDispatcher::unhandled_back, this, &AboutScreen::_on_back_key);
-  }
 }
 
 void AboutScreen::_on_back_key() {

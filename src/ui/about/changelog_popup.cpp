@@ -55,7 +55,6 @@ QQuickItem* ChangelogPopupItem::show_popup(QQuickItem* host) {
   layer->setObjectName(QStringLiteral("ChangelogOverlay"));
   layer->setZ(90);
   component.completeCreate();
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(layer);
   return layer;
 }
 

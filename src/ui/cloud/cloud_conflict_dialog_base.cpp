@@ -28,7 +28,6 @@ void CloudConflictDialogBase::componentComplete() {
   const Json stores = c->_read_local_stores();
   fill(_local, CloudPanelRules::local_column(c->get_local_summary(), json::object_ref(stores, "run_save")));
   fill(_cloud, CloudPanelRules::cloud_column(c->get_conflict_info().extra));
-  if (AppContext* ctx = AppContext::instance(); ctx && _page) ctx->bind_tree_ui_sfx(_page);
   Q_EMIT built();
 }
 

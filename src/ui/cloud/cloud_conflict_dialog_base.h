@@ -7,9 +7,7 @@
 // `page`, which the click sounds bind to.
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +17,6 @@ class CloudConflictDialogBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(QString mode MEMBER _mode NOTIFY built)
   Q_PROPERTY(QString local_time READ local_time NOTIFY built)
   Q_PROPERTY(QString local_counts READ local_counts NOTIFY built)
@@ -53,7 +50,6 @@ class CloudConflictDialogBase : public QObject, public QQmlParserStatus {
  Q_SIGNALS:
   void built();
   void closed();
-  void page_changed();
 
  protected:
   void classBegin() override {}
@@ -62,7 +58,6 @@ class CloudConflictDialogBase : public QObject, public QQmlParserStatus {
  private:
   QString _mode = QStringLiteral("conflict");
   QString _local[4], _cloud[4];
-  QPointer<QQuickItem> _page;
 };
 
 // Holds the cloud save's dialog hook for as long as the window lives.

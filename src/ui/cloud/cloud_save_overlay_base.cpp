@@ -33,10 +33,7 @@ void CloudSaveOverlayBase::componentComplete() {
     _state_link = c->state_changed.connect([this](const std::string&) { refresh(); });
     _summary_link = c->cloud_summary_updated.connect([this] { refresh(); });
   }
-  if (AppContext* ctx = AppContext::instance()) {
-    if (_page) ctx->bind_tree_ui_sfx(_page);
-    ctx->input()->open_modal(this);
-  }
+  if (AppContext* ctx = AppContext::instance()) ctx->input()->open_modal(this);
   refresh();
 }
 

@@ -7,9 +7,7 @@
 // click sounds bind to.
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,7 +21,6 @@ class CloudSaveOverlayBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(bool cloud_enabled READ cloud_enabled NOTIFY refreshed)
   Q_PROPERTY(bool conflict READ conflict NOTIFY refreshed)
   Q_PROPERTY(QString state_line READ state_line NOTIFY refreshed)
@@ -62,7 +59,6 @@ class CloudSaveOverlayBase : public QObject, public QQmlParserStatus {
 
  Q_SIGNALS:
   void refreshed();
-  void page_changed();
   void close_requested();
 
  protected:
@@ -77,7 +73,6 @@ class CloudSaveOverlayBase : public QObject, public QQmlParserStatus {
   CloudPanelRules::RestoreButton _restore;
   CloudPanelRules::Notice _notice;
   bool _has_archive = false;
-  QPointer<QQuickItem> _page;
   std::uint64_t _state_link = 0, _summary_link = 0, _window_token = 0, _notice_token = 0;
 };
 

@@ -117,10 +117,7 @@ void EndingScreen::on_page_resized() {
   if (now.width() > 0) Q_EMIT layout_changed();
 }
 
-void EndingScreen::componentComplete() {
-  build();
-  if (AppContext* ctx = AppContext::instance(); ctx && _page) ctx->bind_tree_ui_sfx(_page);
-}
+void EndingScreen::componentComplete() { build(); }
 
 void EndingScreen::build() {
   AppContext* ctx = AppContext::instance();

@@ -50,7 +50,6 @@ void DaoMarksScreen::componentComplete() {
   _board_link = services.taptap_service().is_native_bridge_available();
   _refresh();
   apply_layout();
-  if (_page) ctx->bind_tree_ui_sfx(_page);
   connect(ctx->input(), &InputDispatcher::unhandled_back, this, &DaoMarksScreen::_on_back_key);
 
   UiClock* clock = ctx->clock();
@@ -288,7 +287,6 @@ void DaoMarksScreen::fill_rows() {
   _rows.set_rows(std::move(rows));
   _list_empty = shown.empty();
   Q_EMIT detail_scroll_reset();
-  if (_page) ctx->bind_tree_ui_sfx(_page);
 }
 
 void DaoMarksScreen::_hide_detail() {

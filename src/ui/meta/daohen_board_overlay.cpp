@@ -45,7 +45,6 @@ void DaohenBoardOverlay::componentComplete() {
   });
   ctx->input()->open_modal(this);
   _session->open();
-  if (_page) ctx->bind_tree_ui_sfx(_page);
 }
 
 void DaohenBoardOverlay::press_tab(const QString& tab) {

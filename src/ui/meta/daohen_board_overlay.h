@@ -7,9 +7,7 @@
 // its root over as `page`.
 
 #include <QtQml/qqmlregistration.h>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -27,7 +25,6 @@ class DaohenBoardOverlay : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
   // Its layout, scenes/ui/DaohenBoardOverlay.qml, is the QML type DaohenBoardOverlay.
   QML_NAMED_ELEMENT(DaohenBoardModel)
-  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   Q_PROPERTY(int tier_index MEMBER _tier_index NOTIFY options_changed)
@@ -77,7 +74,6 @@ class DaohenBoardOverlay : public QObject, public QQmlParserStatus {
   void options_changed();
   void view_changed();
   void closed();
-  void page_changed();
 
  protected:
   void classBegin() override {}
@@ -88,7 +84,6 @@ class DaohenBoardOverlay : public QObject, public QQmlParserStatus {
   double _my_progress = 0, _my_points = 0;
   double _load_timeout_sec = 10.0;
   bool _closed = false;
-  QPointer<QQuickItem> _page;
   std::unique_ptr<DaohenBoardSession> _session;
   RecordListModel _row_model{{"rank_text", "rank_color", "rank_outline", "name", "own", "points_visible", "points_text",
                               "score_text", "bar_visible", "bar"}};

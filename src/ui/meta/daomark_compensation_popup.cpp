@@ -62,7 +62,6 @@ QQuickItem* DaomarkCompensationPopup::show_payload(QQuickItem* screen, const Jso
   page->setZ(Rules::LAYER);
   model->set_payload(payload);
   ctx->play_sfx(QStringLiteral("panel_open"));
-  ctx->bind_tree_ui_sfx(page);
   return page;
 }
 

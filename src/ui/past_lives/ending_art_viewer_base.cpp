@@ -92,10 +92,6 @@ void EndingArtViewerBase::close() {
   release_art();
   Q_EMIT art_changed();
   Q_EMIT closed();
-  if (!_page) return;
-  _page->setVisible(false);
-  _page->setParentItem(nullptr);
-  _page->deleteLater();
 }
 
 }  // namespace xianlu

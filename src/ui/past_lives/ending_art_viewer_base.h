@@ -4,12 +4,10 @@
 // texts) hidden at first and toggled by a press outside the buttons, presses
 // within 80 ms of the last toggle ignored; it takes no key, its back button
 // is the only way out. Not an item: the layout owns every
-// item and hands its root over as `page`, which closing removes.
+// item; closing tells its holder, which removes the viewer.
 
 #include <QtQml/qqmlregistration.h>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QUrl>
 #include <QVariantList>
 
@@ -23,7 +21,6 @@ class EndingArtViewerBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_item_changed)
   Q_PROPERTY(QVariantList pages READ pages WRITE set_pages NOTIFY page_changed)
   Q_PROPERTY(int start_index MEMBER _start_index NOTIFY page_changed)
   Q_PROPERTY(int index READ index NOTIFY page_changed)
@@ -71,7 +68,6 @@ class EndingArtViewerBase : public QObject, public QQmlParserStatus {
   void page_changed();
   void chrome_changed();
   void art_changed();
-  void page_item_changed();
 
  protected:
   void classBegin() override {}
@@ -91,7 +87,6 @@ class EndingArtViewerBase : public QObject, public QQmlParserStatus {
   double _fade_t = -1;
   int _fades = 0;
   bool _complete = false;
-  QPointer<QQuickItem> _page;
 };
 
 }  // namespace xianlu

@@ -7,7 +7,6 @@
 #include "endings/ending_art_resolver.h"
 #include "kit/json_variant.h"
 #include "past_lives/gallery_thumbnails.h"
-#include "past_lives/past_lives_layers.h"
 #include "progression/faction_background_picker.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -89,7 +88,7 @@ void EndingGalleryOverlayBase::set_title_and_pills() {
 }
 
 void EndingGalleryOverlayBase::build_grid() {
-  const double w = _page && _page->width() > 0 ? _page->width() : 720;
+  const double w = _page_width > 0 ? _page_width : 720;
   _metrics = G::tile_metrics(w);
   _jobs.clear();
   _tile_specs = G::build_grid(_category.toStdString(), _archive, _unlocked);
@@ -114,8 +113,6 @@ void EndingGalleryOverlayBase::build_grid() {
   _tile_model.set_records(std::move(records), true);
   _working = _shown && !_jobs.empty();
   Q_EMIT grid_changed();
-  AppContext* ctx = AppContext::instance();
-  if (ctx && _page) ctx->bind_tree_ui_sfx(_page);
   Q_EMIT jobs_changed();
 }
 
@@ -182,17 +179,28 @@ void EndingGalleryOverlayBase::open_life(int tile_index) {
   ctx->router()->change_scene(QString::fromLatin1(PastLivesRules::ENDING_SCREEN_PATH));
 }
 
-QQuickItem* EndingGalleryOverlayBase::open_art(int tile_index) {
-  if (tile_index < 0 || static_cast<std::size_t>(tile_index) >= _tile_specs.size()) return nullptr;
+bool EndingGalleryOverlayBase::open_art(int tile_index) {
+  if (tile_index < 0 || static_cast<std::size_t>(tile_index) >= _tile_specs.size()) return false;
   const G::Tile& t = _tile_specs[static_cast<std::size_t>(tile_index)];
-  if (t.art.empty()) return nullptr;
+  if (t.art.empty()) return false;
   QVariantList pages;
   for (const std::string& path : t.art)
     pages << QVariantMap{{QStringLiteral("path"), QString::fromStdString(path)},
                          {QStringLiteral("unlocked"), true},
                          {QStringLiteral("hint"), QString()}};
-  return make_layer(_page, QStringLiteral("scenes/ui/EndingArtViewer.qml"),
-                    {{QStringLiteral("pages"), pages}, {QStringLiteral("start_index"), 0}}, 120);
+  // A viewer already open is made anew on the new pages.
+  if (_art_open) close_art();
+  _art_pages = pages;
+  _art_open = true;
+  Q_EMIT art_changed();
+  return true;
+}
+
+void EndingGalleryOverlayBase::close_art() {
+  if (!_art_open) return;
+  _art_open = false;
+  _art_pages.clear();
+  Q_EMIT art_changed();
 }
 
 }  // namespace xianlu

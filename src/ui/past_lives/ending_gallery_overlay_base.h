@@ -5,13 +5,11 @@
 // within the budget, nearest to the visible area first, through a memory
 // cache emptied whole when full, into the tiles' `thumb` role. Hidden, not
 // freed, when closed; it takes no key. Not an item: the past-lives screen
-// makes it and hands it to the layout as `model`, the layout's root to it as
-// `page`.
+// makes it and its layout shows the gallery over it as `model`, and the art
+// viewer while `art_open`.
 
 #include <QColor>
 #include <QImage>
-#include <QPointer>
-#include <QQuickItem>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -50,11 +48,17 @@ class EndingGalleryOverlayBase : public QObject {
   Q_PROPERTY(int grid_columns MEMBER _grid_columns NOTIFY view_changed)
   Q_PROPERTY(double row_pitch MEMBER _row_pitch NOTIFY view_changed)
   Q_PROPERTY(QString GOLD READ gold CONSTANT)
+  // The page's width, which sizes the tiles at the next grid build (720 while it is 0).
+  Q_PROPERTY(double page_width MEMBER _page_width NOTIFY view_changed)
+  // The art viewer over the gallery, with the pages of the tile it opened.
+  Q_PROPERTY(bool art_open READ art_open NOTIFY art_changed)
+  Q_PROPERTY(QVariantList art_pages READ art_pages NOTIFY art_changed)
 
  public:
   explicit EndingGalleryOverlayBase(QObject* parent = nullptr);
-  void set_page(QQuickItem* page) { _page = page; }
   bool shown() const { return _shown; }
+  bool art_open() const { return _art_open; }
+  QVariantList art_pages() const { return _art_pages; }
 
   QString title() const { return _title; }
   QString category() const { return _category; }
@@ -78,8 +82,10 @@ class EndingGalleryOverlayBase : public QObject {
   Q_INVOKABLE void close();
   Q_INVOKABLE void select_category(const QString& id);
   Q_INVOKABLE void open_life(int tile_index);
-  // Opens the viewer over the gallery; returns it.
-  Q_INVOKABLE QQuickItem* open_art(int tile_index);
+  // Opens the viewer over the gallery on the tile's art; false for a tile without art.
+  Q_INVOKABLE bool open_art(int tile_index);
+  // The viewer has closed: the layout removes it.
+  Q_INVOKABLE void close_art();
   // One frame of thumbnail work (the clock's tick calls it); the number filled.
   Q_INVOKABLE int process_thumbnail_frame();
   // The texture for a path at the current thumbnail size, through the memory cache.
@@ -91,6 +97,7 @@ class EndingGalleryOverlayBase : public QObject {
   void jobs_changed();
   void view_changed();
   void shown_changed();
+  void art_changed();
   void scroll_to_top();
   // The ambience layer takes this faction ("" hides it).
   void fx_faction_applied(const QString& faction);
@@ -120,7 +127,9 @@ class EndingGalleryOverlayBase : public QObject {
   QUrl _faction_url;
   QColor _glow = QColor::fromRgbF(1, 1, 1);
   QColor _beam = QColor::fromRgbF(1, 1, 1);
-  QPointer<QQuickItem> _page;
+  QVariantList _art_pages;
+  bool _art_open = false;
+  double _page_width = 0;
   double _view_top = 0, _view_height = 0, _row_pitch = 0;
   int _grid_columns = 1;
   bool _shown = false;

@@ -1,13 +1,10 @@
 #include "past_lives/past_lives_screen.h"
 
-#include <QQuickWindow>
-
 #include <cmath>
 
 #include "core/random.h"
 #include "kit/json_variant.h"
 #include "past_lives/ending_gallery_overlay_base.h"
-#include "past_lives/past_lives_layers.h"
 #include "progression/faction_background_picker.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -49,11 +46,18 @@ QColor rgb(const std::array<double, 3>& c) { return QColor::fromRgbF(c[0], c[1],
 
 PastLivesScreen::PastLivesScreen(QObject* parent) : QObject(parent) {}
 
-void PastLivesScreen::set_page(QQuickItem* page) {
-  if (page == _page) return;
-  _page = page;
-  _page_watch.watch(page, this, &PastLivesScreen::on_page_resized);
+void PastLivesScreen::set_page_width(double width) {
+  if (width == _page_width) return;
+  _page_width = width;
   Q_EMIT page_changed();
+  if (!_creating) on_page_resized();
+}
+
+void PastLivesScreen::set_page_height(double height) {
+  if (height == _page_height) return;
+  _page_height = height;
+  Q_EMIT page_changed();
+  if (!_creating) on_page_resized();
 }
 
 QString PastLivesScreen::gold() { return QString::fromLatin1(Rules::GOLD); }
@@ -74,11 +78,11 @@ QString PastLivesScreen::stats_markup() const {
 }
 
 void PastLivesScreen::componentComplete() {
+  _creating = false;
   AppContext* ctx = AppContext::instance();
   if (ctx) connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
   refresh_all();
   _built = true;
-  if (ctx && _page) ctx->bind_tree_ui_sfx(_page);
   if (ctx) connect(ctx->input(), &InputDispatcher::unhandled_back, this, &PastLivesScreen::_on_back_key);
   start_entry();
 }
@@ -102,7 +106,7 @@ void PastLivesScreen::on_page_resized() {
 
 void PastLivesScreen::_on_back_key() {
   // A screen on its way out, or not yet shown, takes no key.
-  if (!on_screen() || !_page->isVisible()) return;
+  if (!on_screen() || !_page_visible) return;
   // The gallery and its viewer take no key: their back buttons are the way out.
   if (_gallery && _gallery->shown()) return;
   if (delete_confirm_visible()) {
@@ -170,19 +174,13 @@ void PastLivesScreen::_position_stars(double band_top, double band_bottom) {
 }
 
 void PastLivesScreen::measure_band(double& band_top, double& band_bottom) const {
-  {
-    // From the layout: 28 below the statistics, 28 above the review button.
-    QQuickItem* stats = _band_top_item;
-    QQuickItem* review = _band_bottom_item;
-    if (stats && review && on_screen()) {
-      const double content = stats->property("content_height").toDouble();
-      band_top =
-          _page->mapFromItem(stats, QPointF(0, 0)).y() + std::max(content, stats->height()) + StarField::STAR_BAND_GAP;
-      band_bottom = _page->mapFromItem(review, QPointF(0, 0)).y() - StarField::STAR_BAND_GAP;
-    } else {
-      band_top = StarField::REF_BAND_TOP;
-      band_bottom = StarField::REF_BAND_BOTTOM;
-    }
+  // From the layout: 28 below the statistics, 28 above the review button.
+  if (_band_top_edge >= 0 && _band_bottom_edge >= 0 && on_screen()) {
+    band_top = _band_top_edge + StarField::STAR_BAND_GAP;
+    band_bottom = _band_bottom_edge - StarField::STAR_BAND_GAP;
+  } else {
+    band_top = StarField::REF_BAND_TOP;
+    band_bottom = StarField::REF_BAND_BOTTOM;
   }
 }
 
@@ -419,16 +417,9 @@ void PastLivesScreen::_on_random_life_pressed() {
 
 void PastLivesScreen::_on_gallery_pressed() {
   if (!_gallery) {
-    auto* gallery = new EndingGalleryOverlayBase(this);
-    QQuickItem* page = make_layer(_page, QStringLiteral("scenes/ui/EndingGalleryOverlay.qml"),
-                                  {{QStringLiteral("model"), QVariant::fromValue(gallery)}}, 60);
-    if (!page) {
-      delete gallery;
-      return;
-    }
-    gallery->setParent(page);
-    gallery->set_page(page);
-    _gallery = gallery;
+    // The layout shows the gallery once it is made, before it opens.
+    _gallery = new EndingGalleryOverlayBase(this);
+    Q_EMIT gallery_changed();
   }
   _gallery->open();
   if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("panel_open"));

@@ -4,22 +4,21 @@
 // the ambient layer, the list overlay with its two orders, opening and
 // deleting (after one confirmation), a random life, the gallery and the
 // entry animation. Everything it shows comes from the save facade. Not an
-// item: the layout owns every item and hands its root over as `page`, whose
-// size places the stars. A back key closes the delete question or the list,
-// else leaves as the return button does; over the gallery it does nothing.
+// item: the layout owns every item (the gallery too, shown once `gallery` is
+// made) and tells it, as numbers, the page's size and where the star band's
+// edges stand. A back key closes the delete question or the list, else leaves
+// as the return button does; over the gallery it does nothing.
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QUrl>
 #include <QVariantList>
 
 #include <vector>
 
 #include "core/json.h"
-#include "kit/parent_size_watch.h"
 #include "kit/record_list_model.h"
 #include "past_lives/ending_gallery_overlay_base.h"
 #include "ui_rules/past_lives/star_field_layout.h"
@@ -30,7 +29,12 @@ class PastLivesScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
+  // The page as the layout shows it: its size (a change places the stars again), whether it is in a window,
+  // and whether it is visible.
+  Q_PROPERTY(double page_width READ page_width WRITE set_page_width NOTIFY page_changed)
+  Q_PROPERTY(double page_height READ page_height WRITE set_page_height NOTIFY page_changed)
+  Q_PROPERTY(bool on_display MEMBER _on_display NOTIFY page_changed)
+  Q_PROPERTY(bool page_visible MEMBER _page_visible NOTIFY page_changed)
   Q_PROPERTY(QString stats_bbcode READ stats_bbcode NOTIFY stats_changed)
   Q_PROPERTY(QString stats_markup READ stats_markup NOTIFY stats_changed)
   Q_PROPERTY(QVariantList stars READ stars NOTIFY stars_changed)
@@ -58,15 +62,20 @@ class PastLivesScreen : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList star_alphas READ star_alphas NOTIFY entry_changed)
   Q_PROPERTY(QString GOLD READ gold CONSTANT)
   Q_PROPERTY(QString WARM_WHITE READ warm_white CONSTANT)
-  // The star band lies between these two items of the layout (the statistics and the review button).
-  Q_PROPERTY(QQuickItem* band_top_item MEMBER _band_top_item NOTIFY band_items_changed)
-  Q_PROPERTY(QQuickItem* band_bottom_item MEMBER _band_bottom_item NOTIFY band_items_changed)
+  // The star band lies between the foot of the statistics and the top of the review button, in the page's
+  // frame (-1 while the layout has not said).
+  Q_PROPERTY(double band_top_edge MEMBER _band_top_edge NOTIFY band_edges_changed)
+  Q_PROPERTY(double band_bottom_edge MEMBER _band_bottom_edge NOTIFY band_edges_changed)
+  // The gallery, null until its button is first pressed; then kept while the screen lives.
+  Q_PROPERTY(xianlu::EndingGalleryOverlayBase* gallery READ gallery NOTIFY gallery_changed)
 
  public:
   explicit PastLivesScreen(QObject* parent = nullptr);
 
-  QQuickItem* page() const { return _page; }
-  void set_page(QQuickItem* page);
+  double page_width() const { return _page_width; }
+  double page_height() const { return _page_height; }
+  void set_page_width(double width);
+  void set_page_height(double height);
 
   QString stats_bbcode() const { return _stats; }
   QString stats_markup() const;
@@ -117,7 +126,7 @@ class PastLivesScreen : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void _delete_entry(const QString& id);
   // Opens one archived life on the ending screen; false for an empty record.
   Q_INVOKABLE bool open_entry(const QVariantMap& entry);
-  Q_INVOKABLE xianlu::EndingGalleryOverlayBase* gallery() const { return _gallery; }
+  xianlu::EndingGalleryOverlayBase* gallery() const { return _gallery; }
   // A back key with no modal open.
   void _on_back_key();
 
@@ -132,13 +141,14 @@ class PastLivesScreen : public QObject, public QQmlParserStatus {
   void list_scroll_to_top();
   void delete_changed();
   void entry_changed();
-  void band_items_changed();
+  void band_edges_changed();
   void page_changed();
+  void gallery_changed();
   // The ambience layer takes this faction ("" hides it).
   void fx_faction_applied(const QString& faction);
 
  protected:
-  void classBegin() override {}
+  void classBegin() override { _creating = true; }
   void componentComplete() override;
 
  private:
@@ -149,8 +159,7 @@ class PastLivesScreen : public QObject, public QQmlParserStatus {
     StarField::Point base;
     StarField::Drift drift;
   };
-  bool on_screen() const { return _page && _page->window(); }
-  double page_width() const { return _page ? _page->width() : 0; }
+  bool on_screen() const { return _on_display; }
   void on_page_resized();
   // The band between the statistics and the review button (the reference one off screen).
   void measure_band(double& band_top, double& band_bottom) const;
@@ -190,10 +199,12 @@ class PastLivesScreen : public QObject, public QQmlParserStatus {
   bool _laid_out_on_screen = false;
   std::size_t _entry_star_count = 0;  // stars made after the entry show at once
   QPointer<EndingGalleryOverlayBase> _gallery;
-  QPointer<QQuickItem> _band_top_item, _band_bottom_item;
-  QPointer<QQuickItem> _page;
-  ParentSizeWatch _page_watch;
+  double _band_top_edge = -1, _band_bottom_edge = -1;
+  double _page_width = 0, _page_height = 0;
+  bool _on_display = false;
+  bool _page_visible = false;
   bool _relayout_queued = false;
+  bool _creating = false;  // the layout's first values are no resize
 };
 
 }  // namespace xianlu

@@ -49,7 +49,6 @@ void MainUI::_connect_settings_signals() {
     });
   }
   _build_settings_version_row();
-  if (_page) AppContext::instance()->bind_tree_ui_sfx(_page);
 }
 
 void MainUI::_build_settings_version_row() {}

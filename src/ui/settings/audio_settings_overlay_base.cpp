@@ -36,7 +36,6 @@ void AudioSettingsOverlayBase::componentComplete() {
   if (!s) return;
   _state_link = s->cloud_save_service().state_changed.connect([this](const std::string&) { Q_EMIT changed(); });
   _summary_link = s->cloud_save_service().cloud_summary_updated.connect([this] { Q_EMIT changed(); });
-  if (AppContext* ctx = AppContext::instance(); ctx && _page) ctx->bind_tree_ui_sfx(_page);
 }
 
 void AudioSettingsOverlayBase::update() {

@@ -6,9 +6,7 @@
 // `page` (for the click sounds) and its width as `room_width`.
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,7 +18,6 @@ class AudioSettingsOverlayBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(double room_width MEMBER _room_width NOTIFY changed)
   Q_PROPERTY(bool panel_visible READ panel_visible NOTIFY changed)
   Q_PROPERTY(bool cloud_row_visible READ cloud_row_visible NOTIFY changed)
@@ -65,7 +62,6 @@ class AudioSettingsOverlayBase : public QObject, public QQmlParserStatus {
   void changed();
   // The final dialog opened (its guard starts).
   void final_opened();
-  void page_changed();
 
  protected:
   void classBegin() override {}
@@ -82,7 +78,6 @@ class AudioSettingsOverlayBase : public QObject, public QQmlParserStatus {
   QString _wipe_message;
   double _room_width = 0.0;
   bool _modal = false;
-  QPointer<QQuickItem> _page;
   std::uint64_t _state_link = 0, _summary_link = 0;
 };
 

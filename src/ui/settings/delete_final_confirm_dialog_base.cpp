@@ -11,12 +11,7 @@ DeleteFinalConfirmDialogBase::~DeleteFinalConfirmDialogBase() {
   if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_token);
 }
 
-void DeleteFinalConfirmDialogBase::componentComplete() {
-  if (AppContext* ctx = AppContext::instance()) {
-    if (_page) ctx->bind_tree_ui_sfx(_page);
-  }
-  arm_after_guard();
-}
+void DeleteFinalConfirmDialogBase::componentComplete() { arm_after_guard(); }
 
 void DeleteFinalConfirmDialogBase::arm_after_guard() {
   AppContext* ctx = AppContext::instance();

@@ -54,7 +54,6 @@ void CharacterSetup::componentComplete() {
   _yize_unseen = app->services().game_state().yize().has_unseen_yize();
   build_selector(QStringLiteral("origin"));
   build_selector(QStringLiteral("talent"));
-  app->bind_tree_ui_sfx(_page);
   _refund_notice->try_show();  // a refund notice the title did not show
   _built_at = app->clock()->now();
   _tick = connect(app->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });

@@ -132,8 +132,6 @@ void CharacterSetup::build_selector(const QString& category) {
       cells.push_back(_widgets->possession_cell(q(key)));
   }
   model->set_cells(std::move(cells));
-  // The new cells' buttons click.
-  AppContext::instance()->bind_tree_ui_sfx(_page);
 }
 
 void CharacterSetup::press_cell(const QString& category, int row) {

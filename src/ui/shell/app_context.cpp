@@ -5,7 +5,6 @@
 
 #include "services/audio/audio_manager.h"
 #include "services/services.h"
-#include "shell/quick_node_tree.h"
 
 namespace xianlu {
 
@@ -38,13 +37,12 @@ void AppContext::configure_engine(QQmlEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
-void AppContext::bind_tree_ui_sfx(QQuickItem* root) {
-  if (!root) return;
-  QuickNodeTree tree;
-  _services.audio_manager().bind_tree_ui_sfx(tree, root);
+void AppContext::play_sfx(const QString& id) {
+  _services.audio_manager().play_sfx(id.toStdString());
+  Q_EMIT sfx_requested(id);
 }
 
-void AppContext::play_sfx(const QString& id) { _services.audio_manager().play_sfx(id.toStdString()); }
+void AppContext::play_click() { play_sfx(QStringLiteral("button_click")); }
 
 void AppContext::start_frames() {
   if (_clock.is_realtime()) return;

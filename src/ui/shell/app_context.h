@@ -5,7 +5,6 @@
 // `AppContext`, C++ screens through AppContext::instance().
 
 #include <QObject>
-#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -48,14 +47,18 @@ class AppContext : public QObject {
   UiClock* clock() { return &_clock; }
   InputDispatcher* input() { return &_input; }
 
-  // The click sound on every button under `root`, once per button (the sound
-  // service's rule); buttons with `audio_sfx_skip: true` keep quiet.
-  Q_INVOKABLE void bind_tree_ui_sfx(QQuickItem* root);
   Q_INVOKABLE void play_sfx(const QString& id);
+  // The click of a pressed button: the kit's buttons call it from their own
+  // press (one with `click_sound: false` keeps quiet).
+  Q_INVOKABLE void play_click();
 
   // The app's frame loop: the clock follows real time and the services run
   // their per-frame work. Tests leave it off and step the clock.
   void start_frames();
+
+ Q_SIGNALS:
+  // Every sound asked for through the context, played or not (muted, no display): what tests hear.
+  void sfx_requested(const QString& id);
 
  private:
   Services& _services;

@@ -69,8 +69,6 @@ void StartScreen::componentComplete() {
     _show_title_immediately();
   else
     _prepare_entry_animation();
-  // Every button present gets its click.
-  ctx->bind_tree_ui_sfx(_page);
   if (_login_panel)
     logf("[GateBar] built child_count=%d", static_cast<std::int64_t>(_login_panel->childItems().size()));
   _log_taptap_ui_state("deferred");

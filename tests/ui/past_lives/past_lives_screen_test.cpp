@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngine>
@@ -215,12 +216,27 @@ TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   EXPECT_EQ(test::field(tiles, gone, "life_tooltip").toString(), "该世已湮于岁月");
   EXPECT_TRUE(test::field(tiles, gone, "art_enabled").toBool());
   EXPECT_EQ(test::field(tiles, gone, "index").toInt(), gone);
-  QQuickItem* viewer = gallery()->open_art(gone);
+  // The viewer stands over the gallery while its art is open; its back button removes it.
+  ASSERT_TRUE(gallery()->open_art(gone));
+  test::process_events();
+  QPointer<QQuickItem> viewer = test::visual_child(window->root(), "EndingArtViewer");
   ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->width(), 720);
   auto* v = viewer->property("model").value<EndingArtViewerBase*>();
   ASSERT_NE(v, nullptr);
   EXPECT_GE(v->pager().size(), 5);
   v->close();
+  EXPECT_FALSE(gallery()->art_open());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(viewer.isNull());
+  int locked = -1;
+  for (int i = 0; i < tiles.rowCount(); ++i)
+    if (!test::field(tiles, i, "art_enabled").toBool()) locked = i;
+  ASSERT_GE(locked, 0);
+  EXPECT_FALSE(gallery()->open_art(locked)) << "a tile without art opens nothing";
+  EXPECT_FALSE(gallery()->open_art(tiles.rowCount()));
+  EXPECT_FALSE(gallery()->art_open());
 
   // Thumbnails fill over frames into the tiles' role, which the tiles' holders
   // paint; closing drops what is pending.

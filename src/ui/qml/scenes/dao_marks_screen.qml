@@ -385,6 +385,7 @@ Item {
                                     id: pill
                                     required property var modelData
                                     objectName: "FilterPill_" + pill.modelData.points
+                                    onPressed: AppContext.play_click()
                                     flat: true
                                     padding: 2
                                     leftPadding: 4

@@ -80,6 +80,7 @@ Item {
     }
     component ScreenButton: Basic.Button {
         id: b
+        onPressed: AppContext.play_click()
         property color tone: ending_page.ink
         implicitHeight: 72
         font.family: UiFonts.body_family
@@ -359,6 +360,7 @@ Item {
                             Basic.Button {
                                 id: bioTab; required property int index; required property string modelData
                                 objectName: "BioTab" + index
+                                onPressed: AppContext.play_click()
                                 text: modelData
                                 height: 52; width: 96
                                 font.family: UiFonts.body_family; font.pixelSize: 22
@@ -604,6 +606,7 @@ Item {
                 }
                 Basic.Button {
                     objectName: "SandDoubleClaimButton"
+                    onPressed: AppContext.play_click()
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 392; height: 98
                     visible: screen.double_visible

@@ -5,8 +5,8 @@ import Xianlu
 
 // The past lives: lifetime statistics, the stars of the best lives over the
 // faction's background and ambience, and the bar of review, gallery and a
-// random life; the list of every archived life opens over it. The page binds
-// to its view-model `model`.
+// random life; the list of every archived life and the gallery open over it.
+// The page binds to its view-model `model`.
 Item {
     id: past_lives_page
     objectName: "PastLivesScreen"
@@ -15,9 +15,12 @@ Item {
 
     PastLivesScreen {
         id: screen
-        page: past_lives_page
-        band_top_item: stats
-        band_bottom_item: review_button
+        page_width: past_lives_page.width
+        page_height: past_lives_page.height
+        on_display: past_lives_page.Window.window !== null
+        page_visible: past_lives_page.visible
+        band_top_edge: stats.y + Math.max(stats.contentHeight, stats.height)
+        band_bottom_edge: bottom_bar.y + action_row.y + review_button.y
     }
 
     readonly property color gold: screen.GOLD
@@ -106,7 +109,6 @@ Item {
     Text {
         id: stats
         objectName: "StatsText"
-        property real content_height: contentHeight
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: title_stack.bottom
         anchors.topMargin: Math.max(20, past_lives_page.height * 0.03)
@@ -303,6 +305,7 @@ Item {
                             AbstractButton {
                                 id: delete_button
                                 objectName: "DeleteButton"
+                                onPressed: AppContext.play_click()
                                 width: 64
                                 height: 72
                                 background: null
@@ -399,6 +402,16 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The gallery, made on its button's first press and kept, hidden, once
+    // closed (a Repeater: Qt 6.4's Loader does not make a bound component).
+    Repeater {
+        model: screen.gallery !== null ? 1 : 0
+        delegate: EndingGalleryOverlay {
+            z: 60
+            model: screen.gallery
         }
     }
 

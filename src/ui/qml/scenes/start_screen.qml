@@ -42,6 +42,7 @@ Item {
     // state its own box and text colour.
     component InkEntry: Basic.Button {
         id: ink_entry
+        onPressed: AppContext.play_click()
         property int size: 22
         readonly property var looks: ({
             normal: UiStyleFactory.bordered_flat("#F6F0E2", "#3E3026", 2, 6),
@@ -79,6 +80,7 @@ Item {
         spacing: 6
         Button {
             id: iconButton
+            onPressed: AppContext.play_click()
             width: 76; height: 76
             anchors.horizontalCenter: parent.horizontalCenter
             opacity: down ? 0.84 : (hovered ? 1.0 : 0.94)

@@ -12,7 +12,6 @@ Item {
 
     AudioSettingsOverlayBase {
         id: overlay
-        page: root_overlay
         room_width: root_overlay.width
     }
 
@@ -25,6 +24,7 @@ Item {
     Button {
         id: settingsButton
         objectName: "AudioSettingsButton"
+        onPressed: AppContext.play_click()
         width: 64; height: 64
         anchors.right: parent.right; anchors.top: parent.top
         anchors.margins: 20

@@ -14,7 +14,6 @@ Item {
 
     CloudConflictDialogBase {
         id: dialog
-        page: root_dialog
         mode: root_dialog.mode
         onClosed: root_dialog.closed()
     }

@@ -14,7 +14,6 @@ Item {
 
     CloudSaveOverlayBase {
         id: panel
-        page: root_panel
         onClose_requested: root_panel.closed()
     }
 

@@ -84,6 +84,7 @@ Item {
     }
     Button {
         objectName: "TouchButton"
+        onPressed: AppContext.play_click()
         anchors.fill: parent
         focusPolicy: Qt.NoFocus
         hoverEnabled: true

@@ -20,7 +20,6 @@ Item {
 
     DaohenBoardModel {
         id: board
-        page: board_page
         onClosed: board_page.closed()
     }
 

@@ -4,7 +4,7 @@ import Xianlu
 
 // Full-screen art one page at a time; a press outside the buttons shows or
 // hides the back button, the pager and the lock texts, over its view-model
-// `model`.
+// `model`. Its back button emits `closed`; its holder removes it.
 Item {
     id: viewer_page
     objectName: "EndingArtViewer"
@@ -12,10 +12,11 @@ Item {
     property alias pages: viewer.pages
     property alias start_index: viewer.start_index
     readonly property EndingArtViewerBase model: viewer
+    signal closed()
 
     EndingArtViewerBase {
         id: viewer
-        page: viewer_page
+        onClosed: viewer_page.closed()
     }
 
     readonly property color gold: UiTheme.tones.gold

@@ -5,8 +5,8 @@ import Xianlu
 
 // The gallery of every ending type over the past lives: pills by category,
 // a grid of unlocked tiles (thumbnail, title, "那一世" and "图鉴") and locked
-// ones, and the way back, over the view-model `model` the screen hands in.
-// Closing only hides it.
+// ones, and the way back, over the view-model `model` the screen hands in;
+// a tile's art opens in the viewer over it. Closing only hides it.
 Item {
     id: gallery_page
     objectName: "EndingGalleryOverlay"
@@ -21,6 +21,7 @@ Item {
     Binding { target: gallery_page.model; property: "view_height"; value: grid_scroll.height }
     Binding { target: gallery_page.model; property: "grid_columns"; value: grid.columns }
     Binding { target: gallery_page.model; property: "row_pitch"; value: gallery_page.model.tile_height + grid.spacing }
+    Binding { target: gallery_page.model; property: "page_width"; value: gallery_page.width }
 
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: function(w) { w.accepted = true } }
     Rectangle { anchors.fill: parent; color: "#070A12" }
@@ -72,6 +73,7 @@ Item {
                     required property var modelData
                     id: pill
                     objectName: "Pill_" + modelData.id
+                    onPressed: AppContext.play_click()
                     height: Math.max(56, label.implicitHeight)
                     width: label.implicitWidth + 8
                     focusPolicy: Qt.NoFocus
@@ -187,6 +189,7 @@ Item {
                                 required property var modelData
                                 required property int index
                                 objectName: modelData.name
+                                onPressed: AppContext.play_click()
                                 text: modelData.text
                                 enabled: modelData.on
                                 hoverEnabled: true
@@ -252,5 +255,16 @@ Item {
         skin: "cloud"
         onClicked: gallery_page.model.close()
         KitToolTip { shown: host_hovered; text: "返回前世回顾"; delay: 500 }
+    }
+
+    // A tile's art, full screen; its back button removes it.
+    Repeater {
+        model: gallery_page.model.art_open ? 1 : 0
+        delegate: EndingArtViewer {
+            z: 120
+            pages: gallery_page.model.art_pages
+            start_index: 0
+            onClosed: gallery_page.model.close_art()
+        }
     }
 }

@@ -8,6 +8,9 @@ import Xianlu
 // least size floored at the variation's height, and shows the pointing hand.
 Basic.Button {
     id: control
+    // A press clicks; `click_sound: false` keeps one quiet.
+    property bool click_sound: true
+    onPressed: if (click_sound) AppContext.play_click()
     property string metric: ""
     property size least_size: UiButtonMetrics.least_size_of(metric)
     property string theme_variation: metric || "DialogButton"

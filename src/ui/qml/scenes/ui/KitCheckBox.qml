@@ -5,6 +5,9 @@ import Xianlu
 // A check box in the theme's colours with a box a thumb can hit.
 Basic.CheckBox {
     id: control
+    // A press clicks; `click_sound: false` keeps one quiet.
+    property bool click_sound: true
+    onPressed: if (click_sound) AppContext.play_click()
     readonly property color accent: UiTheme.colors.accent
     readonly property color text_color: UiTheme.colors.primary_text
     font.family: UiFonts.body_family

@@ -6,6 +6,9 @@ import Xianlu
 // pointing hand. The glyph is loaded at twice the button's size to stay sharp.
 Button {
     id: control
+    // A press clicks; `click_sound: false` keeps one quiet.
+    property bool click_sound: true
+    onPressed: if (click_sound) AppContext.play_click()
     property string tip: "关闭"
     property size glyph_size: Qt.size(144, 144)
     width: 72; height: 72

@@ -6,6 +6,9 @@ import Xianlu
 // colour when off; a thumb-sized track so a phone can hit it.
 Basic.Switch {
     id: control
+    // A press clicks; `click_sound: false` keeps one quiet.
+    property bool click_sound: true
+    onPressed: if (click_sound) AppContext.play_click()
     readonly property color accent: UiTheme.colors.accent
     readonly property color muted: UiTheme.colors.secondary_text
     readonly property color ground: UiTheme.colors.background

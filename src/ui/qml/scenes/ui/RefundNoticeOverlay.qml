@@ -16,7 +16,6 @@ Item {
         id: loader
         anchors.fill: parent
         active: host.notice.shown
-        onLoaded: AppContext.bind_tree_ui_sfx(loader.item as Item)
         sourceComponent: Rectangle {
             id: overlay
             objectName: "RefundNoticeOverlay"

@@ -103,6 +103,7 @@ Item {
     // Qt 6.4's lint takes an outer id inside a component for unqualified.
     component PanelButton: Button {
         id: pb
+        onPressed: AppContext.play_click()
         height: 64
         font.family: UiFonts.body_family
         font.pixelSize: 24
@@ -120,6 +121,7 @@ Item {
     Button {
         id: gear
         objectName: "SettingsButton"
+        onPressed: AppContext.play_click()
         x: content.width - width - 24
         y: 22
         width: 56
@@ -133,6 +135,7 @@ Item {
     Button {
         id: daoMarkButton
         objectName: "DaoMarkButton"
+        onPressed: AppContext.play_click()
         x: content.width - width - 24 - 56 - 16
         y: 22
         width: 56

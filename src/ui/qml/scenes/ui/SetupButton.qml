@@ -5,6 +5,9 @@ import Xianlu
 // A framed text button of the setup screen.
 Button {
     id: button
+    // A press clicks; `click_sound: false` keeps one quiet.
+    property bool click_sound: true
+    onPressed: if (click_sound) AppContext.play_click()
     property string tip
     property int font_px: 24
     property bool gold: false

@@ -5,6 +5,9 @@ import Xianlu
 // A selector cell the setup widget factory fills: icon, name and state line.
 Button {
     id: cell
+    // A press clicks; `click_sound: false` keeps one quiet.
+    property bool click_sound: true
+    onPressed: if (click_sound) AppContext.play_click()
     objectName: "IconCell"
     property string name_text
     property color name_color: UiTheme.tones.setup_text
