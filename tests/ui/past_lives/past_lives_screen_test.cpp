@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <chrono>
 #include <filesystem>
@@ -257,6 +258,38 @@ TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   screen()._on_gallery_pressed();
   EXPECT_EQ(gallery(), first.data()) << "hidden, not freed";
   gallery()->close();
+}
+
+// The buttons click from their own press: the bar's, a list row's made when
+// the list opened, and the gallery's made when it first showed.
+TEST_F(PastLives, TheListRowsAndTheGalleryClickAsTheBarDoes) {
+  ASSERT_TRUE(test::seed_past_lives(saves, test::seven_star_lives()));
+  open();
+  app.context.clock()->advance(1.5);
+  QSignalSpy sounds(&app.context, &AppContext::sfx_requested);
+  auto press = [&](const char* name, QQuickItem* under = nullptr) {
+    QQuickItem* item = test::visual_child(under ? under : window->root(), QString::fromLatin1(name));
+    if (!item) return QStringList{QStringLiteral("no ") + QString::fromLatin1(name)};
+    sounds.clear();
+    const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window->window(), Qt::LeftButton, {}, p.toPoint());
+    test::process_events();
+    QStringList heard;
+    for (const QList<QVariant>& s : sounds) heard << s.at(0).toString();
+    return heard;
+  };
+  EXPECT_EQ(press("ReviewButton"), (QStringList{"button_click", "panel_open"}));
+  EXPECT_EQ(press("DeleteButton", test::visual_child(window->root(), "ListRow_0")), QStringList{"button_click"});
+  EXPECT_TRUE(screen().delete_confirm_visible());
+  EXPECT_EQ(press("DeleteCancelButton"), QStringList{"button_click"});
+  EXPECT_EQ(press("CloseListButton"), QStringList{"button_click"});
+  EXPECT_EQ(press("GalleryButton"), (QStringList{"button_click", "panel_open"}));
+  ASSERT_NE(gallery(), nullptr);
+  EXPECT_EQ(press("Pill_ascend"), QStringList{"button_click"});
+  EXPECT_EQ(gallery()->category(), "ascend");
+  EXPECT_EQ(press("ArtLink", test::visual_child(window->root(), "Tile_ascended")),
+            (QStringList{"button_click", "panel_open"}));
+  EXPECT_TRUE(gallery()->art_open());
 }
 
 // Opening the gallery on 30 archived lives, with a cold and then a warm cache:
