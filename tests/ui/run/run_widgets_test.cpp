@@ -181,10 +181,11 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
 
   pill->toggle_tooltip(QPointF(710, 100));
   test::process_events();
-  QQuickItem* popup = pill->tooltip_popup();
+  auto* popup = pill->findChild<QQuickItem*>("TagPillTouchTooltip");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->objectName(), QStringLiteral("TagPillTouchTooltip"));
   EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->parentItem(), placed.window.window().contentItem()) << "on the window, above the row";
+  EXPECT_GT(popup->width(), 0);
   EXPECT_LT(popup->x() + popup->width(), 710);
   EXPECT_LE(popup->x() + popup->width(), 720 - 16);
   EXPECT_GE(popup->x(), 16);
@@ -237,7 +238,8 @@ TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
   // Rebuilding the row closes an open tooltip at once.
   tap(w, centre(pills[0]));
   ASSERT_TRUE(pills[0]->tooltip_open());
-  QPointer<QQuickItem> popup = pills[0]->tooltip_popup();
+  QPointer<QQuickItem> popup = pills[0]->findChild<QQuickItem*>("TagPillTouchTooltip");
+  ASSERT_TRUE(popup && popup->isVisible());
   row->setup(QStringLiteral("另一行"));
   test::process_events();
   EXPECT_TRUE(popup.isNull() || !popup->isVisible());

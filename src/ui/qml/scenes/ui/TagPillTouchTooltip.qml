@@ -1,8 +1,8 @@
 import QtQuick
 import Xianlu
 
-// The tap tooltip of a tag pill: a dark framed box of wrapped text, placed on
-// the window's root by the pill that opened it.
+// The tap tooltip of a tag pill: a dark framed box of wrapped text, which
+// the pill's layout lays on the window's viewport while it is open.
 Item {
     id: tip
     property string text: ""
