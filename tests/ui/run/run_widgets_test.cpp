@@ -189,10 +189,26 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   EXPECT_LT(popup->x() + popup->width(), 710);
   EXPECT_LE(popup->x() + popup->width(), 720 - 16);
   EXPECT_GE(popup->x(), 16);
+  const double short_width = popup->width();
+  EXPECT_LT(short_width, 200) << "a short tip's box hugs its one line";
   // Three seconds on the clock close it.
   app.context.clock()->advance(3.0);
   test::process_events();
   EXPECT_FALSE(pill->tooltip_open());
+
+  // A long tip wraps at 260 px, its box no wider, after a tap near the left edge.
+  TagPill* wordy = make_pill(part_of(slot, "get_chips_flow"), QStringLiteral("旁支"),
+                             {{"tooltip", "命格 · 嫡庶压迫\n旁支出身，处处要让嫡系三分，这口气一直憋在心里，憋到满头白发也没散。"}});
+  ASSERT_NE(wordy, nullptr);
+  wordy->toggle_tooltip(QPointF(30, 100));
+  test::process_events();
+  auto* long_popup = wordy->findChild<QQuickItem*>("TagPillTouchTooltip");
+  ASSERT_TRUE(long_popup && long_popup->isVisible());
+  EXPECT_LE(long_popup->width(), 260 + 20);
+  EXPECT_GT(long_popup->width(), short_width);
+  EXPECT_GT(long_popup->height(), 3 * 20) << "wrapped to several lines";
+  EXPECT_DOUBLE_EQ(long_popup->x(), 30 + 8);
+  wordy->close_tooltip();
 
   TagPill* action = make_pill(part_of(slot, "get_chips_flow"), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
   ASSERT_NE(action, nullptr);
