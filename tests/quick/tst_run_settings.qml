@@ -3,8 +3,9 @@ import QtTest
 import Xianlu
 
 // The run screen's gear as a player uses it: the panel opens and closes, its
-// cloud row reads the cloud state and opens the cloud-save panel over it, and
-// a tap while the panel is open does not hurry the log.
+// cloud row reads the cloud state and opens the cloud-save panel over it,
+// deleting all data asks twice, and a tap while the panel is open does not
+// hurry the log.
 Item {
     id: root
     width: 720
@@ -67,6 +68,40 @@ Item {
             mouseClick(findChild(screen, "SettingsCloseButton"))
             verify(!overlay.visible)
             verify(findChild(screen, "SettingsVersionLabel").text.startsWith("版本 "))
+        }
+
+        // 删除全部数据 asks twice: the final dialog holds its buttons back half a
+        // second, 再想想 goes back to the first question, and 确认删除 wipes
+        // everything and leaves for the title.
+        function test_deleting_all_data_asks_twice() {
+            const shell = createTemporaryObject(shell_component, root)
+            tryCompare(AppContext.router, "current_path", "scenes/main")
+            const screen = shell.screen
+            screen.model._on_settings_pressed()
+            waitForRendering(shell)
+            mouseClick(findChild(screen, "SettingsDeleteButton"))
+            const dialog = findChild(screen, "SettingsDeleteSaveDialog")
+            verify(dialog.visible)
+            compare(findChild(screen, "DeleteFinalConfirmDialog"), null, "made only when asked")
+            mouseClick(findChild(dialog, "ConfirmButton"))
+            const back = findChild(screen, "FinalBackButton")
+            verify(back !== null)
+            verify(!back.enabled)
+            AppContext.clock.advance(0.5)
+            verify(back.enabled)
+            mouseClick(back)
+            wait(0)
+            compare(findChild(screen, "DeleteFinalConfirmDialog"), null)
+            verify(dialog.visible, "back to the first question")
+
+            mouseClick(findChild(dialog, "ConfirmButton"))
+            const confirm = findChild(screen, "FinalConfirmButton")
+            verify(!confirm.enabled, "the guard starts again")
+            mouseClick(confirm)
+            verify(findChild(screen, "DeleteFinalConfirmDialog") !== null, "an early press deletes nothing")
+            AppContext.clock.advance(0.5)
+            mouseClick(confirm)
+            tryCompare(AppContext.router, "current_path", "scenes/start_screen")
         }
 
         // A fresh run screen whose first card is typing; its log and the card's body.

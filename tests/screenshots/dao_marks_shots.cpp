@@ -5,6 +5,7 @@
 
 #include "meta/dao_marks_screen.h"
 #include "meta/daomark_compensation_popup.h"
+#include "title/start_screen.h"
 #include "platform/leaderboard_score_codec.h"
 #include "platform/leaderboard_service.h"
 #include "services/services.h"
@@ -68,8 +69,9 @@ XIANLU_SCREENSHOT(dao_marks_compensation) {
   stage.advance(2.5);
   xianlu::Json nodes = xianlu::Json::array();
   for (std::size_t i = 0; i < 3; ++i) nodes.push_back(xianlu::Json{{"id", rich.lit_ids[i]}});
-  xianlu::DaomarkCompensationPopup::show_payload(
-      stage.screen(), xianlu::Json{{"nodes", nodes}, {"granted_points", 45}, {"to_progress", 97}, {"scan_generations", 2}});
+  if (auto* title = stage.screen_model<xianlu::StartScreen>())
+    title->compensation()->show_payload(
+        xianlu::Json{{"nodes", nodes}, {"granted_points", 45}, {"to_progress", 97}, {"scan_generations", 2}});
   stage.advance(0.1);
 }
 

@@ -55,9 +55,8 @@ void AboutScreen::_on_back_key() {
   if (!_page || !_page->window() || !_page->isVisible()) return;
   if (!_popup.isEmpty()) {
     _on_redeem_close_pressed();
-  } else if (_changelog && _changelog->isVisible()) {
-    ChangelogPopupItem::close_popup(_changelog);
-    _changelog = nullptr;
+  } else if (_changelog_open) {
+    _on_changelog_closed();
   } else {
     _on_return_pressed();
   }
@@ -117,11 +116,20 @@ void AboutScreen::_on_diagnostics_copy_pressed() {
 }
 
 void AboutScreen::_on_changelog_pressed() {
-  _changelog = ChangelogPopupItem::show_popup(_page);
+  ChangelogPopupItem::mark_read();
   if (_changelog_dot) {
     _changelog_dot = false;
     Q_EMIT changelog_dot_changed();
   }
+  if (_changelog_open) return;
+  _changelog_open = true;
+  Q_EMIT changelog_open_changed();
+}
+
+void AboutScreen::_on_changelog_closed() {
+  if (!_changelog_open) return;
+  _changelog_open = false;
+  Q_EMIT changelog_open_changed();
 }
 
 void AboutScreen::_on_return_pressed() {

@@ -3,8 +3,9 @@
 // (group number, diagnostics report) with their 1.4 s captions on the UI
 // clock, the changelog with its red dot, the sand redeem popup and, behind
 // five taps on the version line, the grant popup. Not an item: the layout
-// owns every item and hands its page over as `page`, which the update log
-// covers and the click sounds bind to. Redeem codes never leave the save facade.
+// owns every item (the update log too, shown while `changelog_open`) and
+// hands its page over as `page`, which the click sounds bind to. Redeem codes
+// never leave the save facade.
 
 #include <QColor>
 #include <QPointer>
@@ -44,6 +45,7 @@ class AboutScreen : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QColor redeem_result_color READ redeem_result_color NOTIFY redeem_changed)
   Q_PROPERTY(bool redeem_result_gold READ redeem_result_gold NOTIFY redeem_changed)
   Q_PROPERTY(bool changelog_dot READ changelog_dot NOTIFY changelog_dot_changed)
+  Q_PROPERTY(bool changelog_open READ changelog_open NOTIFY changelog_open_changed)
 
  public:
   explicit AboutScreen(QObject* parent = nullptr);
@@ -69,12 +71,16 @@ class AboutScreen : public QObject, public QQmlParserStatus {
   QColor redeem_result_color() const { return _result_color; }
   bool redeem_result_gold() const { return _result_gold; }
   bool changelog_dot() const { return _changelog_dot; }
+  bool changelog_open() const { return _changelog_open; }
 
   Q_INVOKABLE void _on_return_pressed();
   Q_INVOKABLE void _on_qq_group_pressed();
   Q_INVOKABLE void _on_diagnostics_copy_pressed();
   Q_INVOKABLE void _on_claim_sand_pressed();
+  // Opens the update log, its news read at once.
   Q_INVOKABLE void _on_changelog_pressed();
+  // Its "知道了", a tap on its veil or a back key.
+  Q_INVOKABLE void _on_changelog_closed();
   Q_INVOKABLE void _on_redeem_code_pressed();
   Q_INVOKABLE void _on_version_tapped();
   Q_INVOKABLE void _on_redeem_submitted(const QString& code);
@@ -90,6 +96,7 @@ class AboutScreen : public QObject, public QQmlParserStatus {
   void claim_changed();
   void redeem_changed();
   void changelog_dot_changed();
+  void changelog_open_changed();
   void page_changed();
 
  protected:
@@ -118,7 +125,7 @@ class AboutScreen : public QObject, public QQmlParserStatus {
   AboutRules::VersionTapCounter _taps;
   // The changelog button carries a red dot until the news is read; the layout draws it.
   bool _changelog_dot = false;
-  QPointer<QQuickItem> _changelog;
+  bool _changelog_open = false;
   QPointer<QQuickItem> _page;
 };
 

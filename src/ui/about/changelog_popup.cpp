@@ -1,9 +1,5 @@
 #include "about/changelog_popup.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-
 #include "economy/sand_economy.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/services.h"
@@ -36,33 +32,8 @@ bool ChangelogPopupItem::has_unseen_update() {
   return s && ChangelogPopup::has_unseen_update(*s);
 }
 
-QQuickItem* ChangelogPopupItem::show_popup(QQuickItem* host) {
-  if (!host) return nullptr;
-  // Read first: a failed build of the layer still clears the dots.
+void ChangelogPopupItem::mark_read() {
   if (SaveManager* s = saves()) s->mark_changelog_seen(ChangelogPopup::latest_version());
-  QQmlEngine* engine = qmlEngine(host);
-  if (!engine) return nullptr;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/ChangelogOverlay.qml")));
-  QObject* made = component.beginCreate(qmlContext(host));
-  auto* layer = qobject_cast<QQuickItem*>(made);
-  if (!layer) {
-    delete made;
-    qWarning("ChangelogPopup: %s", qPrintable(component.errorString()));
-    return nullptr;
-  }
-  layer->setParentItem(host);
-  layer->setParent(host);
-  layer->setObjectName(QStringLiteral("ChangelogOverlay"));
-  layer->setZ(90);
-  component.completeCreate();
-  return layer;
-}
-
-void ChangelogPopupItem::close_popup(QQuickItem* layer) {
-  if (!layer) return;
-  layer->setVisible(false);
-  layer->setParentItem(nullptr);
-  layer->deleteLater();
 }
 
 QVariantList ChangelogPopupItem::entries() {

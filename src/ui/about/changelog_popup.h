@@ -1,11 +1,10 @@
 #pragma once
 // The release notes popup as QML sees it (`ChangelogPopup`): whether the
-// newest notes are unread, `show_popup` over a host screen (marking them
-// read first), the table as records, the update sand claim and the widths
-// its bullet texts wrap for. No instance state: the layer belongs to the host.
+// newest notes are unread, marking them read, the table as records, the
+// update sand claim and the widths its bullet texts wrap for. No instance
+// state: the about screen declares the layer and says when it is open.
 
 #include <QColor>
-#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -51,10 +50,8 @@ class ChangelogPopupItem : public QObject {
 
   Q_INVOKABLE static QString latest_version();
   Q_INVOKABLE static bool has_unseen_update();
-  // Marks the newest version read, then lays the popup over the host; null when there is no host.
-  Q_INVOKABLE static QQuickItem* show_popup(QQuickItem* host);
-  // Removes a layer that show_popup made.
-  Q_INVOKABLE static void close_popup(QQuickItem* layer);
+  // Marks the newest version read.
+  static void mark_read();
   // The table: {version, title, date, notice, sections: [{header, items: [text]}]}.
   Q_INVOKABLE static QVariantList entries();
   Q_INVOKABLE static bool claim_offered();

@@ -1,11 +1,6 @@
 #include "tag_pill.h"
 
 #include <QMouseEvent>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTimer>
 
 #include <cmath>
 
@@ -28,17 +23,10 @@ Json options_record(QVariantMap options) {
 
 TextMeasurer tag_measurer() { return font_measurer(TagPill::tag_font_family()); }
 
-// Every tooltip of any pill that stands on the window's root.
-void remove_open_tooltips(QQuickWindow* window) {
-  if (!window) return;
-  QQuickItem* root = window->contentItem();
-  if (DesignViewport* viewport = DesignViewport::in_window(window)) root = viewport;
-  for (QQuickItem* child : root->childItems()) {
-    if (child->objectName() != QLatin1String(TagPill::TOOLTIP_NAME)) continue;
-    child->setVisible(false);
-    child->setParentItem(nullptr);
-    child->deleteLater();
-  }
+// The one pill whose tooltip is open: opening another closes it.
+QPointer<TagPill>& open_pill() {
+  static QPointer<TagPill> pill;
+  return pill;
 }
 
 }  // namespace
@@ -49,7 +37,10 @@ TagPill::TagPill(QQuickItem* parent) : QQuickItem(parent) {
   _look = TagPillStyle::resolve("", Json::object(), tag_measurer());
 }
 
-TagPill::~TagPill() { close_tooltip(); }
+// Nothing is told on the way out: the declared tooltip goes with the pill.
+TagPill::~TagPill() {
+  if (AppContext* app = AppContext::instance(); app && _dismiss_token) app->clock()->cancel(_dismiss_token);
+}
 
 QString TagPill::tag_font_family() { return UiFonts::family_for(UiTypography::TAG_FONT_PATH); }
 
@@ -140,66 +131,40 @@ void TagPill::mouseUngrabEvent() { _armed = false; }
 
 void TagPill::toggle_tooltip(const QPointF& window_point) {
   if (QString::fromStdString(_look.tooltip).trimmed().isEmpty()) return;
-  if (_popup) {
+  if (_tooltip_open) {
     close_tooltip();
     return;
   }
-  remove_open_tooltips(window());
   open_tooltip(window_point);
 }
 
 void TagPill::open_tooltip(const QPointF& window_point) {
-  close_tooltip();
-  QQuickWindow* win = window();
-  QQmlEngine* engine = qmlEngine(this);
-  if (!win || !engine) return;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/TagPillTouchTooltip.qml")));
-  QQuickItem* viewport = DesignViewport::viewport_of(this);
-  const QVariantMap initial{{QStringLiteral("text"), tooltip()},
-                            {QStringLiteral("text_width"), TagPillStyle::tooltip_text_width(viewport->width())},
-                            {QStringLiteral("visible"), false}};
-  auto* popup = qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial, qmlContext(this)));
-  if (!popup) return;
-  QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
-  popup->setObjectName(QLatin1String(TOOLTIP_NAME));
-  popup->setParent(viewport);
-  popup->setParentItem(viewport);
-  popup->setZ(10000);
-  _popup = popup;
+  QQuickItem* layer = DesignViewport::viewport_of(this);
+  if (!layer) return;
+  if (TagPill* other = open_pill(); other && other != this) other->close_tooltip();
+  open_pill() = this;
+  _tooltip_layer = layer;
+  _tooltip_point = layer->mapFromScene(window_point);
+  _tooltip_text_width = TagPillStyle::tooltip_text_width(layer->width());
+  _tooltip_open = true;
   Q_EMIT tooltip_open_changed();
-  // Shown a frame later, once its text has been laid out.
-  QPointer<QQuickItem> guard = popup;
-  QTimer::singleShot(0, this, [this, guard, window_point] {
-    if (!guard || guard != _popup) return;
-    show_popup(window_point);
-  });
-}
-
-void TagPill::show_popup(const QPointF& window_point) {
-  QQuickItem* viewport = DesignViewport::viewport_of(this);
-  if (!viewport || !_popup) return;
-  const double w = std::ceil(_popup->implicitWidth());
-  const double h = std::ceil(_popup->implicitHeight());
-  _popup->setSize(QSizeF(w, h));
-  const QPointF at = viewport->mapFromScene(window_point);
-  _popup->setPosition(QPointF(TagPillStyle::tooltip_axis(at.x(), w, viewport->width()),
-                              TagPillStyle::tooltip_axis(at.y(), h, viewport->height())));
-  _popup->setVisible(true);
   if (AppContext* app = AppContext::instance()) {
     app->clock()->cancel(_dismiss_token);
     _dismiss_token = app->clock()->after(TagPillStyle::TOOLTIP_DISMISS_SECONDS, this, [this] { close_tooltip(); });
   }
 }
 
+int TagPill::tooltip_axis(double tap, double size, double room) {
+  return TagPillStyle::tooltip_axis(tap, std::ceil(size), room);
+}
+
 void TagPill::close_tooltip() {
   if (AppContext* app = AppContext::instance(); app && _dismiss_token) app->clock()->cancel(_dismiss_token);
   _dismiss_token = 0;
-  if (!_popup) return;
-  QQuickItem* popup = _popup;
-  _popup = nullptr;
-  popup->setVisible(false);
-  popup->setParentItem(nullptr);
-  popup->deleteLater();
+  if (!_tooltip_open) return;
+  if (open_pill() == this) open_pill() = nullptr;
+  _tooltip_open = false;
+  _tooltip_layer = nullptr;
   Q_EMIT tooltip_open_changed();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // TagPill: the one-line, rarity-tinted label of tags, possessions, result
 // chips and counts. Its width follows its text within limits; a tap opens its
-// tooltip as a small popup on the window (a phone has no hover), or runs its
-// tap action instead.
+// tooltip (a phone has no hover), or runs its tap action instead. The layout
+// declares the tooltip and lays it, while open, on `tooltip_layer`: the
+// window's viewport, so it stands above every screen and scales with it.
 
 #include <QColor>
 #include <QJSValue>
@@ -39,6 +40,10 @@ class TagPill : public QQuickItem {
   Q_PROPERTY(QString theme_variation READ theme_variation NOTIFY theme_variation_changed)
   Q_PROPERTY(QString font_family READ font_family CONSTANT)
   Q_PROPERTY(bool tooltip_open READ tooltip_open NOTIFY tooltip_open_changed)
+  // Where the open tooltip stands: the layer, the tap on it and the width its text wraps at.
+  Q_PROPERTY(QQuickItem* tooltip_layer READ tooltip_layer NOTIFY tooltip_open_changed)
+  Q_PROPERTY(QPointF tooltip_point READ tooltip_point NOTIFY tooltip_open_changed)
+  Q_PROPERTY(int tooltip_text_width READ tooltip_text_width NOTIFY tooltip_open_changed)
   // The theme's variation record named by theme_variation; the layout binds it.
   Q_PROPERTY(QVariantMap variation_style READ variation_style WRITE set_variation_style NOTIFY variation_style_changed)
   Q_PROPERTY(qreal corner_radius READ corner_radius NOTIFY look_changed)
@@ -49,7 +54,6 @@ class TagPill : public QQuickItem {
   Q_PROPERTY(bool text_shadow READ text_shadow NOTIFY look_changed)
 
  public:
-  static constexpr const char* TOOLTIP_NAME = "TagPillTouchTooltip";
   static inline const QColor SHADOW_COLOR = QColor(0, 0, 0, 191);
 
   explicit TagPill(QQuickItem* parent = nullptr);
@@ -79,7 +83,10 @@ class TagPill : public QQuickItem {
   int min_height() const { return _look.min_height; }
   QString theme_variation() const { return QString::fromStdString(_look.theme_variation); }
   QString font_family() const { return tag_font_family(); }
-  bool tooltip_open() const { return !_popup.isNull(); }
+  bool tooltip_open() const { return _tooltip_open; }
+  QQuickItem* tooltip_layer() const { return _tooltip_layer; }
+  QPointF tooltip_point() const { return _tooltip_point; }
+  int tooltip_text_width() const { return _tooltip_text_width; }
   QVariantMap variation_style() const { return _variation_style; }
   void set_variation_style(const QVariantMap& style);
   qreal corner_radius() const { return _look.corner_radius; }
@@ -89,11 +96,11 @@ class TagPill : public QQuickItem {
   int margin_bottom() const { return _look.margin_bottom; }
   bool text_shadow() const { return _look.text_shadow; }
 
-  // Opens the tooltip at a point of the window, or closes it when open.
+  // Opens the tooltip at a point of the window (closing any other pill's), or closes it when open.
   Q_INVOKABLE void toggle_tooltip(const QPointF& window_point);
   Q_INVOKABLE void close_tooltip();
-  // The open tooltip popup, if any.
-  QQuickItem* tooltip_popup() const { return _popup; }
+  // Where a tooltip of `size` stands along one axis of a layer `room` long, for a tap at `tap`.
+  Q_INVOKABLE static int tooltip_axis(double tap, double size, double room);
 
  Q_SIGNALS:
   void look_changed();
@@ -115,7 +122,6 @@ class TagPill : public QQuickItem {
   // Keeps the options and the tap action; true when the options changed.
   bool store_options(const QVariantMap& options);
   void open_tooltip(const QPointF& window_point);
-  void show_popup(const QPointF& window_point);
   static QColor to_qcolor(const Rgba& c);
 
   QString _text;
@@ -127,7 +133,10 @@ class TagPill : public QQuickItem {
   std::function<void()> _on_tap_native;
   bool _armed = false;
   QPointF _press_point;
-  QPointer<QQuickItem> _popup;
+  bool _tooltip_open = false;
+  QPointer<QQuickItem> _tooltip_layer;
+  QPointF _tooltip_point;
+  int _tooltip_text_width = 0;
   std::uint64_t _dismiss_token = 0;
 };
 

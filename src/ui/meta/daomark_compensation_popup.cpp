@@ -1,9 +1,5 @@
 #include "meta/daomark_compensation_popup.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-
-#include "core/log.h"
 #include "dao_settlement/dao_mark_settlement.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
@@ -22,53 +18,36 @@ namespace Rules = DaoMarkCompensationRules;
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-const QUrl OVERLAY_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaomarkCompensationOverlay.qml"));
 // The light laid over a card at its brightest (a card's tint cannot rise above white).
 constexpr double GLOW_PEAK_OPACITY = 0.4;
 
 }  // namespace
 
-bool DaomarkCompensationPopup::try_show(QQuickItem* screen) {
-  return try_show_for_version(screen, DiagnosticsBuilder::build_app_version());
-}
-
-bool DaomarkCompensationPopup::try_show_for_version(QQuickItem* screen, std::string_view app_version) {
-  AppContext* ctx = AppContext::instance();
-  if (!screen || !ctx || !qmlEngine(screen)) return false;
-  const Json payload = ctx->services().save_manager().dao_settlement().settle_dao_mark_compensation(app_version);
-  if (payload.empty() || json::array_ref(payload, "nodes").empty()) return false;
-  return show_payload(screen, payload) != nullptr;
-}
-
-QQuickItem* DaomarkCompensationPopup::show_payload(QQuickItem* screen, const Json& payload) {
-  QQmlEngine* engine = screen ? qmlEngine(screen) : nullptr;
-  AppContext* ctx = AppContext::instance();
-  if (!engine || !ctx) return nullptr;
-  QQmlComponent component(engine, OVERLAY_LAYOUT);
-  auto* model = new DaomarkCompensationOverlay(screen);
-  QObject* made = component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}},
-                                                        qmlContext(screen));
-  auto* page = qobject_cast<QQuickItem*>(made);
-  if (!page) {
-    log_line("DaomarkCompensationPopup: " + component.errorString().toStdString());
-    delete made;
-    delete model;
-    return nullptr;
-  }
-  model->setParent(page);
-  model->set_page(page);
-  page->setParentItem(screen);
-  page->setParent(screen);
-  page->setZ(Rules::LAYER);
-  model->set_payload(payload);
-  ctx->play_sfx(QStringLiteral("panel_open"));
-  return page;
-}
-
 DaomarkCompensationOverlay::DaomarkCompensationOverlay(QObject* parent) : QObject(parent) {}
 
 DaomarkCompensationOverlay::~DaomarkCompensationOverlay() {
   if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_close_token);
+}
+
+int DaomarkCompensationOverlay::layer() { return Rules::LAYER; }
+
+bool DaomarkCompensationOverlay::try_show() { return try_show_for_version(DiagnosticsBuilder::build_app_version()); }
+
+bool DaomarkCompensationOverlay::try_show_for_version(std::string_view app_version) {
+  AppContext* ctx = AppContext::instance();
+  if (!ctx) return false;
+  const Json payload = ctx->services().save_manager().dao_settlement().settle_dao_mark_compensation(app_version);
+  if (payload.empty() || json::array_ref(payload, "nodes").empty()) return false;
+  show_payload(payload);
+  return true;
+}
+
+void DaomarkCompensationOverlay::show_payload(const Json& payload) {
+  stop_light_up();
+  set_payload(payload);
+  _shown = true;
+  Q_EMIT state_changed();
+  if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("panel_open"));
 }
 
 QString DaomarkCompensationOverlay::title() const { return QString::fromUtf8(Rules::TITLE); }
@@ -107,18 +86,25 @@ void DaomarkCompensationOverlay::set_payload(const Json& payload) {
 }
 
 void DaomarkCompensationOverlay::accept() {
-  if (_lighting || _closed) return;
+  if (_lighting || !_shown) return;
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   _lighting = true;
   _lit_started = ctx->clock()->now();
   Q_EMIT state_changed();
-  connect(ctx->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
+  _tick = connect(ctx->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
   _close_token = ctx->clock()->after(Rules::light_up_total_seconds(_rows.rowCount()), this, [this] { close(); });
 }
 
+void DaomarkCompensationOverlay::stop_light_up() {
+  _lighting = false;
+  disconnect(_tick);
+  if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_close_token);
+  _close_token = 0;
+}
+
 void DaomarkCompensationOverlay::on_tick(double now) {
-  if (!_lighting || _closed) return;
+  if (!_lighting || !_shown) return;
   for (int i = 0; i < _rows.rowCount(); ++i) {
     const Rules::Tint tint = Rules::card_tint(i, now - _lit_started);
     _rows.set_light(i, QVariantList{tint.r, tint.g, tint.b, tint.a},
@@ -127,15 +113,10 @@ void DaomarkCompensationOverlay::on_tick(double now) {
 }
 
 void DaomarkCompensationOverlay::close() {
-  if (_closed) return;
-  _closed = true;
-  _lighting = false;
-  if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_close_token);
+  if (!_shown) return;
+  stop_light_up();
+  _shown = false;
   Q_EMIT state_changed();
-  if (!_page) return;
-  _page->setVisible(false);
-  _page->setParentItem(nullptr);
-  _page->deleteLater();
 }
 
 DetailPanelStyle DaomarkCompensationOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }

@@ -1,50 +1,36 @@
 #pragma once
-// The Dao-mark compensation popup: once per app version the archived lives
-// are judged again (SaveManager::settle_dao_mark_compensation) and, when that
-// granted marks, `try_show` puts "天机补录" over the title screen, listing them
-// as mark cards whose run source opens the life that earned them. The grant
-// is saved before the popup shows, so closing it in any way loses nothing.
+// The Dao-mark compensation notice "天机补录": once per app version the
+// archived lives are judged again (SaveManager::settle_dao_mark_compensation)
+// and, when that granted marks, the title shows them as mark cards whose run
+// source opens the life that earned them. The grant is saved before the
+// notice shows, so closing it in any way loses nothing. Not an item: the
+// title's view-model holds one as `compensation`, and its layout makes the
+// overlay (`scenes/ui/DaomarkCompensationOverlay`) while `shown`.
 
+#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
-#include <QQuickItem>
-#include <QVariantMap>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <string_view>
 
-#include "meta/dao_mark_node_row_factory.h"
 #include "core/json.h"
+#include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
 
 namespace xianlu {
 
-class DaomarkCompensationPopup : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
-
- public:
-  explicit DaomarkCompensationPopup(QObject* parent = nullptr) : QObject(parent) {}
-
-  // Runs the compensation for the build's version; true when a popup was put on the screen.
-  Q_INVOKABLE static bool try_show(QQuickItem* screen);
-  // The same for a given version (an empty one never compensates).
-  static bool try_show_for_version(QQuickItem* screen, std::string_view app_version);
-  // The popup over a payload, without running the compensation; nullptr when it cannot be made.
-  static QQuickItem* show_payload(QQuickItem* screen, const Json& payload);
-};
-
-// The popup's view-model, handed to its layout
-// (`scenes/ui/DaomarkCompensationOverlay`) as `model`: the cards, the summary
-// line, accept with its light-up on the UI clock, and put away. Closing
-// removes the layout's root, its `page`.
+// The notice's view-model: the cards, the summary line, accept with its
+// light-up on the UI clock, and put away.
 class DaomarkCompensationOverlay : public QObject {
   Q_OBJECT
   // Its layout, scenes/ui/DaomarkCompensationOverlay.qml, is the QML type DaomarkCompensationOverlay.
   QML_NAMED_ELEMENT(DaomarkCompensationModel)
-  QML_UNCREATABLE("made by DaomarkCompensationPopup")
+  QML_UNCREATABLE("the title's view-model holds one")
+  Q_PROPERTY(bool shown READ shown NOTIFY state_changed)
+  // Where it stacks on the title: above the refund notice.
+  Q_PROPERTY(int layer READ layer CONSTANT)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)
@@ -59,16 +45,23 @@ class DaomarkCompensationOverlay : public QObject {
 
  public:
   explicit DaomarkCompensationOverlay(QObject* parent = nullptr);
-  static DetailPanelStyle panel_style();
   ~DaomarkCompensationOverlay() override;
+  static DetailPanelStyle panel_style();
+  static int layer();
 
-  void set_payload(const Json& payload);
-  void set_page(QQuickItem* page) { _page = page; }
+  // Runs the compensation for the build's version; true when the notice shows.
+  bool try_show();
+  // The same for a given version (an empty one never compensates).
+  bool try_show_for_version(std::string_view app_version);
+  // Shows a payload without running the compensation, in place of any shown.
+  void show_payload(const Json& payload);
   Q_INVOKABLE void accept();
   Q_INVOKABLE void put_away() { close(); }
   // A tap on the veil, in any state.
   Q_INVOKABLE void close();
 
+  bool shown() const { return _shown; }
+  bool closed() const { return !_shown; }
   QString title() const;
   QString subtitle() const;
   QString accept_text() const;
@@ -76,7 +69,6 @@ class DaomarkCompensationOverlay : public QObject {
   QString summary_text() const { return _summary; }
   bool buttons_enabled() const { return !_lighting; }
   bool lighting() const { return _lighting; }
-  bool closed() const { return _closed; }
   DaoMarkRowModel* rows() { return &_rows; }
 
  Q_SIGNALS:
@@ -84,15 +76,17 @@ class DaomarkCompensationOverlay : public QObject {
   void state_changed();
 
  private:
+  void set_payload(const Json& payload);
+  void stop_light_up();
   void on_tick(double now);
 
   DaoMarkRowModel _rows;
   QString _summary;
+  bool _shown = false;
   bool _lighting = false;
-  bool _closed = false;
   double _lit_started = 0;
   std::uint64_t _close_token = 0;
-  QPointer<QQuickItem> _page;
+  QMetaObject::Connection _tick;
 };
 
 }  // namespace xianlu

@@ -136,7 +136,7 @@ void MainUI::_refresh_character_panel() {
 }
 
 bool MainUI::any_layer_visible() const {
-  if (_settings_visible || _delete_dialog_visible || _cloud_overlay_active || _final_dialog) return true;
+  if (_settings_visible || _delete_dialog_visible || _cloud_overlay_active || _final_confirm_visible) return true;
   for (const RunOverlay* overlay : {_dao_mark_panel.data(), _inventory_overlay.data()})
     if (overlay && overlay->is_shown()) return true;
   if (_realm_ceremony && _realm_ceremony->is_shown()) return true;

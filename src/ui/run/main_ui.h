@@ -46,6 +46,9 @@ class MainUI : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool delete_dialog_visible READ delete_dialog_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool cloud_delete_checked MEMBER _cloud_delete_checked NOTIFY cloud_delete_checked_changed)
   Q_PROPERTY(bool cloud_overlay_active READ cloud_overlay_active NOTIFY overlays_changed)
+  // The last confirmation over the delete dialog, and whether the cloud archive goes too.
+  Q_PROPERTY(bool final_confirm_visible READ final_confirm_visible NOTIFY overlays_changed)
+  Q_PROPERTY(bool final_confirm_cloud READ final_confirm_cloud NOTIFY overlays_changed)
   Q_PROPERTY(QString version_text READ version_text CONSTANT)
   // The theme's backdrop (the ink theme lays paper instead) and the origin's picture.
   Q_PROPERTY(bool ink_layout READ ink_layout NOTIFY layout_changed)
@@ -86,6 +89,8 @@ class MainUI : public QObject, public QQmlParserStatus {
   bool settings_visible() const { return _settings_visible; }
   bool delete_dialog_visible() const { return _delete_dialog_visible; }
   bool cloud_overlay_active() const { return _cloud_overlay_active; }
+  bool final_confirm_visible() const { return _final_confirm_visible; }
+  bool final_confirm_cloud() const { return _final_confirm_cloud; }
   static QString version_text();
   bool ink_layout() const { return _ink_layout; }
   QUrl background_source() const { return _background_source; }
@@ -132,6 +137,9 @@ class MainUI : public QObject, public QQmlParserStatus {
   // The layout's dismiss layer.
   Q_INVOKABLE void _on_settings_dismiss_pressed();
   Q_INVOKABLE void _hide_delete_dialog();
+  // The final confirmation's answers: back to the delete dialog, or wipe everything.
+  Q_INVOKABLE void _on_final_confirm_back();
+  Q_INVOKABLE void _on_final_confirm_accepted(bool cloud);
   // The cloud row: opens the cloud-save panel over the settings.
   Q_INVOKABLE void _on_cloud_row_pressed();
   // The cloud-save panel closed itself.
@@ -211,7 +219,6 @@ class MainUI : public QObject, public QQmlParserStatus {
   void _finalize_completed_run();
   void _attach_ending_epilogue(Json& ending);
   void _go_to_ending_screen();
-  void _spawn_delete_final_confirm(bool cloud_checked);
   bool alive() const { return window() && !_leaving; }
   // The page's window, size and centre; nothing before the layout hands it over.
   QQuickWindow* window() const { return _page ? _page->window() : nullptr; }
@@ -264,7 +271,7 @@ class MainUI : public QObject, public QQmlParserStatus {
   bool _cloud_delete_checked = false;
   bool _ink_layout = false;
   QUrl _background_source;
-  QPointer<QQuickItem> _final_dialog;
+  bool _final_confirm_visible = false, _final_confirm_cloud = false;
 };
 
 }  // namespace xianlu

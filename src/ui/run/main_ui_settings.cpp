@@ -1,10 +1,6 @@
 // The run screen's settings panel: the gear, back to the title with a save,
 // the delete-save dialog and its final confirmation, and the other controls.
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QTimer>
 
 #include "core/log.h"
@@ -15,7 +11,6 @@
 #include "platform/cloud_save_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
-#include "settings/delete_final_confirm_dialog_base.h"
 #include "shell/app_context.h"
 #include "shell/screen_router.h"
 #include "state/game_state.h"
@@ -24,7 +19,6 @@
 #include "ui_rules/cloud/cloud_save_panel.h"
 #include "ui_rules/settings/settings_rules.h"
 #include "ui_rules/title/title_screen_model.h"
-#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -107,50 +101,33 @@ void MainUI::_on_settings_title_pressed() {
 }
 
 void MainUI::_on_settings_delete_confirmed() {
-  const bool cloud = _cloud_delete_checked && services().cloud_save_service().is_enabled();
-  _spawn_delete_final_confirm(cloud);
+  if (_final_confirm_visible) return;
+  _final_confirm_cloud = _cloud_delete_checked && services().cloud_save_service().is_enabled();
+  _final_confirm_visible = true;
+  Q_EMIT overlays_changed();
 }
 
-void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
-  QQuickWindow* win = window();
-  if (!win || _final_dialog) return;
-  QQmlEngine* engine = qmlEngine(this);
-  if (!engine) return;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DeleteFinalConfirmDialog.qml")));
-  QObject* made = component.beginCreate(qmlContext(this));
-  auto* final_dialog = qobject_cast<QQuickItem*>(made);
-  auto* model = final_dialog ? final_dialog->property("model").value<DeleteFinalConfirmDialogBase*>() : nullptr;
-  if (!model) {
-    delete made;
+void MainUI::_on_final_confirm_back() {
+  if (!_final_confirm_visible) return;
+  _final_confirm_visible = false;
+  Q_EMIT overlays_changed();
+}
+
+void MainUI::_on_final_confirm_accepted(bool cloud) {
+  if (!_final_confirm_visible) return;
+  _final_confirm_visible = false;
+  Q_EMIT overlays_changed();
+  // The shared wipe checks its own result; a failed one keeps the player here.
+  const DataWipe::Result result = DataWipe::wipe_all_data(services(), cloud);
+  if (!result.ok) {
+    log_line("MainUI: " + result.message);
     return;
   }
-  component.setInitialProperties(final_dialog, {{QStringLiteral("cloud_checked"), cloud_checked}});
-  QQuickItem* viewport = DesignViewport::viewport_of(_page);
-  final_dialog->setParent(viewport);
-  final_dialog->setParentItem(viewport);
-  component.completeCreate();
-  _final_dialog = final_dialog;
-  QPointer<MainUI> self = this;
-  connect(model, &DeleteFinalConfirmDialogBase::backed_out, final_dialog, &QObject::deleteLater);
-  connect(final_dialog, &QObject::destroyed, this, [self] {
-    if (self) Q_EMIT self->overlays_changed();
-  });
-  connect(model, &DeleteFinalConfirmDialogBase::confirmed, this, [self, final_dialog](bool cloud) {
-    final_dialog->deleteLater();
-    if (!self) return;
-    // The shared wipe checks its own result; a failed one keeps the player here.
-    const DataWipe::Result result = DataWipe::wipe_all_data(services(), cloud);
-    if (!result.ok) {
-      log_line("MainUI: " + result.message);
-      return;
-    }
-    services().game_state().clear_current_run();
-    TitleScreenModel::mark_return_entry();
-    self->_leaving = true;
-    ++self->_choice_transition_token;
-    AppContext::instance()->router()->change_scene(QStringLiteral("scenes/start_screen"));
-  });
-  Q_EMIT overlays_changed();
+  services().game_state().clear_current_run();
+  TitleScreenModel::mark_return_entry();
+  _leaving = true;
+  ++_choice_transition_token;
+  AppContext::instance()->router()->change_scene(QStringLiteral("scenes/start_screen"));
 }
 
 void MainUI::_on_dao_mark_pressed() {

@@ -2,13 +2,10 @@
 // DeleteFinalConfirmDialog's view-model: the last confirmation before all
 // data goes. Both buttons stay inert for GUARD_SECONDS on the UI clock from
 // the moment the dialog is made; it deletes nothing itself, its owner acts on
-// `confirmed`. Not an item: the layout owns every item and hands its dialog
-// over as `page`, which the click sounds bind to.
+// `confirmed`. Not an item: the layout owns every item.
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,7 +17,6 @@ class DeleteFinalConfirmDialogBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(bool cloud_checked MEMBER _cloud_checked NOTIFY changed)
   Q_PROPERTY(bool armed READ armed NOTIFY changed)
   Q_PROPERTY(QString warning READ warning NOTIFY changed)
@@ -40,7 +36,6 @@ class DeleteFinalConfirmDialogBase : public QObject, public QQmlParserStatus {
 
  Q_SIGNALS:
   void changed();
-  void page_changed();
   void backed_out();
   void confirmed(bool cloud_checked);
 
@@ -52,7 +47,6 @@ class DeleteFinalConfirmDialogBase : public QObject, public QQmlParserStatus {
   bool _cloud_checked = false;
   bool _armed = false;
   std::uint64_t _token = 0;
-  QPointer<QQuickItem> _page;
 };
 
 }  // namespace xianlu

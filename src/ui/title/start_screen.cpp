@@ -8,7 +8,6 @@
 #include "console/developer_console.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "meta/daomark_compensation_popup.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
@@ -69,15 +68,15 @@ void StartScreen::componentComplete() {
     _show_title_immediately();
   else
     _prepare_entry_animation();
-  if (_login_panel)
-    logf("[GateBar] built child_count=%d", static_cast<std::int64_t>(_login_panel->childItems().size()));
+  ask_gate_looks();
+  if (_gate_panel.known) logf("[GateBar] built child_count=%d", static_cast<std::int64_t>(_gate_panel.children));
   _log_taptap_ui_state("deferred");
   clock->after(3.0, this, [this] { _log_taptap_ui_state("after_3s"); });
   clock->after(10.0, this, [this] { _log_taptap_ui_state("after_10s"); });
   Q_EMIT background_changed();
   Q_EMIT view_changed();
   // Marks the archived lives newly earn, over the refund notice.
-  if (ctx->services().taptap_service().has_privacy_consent()) DaomarkCompensationPopup::try_show(_page);
+  if (ctx->services().taptap_service().has_privacy_consent()) _compensation->try_show();
 }
 
 void StartScreen::_apply_random_title_background(const QUrl& url) {
@@ -163,35 +162,52 @@ void StartScreen::_show_title_immediately() {
 
 namespace {
 const char* yes_no(bool v) { return v ? "true" : "false"; }
-std::string rect_text(const QQuickItem* item) {
-  if (!item) return "null";
-  const QRectF r = item->mapRectToScene(item->boundingRect());
+template <typename Look>
+std::string rect_text(const Look& look) {
+  if (!look.known) return "null";
+  const QRectF& r = look.rect;
   return tfmt("[P: (%.0f, %.0f), S: (%.0f, %.0f)]", r.x(), r.y(), r.width(), r.height());
 }
-bool visible_in_tree(const QQuickItem* item) { return item && item->isVisible(); }
 }  // namespace
 
-void StartScreen::log_gate_bar() const {
-  AppContext* ctx = AppContext::instance();
-  if (!ctx || !_model) return;
-  const QQuickItem* bar = _login_bar;
-  logf("[GateBar] state=%s waiting=%s bar_visible=%s panel_visible=%s rect=%s",
-       ctx->services().taptap_service().get_auth_state(), yes_no(_model->gate().waiting), yes_no(login_bar_visible()),
-       yes_no(login_panel_visible()), rect_text(bar));
+void StartScreen::set_gate_look(const QString& part, const QRectF& scene_rect, bool shown, double opacity,
+                                int child_count) {
+  GateLook* look = part == QLatin1String("panel")    ? &_gate_panel
+                   : part == QLatin1String("bar")    ? &_gate_bar
+                   : part == QLatin1String("button") ? &_gate_button
+                                                     : nullptr;
+  if (!look) return;
+  *look = GateLook{true, scene_rect, shown, opacity, child_count};
 }
 
-void StartScreen::_log_taptap_ui_state(const char* stage) const {
+// A layout that does not answer leaves the looks unknown, which the log says as "null".
+void StartScreen::ask_gate_looks() {
+  _gate_panel = _gate_bar = _gate_button = GateLook{};
+  Q_EMIT gate_looks_wanted();
+}
+
+void StartScreen::log_gate_bar() {
+  AppContext* ctx = AppContext::instance();
+  if (!ctx || !_model) return;
+  ask_gate_looks();
+  logf("[GateBar] state=%s waiting=%s bar_visible=%s panel_visible=%s rect=%s",
+       ctx->services().taptap_service().get_auth_state(), yes_no(_model->gate().waiting), yes_no(login_bar_visible()),
+       yes_no(login_panel_visible()), rect_text(_gate_bar));
+}
+
+void StartScreen::_log_taptap_ui_state(const char* stage) {
   AppContext* ctx = AppContext::instance();
   if (!ctx || !_model) return;
   TapTapService& tap = ctx->services().taptap_service();
-  const QQuickItem* panel = _login_panel;
-  const QQuickItem* button = _login_button;
+  ask_gate_looks();
+  const GateLook& panel = _gate_panel;
+  const GateLook& button = _gate_button;
   logf("TapTapUIDiag stage=%s auth=%s privacy=%s ready=%s panel_visible=%s panel_tree=%s panel_alpha=%.2f "
        "panel_rect=%s button_visible=%s button_tree=%s button_alpha=%.2f button_rect=%s offline=%s",
        stage, tap.get_auth_state(), yes_no(tap.has_privacy_consent()), yes_no(tap.is_ready()),
-       yes_no(login_panel_visible()), yes_no(visible_in_tree(panel)), panel ? panel->opacity() : -1.0,
-       rect_text(panel), yes_no(login_button_visible()), yes_no(visible_in_tree(button)),
-       button ? button->opacity() : -1.0, rect_text(button), yes_no(offline_visible()));
+       yes_no(login_panel_visible()), yes_no(panel.known && panel.shown), panel.opacity, rect_text(panel),
+       yes_no(login_button_visible()), yes_no(button.known && button.shown), button.opacity, rect_text(button),
+       yes_no(offline_visible()));
 }
 
 bool StartScreen::scene_exists(const char* path) const {

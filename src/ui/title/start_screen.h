@@ -3,14 +3,12 @@
 // Its rules are TitleScreenModel's; this view-model shows them to the layout
 // as properties, runs the entry animation and the background cross-fade on
 // the UI clock, and hands its buttons' presses to the model. Not an item: the
-// layout owns every item and hands its page over as `page`, which the click
-// sounds bind to and the refund and compensation notices are laid over.
+// layout owns every item, the refund and compensation notices too.
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
+#include <QRectF>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -18,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "meta/daomark_compensation_popup.h"
 #include "title/refund_notice_popup.h"
 #include "ui_rules/title/title_gate.h"
 
@@ -29,9 +28,10 @@ class StartScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   // The refund notice the layout lays over the title.
   Q_PROPERTY(xianlu::RefundNoticePopup* refund_notice READ refund_notice CONSTANT)
+  // The once-a-version notice of marks the archived lives newly earned, above the refund notice.
+  Q_PROPERTY(xianlu::DaomarkCompensationOverlay* compensation READ compensation CONSTANT)
   // Gates.
   Q_PROPERTY(bool consent_overlay_visible READ consent_overlay_visible NOTIFY view_changed)
   Q_PROPERTY(QString consent_message READ consent_message NOTIFY view_changed)
@@ -79,10 +79,6 @@ class StartScreen : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QUrl background_pending READ background_pending NOTIFY background_changed)
   Q_PROPERTY(int background_load_status MEMBER _bg_load_status NOTIFY background_status_changed)
   Q_PROPERTY(int incoming_status MEMBER _incoming_status NOTIFY background_status_changed)
-  // The login gate's items, which the support log describes (where they stand, whether shown).
-  Q_PROPERTY(QQuickItem* login_panel_item MEMBER _login_panel NOTIFY gate_items_changed)
-  Q_PROPERTY(QQuickItem* login_bar_item MEMBER _login_bar NOTIFY gate_items_changed)
-  Q_PROPERTY(QQuickItem* login_button_item MEMBER _login_button NOTIFY gate_items_changed)
   Q_PROPERTY(double cover_alpha READ cover_alpha NOTIFY entry_changed)
   Q_PROPERTY(bool cover_blocking READ cover_blocking NOTIFY entry_changed)
   Q_PROPERTY(double logo_alpha READ logo_alpha NOTIFY entry_changed)
@@ -95,6 +91,7 @@ class StartScreen : public QObject, public QQmlParserStatus {
 
   explicit StartScreen(QObject* parent = nullptr);
   RefundNoticePopup* refund_notice() const { return _refund_notice; }
+  DaomarkCompensationOverlay* compensation() const { return _compensation; }
   ~StartScreen() override;
 
   // The next build shows everything at once.
@@ -120,6 +117,11 @@ class StartScreen : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void on_developer_console();
   // A colour token of the theme in force (changes with view_changed).
   Q_INVOKABLE QColor theme_color(const QString& token) const;
+  // The layout's answer to `gate_looks_wanted`, for "panel", "bar" and
+  // "button" of the login gate: where it stands on the scene, whether it
+  // shows, its opacity and how many items it holds.
+  Q_INVOKABLE void set_gate_look(const QString& part, const QRectF& scene_rect, bool shown, double opacity,
+                                 int child_count);
 
   bool consent_overlay_visible() const;
   QString consent_message() const;
@@ -173,12 +175,12 @@ class StartScreen : public QObject, public QQmlParserStatus {
   void login_bar_changed();
   void background_changed();
   void background_status_changed();
-  void gate_items_changed();
+  // The support log is about to describe the login gate: the layout answers at once through set_gate_look.
+  void gate_looks_wanted();
   void entry_changed();
   void entry_animation_finished();
   // The login button should take the keyboard focus.
   void login_focus_requested();
-  void page_changed();
 
  protected:
   void classBegin() override {}
@@ -195,8 +197,16 @@ class StartScreen : public QObject, public QQmlParserStatus {
   void start_cross_fade(const QUrl& url);
   bool scene_exists(const char* path) const;
   // Diagnostics of the login gate, as the support report reads them in the log.
-  void log_gate_bar() const;
-  void _log_taptap_ui_state(const char* stage) const;
+  struct GateLook {
+    bool known = false;
+    QRectF rect;
+    bool shown = false;
+    double opacity = -1.0;
+    int children = 0;
+  };
+  void ask_gate_looks();
+  void log_gate_bar();
+  void _log_taptap_ui_state(const char* stage);
 
   std::unique_ptr<TitleScreenModel> _model;
   QString _dao_tooltip;
@@ -213,9 +223,9 @@ class StartScreen : public QObject, public QQmlParserStatus {
   QUrl _bg_pending;
   // QQuickImageBase::Status: Null 0, Ready 1, Loading 2, Error 3.
   int _bg_load_status = 0, _incoming_status = 0;
-  QPointer<QQuickItem> _login_panel, _login_bar, _login_button;
-  QPointer<QQuickItem> _page;
+  GateLook _gate_panel, _gate_bar, _gate_button;
   RefundNoticePopup* _refund_notice = new RefundNoticePopup(this);
+  DaomarkCompensationOverlay* _compensation = new DaomarkCompensationOverlay(this);
   TitleBackgroundLoad _bg_load;
   bool _bg_foreground = false;
 };

@@ -143,7 +143,8 @@ TEST_F(About, OneOpeningOfTheChangelogClearsBothDotsClaimedOrNot) {
   EXPECT_NE(test::visual_child(window->find<QQuickItem>("ChangelogButton"), "RedDot"), nullptr);
   screen()._on_changelog_pressed();
   ASSERT_NE(overlay(), nullptr);
-  EXPECT_DOUBLE_EQ(overlay()->z(), 90.0);
+  EXPECT_TRUE(screen().changelog_open());
+  EXPECT_DOUBLE_EQ(window->find<QQuickItem>("ChangelogLayer")->z(), 90.0) << "above the redeem popups";
   EXPECT_FALSE(screen().changelog_dot());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(test::visual_child(window->find<QQuickItem>("ChangelogButton"), "RedDot"), nullptr) << "read: the dot goes";
@@ -151,7 +152,7 @@ TEST_F(About, OneOpeningOfTheChangelogClearsBothDotsClaimedOrNot) {
   EXPECT_TRUE(ChangelogPopupItem::claim_offered()) << "reading does not claim";
   open();
   EXPECT_FALSE(screen().changelog_dot());
-  EXPECT_EQ(ChangelogPopupItem::show_popup(nullptr), nullptr);
+  EXPECT_FALSE(screen().changelog_open()) << "a new page opens with the log closed";
 }
 
 TEST_F(About, TheUpdateSandAt2950StoresFiftyAndDisablesTheButton) {
@@ -171,6 +172,7 @@ TEST_F(About, TheUpdateSandAt2950StoresFiftyAndDisablesTheButton) {
   QMetaObject::invokeMethod(overlay()->findChild<QQuickItem*>("ChangelogCloseButton"), "clicked");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(overlay(), nullptr);
+  EXPECT_FALSE(screen().changelog_open());
   screen()._on_changelog_pressed();
   EXPECT_FALSE(overlay()->findChild<QQuickItem*>("ChangelogClaimButton")->isVisible()) << "claimed for this version";
 }

@@ -349,24 +349,21 @@ TEST_F(DaoMarks, SetupOnABuiltOrbShowsTheNewValuesAtOnce) {
   EXPECT_TRUE(QMetaObject::invokeMethod(window->root(), "_refresh"));
 }
 
-// --- the compensation popup over the title
+// --- the compensation notice over the title
 
 struct Compensation : DaoMarks {
-  QQuickItem* host() { return window->root(); }
-  QQuickItem* popup() { return host()->findChild<QQuickItem*>("DaomarkCompensationOverlay"); }
-  static DaomarkCompensationOverlay* model_of(QQuickItem* page) {
-    return page ? page->findChild<DaomarkCompensationOverlay*>() : nullptr;
-  }
+  StartScreen& title() { return *window->root()->property("model").value<StartScreen*>(); }
+  DaomarkCompensationOverlay& notice() { return *title().compensation(); }
+  QQuickItem* popup() { return window->root()->findChild<QQuickItem*>("DaomarkCompensationOverlay"); }
   static QList<QQuickItem*> cards_of(QQuickItem* overlay) {
     QList<QQuickItem*> out;
     for (QQuickItem* c : overlay->findChild<QQuickItem*>("CompensationList")->childItems())
       if (c->objectName().startsWith("MarkCard_")) out.push_back(c);
     return out;
   }
-  void open_host() {
-    window = std::make_unique<test::LayoutWindow>(
-        engine, "scenes/dao_marks_screen.qml", 720, 1280);  // any screen can carry it
-    ASSERT_NE(window->root(), nullptr);
+  void open_title() {
+    window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", 720, 1280);
+    ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
   }
   Json payload(int n) {
     Json nodes = Json::array();
@@ -376,11 +373,11 @@ struct Compensation : DaoMarks {
 };
 
 TEST_F(Compensation, NothingNewRecordsTheVersionAndShowsNothing) {
-  open_host();
-  EXPECT_FALSE(DaomarkCompensationPopup::try_show(nullptr));
-  EXPECT_FALSE(DaomarkCompensationPopup::try_show_for_version(host(), ""));
-  EXPECT_FALSE(DaomarkCompensationPopup::try_show_for_version(host(), "9.1.0"));
-  EXPECT_EQ(popup(), nullptr);
+  open_title();
+  EXPECT_FALSE(notice().try_show_for_version(""));
+  EXPECT_FALSE(notice().try_show_for_version("9.1.0"));
+  EXPECT_FALSE(notice().shown());
+  EXPECT_EQ(popup(), nullptr) << "no notice, none of its items";
   EXPECT_EQ(json::get_string(saves.profile_store().get_user_profile(), "last_compensated_app_version"), "9.1.0");
 }
 
@@ -394,11 +391,10 @@ TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
   life["dao_marks_earned"] = Json::array();
   ASSERT_TRUE(saves.archive_store()._save_ending_archive(
       Json{{"version", SaveManager::ENDING_ARCHIVE_VERSION}, {"entries", Json::array({life})}}));
-  open_host();
-  ASSERT_TRUE(DaomarkCompensationPopup::try_show_for_version(host(), "9.2.0"));
+  open_title();
+  ASSERT_TRUE(notice().try_show_for_version("9.2.0"));
   QQuickItem* overlay = popup();
-  ASSERT_NE(model_of(overlay), nullptr);
-  EXPECT_DOUBLE_EQ(overlay->z(), 92);
+  ASSERT_NE(overlay, nullptr);
   QQuickItem* card = nullptr;
   for (QQuickItem* c : cards_of(overlay))
     if (c->objectName() == "MarkCard_hanmen_cold_lamp_jindan") card = c;
@@ -413,21 +409,22 @@ TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
   EXPECT_EQ(app.context.router()->requested_path(), "scenes/ending_screen");
   EXPECT_EQ(saves.consume_staged_ending_return_scene(), "scenes/start_screen");
   // Back on the title, the same version shows nothing.
-  model_of(overlay)->close();
-  EXPECT_FALSE(DaomarkCompensationPopup::try_show_for_version(host(), "9.2.0"));
+  notice().close();
+  EXPECT_FALSE(notice().try_show_for_version("9.2.0"));
+  EXPECT_FALSE(notice().shown());
 }
 
 TEST_F(Compensation, ThePopupListsTheCardsAndLightsThemUp) {
-  open_host();
-  QQuickItem* overlay = DaomarkCompensationPopup::show_payload(host(), payload(3));
-  DaomarkCompensationOverlay* model = model_of(overlay);
-  ASSERT_NE(model, nullptr);
+  open_title();
+  notice().show_payload(payload(3));
+  QQuickItem* overlay = popup();
+  ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(text("CompensationSummary"), "今补录道痕 3 枚 · 计 30 点 · 道痕录 3/240");
   EXPECT_EQ(text("CompensationTitle"), "天机补录");
   ASSERT_EQ(cards_of(overlay).size(), 3);
   EXPECT_EQ(cards_of(overlay)[0]->property("status_text").toString(), "已点亮");
   QPointer<QQuickItem> alive(overlay);
-  model->accept();
+  notice().accept();
   EXPECT_FALSE(window->find<QQuickItem>("CompensationAcceptButton")->isEnabled());
   app.context.clock()->advance(0.56);
   const QVariantList tint = cards_of(overlay)[1]->property("light_tint").toList();
@@ -440,44 +437,56 @@ TEST_F(Compensation, ThePopupListsTheCardsAndLightsThemUp) {
   EXPECT_NEAR(glow->opacity(), 0.4, 1e-6);
   EXPECT_FALSE(cards_of(overlay)[0]->findChild<QQuickItem*>("CompensationGlow")->isVisible()) << "the first is dim again";
   app.context.clock()->advance(0.36 * 3 + 0.3 - 0.56 - 0.01);
-  EXPECT_FALSE(model->closed());
+  EXPECT_FALSE(notice().closed());
   app.context.clock()->advance(0.02);
-  EXPECT_TRUE(model->closed());
+  EXPECT_TRUE(notice().closed());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(alive.isNull()) << "closed, its items go";
+
+  // Shown again, it starts dim and answers its buttons: the last light-up left nothing behind.
+  notice().show_payload(payload(2));
+  ASSERT_NE(popup(), nullptr);
+  EXPECT_TRUE(window->find<QQuickItem>("CompensationAcceptButton")->isEnabled());
+  EXPECT_FALSE(notice().lighting());
+  ASSERT_EQ(cards_of(popup()).size(), 2);
+  app.context.clock()->advance(2.0);
+  EXPECT_TRUE(notice().shown()) << "no close left over from the first showing";
 }
 
 TEST_F(Compensation, ATapOnTheVeilDuringTheLightUpClosesIt) {
-  open_host();
-  app.context.clock()->advance(1.5);
-  auto* overlay = model_of(DaomarkCompensationPopup::show_payload(host(), payload(4)));
-  ASSERT_NE(overlay, nullptr);
-  const QPointer<DaomarkCompensationOverlay> alive(overlay);
+  open_title();
+  app.context.clock()->advance(2.5);  // past the title's entry cover
+  notice().show_payload(payload(4));
   test::process_events();
-  overlay->accept();
+  QPointer<QQuickItem> overlay = popup();
+  ASSERT_NE(overlay, nullptr);
+  notice().accept();
   app.context.clock()->advance(0.3);
   QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(4, 4));
-  // The click's own events may already have deleted the closed overlay.
-  EXPECT_TRUE(alive.isNull() || alive->closed());
+  EXPECT_TRUE(notice().closed());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(overlay.isNull());
   // Put away closes at once too.
-  auto* second = model_of(DaomarkCompensationPopup::show_payload(host(), payload(1)));
-  ASSERT_NE(second, nullptr);
-  second->put_away();
-  EXPECT_TRUE(second->closed());
+  notice().show_payload(payload(1));
+  ASSERT_NE(popup(), nullptr);
+  QMetaObject::invokeMethod(window->find<QQuickItem>("CompensationPutAwayButton"), "clicked");
+  EXPECT_TRUE(notice().closed());
 }
 
 TEST_F(Compensation, OnTheTitleItLiesAboveTheRefundNotice) {
   test::light_rich_profile(saves);
   app.services.taptap_service().set_privacy_consent_granted(true);
-  window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", 720, 1280);
-  ASSERT_NE(window->root(), nullptr);
-  window->root()->property("model").value<StartScreen*>()->refund_notice()->show(QStringLiteral("返还 15 轮回沙"));
+  open_title();
+  title().refund_notice()->show(QStringLiteral("返还 15 轮回沙"));
   QQuickItem* refund = window->find<QQuickItem>("RefundNoticeLayer");
   ASSERT_NE(refund, nullptr);
   ASSERT_NE(window->find<QQuickItem>("RefundNoticeOverlay"), nullptr);
-  QQuickItem* overlay = DaomarkCompensationPopup::show_payload(window->root(), payload(2));
-  ASSERT_NE(overlay, nullptr);
-  EXPECT_GT(overlay->z(), refund->z());
+  notice().show_payload(payload(2));
+  ASSERT_NE(popup(), nullptr);
+  QQuickItem* layer = window->find<QQuickItem>("DaomarkCompensationLayer");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_DOUBLE_EQ(layer->z(), 92);
+  EXPECT_GT(layer->z(), refund->z());
 }
 
 // --- the leaderboard overlay

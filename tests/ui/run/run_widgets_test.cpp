@@ -181,17 +181,34 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
 
   pill->toggle_tooltip(QPointF(710, 100));
   test::process_events();
-  QQuickItem* popup = pill->tooltip_popup();
+  auto* popup = pill->findChild<QQuickItem*>("TagPillTouchTooltip");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->objectName(), QStringLiteral("TagPillTouchTooltip"));
   EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->parentItem(), placed.window.window().contentItem()) << "on the window, above the row";
+  EXPECT_GT(popup->width(), 0);
   EXPECT_LT(popup->x() + popup->width(), 710);
   EXPECT_LE(popup->x() + popup->width(), 720 - 16);
   EXPECT_GE(popup->x(), 16);
+  const double short_width = popup->width();
+  EXPECT_LT(short_width, 200) << "a short tip's box hugs its one line";
   // Three seconds on the clock close it.
   app.context.clock()->advance(3.0);
   test::process_events();
   EXPECT_FALSE(pill->tooltip_open());
+
+  // A long tip wraps at 260 px, its box no wider, after a tap near the left edge.
+  TagPill* wordy = make_pill(part_of(slot, "get_chips_flow"), QStringLiteral("旁支"),
+                             {{"tooltip", "命格 · 嫡庶压迫\n旁支出身，处处要让嫡系三分，这口气一直憋在心里，憋到满头白发也没散。"}});
+  ASSERT_NE(wordy, nullptr);
+  wordy->toggle_tooltip(QPointF(30, 100));
+  test::process_events();
+  auto* long_popup = wordy->findChild<QQuickItem*>("TagPillTouchTooltip");
+  ASSERT_TRUE(long_popup && long_popup->isVisible());
+  EXPECT_LE(long_popup->width(), 260 + 20);
+  EXPECT_GT(long_popup->width(), short_width);
+  EXPECT_GT(long_popup->height(), 3 * 20) << "wrapped to several lines";
+  EXPECT_DOUBLE_EQ(long_popup->x(), 30 + 8);
+  wordy->close_tooltip();
 
   TagPill* action = make_pill(part_of(slot, "get_chips_flow"), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
   ASSERT_NE(action, nullptr);
@@ -237,7 +254,8 @@ TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
   // Rebuilding the row closes an open tooltip at once.
   tap(w, centre(pills[0]));
   ASSERT_TRUE(pills[0]->tooltip_open());
-  QPointer<QQuickItem> popup = pills[0]->tooltip_popup();
+  QPointer<QQuickItem> popup = pills[0]->findChild<QQuickItem*>("TagPillTouchTooltip");
+  ASSERT_TRUE(popup && popup->isVisible());
   row->setup(QStringLiteral("另一行"));
   test::process_events();
   EXPECT_TRUE(popup.isNull() || !popup->isVisible());

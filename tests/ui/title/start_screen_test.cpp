@@ -11,6 +11,8 @@
 
 #include "console/developer_console.h"
 #include "core/config_file.h"
+#include "core/format.h"
+#include "core/log.h"
 #include "data/title_background_pool.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
@@ -203,6 +205,42 @@ TEST_F(Title, ARefundShowsOnceAboveTheCoverAndTheSetupScreenShowsOneTheTitleDidN
   auto* setup = window->root()->property("model").value<CharacterSetup*>();
   ASSERT_NE(setup, nullptr);
   EXPECT_FALSE(setup->refund_notice()->try_show()) << "asking consumed the notice";
+}
+
+// The support log describes the login gate's items as the layout answers for
+// them: where each stands on the scene, whether it shows and what it holds.
+TEST_F(Title, TheSupportLogDescribesTheLoginGateAsItStands) {
+  app.services.taptap_service().set_privacy_consent_granted(true);
+  LogCapture log;
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  QQuickItem* panel = window->find<QQuickItem>("TapTapLoginPanel");
+  QQuickItem* button = window->find<QQuickItem>("TapTapLoginButton");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(button, nullptr);
+  auto line_of = [&](std::string_view stage) {
+    for (const std::string& line : log.lines())
+      if (line.find(tfmt("TapTapUIDiag stage=%s ", std::string(stage))) != std::string::npos) return line;
+    return std::string();
+  };
+  auto rect_of = [](QQuickItem* item) {
+    const QRectF r = item->mapRectToScene(item->boundingRect());
+    return tfmt("[P: (%.0f, %.0f), S: (%.0f, %.0f)]", r.x(), r.y(), r.width(), r.height());
+  };
+  EXPECT_TRUE(log.contains(tfmt("[GateBar] built child_count=%d", static_cast<std::int64_t>(panel->childItems().size()))));
+  const std::string built = line_of("deferred");
+  ASSERT_FALSE(built.empty());
+  EXPECT_NE(built.find("panel_rect=["), std::string::npos) << built;
+
+  app.context.clock()->advance(3.0);
+  test::process_events();
+  const std::string later = line_of("after_3s");
+  ASSERT_FALSE(later.empty());
+  EXPECT_NE(later.find("panel_rect=" + rect_of(panel)), std::string::npos) << later;
+  EXPECT_NE(later.find("button_rect=" + rect_of(button)), std::string::npos) << later;
+  EXPECT_NE(later.find(std::string("panel_tree=") + (panel->isVisible() ? "true" : "false")), std::string::npos);
+  EXPECT_NE(later.find(std::string("button_tree=") + (button->isVisible() ? "true" : "false")), std::string::npos);
+  EXPECT_NE(later.find(tfmt("button_alpha=%.2f", button->opacity())), std::string::npos) << later;
 }
 
 }  // namespace

@@ -231,6 +231,19 @@ Item {
         }
     }
 
+    // The update log, made while it is open.
+    Loader {
+        id: changelogLoader
+        objectName: "ChangelogLayer"
+        anchors.fill: parent
+        z: 90
+        active: about.changelog_open
+        sourceComponent: ChangelogOverlay {
+            objectName: "ChangelogOverlay"
+            onClose_requested: about._on_changelog_closed() // qmllint disable unqualified
+        }
+    }
+
     // The redeem popups (one at a time): a veil that swallows input and a panel.
     Item {
         objectName: "RedeemOverlay"

@@ -12,12 +12,8 @@ Item {
 
     StartScreen {
         id: title
-        page: root_title
         background_load_status: background_loader.status
         incoming_status: background_cross_fade.status
-        login_panel_item: login_panel
-        login_bar_item: login_bar
-        login_button_item: loginButton
     }
 
     readonly property bool ink: title.ink_theme
@@ -336,6 +332,13 @@ Item {
     Connections {
         target: title
         function onLogin_focus_requested() { loginButton.forceActiveFocus() }
+        // The support log describes the login gate's items as they stand.
+        function onGate_looks_wanted() {
+            const parts = [["panel", login_panel], ["bar", login_bar], ["button", loginButton]]
+            for (const [part, item] of parts)
+                title.set_gate_look(part, item.mapToItem(null, 0, 0, item.width, item.height), item.visible,
+                                    item.opacity, item.children.length)
+        }
     }
     EntryButton {
         objectName: "OfflinePlayButton"
@@ -580,4 +583,14 @@ Item {
 
     // Above the entry cover, which it outlives.
     RefundNoticeOverlay { notice: title.refund_notice }
+
+    // "天机补录", above the refund notice; made only while it shows.
+    Loader {
+        id: compensationLoader
+        objectName: "DaomarkCompensationLayer"
+        anchors.fill: parent
+        z: title.compensation.layer
+        active: title.compensation.shown
+        sourceComponent: DaomarkCompensationOverlay { model: title.compensation } // qmllint disable unqualified
+    }
 }

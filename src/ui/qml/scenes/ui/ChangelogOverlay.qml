@@ -4,10 +4,12 @@ import QtQuick.Controls
 import Xianlu
 
 // The update log over its host screen: the releases newest first, "知道了"
-// and, while it is on offer, the update sand claim. A press on the veil closes it.
+// and, while it is on offer, the update sand claim. A press on the veil or
+// "知道了" asks the host to close it.
 Item {
     id: popup
     anchors.fill: parent
+    signal close_requested()
     // The theme's looks; on the ink theme the accent stands in for gold.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
     readonly property color gold: ink_theme ? UiTheme.colors.accent : UiTheme.tones.gold
@@ -21,7 +23,7 @@ Item {
     KitVeil {
         objectName: "ChangelogVeil"
         alpha: 0.7
-        onTapped: ChangelogPopup.close_popup(popup)
+        onTapped: popup.close_requested()
     }
     Rectangle {
         id: panel
@@ -161,7 +163,7 @@ Item {
                     theme_variation: "FlatButton"
                     text: "知道了"
                     minimum_size: Qt.size(180, 56)
-                    onClicked: ChangelogPopup.close_popup(popup)
+                    onClicked: popup.close_requested()
                 }
                 KitButton {
                     id: claim

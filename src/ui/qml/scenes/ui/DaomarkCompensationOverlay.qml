@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Xianlu
 
 // "天机补录": the marks the archived lives newly earned, over a veil that
-// closes it at a tap, over the view-model `model` its maker hands in.
+// closes it at a tap, over the view-model `model` the title holds.
 Item {
     id: popup_page
     objectName: "DaomarkCompensationOverlay"

@@ -16,7 +16,6 @@ Item {
 
     DeleteFinalConfirmDialogBase {
         id: guard
-        page: dialog
         cloud_checked: dialog.cloud_checked
         onBacked_out: dialog.backed_out()
         onConfirmed: (cloud) => dialog.confirmed(cloud)

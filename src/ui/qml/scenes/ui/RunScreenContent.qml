@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Xianlu
 
 // The run screen's nodes, shared by both visual themes' layouts: background,
-// the life log with its card, the gear and its settings panel and the
-// delete-save dialog, bound to the screen's view-model, which is handed its layers.
+// the life log with its card, the gear and its settings panel, the
+// delete-save dialog and its final confirmation, bound to the screen's view-model, which is handed its layers.
 Item {
     id: content
     anchors.fill: parent
@@ -285,4 +285,19 @@ Item {
     RealmBreakthroughReveal { id: realmCeremony; z: 50 }
     DaoMarkEpicReveal { id: epicReveal; z: 100 }
     DaoMarkToast { id: toastLayer }
+
+    // The last word before all data goes, above every layer of the screen and its hurry area;
+    // made afresh each time, so its buttons wait their half second again.
+    Loader {
+        objectName: "DeleteFinalConfirmLoader"
+        parent: content.parent
+        anchors.fill: parent
+        z: 2000
+        active: content.screen.final_confirm_visible
+        sourceComponent: DeleteFinalConfirmDialog {
+            cloud_checked: content.screen.final_confirm_cloud // qmllint disable unqualified
+            onBacked_out: content.screen._on_final_confirm_back() // qmllint disable unqualified
+            onConfirmed: (cloud) => content.screen._on_final_confirm_accepted(cloud) // qmllint disable unqualified
+        }
+    }
 }

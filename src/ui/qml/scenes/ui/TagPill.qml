@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Xianlu
 
-// One pill: a tinted frame with the label PillLabel. Colours, sizes and the
-// tooltip come from the C++ TagPill, on the frame of the visual theme's
-// variation (TagPill unless the options name another).
+// One pill: a tinted frame with the label PillLabel and, while a tap holds it
+// open, its touch tooltip. Colours, sizes and the tooltip come from the C++
+// TagPill, on the frame of the visual theme's variation (TagPill unless the
+// options name another).
 TagPillBase {
     id: pill
     implicitWidth: min_width
@@ -55,4 +56,22 @@ TagPillBase {
 
     HoverHandler { id: hover }
     KitToolTip { shown: hover.hovered && !pill.tooltip_open; text: pill.tooltip.trim() }
+
+    // The tap tooltip, made while open and laid on the pill's layer, clear of its edges.
+    Loader {
+        id: touchTip
+        objectName: "TagPillTouchTooltip"
+        parent: pill.tooltip_open ? pill.tooltip_layer : pill
+        active: pill.tooltip_open
+        visible: active
+        z: 10000
+        x: parent ? pill.tooltip_axis(pill.tooltip_point.x, width, parent.width) : 0
+        y: parent ? pill.tooltip_axis(pill.tooltip_point.y, height, parent.height) : 0
+        sourceComponent: TagPillTouchTooltip {
+            text: pill.tooltip // qmllint disable unqualified
+            text_width: pill.tooltip_text_width // qmllint disable unqualified
+            width: Math.ceil(implicitWidth)
+            height: Math.ceil(implicitHeight)
+        }
+    }
 }

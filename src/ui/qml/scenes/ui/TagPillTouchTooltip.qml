@@ -1,13 +1,14 @@
 import QtQuick
 import Xianlu
 
-// The tap tooltip of a tag pill: a dark framed box of wrapped text, placed on
-// the window's root by the pill that opened it.
+// The tap tooltip of a tag pill: a dark framed box of wrapped text, which
+// the pill's layout lays on the window's viewport while it is open.
 Item {
     id: tip
     property string text: ""
     property int text_width: 260
-    implicitWidth: body.implicitWidth + 20
+    // As wide as the text, up to the width it wraps at (a Text's implicit width is its unwrapped one).
+    implicitWidth: body.width + 20
     implicitHeight: body.implicitHeight + 16
 
     Rectangle {
@@ -23,7 +24,7 @@ Item {
         objectName: "TooltipText"
         x: 10
         y: 8
-        width: tip.text_width
+        width: Math.min(implicitWidth, tip.text_width)
         text: tip.text
         color: UiTheme.tones.silk_warm
         font.family: UiFonts.body_family
