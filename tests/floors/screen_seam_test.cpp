@@ -77,7 +77,22 @@ int count_reaches(const std::string& code) {
   return n;
 }
 
-std::map<std::string, int> reaches_under(const fs::path& root) {
+// Objects made from a layout file: a screen's popups and layers are declared
+// in its layout and shown by its view-model's state, not made by C++.
+int count_makings(const std::string& code) {
+  int n = 0;
+  for (std::string_view needle : {std::string_view("QQmlComponent"), std::string_view("beginCreate("),
+                                  std::string_view("createObject("), std::string_view("createWithInitialProperties(")}) {
+    for (std::size_t at = code.find(needle); at != std::string::npos; at = code.find(needle, at + 1)) ++n;
+  }
+  return n;
+}
+
+// The theme file is a plain object of colours read once at start, not an item.
+constexpr std::string_view MAKES_NO_ITEM[] = {"kit/ui_theme.cpp"};
+
+template <typename Count>
+std::map<std::string, int> counts_under(const fs::path& root, Count count) {
   std::map<std::string, int> out;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
@@ -86,7 +101,7 @@ std::map<std::string, int> reaches_under(const fs::path& root) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();
-    if (const int n = count_reaches(code_of(buf.str())); n > 0)
+    if (const int n = count(code_of(buf.str())); n > 0)
       out[fs::relative(entry.path(), root).generic_string()] = n;
   }
   return out;
@@ -110,9 +125,20 @@ TEST(ScreenSeam, TheCounterSeesACallAndNotAComment) {
 TEST(ScreenSeam, NoScreenReachesIntoItsLayoutByName) {
   const fs::path root = fs::path(XIANLU_SOURCE_DIR) / "src" / "ui";
   ASSERT_TRUE(fs::is_directory(root));
-  for (const auto& [file, n] : reaches_under(root))
+  for (const auto& [file, n] : counts_under(root, count_reaches))
     ADD_FAILURE() << "src/ui/" << file << " reaches into a layout by name " << n
                   << " time(s): bind the layout to a property or a signal instead";
+}
+
+TEST(ScreenSeam, NoScreenMakesItsItemsFromALayoutFile) {
+  EXPECT_EQ(count_makings(code_of("QQmlComponent c(engine, url);\nQObject* o = c.beginCreate(ctx);")), 2);
+  EXPECT_EQ(count_makings(code_of("// made by a QQmlComponent once\n")), 0);
+  const fs::path root = fs::path(XIANLU_SOURCE_DIR) / "src" / "ui";
+  for (const auto& [file, n] : counts_under(root, count_makings)) {
+    if (std::find(std::begin(MAKES_NO_ITEM), std::end(MAKES_NO_ITEM), file) != std::end(MAKES_NO_ITEM)) continue;
+    ADD_FAILURE() << "src/ui/" << file << " makes objects from a layout file " << n
+                  << " time(s): declare them in the screen's layout and bind their state instead";
+  }
 }
 
 }  // namespace
