@@ -521,6 +521,30 @@ TEST(ExileLastStand, AViolentStandLeavesOneYearAndCostsDemon) {
   FAIL() << "no seed gave a stand";
 }
 
+// A span run out comes after a card with no danger in it: the saved life's
+// line tells its own sickbed, and the record does not put it on a battlefield.
+TEST(ExileLastStand, AStandAgainstTheSpanTellsItsOwnSickbed) {
+  for (std::uint64_t seed = 1; seed < 40; ++seed) {
+    LedgerLife f;
+    f.begin("exile_people");
+    f.state.set_stat("fortune", 100);
+    f.state.set_stat("lifespan", 0);
+    f.state.remove_possession("锈铁号牌");
+    seed_global_rng(seed);
+    f.state.end_game(Json{{"type", "mortal_old_age"}});
+    if (!f.state.is_game_active()) continue;  // the 10% miss
+    const std::string notice = f.state.take_relic_save_notice();
+    EXPECT_NE(notice.find("垂死挣扎——"), std::string::npos) << notice;
+    EXPECT_NE(notice.rfind("垂死挣扎——", 0), 0u) << "the line opens on its own occasion: " << notice;
+    const Json history = f.state.get_history_snapshot();
+    ASSERT_FALSE(history.empty());
+    const std::string told = json::get_string(history.back(), "content");
+    EXPECT_EQ(told.find("死人堆"), std::string::npos) << told;
+    return;
+  }
+  FAIL() << "no seed gave a stand";
+}
+
 TEST(SingleRootDividend, FireGainsATenthOfTheNewThresholdOncePerRealm) {
   LedgerLife f;
   f.begin("clan_branch", "danlinggen", "单灵根", Json{{"talent_root", Json{{"single", {"火"}}}}});
