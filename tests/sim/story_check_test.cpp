@@ -653,6 +653,17 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
     amnesty.observe(Json{{"id", id}, {"title", "赦"}, {"text", "营里传来消息。"}}, 60, 0, Json::object(), state);
   }
   EXPECT_EQ(amnesty.count(K::repeated_scene), 1);
+  // The sweetheart's letter whose answer lets the vow go: the vow was held when the letter came.
+  state.start_new_game();
+  StoryCheck letter;
+  letter.begin_life(1, state);
+  state.add_tag("青梅之约");
+  letter.shown(state);
+  state.remove_tag("青梅之约");
+  letter.observe(Json{{"id", "event:v19.qi.regular.childhood_letter"}, {"title", "青梅来信"},
+                      {"text", "村里捎来一封信，是那个和你约好“等你回来”的人写的。"}},
+                 40, 1, Json::object(), state);
+  EXPECT_EQ(letter.count(K::unintroduced), 0);
 }
 
 // What a second close reading counted across cards: the village as home

@@ -39,7 +39,7 @@ TEST(ToldLife, ACardMetAgainAndAgainTakesATellingNotYetTold) {
   std::int64_t retold = 0;
   std::string faults;
   runner.run(
-      24,
+      48,
       [&](const Json& card, std::int64_t, std::int64_t choice, const Json& outcome) {
         const std::string id = json::get_string(card, "id");
         if (!retold_cards().count(id)) return;
@@ -68,7 +68,7 @@ TEST(ToldLife, ACardMetAgainAndAgainTakesATellingNotYetTold) {
       });
   EXPECT_TRUE(faults.empty()) << faults;
   // The batch meets the cards often enough to hold them to it.
-  EXPECT_GT(retold, 40);
+  EXPECT_GT(retold, 48);
 }
 
 TEST(ToldLife, TheDaosEntryInTheRecordIsOneACardTold) {

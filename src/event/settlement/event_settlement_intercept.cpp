@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
@@ -126,13 +125,6 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
     text = std::string(DAOIST_SUBSTITUTE_TEXT);
   }
   // Any other answer, or an aid that can no longer be paid, lands the failure as it was.
-  // Its words were read on its own card already: a failure that stands is not told twice.
-  if (const std::string told = json::get_string(stash, "fail_text");
-      !success && !told.empty() && text::ends_with(text, told)) {
-    std::string lead = text.substr(0, text.size() - told.size());
-    if (text::ends_with(lead, "——")) lead = lead.substr(0, lead.size() - std::string_view("——").size()) + "。";
-    text = lead.empty() ? json::get_string(option, "result_text") : std::move(lead);
-  }
 
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, held));
   Json outcome = _game.apply_v19_effects(effects, combat_scale, mitigate);
