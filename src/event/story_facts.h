@@ -70,7 +70,7 @@ inline constexpr std::array<StoryFact, 18> STORY_FACTS = {{
     {"slain_demon", false, {"斩妖伏魔", "", ""},
      {"死在你剑下的一个魔修", "被你亲手斩杀的那个魔修", "死在你剑下的那个魔修", "被你斩于秘境的那个劫修"}, "", "", {}, {}},
     // The examinations, once the character has said it will sit no more.
-    {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到", "第二年放榜"}, {}},
+    {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到", "第二年放榜", "你背着书箱去省城赴考"}, {}},
     // The storyteller who walked seven days beside the character and left with its purse.
     {"swindler", false, {"同路人行骗", "", ""}, {"卷走你钱袋的那个说书人", "当年在坊市骗走你半袋灵石的摊主"}, "", "", {}, {}},
     // The loose cultivators the character fought off over a dead elder's ring.
@@ -96,7 +96,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 9> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 10> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     {"drought", "旱年之事", {"旱年", "", "", ""}},
@@ -112,6 +112,8 @@ inline constexpr std::array<StoryScene, 9> STORY_SCENES = {{
     {"snow_knock", "雪夜之事", {"雪夜叩门", "雪夜逃兵", "", ""}},
     // The house the character was born in, sold or torn down once.
     {"old_house", "老屋之事", {"老屋易主", "老屋", "", ""}},
+    // The camp's amnesty, told by the edict or by the rumour of one: a life hears of it once.
+    {"amnesty", "赦令之事", {"赦令", "大赦", "", ""}},
 }};
 
 }  // namespace xianlu

@@ -74,7 +74,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 10> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 11> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "师徒名分", ""}},
@@ -86,6 +86,7 @@ inline constexpr std::array<StoryHeld, 10> STORY_NEEDS = {{
     {"你的宗门却在南边", {}},
     {"当年供你上山的那笔束脩", {}},
     {"你在宗门里多了几个", {}},
+    {"让同门眼红", {}},
 }};
 
 // Words that take the character away from home for good, and words that have
@@ -107,11 +108,13 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 11> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 17> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
     {"村里的孩子们拿树枝比剑", 0, 17},
+    {"村里的孩子都管你叫", 0, 18},
+    {"你是村里最瘦的孩子", 0, 18},
     {"如今都老了，还常凑在一处晒太阳", 55, 0},
     {"如今头发全白，牙也掉了一半", 55, 0},
     // Told old, and on a crutch, which the forties are not.
@@ -120,6 +123,11 @@ inline constexpr std::array<StoryAgeWord, 11> STORY_READ_AGES = {{
     {"你老了闲不住", 50, 0},
     {"你拄着拐", 55, 0},
     {"你每个月拄着拐", 55, 0},
+    {"如今老了，村里的年轻人", 55, 0},
+    {"你已经老得走不动远路了", 55, 0},
+    // A daughter married away for more than ten years; a mother fretting that her girl grows too old to wed.
+    {"你的小女儿嫁到了三百里外的县城", 60, 0},
+    {"年纪再大就没人要了", 0, 40},
 }};
 
 // Scenes of one kind a life meets once, told by their titles or by words of

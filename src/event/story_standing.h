@@ -114,7 +114,7 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 9> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 10> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
@@ -123,6 +123,8 @@ inline constexpr std::array<StoryElder, 9> STORY_ELDERS = {{
      {"你娘说", "你娘拉着", "娘把你", "娘喊你", "你娘站", "你娘笑", "你娘哭", "你娘正", "你娘端", "你娘把",
       "你娘病倒", "你娘在灯下", "爹娘都还在", "你娘来信", "说娘今年", "树下站着你娘"}},
     {"mother", 80, {"母亲拉着你的手", "母亲站在门口", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // News of the father's death, and a letter from the parents' house.
+    {"father", 80, {"家里捎来信，父亲过世了", "二叔家添了个小子", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
     // The old abbot, old already when the child came to the abbey.
     {"abbot", 90,
      {"老观主病倒", "老观主临终", "老观主把你", "观主醒来", "观主已经很老了", "观主病得起不来", "老观主来信",
@@ -163,12 +165,16 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 6> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 9> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall under seven elders' names.
     {"下面签着七位长老的名字", "无光入册之疑"},
     // The inner court, once the contest or the test let the character in.
     {"这些年你的名字一直记在外门的册子上", "内门弟子"},
+    // Nor is it offered the inner court, or told the court is barred to it, again.
+    {"内门空出一个名额", "内门弟子"},
+    {"外门弟子要进内门", "内门弟子"},
+    {"罪籍出身的弟子不得入内门", "内门弟子"},
     // The clan's head asks no elder's leave, nor waits to be chosen by them.
     {"旁支子弟要用，得族老签字", "族中砥柱"},
     {"按规矩旁支用不得", "族中砥柱"},

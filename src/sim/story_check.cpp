@@ -223,6 +223,10 @@ void StoryCheck::shown(const GameState& state) {
   if (_shown_realm != state.get_realm_index()) _realm_age = state.get_age();
   _shown_realm = state.get_realm_index();
   _gone_when_shown.clear();
+  _had_when_shown.clear();
+  for (const StoryFact& f : STORY_FACTS)
+    for (std::string_view t : f.had)
+      if (!t.empty() && state.has_tag(t)) _had_when_shown.emplace(t);
   for (const StoryFact& f : STORY_FACTS) {
     if (f.gone.empty() || (!f.back.empty() && state.has_tag(f.back))) continue;
     if (state.has_tag(f.gone) || _told_gone.count(f.what)) _gone_when_shown.push_back(&f);

@@ -132,8 +132,10 @@ class StoryCheck {
   std::map<std::string, Pending, std::less<>> _pending;
   bool _epilogue_seen = false;
   int _shown_realm = 0;
-  // Who the life had lost when the card on the table was shown.
+  // Who the life had lost when the card on the table was shown, and the tags
+  // that brought someone in which it held then (its own answer may let one go).
   std::vector<const StoryFact*> _gone_when_shown;
+  std::set<std::string, std::less<>> _had_when_shown;
   // Sentences of the life being read; then, per origin, lives read and lives per sentence.
   std::set<std::string, std::less<>> _life_sentences;
   std::map<std::string, std::int64_t, std::less<>> _origin_lives;

@@ -88,8 +88,9 @@ void StoryCheck::_check_facts(const std::string& id, const Json* definition, con
     if (std::all_of(f.had.begin(), f.had.end(), [](std::string_view t) { return t.empty(); })) continue;
     const std::string_view word = first_word(said, f.named);
     if (word.empty()) continue;
-    const bool had = std::any_of(f.had.begin(), f.had.end(),
-                                 [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
+    const bool had = std::any_of(f.had.begin(), f.had.end(), [&](std::string_view t) {
+      return !t.empty() && (state.has_tag(t) || _had_when_shown.count(t) > 0);
+    });
     // A thing lost was had once.
     const bool lost = (!f.gone.empty() && state.has_tag(f.gone)) || _told_gone.count(f.what) > 0;
     if (!had && !lost && first_word(said, f.ends).empty())

@@ -179,7 +179,8 @@ Json DaoEntry::initiate_dao(const Json& override_skill, const Json& relay_skill,
   return Json{{"ok", true},
               {"stat_changes", Json{{"cultivation", grant}}},
               {"tags_added", tags_added},
-              {"gained_names", relay ? Json::array() : Json::array({name})}};
+              {"gained_names", relay ? Json::array() : Json::array({name})},
+              {"line", content}};
 }
 
 }  // namespace xianlu

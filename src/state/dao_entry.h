@@ -37,7 +37,8 @@ class DaoEntry {
   void mark_dao_invitation_used();
   void clear_dao_invitation();
   // Enters the Dao: a rolled Dao skill, an awakening's own skill, or the
-  // sutra's skill already held (relay). A SkillGrantResult.
+  // sutra's skill already held (relay). A SkillGrantResult, with the entry's
+  // words under "line".
   // Granted inside a card's result (`told_by_card`), the card's own entry
   // tells it: no entry of its own.
   Json initiate_dao(const Json& override_skill = Json::object(), const Json& relay_skill = Json::object(),

@@ -122,8 +122,10 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
   _game.add_history_entry(Json{
       {"age", _game.get_age()},
       {"content",
-       "阎王殿门口，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你从死人堆里又挣回了一口气，"
-       "只是回头的路上，你的眼神让同乡都不敢认。"},
+       violent ? "阎王殿门口，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你从死人堆里又挣回了一口气，"
+                 "只是回头的路上，你的眼神让同乡都不敢认。"
+               : "大限当前，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你在病床上又熬回了一口气，"
+                 "只是病好以后，你的眼神让同乡都不敢认。"},
       {"chips", Json::array({Json{
                     {"kind", "stat"}, {"text", tfmt("心魔 +%d", cost)}, {"stat", "inner_demon"}, {"delta", cost}}})},
       {"hide_year", false}});
@@ -132,8 +134,16 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
       "垂死挣扎——你从死人堆里又挣回了一口气。", "垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。",
       "垂死挣扎——矿场里熬出来的那口硬气，又把你从鬼门关前拖了回来。",
       "垂死挣扎——眼前黑了又亮，你咬着牙，硬是没把最后一口气吐出去。"};
-  _game._relic_save_notice = std::string(last_stand_notices[static_cast<std::size_t>(
-      TextVariantRng::roll_index(static_cast<int>(last_stand_notices.size())))]);
+  // A span run out comes in the quiet years after a card that had no danger
+  // in it: the line tells its own sickbed rather than reading as that card's.
+  static constexpr std::array<std::string_view, 4> last_stand_sickbed_notices = {
+      "这几年里一场大病把你按在了炕上，郎中都摇了头。垂死挣扎——矿场里熬出来的那口硬气，又把你从鬼门关前拖了回来。",
+      "寿数像是到了头，你一连几天水米不进。垂死挣扎——眼前黑了又亮，你咬着牙，硬是没把最后一口气吐出去。",
+      "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。",
+      "油尽灯枯的那几日，你连自己的名字都记不起来了。垂死挣扎——你攥着床沿，又熬过了这一关。"};
+  const auto& notices = violent ? last_stand_notices : last_stand_sickbed_notices;
+  _game._relic_save_notice = std::string(
+      notices[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(notices.size())))]);
   _game.character_updated.emit();
   return true;
 }

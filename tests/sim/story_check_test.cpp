@@ -584,6 +584,37 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        K::never_had, 1},
       {"a village lender in the camp", "exile_people", {}, 45, 1, "借钱的人你大多还记得：东村的赵瘸子。", K::orphan_kin, 1},
       {"a village lender on the farm", "rural", {}, 45, 1, "借钱的人你大多还记得：东村的赵瘸子。", K::orphan_kin, 0},
+      // What a third close reading counted: a village child, the old, a married daughter and a fretting
+      // mother at the wrong ages, a father's death at his son's hundred and thirteen, sect fellows for a
+      // loose cultivator.
+      {"the village's thinnest child at twenty-three", "clan_branch", {}, 23, 2, "大人们看着你：你是村里最瘦的孩子。",
+       K::child_scene, 1},
+      {"the village's thinnest child at sixteen", "clan_branch", {}, 16, 2, "大人们看着你：你是村里最瘦的孩子。",
+       K::child_scene, 0},
+      {"the thunder child's name at twenty-five", "hanmen", {}, 25, 0, "从此村里的孩子都管你叫“雷公崽”。",
+       K::child_scene, 1},
+      {"the village's young asking at forty-three", "exile_people", {}, 43, 2, "如今老了，村里的年轻人都爱来问你。",
+       K::child_scene, 1},
+      {"the village's young asking at sixty", "exile_people", {}, 60, 2, "如今老了，村里的年轻人都爱来问你。",
+       K::child_scene, 0},
+      {"too old to walk far at forty-seven", "royal_orphan", {}, 47, 2, "你已经老得走不动远路了。", K::child_scene, 1},
+      {"a daughter married away at forty-nine", "exile_people", {"成家立业"}, 49, 3,
+       "你的小女儿嫁到了三百里外的县城，一走就是十几年。", K::child_scene, 1},
+      {"a daughter married away at sixty-five", "exile_people", {"成家立业"}, 65, 3,
+       "你的小女儿嫁到了三百里外的县城，一走就是十几年。", K::child_scene, 0},
+      {"a mother fretting over a wedding at ninety-seven", "exile_people", {}, 97, 2, "你娘在信末写：年纪再大就没人要了。",
+       K::child_scene, 1},
+      {"a father's death told at a hundred and thirteen", "hanmen", {}, 113, 3, "家里捎来信，父亲过世了。", K::elder_age,
+       1},
+      {"a father's death told at fifty", "hanmen", {}, 50, 3, "家里捎来信，父亲过世了。", K::elder_age, 0},
+      {"fellows envious of a loose cultivator", "hanmen", {}, 72, 4, "两股灵气一推一送，修行顺得让同门眼红。",
+       K::never_had, 1},
+      {"fellows envious in a sect", "hanmen", {"外门弟子"}, 72, 4, "两股灵气一推一送，修行顺得让同门眼红。",
+       K::never_had, 0},
+      {"the inner court offered to an inner disciple", "hanmen", {"内门弟子"}, 154, 5,
+       "外门执事私下找你：内门空出一个名额，按资历本该是你的。", K::never_had, 1},
+      {"the inner court offered to an outer disciple", "hanmen", {"外门弟子"}, 154, 5,
+       "外门执事私下找你：内门空出一个名额，按资历本该是你的。", K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -612,6 +643,27 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
                   age, 0, Json::object(), state);
   }
   EXPECT_EQ(check.count(K::repeated_scene), 1);
+  // The camp's amnesty told by its edict and then by a rumour of one: one scene, met twice.
+  state.start_new_game();
+  state.get_character_ref()["origin_id"] = "exile_people";
+  StoryCheck amnesty;
+  amnesty.begin_life(1, state);
+  for (const char* id : {"event:v19.mortal.regular.old_amnesty", "event:v19.mortal.regular.exile_old_amnesty_rumor"}) {
+    amnesty.shown(state);
+    amnesty.observe(Json{{"id", id}, {"title", "赦"}, {"text", "营里传来消息。"}}, 60, 0, Json::object(), state);
+  }
+  EXPECT_EQ(amnesty.count(K::repeated_scene), 1);
+  // The sweetheart's letter whose answer lets the vow go: the vow was held when the letter came.
+  state.start_new_game();
+  StoryCheck letter;
+  letter.begin_life(1, state);
+  state.add_tag("青梅之约");
+  letter.shown(state);
+  state.remove_tag("青梅之约");
+  letter.observe(Json{{"id", "event:v19.qi.regular.childhood_letter"}, {"title", "青梅来信"},
+                      {"text", "村里捎来一封信，是那个和你约好“等你回来”的人写的。"}},
+                 40, 1, Json::object(), state);
+  EXPECT_EQ(letter.count(K::unintroduced), 0);
 }
 
 // What a second close reading counted across cards: the village as home

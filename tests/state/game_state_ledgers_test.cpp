@@ -497,7 +497,10 @@ TEST(ExileLastStand, TheGhostNeedsStrugglesInThreeRealms) {
   }
 }
 
-TEST(ExileLastStand, AViolentStandLeavesOneYearAndCostsDemon) {
+// An exile at death's door of `type` until a seed gives the last stand; the
+// saved life goes to `check`. False when no seed gave one.
+template <class Check>
+bool with_a_last_stand(const char* type, Check check) {
   for (std::uint64_t seed = 1; seed < 40; ++seed) {
     LedgerLife f;
     f.begin("exile_people");
@@ -507,8 +510,16 @@ TEST(ExileLastStand, AViolentStandLeavesOneYearAndCostsDemon) {
     // The rust token would save first: give it up.
     f.state.remove_possession("锈铁号牌");
     seed_global_rng(seed);
-    f.state.end_game(Json{{"type", "heng_death"}});
+    f.state.end_game(Json{{"type", type}});
     if (!f.state.is_game_active()) continue;  // the 10% miss
+    check(f);
+    return true;
+  }
+  return false;
+}
+
+TEST(ExileLastStand, AViolentStandLeavesOneYearAndCostsDemon) {
+  EXPECT_TRUE(with_a_last_stand("heng_death", [](LedgerLife& f) {
     EXPECT_EQ(f.stat("lifespan"), 1);
     EXPECT_EQ(f.stat("inner_demon"), 3);
     const std::string notice = f.state.take_relic_save_notice();
@@ -516,9 +527,21 @@ TEST(ExileLastStand, AViolentStandLeavesOneYearAndCostsDemon) {
     // A second lethal ending in the same realm is not refused.
     f.state.end_game(Json{{"type", "heng_death"}});
     EXPECT_FALSE(f.state.is_game_active());
-    return;
-  }
-  FAIL() << "no seed gave a stand";
+  })) << "no seed gave a stand";
+}
+
+// A span run out comes after a card with no danger in it: the saved life's
+// line tells its own sickbed, and the record does not put it on a battlefield.
+TEST(ExileLastStand, AStandAgainstTheSpanTellsItsOwnSickbed) {
+  EXPECT_TRUE(with_a_last_stand("mortal_old_age", [](LedgerLife& f) {
+    const std::string notice = f.state.take_relic_save_notice();
+    EXPECT_NE(notice.find("垂死挣扎——"), std::string::npos) << notice;
+    EXPECT_NE(notice.rfind("垂死挣扎——", 0), 0u) << "the line opens on its own occasion: " << notice;
+    const Json history = f.state.get_history_snapshot();
+    ASSERT_FALSE(history.empty());
+    const std::string told = json::get_string(history.back(), "content");
+    EXPECT_EQ(told.find("死人堆"), std::string::npos) << told;
+  })) << "no seed gave a stand";
 }
 
 TEST(SingleRootDividend, FireGainsATenthOfTheNewThresholdOncePerRealm) {

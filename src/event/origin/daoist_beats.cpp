@@ -126,9 +126,10 @@ Json OriginBeats::_maybe_present_daoist_draw(EventState& state, EventPool& pools
     return Json::object();
   const Json& event = or_empty(pools.incense_event("event:v19." + realm_key_of(realm) + ".daoist.draw"));
   if (event.empty()) return Json::object();
-  realm_state["daoist_draws"] = json::get_int(realm_state, "daoist_draws") + 1;
+  const std::int64_t showing = json::get_int(realm_state, "daoist_draws");
+  realm_state["daoist_draws"] = showing + 1;
   realm_state[DAOIST_CLOCK] = turn;
-  return _present_herb_event(event, state, "incense");
+  return _present_herb_event(_told_for_showing(event, showing), state, "incense");
 }
 
 Json OriginBeats::_assemble_daoist_breach_choices(const Json& event) const {

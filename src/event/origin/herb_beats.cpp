@@ -77,7 +77,8 @@ Json OriginBeats::_maybe_present_herb_brew(EventState& state, EventPool& pools, 
   const Json shown = _assemble_herb_brew_choices(event, state, realm);
   if (shown.empty()) return Json::object();
   realm_state[HERB_CLOCK] = turn;
-  return _present_herb_event(shown, state, "herb");
+  const std::int64_t showing = json::get_int(realm_state, "herb_brews") + json::get_int(realm_state, "herb_brew_passes");
+  return _present_herb_event(_told_for_showing(shown, showing), state, "herb");
 }
 
 Json OriginBeats::_assemble_herb_brew_choices(const Json& event, EventState& state, int realm) const {

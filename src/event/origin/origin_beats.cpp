@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/format.h"
 #include "core/hash.h"
 #include "core/lookup.h"
 #include "core/text_variant.h"
@@ -99,6 +100,31 @@ bool OriginBeats::_origin_beat_spaced(const Json& realm_state, std::string_view 
 std::int64_t OriginBeats::_origin_beat_hash_index(std::string_view key_text, std::int64_t count) const {
   if (count < 2 || _s._game.get_run_name_salt() == 0) return 0;
   return static_cast<std::int64_t>(stable_hash(key_text) % static_cast<std::uint32_t>(count));
+}
+
+Json OriginBeats::_told_for_showing(const Json& event, std::int64_t showing) const {
+  const std::string id = json::get_string(event, "id");
+  const auto pick = [&](const Json& list, std::string_view part) -> const Json& {
+    const auto n = static_cast<std::int64_t>(list.size());
+    const std::int64_t start = _origin_beat_hash_index(
+        tfmt("told|%s|%s|%d", id, std::string(part), static_cast<std::int64_t>(_s._game.get_run_name_salt())), n);
+    return list[static_cast<std::size_t>((start + showing) % n)];
+  };
+  Json out = event;
+  if (const Json* tellings = json::non_empty_array(event, "text_variants")) {
+    out["text"] = json::loose_text(pick(*tellings, "text"));
+    out.erase("text_variants");
+  }
+  if (auto choices = out.find("choices"); choices != out.end() && choices->is_array()) {
+    for (Json& option : *choices) {
+      const Json* results = json::non_empty_array(option, "result_texts");
+      if (!results) continue;
+      const std::string chosen = json::loose_text(pick(*results, json::get_text(option, "id")));
+      option["result_text"] = chosen;
+      option.erase("result_texts");
+    }
+  }
+  return out;
 }
 
 Json OriginBeats::_present_herb_event(const Json& event, EventState& state, std::string_view mech_kind) {

@@ -94,6 +94,10 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   static Json* _herb_realm_state_for(EventState& state, int realm);
   // The per-run order: |stable hash of the key text| modulo `count`, or 0 without a salt or choice.
   std::int64_t _origin_beat_hash_index(std::string_view key_text, std::int64_t count) const;
+  // A card the life meets again and again (the brew, the talisman draw): its
+  // n-th showing takes the n-th of its tellings and of each option's results,
+  // from a start fixed per character, so no telling comes back while another is left.
+  Json _told_for_showing(const Json& event, std::int64_t showing) const;
   const Json* _pick_beat(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
                          bool allow_partial_replay = false);
   bool _has_beast_companion() const;

@@ -34,6 +34,13 @@ void EventSettlement::_merge_initiation(Json& outcome, const Json& initiation) {
   if (const Json* chips = json::find(initiation, "chips"); chips && chips->is_array()) outcome["chips"] = *chips;
 }
 
+void EventSettlement::_append_initiation_line(std::string& text, const Json& initiation) {
+  const std::string_view line = json::get_text(initiation, "line");
+  if (line.empty()) return;
+  if (!text.empty()) text += "\n";
+  text += line;
+}
+
 std::string EventSettlement::_apply_fate_miss_compensation(Json& outcome, std::string_view step) {
   const std::int64_t comp = NumericModel::get_fate_miss_compensation(step);
   if (comp <= 0) return "";
@@ -82,7 +89,10 @@ Json EventSettlement::_resolve_fate_chain(const Json& card, std::int64_t choice_
   } else if (step == "a2") {
     fate["chain_active"] = false;
     if (right) {
-      _merge_initiation(outcome, _game.dao_entry().initiate_dao());
+      // The card that opens the Dao says what was given: the life's record lists it at this age.
+      const Json initiation = _game.dao_entry().initiate_dao();
+      _merge_initiation(outcome, initiation);
+      _append_initiation_line(text, initiation);
       fate["fail_streak"] = 0;
     } else {
       text += _apply_fate_miss_compensation(outcome, "a2");
@@ -102,10 +112,13 @@ Json EventSettlement::_resolve_dao_invitation(const Json& card, std::int64_t cho
                      DaoInitiation::is_correct_choice(json::get_string(card, "id"), choice_index);
   std::int64_t years = json::get_int(card, "advance_override");
   Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
+  std::string text = json::get_string(*option, "result_text");
   if (right) {
     _game.dao_entry().mark_dao_invitation_used();
     _game.dao_entry().clear_dao_invitation();
-    _merge_initiation(outcome, _game.dao_entry().initiate_dao());
+    const Json initiation = _game.dao_entry().initiate_dao();
+    _merge_initiation(outcome, initiation);
+    _append_initiation_line(text, initiation);
     state.fate_state["fail_streak"] = 0;
   } else {
     _game.dao_entry().dao_invitation_register_miss();
@@ -113,7 +126,7 @@ Json EventSettlement::_resolve_dao_invitation(const Json& card, std::int64_t cho
   }
   outcome["success"] = right;
   const std::int64_t gain = _apply_cultivation_gain(years);
-  _finish_step(years, outcome, json::get_string(*option, "result_text"), state, pools, scheduler, gain);
+  _finish_step(years, outcome, std::move(text), state, pools, scheduler, gain);
   return outcome;
 }
 

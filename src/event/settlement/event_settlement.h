@@ -340,6 +340,8 @@ class EventSettlement : public EventSettlementTables {
   std::string _apply_fate_miss_compensation(Json& outcome, std::string_view step);
   // Entering the Dao joins the outcome: stats added, tags and names appended.
   static void _merge_initiation(Json& outcome, const Json& initiation);
+  // The words of the Dao's entry, added to the result of the card that opened it.
+  static void _append_initiation_line(std::string& text, const Json& initiation);
   // The late-life Dao attempt of a passed option: entering the Dao at the
   // late-life odds, or a closed gate; only the result text and the Dao change.
   void _attempt_late_life_dao(const Json& option, Json& outcome, std::string& result_text, const EventState& state);
