@@ -16,11 +16,21 @@ Item {
     // What the card's rules read back from its layout.
     Binding { target: card.model; property: "width"; value: card.width }
     Binding { target: card.model; property: "height"; value: card.height }
-    Binding { target: card.model; property: "item"; value: card }
     Binding { target: card.model; property: "on_screen"; value: card.visible && card.Window.window !== null }
     Binding { target: card.model; property: "body_bottom"; value: stack.y + body.y + body.height }
     Binding { target: card.model; property: "result_height"; value: resultRow.height }
     Binding { target: card.model; property: "choices_height"; value: area.height }
+
+    // Asked while its log reads heights: every item of the card is laid out
+    // now, innermost first, so the heights bound above are this frame's.
+    Connections {
+        target: card.model
+        function onLayout_wanted() { card.lay_out(card) }
+    }
+    function lay_out(item: Item) {
+        for (let i = 0; i < item.children.length; ++i) card.lay_out(item.children[i])
+        item.ensurePolished()
+    }
 
     Rectangle {
         anchors.fill: parent
