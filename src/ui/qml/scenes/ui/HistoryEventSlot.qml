@@ -21,15 +21,22 @@ Item {
     Binding { target: card.model; property: "result_height"; value: resultRow.height }
     Binding { target: card.model; property: "choices_height"; value: area.height }
 
-    // Asked while its log reads heights: every item of the card is laid out
-    // now, innermost first, so the heights bound above are this frame's.
+    // Asked while its log reads heights: what sets the card's height is laid
+    // out now, innermost first, so the heights bound above are this frame's.
     Connections {
         target: card.model
-        function onLayout_wanted() { card.lay_out(card) }
+        function onLayout_wanted() { card.lay_out() }
     }
-    function lay_out(item: Item) {
-        for (let i = 0; i < item.children.length; ++i) card.lay_out(item.children[i])
-        item.ensurePolished()
+    function lay_out() {
+        chips.force_layout()
+        for (let i = 0; i < area.children.length; ++i) {
+            const button = area.children[i] as ChoiceButton
+            if (button) button.lay_out()
+        }
+        area.forceLayout()
+        resultRow.lay_out()
+        resultArea.forceLayout()
+        stack.forceLayout()
     }
 
     Rectangle {
@@ -84,6 +91,7 @@ Item {
             }
         }
         HistoryChips {
+            id: chips
             objectName: "ChipsFlow"
             width: stack.width
             v_spacing: 4
@@ -124,6 +132,7 @@ Item {
         Item { objectName: "ResultTopSpacer"; width: 1; height: 4; visible: card.model.top_spacer_shown }
         Item { objectName: "ChoiceCollapseSpacer"; width: 1; height: card.model.collapse_height; visible: card.model.collapse_shown }
         Column {
+            id: resultArea
             objectName: "ResultArea"
             width: stack.width
             visible: card.model.result_shown
