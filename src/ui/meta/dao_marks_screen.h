@@ -17,6 +17,7 @@
 #include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -25,7 +26,6 @@
 #include <vector>
 
 #include "core/json.h"
-#include "kit/parent_size_watch.h"
 #include "kit/record_list_model.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
@@ -40,7 +40,10 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  // The page, for its controls' sounds; its size and whether it shows in a window, as laid out.
   Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
+  Q_PROPERTY(QSizeF room READ room WRITE set_room NOTIFY room_changed)
+  Q_PROPERTY(bool page_shown MEMBER _page_shown NOTIFY room_changed)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   // The five orbs, one row each in the axes' order, placed and faded in here;
@@ -99,6 +102,8 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   explicit DaoMarksScreen(QObject* parent = nullptr);
   QQuickItem* page() const { return _page; }
   void set_page(QQuickItem* page);
+  QSizeF room() const { return _room; }
+  void set_room(QSizeF room);
   DaoMarkArtViewerBase* art_viewer() const { return _art_viewer; }
   void set_art_viewer(DaoMarkArtViewerBase* viewer) {
     if (_art_viewer == viewer) return;
@@ -181,6 +186,7 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   void detail_changed();
   void track_changed();
   void page_changed();
+  void room_changed();
   void board_changed();
   // The detail list goes back to its top.
   void detail_scroll_reset();
@@ -193,11 +199,11 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   DaoMarkRowModel* rows() { return &_rows; }
 
  private:
-  double width() const { return _page ? _page->width() : 0; }
-  double height() const { return _page ? _page->height() : 0; }
-  void on_page_resized();
+  double width() const { return _room.width(); }
+  double height() const { return _room.height(); }
   QPointer<QQuickItem> _page;
-  ParentSizeWatch _page_watch;
+  QSizeF _room;
+  bool _page_shown = false;
   bool _complete = false;
   // Fields of an orb's row: what DaoMarkOrb takes, its place and its opacity.
   RecordListModel _orbs{{"axis", "label", "lit", "total", "axis_color", "logo", "orb_x", "orb_y", "alpha"}, this};
