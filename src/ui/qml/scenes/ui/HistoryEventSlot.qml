@@ -28,7 +28,7 @@ Item {
         function onLayout_wanted() { card.lay_out() }
     }
     function lay_out() {
-        chips.force_layout()
+        previewChips.force_layout()
         for (let i = 0; i < area.children.length; ++i) {
             const button = area.children[i] as ChoiceButton
             if (button) button.lay_out()
@@ -91,7 +91,7 @@ Item {
             }
         }
         HistoryChips {
-            id: chips
+            id: previewChips
             objectName: "ChipsFlow"
             width: stack.width
             v_spacing: 4
