@@ -67,13 +67,11 @@ Services* services() {
 
 EndingScreen::EndingScreen(QObject* parent) : QObject(parent) {}
 
-void EndingScreen::set_page(QQuickItem* page) {
-  if (page == _page) return;
-  _page = page;
-  _page_watch.watch(page, this, &EndingScreen::on_page_resized);
-  _page_size = page ? page->size() : QSizeF();
-  Q_EMIT page_changed();
-  Q_EMIT layout_changed();
+void EndingScreen::set_room(QSizeF room) {
+  if (room == _room) return;
+  _room = room;
+  Q_EMIT room_changed();
+  if (room.width() > 0) Q_EMIT layout_changed();
 }
 
 EndingScreen::~EndingScreen() {
@@ -109,13 +107,6 @@ QUrl EndingScreen::watch_ad_url() const {
 int EndingScreen::bio_modal_width() const { return R::bio_modal_width(width()); }
 int EndingScreen::fate_modal_width() const { return R::fate_modal_width(width()); }
 int EndingScreen::modal_scroll_min_height() const { return R::modal_scroll_min_height(height()); }
-
-void EndingScreen::on_page_resized() {
-  const QSizeF now = _page ? _page->size() : QSizeF();
-  if (now == _page_size) return;
-  _page_size = now;
-  if (now.width() > 0) Q_EMIT layout_changed();
-}
 
 void EndingScreen::componentComplete() { build(); }
 

@@ -3,14 +3,13 @@
 // toasts and the sand claim), as an archived life reopened by another screen,
 // or as the life GameState still holds. The mode is fixed when it is built;
 // the entry plays on the UI clock and swallows presses for 4.9 s. Not an
-// item: the layout owns every item and hands its root over as `page`, whose
-// size the modals follow.
+// item: the layout owns every item and hands over its size (`room`), which
+// the modals follow.
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -20,7 +19,6 @@
 #include <memory>
 
 #include "core/json.h"
-#include "kit/parent_size_watch.h"
 
 namespace xianlu {
 
@@ -30,7 +28,9 @@ class EndingScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
+  // The page's size and whether it shows, as laid out.
+  Q_PROPERTY(QSizeF room READ room WRITE set_room NOTIFY room_changed)
+  Q_PROPERTY(bool page_visible MEMBER _page_visible NOTIFY room_changed)
   Q_PROPERTY(QString mode READ mode NOTIFY built)
   Q_PROPERTY(bool staged_view READ staged_view NOTIFY built)
   Q_PROPERTY(bool fresh_settlement READ fresh_settlement NOTIFY built)
@@ -98,8 +98,8 @@ class EndingScreen : public QObject, public QQmlParserStatus {
 
  public:
   explicit EndingScreen(QObject* parent = nullptr);
-  QQuickItem* page() const { return _page; }
-  void set_page(QQuickItem* page);
+  QSizeF room() const { return _room; }
+  void set_room(QSizeF room);
   ~EndingScreen() override;
 
   QString mode() const;
@@ -196,20 +196,18 @@ class EndingScreen : public QObject, public QQmlParserStatus {
   void motion_changed();
   // The fate modal has been laid out: time to fit the Dao-mark grid.
   void fit_grid_requested();
-  void page_changed();
+  void room_changed();
 
  protected:
   void classBegin() override {}
   void componentComplete() override;
 
  private:
-  double width() const { return _page ? _page->width() : 0; }
-  double height() const { return _page ? _page->height() : 0; }
-  bool isVisible() const { return _page && _page->isVisible(); }
-  void on_page_resized();
-  QPointer<QQuickItem> _page;
-  ParentSizeWatch _page_watch;
-  QSizeF _page_size;
+  double width() const { return _room.width(); }
+  double height() const { return _room.height(); }
+  bool isVisible() const { return _page_visible; }
+  QSizeF _room;
+  bool _page_visible = false;
   void build();
   void render_bio_tab();
   void modals_moved();

@@ -28,11 +28,11 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 DaoMarksScreen::DaoMarksScreen(QObject* parent) : QObject(parent) {}
 
-void DaoMarksScreen::set_page(QQuickItem* page) {
-  if (page == _page) return;
-  _page = page;
-  _page_watch.watch(page, this, &DaoMarksScreen::on_page_resized);
-  Q_EMIT page_changed();
+void DaoMarksScreen::set_room(QSizeF room) {
+  if (room == _room) return;
+  _room = room;
+  Q_EMIT room_changed();
+  if (_complete) apply_layout();
 }
 
 DaoMarksScreen::~DaoMarksScreen() {
@@ -58,13 +58,9 @@ void DaoMarksScreen::componentComplete() {
   connect(clock, &UiClock::ticked, this, [this](double now, double delta) { on_tick(now, delta); });
 }
 
-void DaoMarksScreen::on_page_resized() {
-  if (_complete) apply_layout();
-}
-
 void DaoMarksScreen::_on_back_key() {
   // A screen on its way out, or not yet shown, takes no key.
-  if (!_page || !_page->window() || !_page->isVisible()) return;
+  if (!_page_shown) return;
   // The epic-art viewer takes no key: its back button is the way out.
   if (_art_viewer && _art_viewer->is_shown()) return;
   on_return_pressed();

@@ -6,7 +6,7 @@
 // SameTierRank; this view-model keeps the lit map, places the orbs and runs the
 // entry animation and the track's fades on the UI clock. It changes nothing
 // but the staging for the ending screen. Not an item: the layout owns its
-// items and hands its root over as `page`, whose size places the orbs. A back
+// items and hands over its size (`room`), which places the orbs. A back
 // key closes the detail list (the board its panel), else leaves as the return
 // button does, but not from under the epic-art viewer.
 
@@ -15,8 +15,8 @@
 #include <QPointF>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "core/json.h"
-#include "kit/parent_size_watch.h"
 #include "kit/record_list_model.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
@@ -40,7 +39,9 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
+  // The page's size and whether it shows in a window, as laid out.
+  Q_PROPERTY(QSizeF room READ room WRITE set_room NOTIFY room_changed)
+  Q_PROPERTY(bool page_shown MEMBER _page_shown NOTIFY room_changed)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   // The five orbs, one row each in the axes' order, placed and faded in here;
@@ -97,8 +98,8 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
 
  public:
   explicit DaoMarksScreen(QObject* parent = nullptr);
-  QQuickItem* page() const { return _page; }
-  void set_page(QQuickItem* page);
+  QSizeF room() const { return _room; }
+  void set_room(QSizeF room);
   DaoMarkArtViewerBase* art_viewer() const { return _art_viewer; }
   void set_art_viewer(DaoMarkArtViewerBase* viewer) {
     if (_art_viewer == viewer) return;
@@ -180,7 +181,7 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   void layout_changed();
   void detail_changed();
   void track_changed();
-  void page_changed();
+  void room_changed();
   void board_changed();
   // The detail list goes back to its top.
   void detail_scroll_reset();
@@ -193,11 +194,10 @@ class DaoMarksScreen : public QObject, public QQmlParserStatus {
   DaoMarkRowModel* rows() { return &_rows; }
 
  private:
-  double width() const { return _page ? _page->width() : 0; }
-  double height() const { return _page ? _page->height() : 0; }
-  void on_page_resized();
-  QPointer<QQuickItem> _page;
-  ParentSizeWatch _page_watch;
+  double width() const { return _room.width(); }
+  double height() const { return _room.height(); }
+  QSizeF _room;
+  bool _page_shown = false;
   bool _complete = false;
   // Fields of an orb's row: what DaoMarkOrb takes, its place and its opacity.
   RecordListModel _orbs{{"axis", "label", "lit", "total", "axis_color", "logo", "orb_x", "orb_y", "alpha"}, this};

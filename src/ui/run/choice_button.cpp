@@ -169,7 +169,9 @@ void ChoiceButton::cancel_press() {
 void ChoiceButton::set_hover(bool hovered) {
   _hovered = hovered;
   if (!hovered) _pressed = false;
-  refresh_look();
+  // Closed to presses, it keeps the opacity its card gave it: a pointer resting where an
+  // option will stand neither shows it before its reveal nor brings back one fading out.
+  if (_accepting) refresh_look();
 }
 
 bool ChoiceButton::key_press(int key) {

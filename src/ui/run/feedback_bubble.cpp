@@ -32,7 +32,12 @@ void FeedbackBubbleList::add(const Spawn& spawn) {
 
 void FeedbackBubbleList::set_bubble_size(int row, double width, double height) {
   if (row < 0 || row >= count() || !std::isfinite(width) || !std::isfinite(height)) return;
-  _bubbles[static_cast<std::size_t>(row)].size = QSizeF(std::max(0.0, width), std::max(0.0, height));
+  const QSizeF size(std::max(0.0, width), std::max(0.0, height));
+  QSizeF& held = _bubbles[static_cast<std::size_t>(row)].size;
+  if (held == size) return;
+  held = size;
+  const QModelIndex at = index(row);
+  Q_EMIT dataChanged(at, at, {SizeRole});
 }
 
 void FeedbackBubbleList::start_waiting(QSizeF room) {
@@ -159,8 +164,23 @@ QVariant FeedbackBubbleList::data(const QModelIndex& index, int role) const {
     case AtRole: return QPointF(b.frame.position.x, b.frame.position.y);
     case ScaleRole: return b.frame.scale;
     case OpacityRole: return b.frame.opacity;
+    case SizeRole: return b.size;
     default: return {};
   }
+}
+
+bool FeedbackBubbleList::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != SizeRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return false;
+  if (!value.canConvert<QSizeF>()) return false;
+  const QSizeF size = value.toSizeF();
+  set_bubble_size(index.row(), size.width(), size.height());
+  return true;
+}
+
+Qt::ItemFlags FeedbackBubbleList::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags base = QAbstractListModel::flags(index);
+  return index.isValid() ? base | Qt::ItemIsEditable : base;
 }
 
 QHash<int, QByteArray> FeedbackBubbleList::roleNames() const {
@@ -168,7 +188,8 @@ QHash<int, QByteArray> FeedbackBubbleList::roleNames() const {
           {TargetKindRole, "target_kind"}, {StatNameRole, "stat_name"}, {LargeRole, "large"},
           {FontSizeRole, "font_size"}, {MinHeightRole, "min_height"}, {FrameStyleRole, "frame_style"},
           {StartRole, "start"},        {EndRole, "end"},             {PhaseRole, "phase"},
-          {AtRole, "at"},              {ScaleRole, "bubble_scale"},  {OpacityRole, "bubble_opacity"}};
+          {AtRole, "at"},              {ScaleRole, "bubble_scale"},  {OpacityRole, "bubble_opacity"},
+          {SizeRole, "laid_size"}};
 }
 
 QString FeedbackBubbleList::style_class(const QString& kind) {

@@ -51,6 +51,8 @@ class FeedbackBubbleList : public QAbstractListModel {
     AtRole,
     ScaleRole,
     OpacityRole,
+    // The bubble's size as laid out, which its delegate writes back.
+    SizeRole,
   };
 
   // One bubble as the layer hands it over.
@@ -83,7 +85,7 @@ class FeedbackBubbleList : public QAbstractListModel {
   // Adds a bubble; its motion starts on `start_waiting`, once it has its size.
   void add(const Spawn& spawn);
   // The laid-out size of the bubble of a row, which its path keeps clear of the edges.
-  Q_INVOKABLE void set_bubble_size(int row, double width, double height);
+  void set_bubble_size(int row, double width, double height);
   // Starts every bubble added since the last call, inside `room`.
   void start_waiting(QSizeF room);
   // Advances every started bubble by `delta` seconds of wall time.
@@ -98,6 +100,9 @@ class FeedbackBubbleList : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Only the size is written, by the bubble's delegate.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
   QHash<int, QByteArray> roleNames() const override;
 
   static QString style_class(const QString& kind);

@@ -1,6 +1,5 @@
 #include "history_event_slot.h"
 
-#include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,12 +58,6 @@ void HistoryEventSlot::set_opacity(double opacity) {
   if (_opacity == opacity) return;
   _opacity = opacity;
   Q_EMIT opacity_changed();
-}
-
-void HistoryEventSlot::set_item(QQuickItem* item) {
-  if (_item == item) return;
-  _item = item;
-  Q_EMIT item_changed();
 }
 
 void HistoryEventSlot::set_on_screen(bool on_screen) {
@@ -478,8 +471,7 @@ QPointF HistoryEventSlot::get_choice_anchor_global_position(int choice_index) {
   if (b && b->shown())
     if (const std::optional<QPointF> centre = b->scene_centre()) return *centre;
   // No button to start from: the panel's view stands for the card.
-  QQuickItem* view = _panel ? _panel->view() : nullptr;
-  return view ? view->mapToScene(QPointF(view->width() / 2, view->height() / 2)) : QPointF();
+  return _panel ? _panel->view_centre() : QPointF();
 }
 
 void HistoryEventSlot::play_tint(const char* glow, const char* factor, QVector3D colour, double seconds) {

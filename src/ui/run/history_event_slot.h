@@ -3,15 +3,15 @@
 // the ending) typed in place, its preview chips, its option buttons and the
 // result row that takes the options' place once a choice is settled. The
 // layout binds every face of it; a committed card shows its record the same
-// way as a row of the log. A view-model: the layout owns the card's items and
-// binds back the width and the heights it lays out.
+// way as a row of the log. A view-model: the layout owns the card's items,
+// binds back the width and the heights it lays out, and lays them out at once
+// when asked (`layout_wanted`).
 
 #include <QColor>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QQmlListProperty>
-#include <QQuickItem>
 #include <QVariant>
 #include <QVector3D>
 #include <QtQml/qqmlregistration.h>
@@ -41,8 +41,6 @@ class HistoryEventSlot : public QObject {
   Q_PROPERTY(double opacity MEMBER _opacity NOTIFY opacity_changed)
   // The card's height as laid out, for the log's foot.
   Q_PROPERTY(double height MEMBER _height NOTIFY height_changed)
-  // The card's item, laid out at once when the panel reads the log's heights.
-  Q_PROPERTY(QQuickItem* item READ item WRITE set_item NOTIFY item_changed)
   // A card of the log's model, shown whole as it was committed.
   Q_PROPERTY(QVariantMap committed READ committed WRITE set_committed NOTIFY face_changed)
   Q_PROPERTY(bool shown MEMBER _shown NOTIFY face_changed)
@@ -103,8 +101,8 @@ class HistoryEventSlot : public QObject {
   void set_on_screen(bool on_screen);
   void set_opacity(double opacity);
   bool shown() const { return _shown; }
-  QQuickItem* item() const { return _item; }
-  void set_item(QQuickItem* item);
+  // Has the layout place the card's items now, when the panel reads the log's heights.
+  void lay_out() { Q_EMIT layout_wanted(); }
   QVariantMap committed() const { return _committed; }
   void set_committed(const QVariantMap& record);
   // The faces a committed card keeps, for the log's model.
@@ -166,7 +164,7 @@ class HistoryEventSlot : public QObject {
   void on_screen_changed();
   void opacity_changed();
   void height_changed();
-  void item_changed();
+  void layout_wanted();
   void face_changed();
   void reveal_changed();
   void options_changed();
@@ -195,7 +193,6 @@ class HistoryEventSlot : public QObject {
   bool _on_screen = false;
   double _opacity = 1.0;
   double _height = 0.0;
-  QPointer<QQuickItem> _item;
   QVariantMap _committed;
   QString _story_text;
   QString _whisper_note;

@@ -1,6 +1,5 @@
 #include "history_panel.h"
 
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -128,18 +127,16 @@ void HistoryPanel::wait(double seconds, std::function<void()> then) {
 
 void HistoryPanel::next_frame(std::function<void()> then) { QTimer::singleShot(0, this, std::move(then)); }
 
-void HistoryPanel::lay_out() const {
-  if (_live_card) polish_tree(_live_card->item());
-  // The view places its delegates and footer now, so its content end is the settled one.
-  if (_view) QMetaObject::invokeMethod(_view, "forceLayout");
+void HistoryPanel::lay_out() {
+  // The card first, then the view places its rows and footer, so its content end is the settled one.
+  if (_live_card) _live_card->lay_out();
+  Q_EMIT layout_wanted();
 }
 
-void HistoryPanel::set_view(QQuickItem* view) {
-  if (_view == view) return;
-  if (_view) _view->removeEventFilter(this);
-  _view = view;
-  if (_view) _view->installEventFilter(this);
-  Q_EMIT view_changed();
+QPointF HistoryPanel::view_centre() {
+  _view_centre = QPointF();
+  Q_EMIT centre_wanted();
+  return _view_centre;
 }
 
 void HistoryPanel::set_view_height(double height) {
@@ -192,12 +189,12 @@ int HistoryPanel::add_row(const Json& entry, bool animate) {
   return _log.append(std::move(row));
 }
 
-double HistoryPanel::scroll_foot() const {
+double HistoryPanel::scroll_foot() {
   lay_out();
   return std::max(0.0, _content_end - _view_height);
 }
 
-double HistoryPanel::follow_target() const {
+double HistoryPanel::follow_target() {
   const double foot = scroll_foot();
   const bool offering = _event_phase == STORY_REVEAL || _event_phase == CHOICE_REVEAL || _event_phase == CHOICE_READY;
   HistoryEventSlot* card = _live_card;
@@ -210,14 +207,8 @@ void HistoryPanel::on_scroll_range_changed() {
     _user_scroll_hold = false;
 }
 
-bool HistoryPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _view) {
-    const bool hand = event->type() == QEvent::Wheel || event->type() == QEvent::TouchUpdate ||
-                      (event->type() == QEvent::MouseMove &&
-                       static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton);
-    if (hand && !shared().playback_active && !_event_reveal_active) _user_scroll_hold = true;
-  }
-  return QObject::eventFilter(watched, event);
+void HistoryPanel::hand_moved() {
+  if (!shared().playback_active && !_event_reveal_active) _user_scroll_hold = true;
 }
 
 void HistoryPanel::scroll_to(double y) {
@@ -225,7 +216,7 @@ void HistoryPanel::scroll_to(double y) {
 }
 
 void HistoryPanel::animate_scroll_to(double target) {
-  if (!_view) return;
+  if (!_view_in_window) return;
   target = std::max(0.0, target);
   const double from = _view_y;
   if (std::abs(target - from) <= SCROLL_BOTTOM_THRESHOLD) {
@@ -249,7 +240,7 @@ void HistoryPanel::animate_scroll_to(double target) {
   auto step = std::make_shared<std::function<void()>>();
   *step = [self, token, from, target, start, curve, ctx, weak_step = std::weak_ptr(step)] {
     const auto step = weak_step.lock();  // held by whoever calls it
-    if (!self || self->_scroll_token != token || !self->_view) {
+    if (!self || self->_scroll_token != token || !self->_view_in_window) {
       drop_later(step);
       return;
     }
@@ -269,7 +260,7 @@ void HistoryPanel::animate_scroll_to(double target) {
 }
 
 void HistoryPanel::apply_follow(Focus focus) {
-  if (!_view) return;
+  if (!_view_in_window) return;
   if (focus == Focus::Foot || (focus == Focus::CardBody && !_live_card)) {
     animate_scroll_to(follow_target());
     return;
@@ -295,7 +286,7 @@ void HistoryPanel::apply_follow(Focus focus) {
 }
 
 void HistoryPanel::follow(Focus focus, bool forced) {
-  if (!_view || !on_screen()) return;
+  if (!on_screen()) return;
   auto held = [this, forced] { return !forced && !shared().playback_active && _user_scroll_hold; };
   if (held()) return;
   QPointer<HistoryPanel> self = this;
@@ -319,7 +310,7 @@ void HistoryPanel::smooth_scroll(double seconds, std::uint64_t card_token, std::
     if (!then || (card_token && !card_alive(card_token))) return;
     wait(seconds, then);
   };
-  if (!_view || !on_screen()) {
+  if (!on_screen()) {
     finish();
     return;
   }
@@ -427,7 +418,7 @@ void HistoryPanel::present_primary() {
     s.revealed.insert(keys[i]);
   }
   s.last_keys = keys;
-  if (history.empty() && _view && _view->isVisible()) {
+  if (history.empty() && _view_visible) {
     set_playback_active();
     play_flavour_line(token);
     return;

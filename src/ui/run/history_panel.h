@@ -2,11 +2,12 @@
 // The life log of the run screen: the history as rows, the new rows played
 // in, and at its foot the live card, whose result is committed into the log
 // without rebuilding it. A view-model: its layout owns the list, the card's
-// item and every place, and binds them here.
+// item and every place, and binds them here; it lays itself out when asked
+// (`layout_wanted`) and scrolls where it is told (`scroll_requested`).
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
-#include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,9 +37,10 @@ class HistoryPanel : public QObject {
   // The room the last card's options left at the foot of the log.
   Q_PROPERTY(double spacer_height READ spacer_height NOTIFY spacer_changed)
   Q_PROPERTY(bool spacer_shown READ spacer_shown NOTIFY spacer_changed)
-  // The log's view as the layout binds it: the item (for the player's hand),
+  // The log's view as the layout binds it: whether it is shown in a window,
   // its scroll place, height, the end of its content and a drag in progress.
-  Q_PROPERTY(QQuickItem* view READ view WRITE set_view NOTIFY view_changed)
+  Q_PROPERTY(bool view_visible MEMBER _view_visible NOTIFY view_changed)
+  Q_PROPERTY(bool view_in_window MEMBER _view_in_window NOTIFY view_changed)
   Q_PROPERTY(double view_y MEMBER _view_y NOTIFY view_changed)
   Q_PROPERTY(double view_height MEMBER _view_height WRITE set_view_height NOTIFY view_changed)
   Q_PROPERTY(double content_end MEMBER _content_end WRITE set_content_end NOTIFY view_changed)
@@ -103,7 +105,7 @@ class HistoryPanel : public QObject {
   Q_INVOKABLE void commit_choice_result_to_history();
   Q_INVOKABLE void hide_resolved_event_content();
   Q_INVOKABLE void set_silent_year_label(int years);
-  Q_INVOKABLE QPointF get_choice_anchor_global_position(int choice_index) const;
+  Q_INVOKABLE QPointF get_choice_anchor_global_position(int choice_index);
   void add_chip_to_current_event_slot(const Json& chip);
   Q_INVOKABLE void refresh_font_scale();
   Q_INVOKABLE void set_entry_display_limit(int limit = 0) { _entry_display_limit = std::max(limit, 0); }
@@ -120,13 +122,17 @@ class HistoryPanel : public QObject {
   bool user_scroll_hold() const { return _user_scroll_hold; }
   double spacer_height() const { return _spacer_height; }
   bool spacer_shown() const { return _spacer_shown; }
-  QQuickItem* view() const { return _view; }
-  void set_view(QQuickItem* view);
   void set_view_height(double height);
   void set_content_end(double end);
   void set_dragging(bool dragging);
+  // The player's hand moved the view (a wheel, a drag or a fling of theirs).
+  Q_INVOKABLE void hand_moved();
+  // The view's centre in the scene, where bubbles start without a button; the
+  // layout answers `centre_wanted` at once through set_view_centre.
+  QPointF view_centre();
+  Q_INVOKABLE void set_view_centre(const QPointF& point) { _view_centre = point; }
   // The foot of the view's scroll range.
-  double scroll_foot() const;
+  double scroll_foot();
 
  Q_SIGNALS:
   void choice_selected(int index);
@@ -140,19 +146,23 @@ class HistoryPanel : public QObject {
   void view_changed();
   // Asks the layout to put the view at `y`, a fling of the player's stopped first.
   void scroll_requested(double y);
+  // Asks the layout to place its rows and foot now, so heights read next are the settled ones.
+  void layout_wanted();
+  // Asks the layout for the view's centre; it answers at once through set_view_centre.
+  void centre_wanted();
 
  private:
   struct Shared;
   static Shared& shared();
   enum class Focus { Foot, LastRow, CardBody };
 
-  bool on_screen() const { return _view && _view->window() && _view->isVisible(); }
+  bool on_screen() const { return _view_in_window && _view_visible; }
   Json displayed_history() const;
   int add_row(const Json& entry, bool animate);
   // Notes where the log ends before new content comes in while the spacer lasts.
   void before_content();
   // Lays the view out now, so heights read next are the settled ones.
-  void lay_out() const;
+  void lay_out();
   void set_playback_active();
   void set_playback_idle(bool emit_signal = true);
   bool log_alive(std::uint64_t token) const;
@@ -183,12 +193,11 @@ class HistoryPanel : public QObject {
   void scroll_to(double y);
   // Where following the log stops: its foot, but while the live card types
   // and offers its options never past that card's top.
-  double follow_target() const;
+  double follow_target();
   void adopt_continuity_spacer(double card_room);
   bool consume_continuity_spacer();
   void set_spacer(double height, bool shown);
   void settle_layout(std::function<void()> then, int frame = 0, int calm = 0);
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void on_scroll_range_changed();
   void play_chip_sound();
   double pop_seconds(bool hurried) const { return hurried ? 0.1 : 0.3; }
@@ -214,7 +223,9 @@ class HistoryPanel : public QObject {
   bool _user_scroll_hold = false;
   double _scroll_target = -1.0;
   std::uint64_t _scroll_token = 0;
-  QPointer<QQuickItem> _view;
+  bool _view_visible = false;
+  bool _view_in_window = false;
+  QPointF _view_centre;
   double _view_y = 0.0;
   double _view_height = 0.0;
   double _content_end = 0.0;

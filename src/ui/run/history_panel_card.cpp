@@ -410,9 +410,9 @@ void HistoryPanel::set_silent_year_label(int years) {
   if (_live_card) _live_card->set_year_span(years);
 }
 
-QPointF HistoryPanel::get_choice_anchor_global_position(int choice_index) const {
+QPointF HistoryPanel::get_choice_anchor_global_position(int choice_index) {
   if (_live_card) return _live_card->get_choice_anchor_global_position(choice_index);
-  return _view ? _view->mapToScene(QPointF(_view->width() / 2, _view->height() / 2)) : QPointF();
+  return view_centre();
 }
 
 void HistoryPanel::add_chip_to_current_event_slot(const Json& chip) {

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QQuickItem>
 
 #include <set>
 #include <string>
@@ -47,14 +46,6 @@ inline Json history_snapshot() {
 
 // The log's gap between rows, as the layout draws it.
 inline constexpr double LOG_SPACING = 18.0;
-
-// Lays out an item's subtree now, innermost first, so heights read next are
-// the settled ones and not last frame's.
-inline void polish_tree(QQuickItem* item) {
-  if (!item) return;
-  for (QQuickItem* child : item->childItems()) polish_tree(child);
-  item->ensurePolished();
-}
 
 inline int visible_length(const QString& s) { return static_cast<int>(s.toStdU32String().size()); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QPointer>
@@ -211,7 +213,17 @@ TEST_F(FeedbackTest, TheBubblesListStaysAConsistentModelThroughPlaybacksAndHurri
   const Json outcome{{"stat_changes", {{"fortune", 1}, {"combat_power", 2}, {"lifespan", 3}}}, {"tags_new", {"剑心"}}};
   ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
   run_for(0.2);
-  EXPECT_GT(layer->bubbles()->count(), 0);
+  ASSERT_GT(layer->bubbles()->count(), 0);
+  // Each row holds the size its bubble was laid out at, which its path keeps clear of the edges.
+  QList<QSizeF> laid, drawn;
+  for (const FeedbackBubbleList::View& b : bubbles()) laid << b.size;
+  for (QQuickItem* child : layer_item->childItems())
+    if (!child->property("target_kind").toString().isEmpty()) drawn << child->size();
+  auto order = [](QSizeF a, QSizeF b) { return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height()); };
+  std::sort(laid.begin(), laid.end(), order);
+  std::sort(drawn.begin(), drawn.end(), order);
+  EXPECT_EQ(laid, drawn);
+  for (QSizeF size : laid) EXPECT_TRUE(size.width() > 20 && size.height() > 10) << size.width() << "x" << size.height();
   // A new playback jumps the old bubbles to their end and drops their rows.
   ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
   EXPECT_EQ(layer->bubbles()->count(), 0);

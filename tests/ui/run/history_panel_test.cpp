@@ -255,11 +255,16 @@ TEST_F(HistoryPanelTest, AScrollByThePlayerHoldsTheViewUntilTheNextCard) {
   ASSERT_GT(foot, 100.0);
   EXPECT_NEAR(sc->property("contentY").toDouble(), foot, 1.0);
 
-  // The wheel marks the hand; the view is then where the player rolled it.
-  QWheelEvent wheel(QPointF(100, 100), sc->mapToScene(QPointF(100, 100)), QPoint(), QPoint(0, 0), Qt::NoButton,
+  // Without a card a bubble starts from the middle of the view.
+  EXPECT_EQ(panel->get_choice_anchor_global_position(0), sc->mapToScene(QPointF(sc->width() / 2, sc->height() / 2)));
+
+  // The log's own follow is no hand of the player's; a notch of the wheel up is.
+  EXPECT_FALSE(panel->user_scroll_hold());
+  QWheelEvent wheel(QPointF(100, 100), sc->mapToScene(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(sc, &wheel);
   EXPECT_TRUE(panel->user_scroll_hold());
+  // The view is then where the player rolled it.
   const double read_at = foot - 300.0;
   sc->setProperty("contentY", read_at);
   panel->present_primary();  // nothing new: a follow that is not forced

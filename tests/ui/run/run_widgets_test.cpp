@@ -85,6 +85,34 @@ TEST_F(RunWidgets, AChoiceButtonAcceptsTheBandBelowButNotAbove) {
   EXPECT_EQ(spy.count(), 2);
 }
 
+// A card's buttons wait unseen and closed to presses until it reveals them:
+// the pointer resting where one will stand (where the last card's option was
+// pressed) must not show it early, and the look sets it again once it opens.
+TEST_F(RunWidgets, APointerOverAButtonClosedToPressesLeavesItUnseen) {
+  Placed placed(engine, "scenes/ui/ChoiceButton.qml", QRectF(20, 100, 300, 76));
+  ASSERT_NE(placed.window.root(), nullptr) << placed.window.errors().toStdString();
+  auto* button = placed.window.root()->property("model").value<ChoiceButton*>();
+  ASSERT_NE(button, nullptr);
+  button->setup(QStringLiteral("出手拿下他"), {}, true);
+  button->set_opacity(0.0);
+  button->set_accepting(false);
+  QTest::mouseMove(&placed.window.window(), QPoint(170, 130));
+  test::process_events();
+  ASSERT_TRUE(button->hovered());
+  EXPECT_DOUBLE_EQ(button->opacity(), 0.0);
+  QTest::mouseMove(&placed.window.window(), QPoint(170, 400));
+  test::process_events();
+  EXPECT_DOUBLE_EQ(button->opacity(), 0.0);
+
+  QTest::mouseMove(&placed.window.window(), QPoint(170, 130));
+  test::process_events();
+  button->set_disabled(false);
+  button->set_accepting(true);
+  EXPECT_EQ(button->style_name(), QStringLiteral("ChoiceButtonHover"));
+  EXPECT_DOUBLE_EQ(button->opacity(), button->look_opacity());
+  EXPECT_GT(button->opacity(), 0.5);
+}
+
 TEST_F(RunWidgets, AChoiceButtonDrawsItsDangerOnlyWhenEnabled) {
   Placed placed(engine, "scenes/ui/ChoiceButton.qml", QRectF(20, 100, 300, 76));
   QQuickItem* item = placed.window.root();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QMetaObject>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,6 +26,8 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "support/ui_test_env.h"
+#include "ui_rules/ending/ending_screen_rules.h"
+#include "ui_rules/meta/dao_marks_screen_rules.h"
 
 namespace xianlu {
 namespace {
@@ -141,6 +145,35 @@ TEST_F(NarrowWindow, AResizeGivesTheScreenItsNewRoom) {
     test::process_events();
     EXPECT_EQ(setup->size(), room) << window_size.width() << "x" << window_size.height();
     EXPECT_EQ(DesignViewport::room_of(setup), room);
+  }
+}
+
+// The ending and Dao-mark screens lay their modals and lists out again for the room a resize gives them.
+TEST_F(NarrowWindow, TheEndingAndDaoMarkScreensFollowTheirRoom) {
+  struct Case {
+    const char* path;
+    const char* property;
+    std::function<double(QSizeF)> expected;
+  };
+  const Case cases[] = {
+      {"scenes/ending_screen", "fate_modal_width",
+       [](QSizeF room) { return EndingScreenRules::fate_modal_width(room.width()); }},
+      {"scenes/dao_marks_screen", "detail_width",
+       [](QSizeF room) { return DaoMarksScreenRules::responsive_layout(room.width(), room.height()).detail_width; }},
+  };
+  for (const Case& c : cases) {
+    open(720, 1280);
+    QQuickItem* screen = go(c.path);
+    ASSERT_NE(screen, nullptr) << c.path;
+    QObject* model = screen->property("model").value<QObject*>();
+    ASSERT_NE(model, nullptr) << c.path;
+    for (const QSizeF size : {QSizeF(720, 1280), QSizeF(1280, 800), QSizeF(500, 900)}) {
+      window->root()->setSize(size);
+      test::process_events();
+      const QSizeF room = DesignViewport::room_of(screen);
+      EXPECT_DOUBLE_EQ(model->property(c.property).toDouble(), c.expected(room))
+          << c.path << " " << size.width() << "x" << size.height();
+    }
   }
 }
 

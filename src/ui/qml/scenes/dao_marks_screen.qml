@@ -15,7 +15,8 @@ Item {
 
     DaoMarksScreen {
         id: screen
-        page: dao_marks_page
+        room: Qt.size(dao_marks_page.width, dao_marks_page.height)
+        page_shown: dao_marks_page.visible && dao_marks_page.Window.window !== null
         art_viewer: art_viewer.model
     }
     // The developer console refreshes the screen by these names.

@@ -16,7 +16,8 @@ Item {
 
     EndingScreen {
         id: screen
-        page: ending_page
+        room: Qt.size(ending_page.width, ending_page.height)
+        page_visible: ending_page.visible
         onFit_grid_requested: ending_page.fit_grid()
         onToast_marks_due: (marks) => markLayers.show_toasts(marks)
         onEpic_marks_due: (marks) => markLayers.play_epics(marks)

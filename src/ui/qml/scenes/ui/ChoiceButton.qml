@@ -25,6 +25,8 @@ Item {
         function onFocus_dropped() { button.focus = false }
     }
     Keys.onPressed: (event) => { event.accepted = button.model.key_press(event.key) }
+    // Its lines stacked now, so the height its card reads is this frame's.
+    function lay_out() { stack.forceLayout() }
 
     HoverHandler {
         id: hover

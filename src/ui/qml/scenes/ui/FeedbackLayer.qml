@@ -25,7 +25,9 @@ Item {
     Repeater {
         model: host.bubbles
         delegate: FeedbackBubble {
-            required property int index
+            id: bubble
+            // The row itself, to hand the bubble's laid-out size back to it.
+            required property var model
             required property point at
             required property real bubble_scale
             required property real bubble_opacity
@@ -35,9 +37,8 @@ Item {
             y: local.y
             scale: bubble_scale
             opacity: bubble_opacity
-            onWidthChanged: host.bubbles.set_bubble_size(index, width, height)
-            onHeightChanged: host.bubbles.set_bubble_size(index, width, height)
-            Component.onCompleted: host.bubbles.set_bubble_size(index, width, height)
+            // Its path keeps clear of the edges by this size.
+            Binding { target: bubble.model; property: "laid_size"; value: Qt.size(bubble.width, bubble.height) }
         }
     }
 }

@@ -16,11 +16,28 @@ Item {
     // What the card's rules read back from its layout.
     Binding { target: card.model; property: "width"; value: card.width }
     Binding { target: card.model; property: "height"; value: card.height }
-    Binding { target: card.model; property: "item"; value: card }
     Binding { target: card.model; property: "on_screen"; value: card.visible && card.Window.window !== null }
     Binding { target: card.model; property: "body_bottom"; value: stack.y + body.y + body.height }
     Binding { target: card.model; property: "result_height"; value: resultRow.height }
     Binding { target: card.model; property: "choices_height"; value: area.height }
+
+    // Asked while its log reads heights: what sets the card's height is laid
+    // out now, innermost first, so the heights bound above are this frame's.
+    Connections {
+        target: card.model
+        function onLayout_wanted() { card.lay_out() }
+    }
+    function lay_out() {
+        previewChips.force_layout()
+        for (let i = 0; i < area.children.length; ++i) {
+            const button = area.children[i] as ChoiceButton
+            if (button) button.lay_out()
+        }
+        area.forceLayout()
+        resultRow.lay_out()
+        resultArea.forceLayout()
+        stack.forceLayout()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -74,6 +91,7 @@ Item {
             }
         }
         HistoryChips {
+            id: previewChips
             objectName: "ChipsFlow"
             width: stack.width
             v_spacing: 4
@@ -114,6 +132,7 @@ Item {
         Item { objectName: "ResultTopSpacer"; width: 1; height: 4; visible: card.model.top_spacer_shown }
         Item { objectName: "ChoiceCollapseSpacer"; width: 1; height: card.model.collapse_height; visible: card.model.collapse_shown }
         Column {
+            id: resultArea
             objectName: "ResultArea"
             width: stack.width
             visible: card.model.result_shown

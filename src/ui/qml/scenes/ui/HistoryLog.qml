@@ -12,7 +12,8 @@ Item {
 
     HistoryPanel {
         id: panel
-        view: scroll
+        view_visible: scroll.visible
+        view_in_window: scroll.Window.window !== null
         view_y: scroll.contentY
         view_height: scroll.height
         content_end: scroll.originY + scroll.contentHeight
@@ -24,6 +25,9 @@ Item {
             scroll.cancelFlick()
             scroll.contentY = y
         }
+        // The rows and the footer placed now, so the content end bound above is the settled one.
+        onLayout_wanted: scroll.forceLayout()
+        onCentre_wanted: panel.set_view_centre(scroll.mapToItem(null, scroll.width / 2, scroll.height / 2))
     }
 
     ListView {
@@ -38,6 +42,9 @@ Item {
         highlightFollowsCurrentItem: false
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
+        // The player's wheel, drag or fling, and the view moving under their hand.
+        onMovementStarted: panel.hand_moved()
+        onContentYChanged: if (scroll.moving) panel.hand_moved()
         model: panel.log
         // The tests and tools know the rows' parent by this name.
         contentItem.objectName: "HistoryList"

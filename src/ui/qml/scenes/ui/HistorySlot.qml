@@ -20,6 +20,10 @@ Item {
     // the time it is drawn: a tap right after finds its pills in place.
     function setup(entry, animate, expanded, show_year) {
         slot.model.setup(entry, animate === true, expanded === true, show_year !== false)
+        slot.lay_out()
+    }
+    // Its pills and lines placed now, so its height is this frame's.
+    function lay_out() {
         flow.force_layout()
         column.forceLayout()
     }
