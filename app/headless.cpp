@@ -415,10 +415,10 @@ int run_one_told_life(bool print_json, const BatchLives& who, const std::uint64_
 
 // The story check over seeded lives of every playable origin: the counts,
 // then every finding with its seed. Fails when a finding is printed.
-int run_story_check(std::int64_t lives, std::uint64_t first_seed) {
+int run_story_check(std::int64_t lives, std::uint64_t first_seed, std::int64_t stock_one_in) {
   LogCapture quiet;
   const StoryCheck check = StoryCheck::run(lives, first_seed);
-  for (const std::string& line : check.report_lines()) std::printf("%s\n", line.c_str());
+  for (const std::string& line : check.report_lines(stock_one_in)) std::printf("%s\n", line.c_str());
   return check.findings().empty() ? 0 : 1;
 }
 
@@ -508,6 +508,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   bool told_life = false;
   bool verbose = false;
   bool story_check = false;
+  std::int64_t stock_one_in = 2;
   BatchLives who;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -558,6 +559,12 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return refuse_option("--lives 需要一个非负整数: " + text);
       batch_lives = static_cast<std::int64_t>(*n);
     }
+    else if (a == "--stock" && has_value) {
+      const std::string text = argv[++i];
+      const std::optional<std::uint64_t> n = parse_whole_number(text);
+      if (!n || *n < 2 || *n > 1000) return refuse_option("--stock 需要二到一千之间的整数: " + text);
+      stock_one_in = static_cast<std::int64_t>(*n);
+    }
     else if (a == "--seed" && has_value) {
       const std::string text = argv[++i];
       const std::optional<std::uint64_t> n = parse_whole_number(text);
@@ -598,7 +605,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   if (lock && !lock->held()) logf("headless: 存档目录无法加锁（%s），存档也无法写入，照常启动", lock->error());
   std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n", services.content_root().string().c_str(),
               simulated_only ? "无（模拟只在内存中进行，不写文件）" : services.data_dir().string().c_str());
-  if (story_check) return run_story_check(batch_lives >= 0 ? batch_lives : 1000, seeded ? seed : 1);
+  if (story_check) return run_story_check(batch_lives >= 0 ? batch_lives : 1000, seeded ? seed : 1, stock_one_in);
   if (!new_life && !play && batch_lives < 0 && !told_life) return 0;
 
   if (seeded) {

@@ -41,6 +41,7 @@ void print_usage(const char* program, bool has_window) {
       "                    每四局有一局改按“全部随机”（不问解锁、不花轮回沙，计入全随机开局）\n"
       "  --story-check     以种子逐世自动模拟八种出身（默认 1000 世，--lives 可改，--seed 定首世种子），\n"
       "                    检查年龄、性别、境界、回望之后、重复之卡、承诺的时日与前因，逐条打印\n"
+      "  --stock N         叙事检查另列同一出身逾 N 分之一的人生都读到的句子（N 为二到一千）\n"
       "  --carry           每局结束即载入轮回档案，下一局带着前几世的记忆；\n"
       "                    取 --origin/--talent/--dice/--carry 时另打印各境界前世未见之卡、不同出身的共见之卡、\n"
       "                    此前某一世已见之卡的占比与遇者最多的五条线\n"
@@ -57,7 +58,7 @@ void print_usage(const char* program, bool has_window) {
 int refuse_option(const std::string& line) {
   std::fprintf(stderr,
                "%s\n可用: --new-life --play --auto --continue --lives N --life --story-check --origin 出身 --talent 天赋 "
-               "--dice --carry --seed N --json --verbose --content 目录 --data 目录 --help\n",
+               "--dice --carry --stock N --seed N --json --verbose --content 目录 --data 目录 --help\n",
                line.c_str());
   return 2;
 }

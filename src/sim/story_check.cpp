@@ -169,14 +169,14 @@ void StoryCheck::end_life() {
   _origin.clear();
 }
 
-std::vector<std::string> StoryCheck::stock_sentences() const {
+std::vector<std::string> StoryCheck::stock_sentences(std::int64_t one_in) const {
   std::vector<std::tuple<double, std::string, std::int64_t, std::int64_t, std::string>> rows;
   for (const auto& [origin, counts] : _sentence_lives) {
     const auto lives = _origin_lives.find(origin);
     const std::int64_t n = lives == _origin_lives.end() ? 0 : lives->second;
     if (n < STOCK_MIN_LIVES) continue;
     for (const auto& [sentence, k] : counts)
-      if (2 * k > n) rows.emplace_back(static_cast<double>(k) / static_cast<double>(n), origin, k, n, sentence);
+      if (one_in * k > n) rows.emplace_back(static_cast<double>(k) / static_cast<double>(n), origin, k, n, sentence);
   }
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
   std::vector<std::string> out;
@@ -475,7 +475,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   _last_age = age;
 }
 
-std::vector<std::string> StoryCheck::report_lines() const {
+std::vector<std::string> StoryCheck::report_lines(std::int64_t stock_one_in) const {
   std::vector<std::string> lines;
   lines.push_back(tfmt("── 叙事检查：%d 世 ──", _lives));
   for (std::size_t k = 0; k < KINDS; ++k)
@@ -485,6 +485,11 @@ std::vector<std::string> StoryCheck::report_lines() const {
   const std::vector<std::string> stock = stock_sentences();
   lines.push_back(tfmt("  stock_sentences: %d", static_cast<std::int64_t>(stock.size())));
   for (const std::string& line : stock) lines.push_back("stock " + line);
+  if (stock_one_in > 2) {
+    const std::vector<std::string> common = stock_sentences(stock_one_in);
+    lines.push_back(tfmt("  common_sentences (1/%d): %d", stock_one_in, static_cast<std::int64_t>(common.size())));
+    for (const std::string& line : common) lines.push_back("common " + line);
+  }
   for (const Finding& f : _findings)
     lines.push_back(tfmt("%s seed=%d %s %s: %s", kind_name(f.kind), static_cast<std::int64_t>(f.seed), f.origin,
                          f.card_id, f.sentence));

@@ -90,14 +90,17 @@ class StoryCheck {
 
   // The life being read is over: its sentences count towards its origin's.
   void end_life();
-  // Sentences read in more than half the lives of one origin (of at least
-  // STOCK_MIN_LIVES read), as "origin k/n: sentence", most shared first.
-  std::vector<std::string> stock_sentences() const;
+  // Sentences read in more than one in `one_in` lives of one origin (half by
+  // default; of at least STOCK_MIN_LIVES read), as "origin k/n: sentence",
+  // most shared first.
+  std::vector<std::string> stock_sentences(std::int64_t one_in = 2) const;
   static constexpr std::int64_t STOCK_MIN_LIVES = 20;
 
   static const char* kind_name(Kind kind);
   // The counts, then every finding as "kind seed origin card: sentence".
-  std::vector<std::string> report_lines() const;
+  // A `stock_one_in` above 2 adds the sentences read in more than one in that
+  // many lives of an origin, as "common …" lines, to the half's "stock …".
+  std::vector<std::string> report_lines(std::int64_t stock_one_in = 2) const;
 
   // Plays `lives` lives of the eight playable origins in turn through the
   // batch runner, life i on seed `first_seed + i`, and reads them all.

@@ -218,6 +218,51 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
   }
 }
 
+// A sentence is stock when more than the share of one origin's lives read it:
+// exactly half (or a quarter) is not over it.
+TEST(StoryCheck, StockSentencesAreThoseOverTheShareOfAnOriginsLives) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  const char* half = "山门前的石阶被雨洗得发亮";
+  const char* over_half = "你在崖边坐了一夜，看云从脚下过去";
+  const char* quarter = "檐下的铜铃响了三声，又停了";
+  const char* over_quarter = "灶上的粥熬得稠了，香气飘满一院";
+  StoryCheck check;
+  const std::int64_t lives = StoryCheck::STOCK_MIN_LIVES;
+  for (std::int64_t life = 0; life < lives; ++life) {
+    state.start_new_game();
+    check.begin_life(static_cast<std::uint64_t>(life), state);
+    // Each said as a sentence of its own; the list keeps it without its full stop.
+    std::string text;
+    if (life < lives / 2) text += std::string(half) + "。";
+    if (life <= lives / 2) text += std::string(over_half) + "。";
+    if (life < lives / 4) text += std::string(quarter) + "。";
+    if (life <= lives / 4) text += std::string(over_quarter) + "。";
+    check.shown(state);
+    check.observe(Json{{"id", "event:v19.fixture"}, {"title", "卡"}, {"text", text}}, 20, 0, Json::object(), state);
+  }
+  check.end_life();
+  const auto said = [](const std::vector<std::string>& lines, const char* sentence) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return text::contains(l, sentence); });
+  };
+  const std::vector<std::string> over_halves = check.stock_sentences();
+  EXPECT_EQ(over_halves.size(), 1u);
+  EXPECT_TRUE(said(over_halves, over_half));
+  const std::vector<std::string> over_quarters = check.stock_sentences(4);
+  EXPECT_EQ(over_quarters.size(), 3u);
+  for (const char* s : {half, over_half, over_quarter}) EXPECT_TRUE(said(over_quarters, s)) << s;
+  EXPECT_FALSE(said(over_quarters, quarter));
+  // Under STOCK_MIN_LIVES an origin's shares say nothing yet.
+  StoryCheck few;
+  few.begin_life(1, state);
+  few.shown(state);
+  few.observe(Json{{"id", "event:v19.fixture"}, {"title", "卡"}, {"text", std::string(over_half) + "。"}}, 20, 0, Json::object(), state);
+  few.end_life();
+  EXPECT_TRUE(few.stock_sentences(4).empty());
+}
+
 // Exiles whose last stand fires at the end of their years: the stand is told
 // on a card of its own, and the farewell comes only for the death that
 // stands, last of all, with nothing under it and the life ended on it.
