@@ -95,6 +95,9 @@ Json orange_tags(const Json& character) {
 
 }  // namespace
 
+DaoMarkSettlement::DaoMarkSettlement(SaveManager& saves) : _saves(saves) {}
+DaoMarkSettlement::~DaoMarkSettlement() = default;
+
 const DaoMarkCatalogView* DaoMarkSettlement::_catalog() const { return _saves.dao_mark_catalog(); }
 const DaoMarkJudge* DaoMarkSettlement::_judge() const { return _saves.dao_mark_judge(); }
 SavePlatformView* DaoMarkSettlement::_platform() const { return _saves.platform(); }
@@ -343,8 +346,12 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
   const Json& nodes = json::object_ref(marks_in_place, "nodes");
   const std::span<const unsigned char> passed_over =
       normalized ? _mid_run_passed_over(held, nodes) : std::span<const unsigned char>();
-  Json marks = _judge() ? _judge()->evaluate_mid_run_in_place(character, json::object_ref(stored, "meta_counters"),
-                                                              passed_over)
+  if (_memory_judge != _judge()) {
+    _judge_memory = _judge() ? _judge()->make_mid_run_memory() : nullptr;
+    _memory_judge = _judge();
+  }
+  Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, json::object_ref(stored, "meta_counters"),
+                                                               passed_over, _judge_memory.get())
                         : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;
