@@ -113,6 +113,8 @@ void collect_inputs(const CondExpr& e, std::uint32_t& inputs, std::vector<std::s
 // The mid-run rows by what they read.
 struct InputIndex {
   std::array<std::vector<std::uint16_t>, INPUTS> rows_by_input;
+  // Per row, the members (and profile counters) it needs compared.
+  std::vector<std::uint32_t> compared;
   std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_tag;
 };
 
@@ -120,6 +122,7 @@ const InputIndex& input_index() {
   static const InputIndex index = [] {
     InputIndex out;
     const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+    out.compared.assign(catalogue.rows.size(), 0);
     for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
       const CatalogueRow& row = catalogue.rows[i];
       if (row.end_run_only) continue;
@@ -132,6 +135,10 @@ const InputIndex& input_index() {
       if (condition.needed_origin) inputs |= ORIGIN;
       if (condition.gated) tags.insert(tags.end(), condition.needed_tags.begin(), condition.needed_tags.end());
       const auto place = static_cast<std::uint16_t>(i);
+      std::uint32_t compared = inputs & (PROFILE_COUNTERS | ((1u << FIRST_DERIVED) - 1));
+      if (!tags.empty() || (inputs & (SIGNALS | SHENTONG | TAG_SET))) compared |= member_bit("tags");
+      if (inputs & SIGNALS) compared |= member_bit("dao_mark_signals");
+      out.compared[i] = compared;
       for (std::size_t b = 0; b < INPUTS; ++b)
         if (inputs & (1u << b)) out.rows_by_input[b].push_back(place);
       for (const std::string_view tag : tags) {
@@ -229,14 +236,29 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   const InputIndex& index = input_index();
   const Json& snapshot = character.is_object() ? character : json::empty_object();
 
+  // Rows passed over wait, stale, for other flags; only the members a row
+  // not passed over reads are compared (one left alone is compared again
+  // before a row that reads it is judged).
+  if (!_watched_known || _parked_under.size() != passed_over.size() ||
+      !std::equal(passed_over.begin(), passed_over.end(), _parked_under.begin())) {
+    _parked_under.assign(passed_over.begin(), passed_over.end());
+    _stale_rows.insert(_stale_rows.end(), _parked_rows.begin(), _parked_rows.end());
+    _parked_rows.clear();
+    _watched = 0;
+    for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
+      if (!catalogue.rows[i].end_run_only && !passed(passed_over, i)) _watched |= index.compared[i];
+    _watched_known = true;
+  }
+
   // The members that moved are copied; the tags as last judged are kept
   // aside until the tag set is compared.
   std::uint32_t moved = 0;
   Json tags_before, before;
   for (std::size_t k = 0; k < MEMBERS.size(); ++k)
-    if (_take_member(k, snapshot, k == member_place("tags") ? tags_before : before)) moved |= 1u << k;
+    if ((_watched & (1u << k)) && _take_member(k, snapshot, k == member_place("tags") ? tags_before : before))
+      moved |= 1u << k;
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
-  if (!(_profile_counters == counters)) {
+  if ((_watched & PROFILE_COUNTERS) && !(_profile_counters == counters)) {
     _profile_counters = counters;
     moved |= PROFILE_COUNTERS;
   }
@@ -276,13 +298,6 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     if (moved & (1u << b))
       for (const std::uint16_t row : index.rows_by_input[b]) _mark_stale(row);
 
-  // Rows passed over wait, stale, for other flags.
-  if (_parked_under.size() != passed_over.size() ||
-      !std::equal(passed_over.begin(), passed_over.end(), _parked_under.begin())) {
-    _parked_under.assign(passed_over.begin(), passed_over.end());
-    _stale_rows.insert(_stale_rows.end(), _parked_rows.begin(), _parked_rows.end());
-    _parked_rows.clear();
-  }
   bool lit_moved = false;
   _judged = 0;
   std::string evidence;

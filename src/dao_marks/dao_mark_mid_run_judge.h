@@ -3,7 +3,8 @@
 // copy of the few snapshot members the marks read and the context made of
 // them; after an answer it compares those members, reads again the parts of
 // the context that moved, and judges again only the rows that read what
-// moved (the others keep their last answer). Its answer is the whole judge's
+// moved (the others keep their last answer). A member only marks passed over
+// read is not compared until one of them is judged again. Its answer is the whole judge's
 // (DaoMarkEvaluator::evaluate_mid_run) for the same snapshot, whatever it
 // judged before: a new life only moves more members.
 
@@ -59,6 +60,9 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   // once other flags come.
   std::vector<std::uint16_t> _parked_rows;
   std::vector<unsigned char> _parked_under;
+  // The members compared under those flags (by place, and the profile's counters).
+  std::uint32_t _watched = 0;
+  bool _watched_known = false;
   std::vector<std::string> _evidence;
   // The lit rows in catalogue order.
   std::vector<std::uint16_t> _lit_rows;
