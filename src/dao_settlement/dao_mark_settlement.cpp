@@ -374,21 +374,26 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
     return result(true, Json::array(), Json::array(), std::move(epic));
   }
 
+  // The marks are given apart, so the working copy's own are moved out, not copied.
   Json p = stored;
-  if (normalized) dao = json::get_object(p, "dao_marks");
+  if (normalized) dao = std::move(p["dao_marks"]);
   Json settled = settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at, 0,
                                              false, true, false, nullptr, &marks);
   Json earned = json::get_array(settled, "earned");
   Json unlocks = json::get_array(settled, "meta_unlocks");
   Json epic = json::get_array(settled, "achieved_epic");
   if (earned.empty() && unlocks.empty()) return result(true, Json::array(), Json::array(), std::move(epic));
-  const Json& profile = json::object_ref(settled, "profile");
-  if (!_saves.profile_store().save_user_profile(profile)) {
+  ProfileStore& store = _saves.profile_store();
+  // A copy of the store's own written profile keeps its id lists and marks as
+  // the normaliser left them: it is saved as a settlement, normalised once.
+  const bool saved = normalized ? store.save_settled_profile(std::move(settled["profile"]), store.whispers_filtered_in(held))
+                                : store.save_user_profile(json::object_ref(settled, "profile"));
+  if (!saved) {
     Json out = result(false, Json::array(), Json::array(), Json::array());
     out["error"] = _saves.get_last_error();
     return out;
   }
-  _report_settled_marks(profile);
+  _report_settled_marks(normalized ? *store.get_user_profile_view() : json::object_ref(settled, "profile"));
   return result(true, std::move(earned), std::move(unlocks), std::move(epic));
 }
 
