@@ -33,7 +33,8 @@ std::unique_ptr<DaoMarkJudgeMemory> DaoMarkEvaluatorJudge::make_mid_run_memory()
 Json DaoMarkEvaluatorJudge::evaluate_mid_run_remembered(const Json& character, const Json& profile_counters,
                                                         std::span<const unsigned char> passed_over,
                                                         DaoMarkJudgeMemory* memory) const {
-  if (auto* kept = dynamic_cast<DaoMarkMidRunJudge*>(memory)) return kept->evaluate(character, profile_counters, passed_over);
+  if (auto* kept = dynamic_cast<DaoMarkMidRunJudge*>(memory))
+    return kept->evaluate(character, profile_counters, passed_over);
   return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters, passed_over);
 }
 

@@ -9,6 +9,7 @@
 #include "core/text_key_hash.h"
 #include "dao_marks/dao_mark_catalogue.h"
 #include "dao_marks/dao_mark_condition_form.h"
+#include "dao_marks/dao_mark_evaluator.h"
 
 namespace xianlu {
 
@@ -74,21 +75,28 @@ void collect_inputs(const CondExpr& e, std::uint32_t& inputs, std::vector<std::s
     case CondOp::Signal: inputs |= SIGNALS; break;
     case CondOp::ChainFlag: inputs |= member_bit("chain_flags"); break;
     case CondOp::ListNotEmpty:
-      if (e.text == "shentong_tags") inputs |= SHENTONG;
-      else if (e.text == "chain_flags") inputs |= member_bit("chain_flags");
-      else inputs |= TAG_SET;
+      if (e.text == "shentong_tags")
+        inputs |= SHENTONG;
+      else if (e.text == "chain_flags")
+        inputs |= member_bit("chain_flags");
+      else
+        inputs |= TAG_SET;
       break;
     case CondOp::TextEquals:
       if (e.text == "past_lives_star_faction" || e.text == "origin_id" || e.text == "talent_id")
         inputs |= member_bit(e.text);
-      else inputs |= ALWAYS;
+      else
+        inputs |= ALWAYS;
       break;
     case CondOp::Predicate:
       if (e.predicate == &_has_sword_orange_blade || e.predicate == &_has_element_purple_skill)
         inputs |= member_bit("possessions");
-      else if (e.predicate == &_is_terminal_evidence) inputs |= TERMINAL;
-      else if (e.predicate == &_is_demonic_path) tags.push_back(DEMON_PATH_TAG);
-      else inputs |= ALWAYS;
+      else if (e.predicate == &_is_terminal_evidence)
+        inputs |= TERMINAL;
+      else if (e.predicate == &_is_demonic_path)
+        tags.push_back(DEMON_PATH_TAG);
+      else
+        inputs |= ALWAYS;
       break;
     case CondOp::Realm: inputs |= member_bit("realm"); break;
     case CondOp::InnerDemon: inputs |= member_bit("stats"); break;
@@ -98,11 +106,16 @@ void collect_inputs(const CondExpr& e, std::uint32_t& inputs, std::vector<std::s
     case CondOp::IncenseLedger: inputs |= member_bit("incense_ledger"); break;
     case CondOp::ResolveLedger: inputs |= member_bit("resolve_ledger"); break;
     case CondOp::Named:
-      if (e.text == "hard_limit_bonus") inputs |= member_bit("hard_limit_bonus");
-      else if (e.text == "_count_registered_tags") inputs |= TAG_SET;
-      else if (e.text == "max_possession_rank" || e.text == "max_skill_rank") inputs |= member_bit("possessions");
-      else if (e.text == "fortune") inputs |= member_bit("stats");
-      else inputs |= ALWAYS;
+      if (e.text == "hard_limit_bonus")
+        inputs |= member_bit("hard_limit_bonus");
+      else if (e.text == "_count_registered_tags")
+        inputs |= TAG_SET;
+      else if (e.text == "max_possession_rank" || e.text == "max_skill_rank")
+        inputs |= member_bit("possessions");
+      else if (e.text == "fortune")
+        inputs |= member_bit("stats");
+      else
+        inputs |= ALWAYS;
       break;
     // Terms that read the tuning are judged every time.
     default: inputs |= ALWAYS; break;
@@ -176,15 +189,7 @@ bool passed(std::span<const unsigned char> passed_over, std::size_t row) {
 DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
   for (const std::string_view name : MEMBERS) _members[std::string(name)] = nullptr;
   for (std::size_t k = 0; k < MEMBERS.size(); ++k) _member[k] = &_members[std::string(MEMBERS[k])];
-  _context.character = &_members;
-  _context.ending = &json::empty_object();
-  context_parts::read_tags(_context, _members);
-  context_parts::read_signals(_context, _members);
-  context_parts::read_ending(_context);
-  context_parts::read_identity(_context, _members);
-  context_parts::read_stats(_context, _members);
-  context_parts::read_possessions(_context, _members);
-  context_parts::read_records(_context, _members);
+  _context = _build_context(_members, json::empty_object());
   _context.profile_counters = &_profile_counters;
   // Nothing is judged yet: every mid-run row waits.
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
@@ -224,8 +229,10 @@ bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, J
     const Json* kept = json::find(held, stat);
     if (value ? kept && *kept == *value : !kept) continue;
     moved = true;
-    if (value) held[std::string(stat)] = *value;
-    else held.erase(std::string(stat));
+    if (value)
+      held[std::string(stat)] = *value;
+    else
+      held.erase(std::string(stat));
   }
   return moved;
 }

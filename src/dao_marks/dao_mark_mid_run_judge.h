@@ -3,10 +3,10 @@
 // copy of the few snapshot members the marks read and the context made of
 // them; after an answer it compares those members, reads again the parts of
 // the context that moved, and judges again only the rows that read what
-// moved (the others keep their last answer). A member only marks passed over
-// read is not compared until one of them is judged again. Its answer is the whole judge's
-// (DaoMarkEvaluator::evaluate_mid_run) for the same snapshot, whatever it
-// judged before: a new life only moves more members.
+// moved (the others keep their last answer). A member that only passed-over
+// marks read is not compared until one of them is judged again. Its answer
+// is the whole judge's (DaoMarkEvaluator::evaluate_mid_run) for the same
+// snapshot, whatever it judged before: a new life only moves more members.
 
 #include <array>
 #include <cstdint>
@@ -36,12 +36,13 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   // The snapshot members the marks read, each a place in `_members`. Of
   // `stats` only STATS_READ are kept: the others move with every card.
   static constexpr std::array<std::string_view, 21> MEMBERS = {
-      "tags",           "dao_mark_signals", "realm",          "age",
-      "stats",          "possessions",      "dao_counters",   "resolve_ledger",
-      "incense_ledger", "chain_flags",      "terminal_state", "origin_id",
-      "origin_tag",     "talent_id",        "talent_tag",     "name",
-      "talent_root",    "hard_limit_bonus", "prelude_relic_states", "prelude_relic_triggered",
-      "past_lives_star_faction"};
+      // What a life gathers,
+      "tags", "dao_mark_signals", "realm", "age", "stats", "possessions",
+      // its records,
+      "dao_counters", "resolve_ledger", "incense_ledger", "chain_flags",
+      // and who it is.
+      "terminal_state", "origin_id", "origin_tag", "talent_id", "talent_tag", "name", "talent_root", "hard_limit_bonus",
+      "prelude_relic_states", "prelude_relic_triggered", "past_lives_star_faction"};
   static constexpr std::array<std::string_view, 3> STATS_READ = {"inner_demon", "fortune", "combat_power"};
 
  private:

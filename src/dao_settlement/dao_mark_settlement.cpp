@@ -351,7 +351,7 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
     _memory_judge = _judge();
   }
   Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, json::object_ref(stored, "meta_counters"),
-                                                               passed_over, _judge_memory.get())
+                                                                passed_over, _judge_memory.get())
                         : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;
@@ -386,8 +386,9 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
   ProfileStore& store = _saves.profile_store();
   // A copy of the store's own written profile keeps its id lists and marks as
   // the normaliser left them: it is saved as a settlement, normalised once.
-  const bool saved = normalized ? store.save_settled_profile(std::move(settled["profile"]), store.whispers_filtered_in(held))
-                                : store.save_user_profile(json::object_ref(settled, "profile"));
+  const bool saved = normalized
+                         ? store.save_settled_profile(std::move(settled["profile"]), store.whispers_filtered_in(held))
+                         : store.save_user_profile(json::object_ref(settled, "profile"));
   if (!saved) {
     Json out = result(false, Json::array(), Json::array(), Json::array());
     out["error"] = _saves.get_last_error();

@@ -59,8 +59,8 @@ class DaoMarkJudge {
   // The same answer as above, worked out from what `memory` (made by this
   // judge, or null) kept of the last snapshot judged with it.
   virtual Json evaluate_mid_run_remembered(const Json& character, const Json& profile_counters,
-                                          std::span<const unsigned char> passed_over,
-                                          DaoMarkJudgeMemory* memory) const {
+                                           std::span<const unsigned char> passed_over,
+                                           DaoMarkJudgeMemory* memory) const {
     (void)memory;
     return evaluate_mid_run_in_place(character, profile_counters, passed_over);
   }

@@ -47,7 +47,11 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
        },
        {}},
       {"a loose tag", [](Json& l, Json&) { l["tags"].push_back(7); }, {}},
-      {"a run counter", [](Json& l, Json&) { l["dao_counters"] = Json{{"ming.overflow", 57}}; }, {}},
+      {"a run counter",
+       [](Json& l, Json&) {
+         l["dao_counters"] = Json{{"ming.overflow", 57}};
+       },
+       {}},
       {"the counter passed over, then moved",
        [](Json& l, Json&) { l["dao_counters"]["ming.overflow"] = 39; },
        {"fate_against_heaven"}},
@@ -67,13 +71,19 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
        {"possession_red_treasure", "skill_red_grade", "mutant_element_skill", "sword_orange_blade"}},
       {"its marks judged again", [](Json&, Json&) {}, {}, "possession_red_treasure"},
       {"signals recorded",
-       [](Json& l, Json&) { l["dao_mark_signals"] = Json::array({Json{{"axis", "fame"}, {"signal", "fame_gained"}}}); },
+       [](Json& l, Json&) {
+         l["dao_mark_signals"] = Json::array({Json{{"axis", "fame"}, {"signal", "fame_gained"}}});
+       },
        {}},
       {"a chain flag", [](Json& l, Json&) { l["chain_flags"] = Json::array({"clan_line"}); }, {}},
       {"another origin", [](Json& l, Json&) { l["origin_id"] = "hanmen"; }, {}},
       {"a new life", [](Json& l, Json&) { l = mark_life("daoist_disciple", 0, {"清名成执"}); }, {}},
       {"no snapshot at all", [](Json& l, Json&) { l = Json("坏"); }, {}},
-      {"a life again", [](Json& l, Json&) { l = mark_life("rural", 2, {"道心坚定", "斩心魔"}); }, {}},
+      {"a life again",
+       [](Json& l, Json&) {
+         l = mark_life("rural", 2, {"道心坚定", "斩心魔"});
+       },
+       {}},
   };
   DaoMarkMidRunJudge judge;
   for (const Step& step : steps) {
