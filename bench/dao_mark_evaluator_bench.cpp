@@ -1,7 +1,8 @@
 // The Dao-mark judge on a late-life character (300 history entries, 60 tags,
 // 20 possessions, run and profile counters set): the mid-run judge runs after
-// every settled choice and must stay under half a millisecond a call. The
-// end-of-life judge, the progress and the panel's reveal are measured beside it.
+// every settled choice and must stay under half a millisecond a call, whole
+// or as the judge that keeps what it read. The end-of-life judge, the
+// progress and the panel's reveal are measured beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "core/content.h"
 #include "dao_marks/dao_mark_evaluator.h"
+#include "dao_marks/dao_mark_mid_run_judge.h"
 
 namespace {
 
@@ -66,6 +68,28 @@ void BM_DaoMarkEvaluateMidRun(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DaoMarkEvaluator::evaluate_mid_run(character));
 }
 BENCHMARK(BM_DaoMarkEvaluateMidRun)->Unit(benchmark::kMicrosecond);
+
+// The judge that keeps what it read, after answers as a life has them: every
+// answer moves the age and the stats, every fifth a tag comes or goes.
+void BM_DaoMarkKeptJudgeMidRun(benchmark::State& state) {
+  Json character = late_life();
+  const Json counters = character["profile_counters"];
+  DaoMarkMidRunJudge judge;
+  judge.evaluate(character, counters, {});
+  std::int64_t answer = 0;
+  for (auto _ : state) {
+    ++answer;
+    character["age"] = 420 + answer;
+    character["stats"]["cultivation"] = answer;
+    if (answer % 5 == 0) {
+      Json& tags = character["tags"];
+      if (answer % 10 == 0) tags.erase(tags.end() - 1);
+      else tags.push_back("心魔辨源");
+    }
+    benchmark::DoNotOptimize(judge.evaluate(character, counters, {}));
+  }
+}
+BENCHMARK(BM_DaoMarkKeptJudgeMidRun)->Unit(benchmark::kMicrosecond);
 
 void BM_DaoMarkEvaluateAtTheEnd(benchmark::State& state) {
   const Json character = late_life();

@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "dao_marks/dao_mark_catalogue.h"
 #include "dao_marks/dao_mark_definitions.h"
 #include "dao_marks/dao_mark_reach_gates.h"
 #include "data/rarity_table.h"
@@ -69,6 +70,40 @@ void count_recorded_signals(const Json& character, std::map<std::string, std::in
   }
 }
 
+Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run,
+                          std::span<const unsigned char> passed_over = {}) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  // A gated row whose tags the life holds none of cannot light, nor a row
+  // of another origin: they are passed over.
+  std::vector<unsigned char> open(catalogue.rows.size(), 0);
+  for (const std::string_view tag : context.tags)
+    if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
+      for (const std::uint16_t place : it->second) open[place] = 1;
+  Json out = Json::array();
+  std::string evidence;
+  for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
+    const CatalogueRow& row = catalogue.rows[i];
+    if (mid_run && row.end_run_only) continue;
+    if (i < passed_over.size() && passed_over[i]) continue;
+    if (judge_row(row, open[i] != 0, context, evidence)) out.push_back(earned_mark_of(*row.row, std::move(evidence)));
+  }
+  return out;
+}
+
+// Tag -> the synthetic signal rows that list it, once per listing.
+const std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>>&
+synthetic_rows_by_tag() {
+  static const auto rows = [] {
+    std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>> out;
+    for (std::size_t i = 0; i < SYNTHETIC_SIGNALS.size(); ++i)
+      for (std::string_view tag : SYNTHETIC_SIGNALS[i].tags) out[tag].push_back(static_cast<std::uint8_t>(i));
+    return out;
+  }();
+  return rows;
+}
+
+}  // namespace
+
 Json earned_mark_of(const Json& row, std::string evidence) {
   // Copied with room for the evidence, so adding it does not move the row's members.
   Json mark = Json::object();
@@ -77,29 +112,6 @@ Json earned_mark_of(const Json& row, std::string evidence) {
   mark["evidence"] = std::move(evidence);
   return mark;
 }
-
-// A catalogue row as the judge reads it: the catalogue never changes, so its
-// ids, anchors and compiled conditions are found once per process.
-struct CatalogueRow {
-  const Json* row = nullptr;
-  std::string_view id;
-  bool end_run_only = false;
-  const Json* anchor = nullptr;  // null unless a non-empty record
-  MarkCondition condition;
-  // The anchor's scope, counter and threshold, read once.
-  bool anchor_in_profile = false;
-  std::string anchor_name;
-  std::int64_t anchor_min = 1;
-};
-
-struct Catalogue {
-  std::vector<CatalogueRow> rows;
-  // Each tag a gated row needs, with the places of the rows that need it: a
-  // life's held tags open the gated rows worth judging.
-  std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_tag;
-  // Trimmed id -> the places of its rows, as the settlement names marks.
-  std::unordered_map<std::string, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_id;
-};
 
 const Catalogue& catalogue() {
   static const Catalogue catalogue = [] {
@@ -138,52 +150,28 @@ const Catalogue& catalogue() {
   return catalogue;
 }
 
-Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run,
-                          std::span<const unsigned char> passed_over = {}) {
-  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
-  // A gated row whose tags the life holds none of cannot light, nor a row
-  // of another origin: they are passed over.
-  std::vector<unsigned char> open(catalogue.rows.size(), 0);
-  for (const std::string_view tag : context.tags)
-    if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
-      for (const std::uint16_t place : it->second) open[place] = 1;
-  Json out = Json::array();
-  for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
-    const CatalogueRow& row = catalogue.rows[i];
-    if (mid_run && row.end_run_only) continue;
-    if (i < passed_over.size() && passed_over[i]) continue;
-    if (row.anchor && counter_whole_value(row.anchor_in_profile ? *context.profile_counters : *context.dao_counters,
-                                          row.anchor_name) >= row.anchor_min) {
-      out.push_back(earned_mark_of(*row.row, _counter_anchor_evidence(*row.anchor, context)));
-    } else if ((!row.condition.gated || open[i]) &&
-               (!row.condition.needed_origin || _origin_answer(row.condition.needed_origin, context)) &&
-               _mark_condition_met(row.condition, context)) {
-      out.push_back(earned_mark_of(*row.row, _evidence_for(row.id, context)));
-    }
+bool judge_row(const CatalogueRow& row, bool open, const DaoMarkContext& context, std::string& evidence) {
+  if (row.anchor && counter_whole_value(row.anchor_in_profile ? *context.profile_counters : *context.dao_counters,
+                                        row.anchor_name) >= row.anchor_min) {
+    evidence = _counter_anchor_evidence(*row.anchor, context);
+    return true;
   }
-  return out;
+  if ((!row.condition.gated || open) &&
+      (!row.condition.needed_origin || _origin_answer(row.condition.needed_origin, context)) &&
+      _mark_condition_met(row.condition, context)) {
+    evidence = _evidence_for(row.id, context);
+    return true;
+  }
+  return false;
 }
 
-// Tag -> the synthetic signal rows that list it, once per listing.
-const std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>>&
-synthetic_rows_by_tag() {
-  static const auto rows = [] {
-    std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>> out;
-    for (std::size_t i = 0; i < SYNTHETIC_SIGNALS.size(); ++i)
-      for (std::string_view tag : SYNTHETIC_SIGNALS[i].tags) out[tag].push_back(static_cast<std::uint8_t>(i));
-    return out;
-  }();
-  return rows;
-}
+namespace context_parts {
 
-}  // namespace
-
-DaoMarkContext _build_context(const Json& character, const Json& ending) {
-  DaoMarkContext context;
-  const Json& snapshot = character.is_object() ? character : json::empty_object();
-  context.character = &snapshot;
-  context.ending = ending.is_object() ? &ending : &json::empty_object();
-
+void read_tags(DaoMarkContext& context, const Json& snapshot) {
+  context.tags.clear();
+  context.tag_set.clear();
+  context.loose_tags.clear();
+  context.shentong_tags.clear();
   // Tags, in order, empty ones dropped.
   if (const Json* tags = json::find(snapshot, "tags"); tags && tags->is_array()) {
     context.tags.reserve(tags->size());
@@ -197,7 +185,13 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
       context.tags.push_back(tag);
     }
   }
+  // The held divine arts, in the tags' order.
+  for (const std::string_view tag : context.tags)
+    if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.emplace_back(tag);
+}
 
+void read_signals(DaoMarkContext& context, const Json& snapshot) {
+  context.recorded_signals.clear();
   count_recorded_signals(snapshot, context.recorded_signals);
   context.signals = context.recorded_signals;
   // Each row counts its listed tags the life holds: the held tags are walked
@@ -217,12 +211,16 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
       context.signals[key] = saturating_add(context.signals[key], held);
     }
   }
+}
 
+void read_ending(DaoMarkContext& context) {
   context.ending_type = json::get_string(*context.ending, "type");
   context.base_ending_type = json::get_string(*context.ending, "base_type");
   if (context.base_ending_type.empty()) context.base_ending_type = context.ending_type;
   context.ending_title = json::get_string(*context.ending, "title");
+}
 
+void read_identity(DaoMarkContext& context, const Json& snapshot) {
   context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
   context.realm = json::get_int(snapshot, "realm", 0);
   context.origin_id = json::get_string(snapshot, "origin_id");
@@ -231,10 +229,21 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   context.talent_tag = json::get_string(snapshot, "talent_tag");
   context.name = json::get_string(snapshot, "name");
   context.talent_root = context_record_at(snapshot, "talent_root");
+  context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
+  context.past_lives_star_faction = json::get_string(snapshot, "past_lives_star_faction");
+  // The origin recognisers' answers read the origin just read.
+  context.origin_answered = 0;
+}
+
+void read_stats(DaoMarkContext& context, const Json& snapshot) {
   const Json& stats = context_record_at(snapshot, "stats");
   context.inner_demon = json::get_int(stats, "inner_demon", 0);
   context.fortune = json::get_int(stats, "fortune", 0);
+}
 
+void read_possessions(DaoMarkContext& context, const Json& snapshot) {
+  context.max_possession_rank = -1;
+  context.max_skill_rank = -1;
   if (const Json* possessions = json::find(snapshot, "possessions"); possessions && possessions->is_array()) {
     for (const Json& p : *possessions) {
       if (!p.is_object()) continue;
@@ -247,19 +256,33 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
         context.max_skill_rank = std::max(context.max_skill_rank, rank);
     }
   }
-  // The held divine arts, in the tags' order.
-  for (const std::string_view tag : context.tags)
-    if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.emplace_back(tag);
-  context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
+}
 
+void read_records(DaoMarkContext& context, const Json& snapshot) {
   context.dao_counters = &context_record_at(snapshot, "dao_counters");
   context.profile_counters = &context_record_at(snapshot, "profile_counters");
   context.resolve_ledger = &context_record_at(snapshot, "resolve_ledger");
   context.incense_ledger = &context_record_at(snapshot, "incense_ledger");
+  context.chain_flags.clear();
   if (const Json* flags = json::find(snapshot, "chain_flags"); flags && flags->is_array())
     for (const Json& f : *flags)
       if (f.is_string()) context.chain_flags.push_back(f.get<std::string>());
-  context.past_lives_star_faction = json::get_string(snapshot, "past_lives_star_faction");
+}
+
+}  // namespace context_parts
+
+DaoMarkContext _build_context(const Json& character, const Json& ending) {
+  DaoMarkContext context;
+  const Json& snapshot = character.is_object() ? character : json::empty_object();
+  context.character = &snapshot;
+  context.ending = ending.is_object() ? &ending : &json::empty_object();
+  context_parts::read_tags(context, snapshot);
+  context_parts::read_signals(context, snapshot);
+  context_parts::read_ending(context);
+  context_parts::read_identity(context, snapshot);
+  context_parts::read_stats(context, snapshot);
+  context_parts::read_possessions(context, snapshot);
+  context_parts::read_records(context, snapshot);
   return context;
 }
 

@@ -1,6 +1,7 @@
 #include "dao_marks/dao_mark_evaluator_judge.h"
 
 #include "dao_marks/dao_mark_evaluator.h"
+#include "dao_marks/dao_mark_mid_run_judge.h"
 
 namespace xianlu {
 
@@ -22,6 +23,18 @@ std::vector<unsigned char> DaoMarkEvaluatorJudge::mid_run_rows_of(const std::vec
 
 Json DaoMarkEvaluatorJudge::evaluate_mid_run_in_place(const Json& character, const Json& profile_counters,
                                                      std::span<const unsigned char> passed_over) const {
+  return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters, passed_over);
+}
+
+std::unique_ptr<DaoMarkJudgeMemory> DaoMarkEvaluatorJudge::make_mid_run_memory() const {
+  return std::make_unique<DaoMarkMidRunJudge>();
+}
+
+Json DaoMarkEvaluatorJudge::evaluate_mid_run_remembered(const Json& character, const Json& profile_counters,
+                                                        std::span<const unsigned char> passed_over,
+                                                        DaoMarkJudgeMemory* memory) const {
+  if (auto* kept = dynamic_cast<DaoMarkMidRunJudge*>(memory))
+    return kept->evaluate(character, profile_counters, passed_over);
   return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters, passed_over);
 }
 

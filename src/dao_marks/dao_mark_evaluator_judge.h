@@ -17,6 +17,10 @@ class DaoMarkEvaluatorJudge : public DaoMarkJudge, public DaoMarkEvaluatorView {
   std::vector<unsigned char> mid_run_rows_of(const std::vector<std::string>& ids) const override;
   Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters,
                                  std::span<const unsigned char> passed_over) const override;
+  std::unique_ptr<DaoMarkJudgeMemory> make_mid_run_memory() const override;
+  Json evaluate_mid_run_remembered(const Json& character, const Json& profile_counters,
+                                   std::span<const unsigned char> passed_over,
+                                   DaoMarkJudgeMemory* memory) const override;
 };
 
 }  // namespace xianlu

@@ -95,6 +95,9 @@ Json orange_tags(const Json& character) {
 
 }  // namespace
 
+DaoMarkSettlement::DaoMarkSettlement(SaveManager& saves) : _saves(saves) {}
+DaoMarkSettlement::~DaoMarkSettlement() = default;
+
 const DaoMarkCatalogView* DaoMarkSettlement::_catalog() const { return _saves.dao_mark_catalog(); }
 const DaoMarkJudge* DaoMarkSettlement::_judge() const { return _saves.dao_mark_judge(); }
 SavePlatformView* DaoMarkSettlement::_platform() const { return _saves.platform(); }
@@ -343,8 +346,12 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
   const Json& nodes = json::object_ref(marks_in_place, "nodes");
   const std::span<const unsigned char> passed_over =
       normalized ? _mid_run_passed_over(held, nodes) : std::span<const unsigned char>();
-  Json marks = _judge() ? _judge()->evaluate_mid_run_in_place(character, json::object_ref(stored, "meta_counters"),
-                                                              passed_over)
+  if (_memory_judge != _judge()) {
+    _judge_memory = _judge() ? _judge()->make_mid_run_memory() : nullptr;
+    _memory_judge = _judge();
+  }
+  Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, json::object_ref(stored, "meta_counters"),
+                                                                passed_over, _judge_memory.get())
                         : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;
@@ -367,21 +374,27 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
     return result(true, Json::array(), Json::array(), std::move(epic));
   }
 
+  // The marks are given apart, so the working copy's own are moved out, not copied.
   Json p = stored;
-  if (normalized) dao = json::get_object(p, "dao_marks");
+  if (normalized) dao = std::move(p["dao_marks"]);
   Json settled = settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at, 0,
                                              false, true, false, nullptr, &marks);
   Json earned = json::get_array(settled, "earned");
   Json unlocks = json::get_array(settled, "meta_unlocks");
   Json epic = json::get_array(settled, "achieved_epic");
   if (earned.empty() && unlocks.empty()) return result(true, Json::array(), Json::array(), std::move(epic));
-  const Json& profile = json::object_ref(settled, "profile");
-  if (!_saves.profile_store().save_user_profile(profile)) {
+  ProfileStore& store = _saves.profile_store();
+  // A copy of the store's own written profile keeps its id lists and marks as
+  // the normaliser left them: it is saved as a settlement, normalised once.
+  const bool saved = normalized
+                         ? store.save_settled_profile(std::move(settled["profile"]), store.whispers_filtered_in(held))
+                         : store.save_user_profile(json::object_ref(settled, "profile"));
+  if (!saved) {
     Json out = result(false, Json::array(), Json::array(), Json::array());
     out["error"] = _saves.get_last_error();
     return out;
   }
-  _report_settled_marks(profile);
+  _report_settled_marks(normalized ? *store.get_user_profile_view() : json::object_ref(settled, "profile"));
   return result(true, std::move(earned), std::move(unlocks), std::move(epic));
 }
 

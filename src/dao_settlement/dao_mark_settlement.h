@@ -19,13 +19,15 @@ namespace xianlu {
 
 class DaoMarkCatalogView;
 class DaoMarkJudge;
+class DaoMarkJudgeMemory;
 class SaveManager;
 class SavePlatformView;
 
 class DaoMarkSettlement {
  public:
   // The stores, the clock, the judge, the catalogue and the platform are the manager's.
-  explicit DaoMarkSettlement(SaveManager& saves) : _saves(saves) {}
+  explicit DaoMarkSettlement(SaveManager& saves);
+  ~DaoMarkSettlement();
   DaoMarkSettlement(const DaoMarkSettlement&) = delete;
   DaoMarkSettlement& operator=(const DaoMarkSettlement&) = delete;
 
@@ -95,6 +97,10 @@ class DaoMarkSettlement {
     const DaoMarkCatalogView* catalog = nullptr;
     std::vector<unsigned char> rows;
   } _passed_over;
+  // What the judge kept of the last life it judged mid-run, and which judge
+  // made it: the next answer judges again only what moved.
+  std::unique_ptr<DaoMarkJudgeMemory> _judge_memory;
+  const DaoMarkJudge* _memory_judge = nullptr;
 };
 
 }  // namespace xianlu

@@ -6,6 +6,7 @@
 // biography keys, no report sent).
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,10 +15,18 @@
 
 namespace xianlu {
 
+// What a mid-run judge kept of the snapshots it judged, so the next one
+// judges again only what moved. Made by the judge and handed back to it.
+class DaoMarkJudgeMemory {
+ public:
+  virtual ~DaoMarkJudgeMemory() = default;
+};
+
 // Judges which Dao marks a character snapshot earns. Both answers are lists
 // of earned marks in catalogue order: a copy of the catalogue row plus its
 // `evidence`. The snapshot carries the profile's counters under
-// `profile_counters`; the judge keeps and writes nothing.
+// `profile_counters`; the judge keeps and writes nothing (but in a memory
+// its caller holds).
 class DaoMarkJudge {
  public:
   virtual ~DaoMarkJudge() = default;
@@ -44,6 +53,16 @@ class DaoMarkJudge {
                                          std::span<const unsigned char> passed_over) const {
     (void)passed_over;
     return evaluate_mid_run_in_place(character, profile_counters);
+  }
+  // A memory for the judge below; null for a judge that keeps none.
+  virtual std::unique_ptr<DaoMarkJudgeMemory> make_mid_run_memory() const { return nullptr; }
+  // The same answer as above, worked out from what `memory` (made by this
+  // judge, or null) kept of the last snapshot judged with it.
+  virtual Json evaluate_mid_run_remembered(const Json& character, const Json& profile_counters,
+                                           std::span<const unsigned char> passed_over,
+                                           DaoMarkJudgeMemory* memory) const {
+    (void)memory;
+    return evaluate_mid_run_in_place(character, profile_counters, passed_over);
   }
 };
 

@@ -1,12 +1,15 @@
 // The marks settled after every answer of a carried life: the settlement
 // passes over the marks the profile already holds that are never revealed
-// again, and must answer and save just what judging every row does.
+// again, and judges again only the rows that read what the answer moved, and
+// must answer and save just what judging every row does.
 
 #include <gtest/gtest.h>
 
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
+#include "dao_marks/dao_mark_evaluator.h"
+#include "dao_marks/dao_mark_mid_run_judge.h"
 #include "dao_settlement/dao_mark_settlement.h"
 #include "services/services.h"
 #include "sim/simulation_runner.h"
@@ -64,6 +67,49 @@ TEST(MidRunMarks, PassingLitMarksOverSettlesAsJudgingEveryRow) {
     EXPECT_GT(with_lit_marks, answers / 2);
     EXPECT_GT(lighting, 3);
   }
+}
+
+// The judge that keeps what it read, over every answer of carried lives of
+// every origin, dice-rolled: with no row passed over, and with the lit marks
+// passed over as the settlement passes them, it answers as the whole judge,
+// while judging again only a small share of the rows.
+TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  seed_global_rng(5);
+  TextVariantRng::reseed(5);
+  SimulationRunner runner;
+  runner.set_carry_memory(true);
+  runner.set_setup_dice(true);
+  runner.set_origins({"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
+                      "daoist_disciple", "sect_heaven_chosen"});
+  DaoMarkMidRunJudge every_row, lit_passed_over;
+  std::size_t answers = 0, judged = 0, rows = 0, passing = 0;
+  const auto on_card = [&](const Json&, std::int64_t, std::int64_t, const Json&) {
+    GameState& state = Services::current()->game_state();
+    if (!state.is_game_active()) return;
+    const ProfileStore::View held = Services::current()->save_manager().profile_store().get_user_profile_view();
+    const Json& counters = json::object_ref(*held, "meta_counters");
+    std::vector<std::string> lit;
+    for (const auto& [id, entry] : json::object_ref(json::object_ref(*held, "dao_marks"), "nodes").items())
+      lit.push_back(id);
+    const std::vector<unsigned char> passed = DaoMarkEvaluator::catalogue_rows_of(lit);
+    if (!lit.empty()) ++passing;
+    const Json& life = state.character();
+    ASSERT_EQ(every_row.evaluate(life, counters, {}).dump(), DaoMarkEvaluator::evaluate_mid_run(life, counters).dump())
+        << "answer " << answers;
+    ASSERT_EQ(lit_passed_over.evaluate(life, counters, passed).dump(),
+              DaoMarkEvaluator::evaluate_mid_run(life, counters, passed).dump())
+        << "answer " << answers;
+    judged += every_row.rows_judged();
+    rows += DaoMarkEvaluator::catalogue_rows_of({}).size();
+    ++answers;
+  };
+  runner.run(12, on_card, [](GameState&, const Json&) {});
+  EXPECT_GT(answers, 300u);
+  EXPECT_GT(passing, answers / 2);
+  EXPECT_LT(judged * 10, rows) << "judged " << judged << " of " << rows;
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// The judge's own reading of the mark catalogue, found once per process, and
+// the parts of a DaoMarkContext, each read from a few members of the
+// snapshot: the judge of every row builds them all, the mid-run judge that
+// keeps what it read (dao_mark_mid_run_judge.h) only those whose members moved.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/json.h"
+#include "core/text_key_hash.h"
+#include "dao_marks/dao_mark_conditions.h"
+#include "dao_marks/dao_mark_evaluator_context.h"
+
+namespace xianlu::DaoMarkEvaluator {
+
+// A catalogue row as the judge reads it: the catalogue never changes, so its
+// ids, anchors and compiled conditions are found once per process.
+struct CatalogueRow {
+  const Json* row = nullptr;
+  std::string_view id;
+  bool end_run_only = false;
+  const Json* anchor = nullptr;  // null unless a non-empty record
+  MarkCondition condition;
+  // The anchor's scope, counter and threshold, read once.
+  bool anchor_in_profile = false;
+  std::string anchor_name;
+  std::int64_t anchor_min = 1;
+};
+
+struct Catalogue {
+  std::vector<CatalogueRow> rows;
+  // Each tag a gated row needs, with the places of the rows that need it: a
+  // life's held tags open the gated rows worth judging.
+  std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_tag;
+  // Trimmed id -> the places of its rows, as the settlement names marks.
+  std::unordered_map<std::string, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_id;
+};
+
+const Catalogue& catalogue();
+
+// Whether the row lights for the context; `open` says a gated row's tags
+// let it be judged. Its evidence is written only when it lights.
+bool judge_row(const CatalogueRow& row, bool open, const DaoMarkContext& context, std::string& evidence);
+// A copy of the catalogue row with its evidence, as the judge answers it.
+Json earned_mark_of(const Json& row, std::string evidence);
+
+// The parts of a context and the snapshot members each reads.
+namespace context_parts {
+// `tags`: tags, tag_set, loose_tags, shentong_tags.
+void read_tags(DaoMarkContext& context, const Json& snapshot);
+// `dao_mark_signals` and the tag set: recorded_signals and signals.
+void read_signals(DaoMarkContext& context, const Json& snapshot);
+// The ending's type, base type and title.
+void read_ending(DaoMarkContext& context);
+// `terminal_state`, `realm`, `origin_id`, `origin_tag`, `talent_id`,
+// `talent_tag`, `name`, `talent_root`, `prelude_relic_states`,
+// `prelude_relic_triggered`, `past_lives_star_faction`.
+void read_identity(DaoMarkContext& context, const Json& snapshot);
+// `stats`: the inner demon and fortune.
+void read_stats(DaoMarkContext& context, const Json& snapshot);
+// `possessions`: the highest ranks held.
+void read_possessions(DaoMarkContext& context, const Json& snapshot);
+// `dao_counters`, `profile_counters`, `resolve_ledger`, `incense_ledger`, `chain_flags`.
+void read_records(DaoMarkContext& context, const Json& snapshot);
+}  // namespace context_parts
+
+}  // namespace xianlu::DaoMarkEvaluator

@@ -1,0 +1,342 @@
+#include "dao_marks/dao_mark_mid_run_judge.h"
+
+#include <algorithm>
+#include <forward_list>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/text_key_hash.h"
+#include "dao_marks/dao_mark_catalogue.h"
+#include "dao_marks/dao_mark_condition_form.h"
+#include "dao_marks/dao_mark_evaluator.h"
+
+namespace xianlu {
+
+namespace {
+
+using namespace DaoMarkEvaluator;
+using condition_form::CondExpr;
+using condition_form::CondOp;
+
+constexpr std::size_t member_place(std::string_view name) {
+  for (std::size_t i = 0; i < DaoMarkMidRunJudge::MEMBERS.size(); ++i)
+    if (name == DaoMarkMidRunJudge::MEMBERS[i]) return i;
+  return DaoMarkMidRunJudge::MEMBERS.size();
+}
+constexpr std::uint32_t member_bit(std::string_view name) { return 1u << member_place(name); }
+
+// What a row reads beyond the members themselves: the profile's counters and
+// parts of the context worked out of the tags; and rows judged every time
+// (they read what no member holds, or the tuning).
+constexpr std::size_t FIRST_DERIVED = DaoMarkMidRunJudge::MEMBERS.size();
+constexpr std::uint32_t PROFILE_COUNTERS = 1u << FIRST_DERIVED;
+constexpr std::uint32_t SIGNALS = 1u << (FIRST_DERIVED + 1);
+constexpr std::uint32_t SHENTONG = 1u << (FIRST_DERIVED + 2);
+constexpr std::uint32_t TAG_SET = 1u << (FIRST_DERIVED + 3);
+constexpr std::uint32_t ALWAYS = 1u << (FIRST_DERIVED + 4);
+constexpr std::size_t INPUTS = FIRST_DERIVED + 5;
+static_assert(INPUTS <= 32);
+
+constexpr std::uint32_t ORIGIN = member_bit("origin_id") | member_bit("origin_tag");
+constexpr std::uint32_t TERMINAL = member_bit("realm") | member_bit("terminal_state");
+// The members context_parts::read_identity and read_records read.
+constexpr std::uint32_t IDENTITY = member_bit("realm") | member_bit("terminal_state") | ORIGIN |
+                                   member_bit("talent_id") | member_bit("talent_tag") | member_bit("name") |
+                                   member_bit("talent_root") | member_bit("prelude_relic_states") |
+                                   member_bit("prelude_relic_triggered") | member_bit("past_lives_star_faction");
+constexpr std::uint32_t RECORDS = member_bit("dao_counters") | member_bit("resolve_ledger") |
+                                  member_bit("incense_ledger") | member_bit("chain_flags");
+
+constexpr std::string_view DEMON_PATH_TAG = "魔道中人";
+
+// What one condition term reads: inputs, and the tags it asks after.
+void collect_inputs(const CondExpr& e, std::uint32_t& inputs, std::vector<std::string_view>& tags) {
+  switch (e.op) {
+    case CondOp::And:
+    case CondOp::Or:
+    case CondOp::Not:
+    case CondOp::Compare:
+    case CondOp::Sum:
+    case CondOp::Number: break;
+    case CondOp::HasTag: tags.emplace_back(e.text); break;
+    case CondOp::AnyWords: tags.insert(tags.end(), e.words.begin(), e.words.end()); break;
+    case CondOp::AnyList:
+    case CondOp::CountList: tags.insert(tags.end(), e.list.begin(), e.list.end()); break;
+    // Mid-run there is no ending.
+    case CondOp::EndingIn:
+    case CondOp::EndingInList:
+    case CondOp::EndingNot:
+    case CondOp::BaseEndingInList:
+    case CondOp::EndingFlag: break;
+    case CondOp::Origin: inputs |= ORIGIN; break;
+    case CondOp::Root: inputs |= member_bit("talent_id"); break;
+    case CondOp::TerminalEvidence: inputs |= TERMINAL; break;
+    case CondOp::Signal: inputs |= SIGNALS; break;
+    case CondOp::ChainFlag: inputs |= member_bit("chain_flags"); break;
+    case CondOp::ListNotEmpty:
+      if (e.text == "shentong_tags")
+        inputs |= SHENTONG;
+      else if (e.text == "chain_flags")
+        inputs |= member_bit("chain_flags");
+      else
+        inputs |= TAG_SET;
+      break;
+    case CondOp::TextEquals:
+      if (e.text == "past_lives_star_faction" || e.text == "origin_id" || e.text == "talent_id")
+        inputs |= member_bit(e.text);
+      else
+        inputs |= ALWAYS;
+      break;
+    case CondOp::Predicate:
+      if (e.predicate == &_has_sword_orange_blade || e.predicate == &_has_element_purple_skill)
+        inputs |= member_bit("possessions");
+      else if (e.predicate == &_is_terminal_evidence)
+        inputs |= TERMINAL;
+      else if (e.predicate == &_is_demonic_path)
+        tags.push_back(DEMON_PATH_TAG);
+      else
+        inputs |= ALWAYS;
+      break;
+    case CondOp::Realm: inputs |= member_bit("realm"); break;
+    case CondOp::InnerDemon: inputs |= member_bit("stats"); break;
+    case CondOp::RunCounter: inputs |= member_bit("dao_counters"); break;
+    case CondOp::ProfileCounter: inputs |= PROFILE_COUNTERS; break;
+    case CondOp::Age: inputs |= member_bit("age"); break;
+    case CondOp::IncenseLedger: inputs |= member_bit("incense_ledger"); break;
+    case CondOp::ResolveLedger: inputs |= member_bit("resolve_ledger"); break;
+    case CondOp::Named:
+      if (e.text == "hard_limit_bonus")
+        inputs |= member_bit("hard_limit_bonus");
+      else if (e.text == "_count_registered_tags")
+        inputs |= TAG_SET;
+      else if (e.text == "max_possession_rank" || e.text == "max_skill_rank")
+        inputs |= member_bit("possessions");
+      else if (e.text == "fortune")
+        inputs |= member_bit("stats");
+      else
+        inputs |= ALWAYS;
+      break;
+    // Terms that read the tuning are judged every time.
+    default: inputs |= ALWAYS; break;
+  }
+  for (const CondExpr& kid : e.kids) collect_inputs(kid, inputs, tags);
+}
+
+// The mid-run rows by what they read.
+struct InputIndex {
+  std::array<std::vector<std::uint16_t>, INPUTS> rows_by_input;
+  // Per row, the members (and profile counters) it needs compared.
+  std::vector<std::uint32_t> compared;
+  std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_tag;
+};
+
+const InputIndex& input_index() {
+  static const InputIndex index = [] {
+    InputIndex out;
+    const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+    out.compared.assign(catalogue.rows.size(), 0);
+    for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
+      const CatalogueRow& row = catalogue.rows[i];
+      if (row.end_run_only) continue;
+      std::uint32_t inputs = 0;
+      std::vector<std::string_view> tags;
+      if (row.anchor) inputs |= row.anchor_in_profile ? PROFILE_COUNTERS : member_bit("dao_counters");
+      const MarkCondition& condition = row.condition;
+      if (condition.expr) collect_inputs(*condition.expr, inputs, tags);
+      if (condition.demon_excluded) tags.push_back(DEMON_PATH_TAG);
+      if (condition.needed_origin) inputs |= ORIGIN;
+      if (condition.gated) tags.insert(tags.end(), condition.needed_tags.begin(), condition.needed_tags.end());
+      const auto place = static_cast<std::uint16_t>(i);
+      std::uint32_t compared = inputs & (PROFILE_COUNTERS | ((1u << FIRST_DERIVED) - 1));
+      if (!tags.empty() || (inputs & (SIGNALS | SHENTONG | TAG_SET))) compared |= member_bit("tags");
+      if (inputs & SIGNALS) compared |= member_bit("dao_mark_signals");
+      out.compared[i] = compared;
+      for (std::size_t b = 0; b < INPUTS; ++b)
+        if (inputs & (1u << b)) out.rows_by_input[b].push_back(place);
+      for (const std::string_view tag : tags) {
+        std::vector<std::uint16_t>& rows = out.rows_by_tag[tag];
+        if (rows.empty() || rows.back() != place) rows.push_back(place);
+      }
+    }
+    return out;
+  }();
+  return index;
+}
+
+const Json& no_member() {
+  static const Json none;
+  return none;
+}
+
+// The members' names hashed once, as the snapshot's index hashes them.
+const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()>& member_hashes() {
+  static const auto hashes = [] {
+    std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> out{};
+    for (std::size_t k = 0; k < out.size(); ++k)
+      out[k] = indexed_map_detail::key_index_hash(DaoMarkMidRunJudge::MEMBERS[k]);
+    return out;
+  }();
+  return hashes;
+}
+
+bool passed(std::span<const unsigned char> passed_over, std::size_t row) {
+  return row < passed_over.size() && passed_over[row];
+}
+
+}  // namespace
+
+DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
+  for (const std::string_view name : MEMBERS) _members[std::string(name)] = nullptr;
+  for (std::size_t k = 0; k < MEMBERS.size(); ++k) _member[k] = &_members[std::string(MEMBERS[k])];
+  _context = _build_context(_members, json::empty_object());
+  _context.profile_counters = &_profile_counters;
+  // Nothing is judged yet: every mid-run row waits.
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  _lit.assign(catalogue.rows.size(), 0);
+  _stale.assign(catalogue.rows.size(), 0);
+  _evidence.resize(catalogue.rows.size());
+  for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
+    if (!catalogue.rows[i].end_run_only) _mark_stale(static_cast<std::uint16_t>(i));
+}
+
+void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
+  if (_stale[row]) return;
+  _stale[row] = 1;
+  _stale_rows.push_back(row);
+}
+
+bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, Json& before) {
+  const Json* now = json::hashed::find(snapshot, MEMBERS[place], member_hashes()[place]);
+  Json& held = *_member[place];
+  if (place != member_place("stats")) {
+    const Json& value = now ? *now : no_member();
+    if (held == value) return false;
+    before = std::move(held);
+    held = value;
+    return true;
+  }
+  // The stats the marks read, as a record of their own (none for stats that are no record).
+  if (!now || !now->is_object()) {
+    if (held.is_null()) return false;
+    held = nullptr;
+    return true;
+  }
+  bool moved = !held.is_object();
+  if (moved) held = Json::object();
+  for (const std::string_view stat : STATS_READ) {
+    const Json* value = json::find(*now, stat);
+    const Json* kept = json::find(held, stat);
+    if (value ? kept && *kept == *value : !kept) continue;
+    moved = true;
+    if (value)
+      held[std::string(stat)] = *value;
+    else
+      held.erase(std::string(stat));
+  }
+  return moved;
+}
+
+Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_counters,
+                                  std::span<const unsigned char> passed_over) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  const InputIndex& index = input_index();
+  const Json& snapshot = character.is_object() ? character : json::empty_object();
+
+  // Rows passed over wait, stale, for other flags; only the members a row
+  // not passed over reads are compared (one left alone is compared again
+  // before a row that reads it is judged).
+  if (!_watched_known || _parked_under.size() != passed_over.size() ||
+      !std::equal(passed_over.begin(), passed_over.end(), _parked_under.begin())) {
+    _parked_under.assign(passed_over.begin(), passed_over.end());
+    _stale_rows.insert(_stale_rows.end(), _parked_rows.begin(), _parked_rows.end());
+    _parked_rows.clear();
+    _watched = 0;
+    for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
+      if (!catalogue.rows[i].end_run_only && !passed(passed_over, i)) _watched |= index.compared[i];
+    _watched_known = true;
+  }
+
+  // The members that moved are copied; the tags as last judged are kept
+  // aside until the tag set is compared.
+  std::uint32_t moved = 0;
+  Json tags_before, before;
+  for (std::size_t k = 0; k < MEMBERS.size(); ++k)
+    if ((_watched & (1u << k)) && _take_member(k, snapshot, k == member_place("tags") ? tags_before : before))
+      moved |= 1u << k;
+  const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
+  if ((_watched & PROFILE_COUNTERS) && !(_profile_counters == counters)) {
+    _profile_counters = counters;
+    moved |= PROFILE_COUNTERS;
+  }
+
+  if (moved & member_bit("tags")) {
+    // The old set views the tags kept aside (or its own loose texts).
+    const auto set_before = std::move(_context.tag_set);
+    const auto loose_before = std::move(_context.loose_tags);
+    const auto shentong_before = std::move(_context.shentong_tags);
+    context_parts::read_tags(_context, _members);
+    const auto stale_rows_of = [&](std::string_view tag) {
+      moved |= TAG_SET;
+      if (const auto it = index.rows_by_tag.find(tag); it != index.rows_by_tag.end())
+        for (const std::uint16_t row : it->second) _mark_stale(row);
+    };
+    for (const std::string_view tag : _context.tag_set)
+      if (!set_before.contains(tag)) stale_rows_of(tag);
+    for (const std::string_view tag : set_before)
+      if (!_context.tag_set.contains(tag)) stale_rows_of(tag);
+    if (shentong_before != _context.shentong_tags) moved |= SHENTONG;
+  }
+  if (moved & (member_bit("tags") | member_bit("dao_mark_signals"))) {
+    const auto signals_before = std::move(_context.signals);
+    context_parts::read_signals(_context, _members);
+    if (signals_before != _context.signals) moved |= SIGNALS;
+  }
+  if (moved & IDENTITY) context_parts::read_identity(_context, _members);
+  if (moved & member_bit("stats")) context_parts::read_stats(_context, _members);
+  if (moved & member_bit("possessions")) context_parts::read_possessions(_context, _members);
+  if (moved & RECORDS) context_parts::read_records(_context, _members);
+  _context.profile_counters = &_profile_counters;
+  // What no member holds is read from the snapshot itself.
+  _context.character = &snapshot;
+
+  moved |= ALWAYS;
+  for (std::size_t b = 0; b < INPUTS; ++b)
+    if (moved & (1u << b))
+      for (const std::uint16_t row : index.rows_by_input[b]) _mark_stale(row);
+
+  bool lit_moved = false;
+  _judged = 0;
+  std::string evidence;
+  for (const std::uint16_t place : _stale_rows) {
+    if (passed(passed_over, place)) {
+      _parked_rows.push_back(place);
+      continue;
+    }
+    _stale[place] = 0;
+    ++_judged;
+    const CatalogueRow& row = catalogue.rows[place];
+    const bool open = !row.condition.gated ||
+                      std::any_of(row.condition.needed_tags.begin(), row.condition.needed_tags.end(),
+                                  [this](std::string_view tag) { return _context.has_tag(tag); });
+    const bool lit = judge_row(row, open, _context, evidence);
+    if (lit != (_lit[place] != 0)) {
+      _lit[place] = lit;
+      lit_moved = true;
+    }
+    if (lit) _evidence[place] = std::move(evidence);
+  }
+  _stale_rows.clear();
+  if (lit_moved) {
+    _lit_rows.clear();
+    for (std::size_t i = 0; i < _lit.size(); ++i)
+      if (_lit[i]) _lit_rows.push_back(static_cast<std::uint16_t>(i));
+  }
+
+  Json out = Json::array();
+  for (const std::uint16_t place : _lit_rows)
+    if (!passed(passed_over, place)) out.push_back(earned_mark_of(*catalogue.rows[place].row, _evidence[place]));
+  return out;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,77 @@
+#pragma once
+// DaoMarkMidRunJudge: the mid-run judge that keeps what it read. It holds a
+// copy of the few snapshot members the marks read and the context made of
+// them; after an answer it compares those members, reads again the parts of
+// the context that moved, and judges again only the rows that read what
+// moved (the others keep their last answer). A member that only passed-over
+// marks read is not compared until one of them is judged again. Its answer
+// is the whole judge's (DaoMarkEvaluator::evaluate_mid_run) for the same
+// snapshot, whatever it judged before: a new life only moves more members.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "dao_marks/dao_mark_evaluator_context.h"
+#include "hooks/archive_hooks.h"
+
+namespace xianlu {
+
+class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
+ public:
+  DaoMarkMidRunJudge();
+  DaoMarkMidRunJudge(const DaoMarkMidRunJudge&) = delete;
+  DaoMarkMidRunJudge& operator=(const DaoMarkMidRunJudge&) = delete;
+
+  // The marks earned so far, the rows `passed_over` flags left out.
+  Json evaluate(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over);
+
+  // How many rows the last answer judged (tests read it).
+  std::size_t rows_judged() const { return _judged; }
+
+  // The snapshot members the marks read, each a place in `_members`. Of
+  // `stats` only STATS_READ are kept: the others move with every card.
+  static constexpr std::array<std::string_view, 21> MEMBERS = {
+      // What a life gathers,
+      "tags", "dao_mark_signals", "realm", "age", "stats", "possessions",
+      // its records,
+      "dao_counters", "resolve_ledger", "incense_ledger", "chain_flags",
+      // and who it is.
+      "terminal_state", "origin_id", "origin_tag", "talent_id", "talent_tag", "name", "talent_root", "hard_limit_bonus",
+      "prelude_relic_states", "prelude_relic_triggered", "past_lives_star_faction"};
+  static constexpr std::array<std::string_view, 3> STATS_READ = {"inner_demon", "fortune", "combat_power"};
+
+ private:
+  // The members as last judged (null for one the snapshot lacked), and the
+  // profile's counters; the context points into them.
+  Json _members = Json::object();
+  std::array<Json*, MEMBERS.size()> _member{};
+  Json _profile_counters = Json::object();
+  DaoMarkContext _context;
+  // Per catalogue row: its last answer, whether what it reads moved since,
+  // and the evidence it lit with.
+  std::vector<unsigned char> _lit;
+  std::vector<unsigned char> _stale;
+  std::vector<std::uint16_t> _stale_rows;
+  // Stale rows the last flags passed over, and those flags: judged again
+  // once other flags come.
+  std::vector<std::uint16_t> _parked_rows;
+  std::vector<unsigned char> _parked_under;
+  // The members compared under those flags (by place, and the profile's counters).
+  std::uint32_t _watched = 0;
+  bool _watched_known = false;
+  std::vector<std::string> _evidence;
+  // The lit rows in catalogue order.
+  std::vector<std::uint16_t> _lit_rows;
+  std::size_t _judged = 0;
+
+  void _mark_stale(std::uint16_t row);
+  // Whether the member moved since it was last judged; it is then copied.
+  bool _take_member(std::size_t place, const Json& snapshot, Json& before);
+};
+
+}  // namespace xianlu

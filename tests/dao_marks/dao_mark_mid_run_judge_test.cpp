@@ -1,0 +1,104 @@
+// The mid-run judge that keeps what it read: after every change of a life
+// (tags, counters, stats, origin, a new life) and under changing passed-over
+// flags it answers exactly as the whole judge, judging only the rows that
+// read what moved.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dao_marks/dao_mark_mid_run_judge.h"
+#include "dao_marks/dao_mark_support.h"
+
+namespace xianlu {
+namespace {
+
+namespace DME = DaoMarkEvaluator;
+using test::lit;
+using test::mark_life;
+
+struct Step {
+  const char* what;
+  std::function<void(Json& life, Json& counters)> change;
+  // The marks (by id) passed over for this step.
+  std::vector<std::string> passed;
+  // A mark the step lights, if it must.
+  const char* lights = nullptr;
+};
+
+void add_tag(Json& life, const char* tag) { life["tags"].push_back(tag); }
+
+TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
+  Json life = mark_life("clan_branch", 1, {"族谱留名"});
+  Json counters = Json::object();
+  const std::vector<Step> steps = {
+      {"first look", [](Json&, Json&) {}, {}},
+      {"nothing moved", [](Json&, Json&) {}, {}},
+      {"a tag gained", [](Json& l, Json&) { add_tag(l, "道心坚定"); }, {}},
+      {"the same tags in a new list", [](Json& l, Json&) { l["tags"] = Json(l["tags"]); }, {}},
+      {"a divine art", [](Json& l, Json&) { add_tag(l, "剑破万法"); }, {}},
+      {"a tag held twice", [](Json& l, Json&) { add_tag(l, "族谱留名"); }, {}, "clan_branch_genealogy_fame_mark"},
+      {"a tag lost",
+       [](Json& l, Json&) {
+         Json kept = Json::array();
+         for (const Json& t : l["tags"])
+           if (t != "族谱留名") kept.push_back(t);
+         l["tags"] = kept;
+       },
+       {}},
+      {"a loose tag", [](Json& l, Json&) { l["tags"].push_back(7); }, {}},
+      {"a run counter",
+       [](Json& l, Json&) {
+         l["dao_counters"] = Json{{"ming.overflow", 57}};
+       },
+       {}},
+      {"the counter passed over, then moved",
+       [](Json& l, Json&) { l["dao_counters"]["ming.overflow"] = 39; },
+       {"fate_against_heaven"}},
+      {"no longer passed over", [](Json&, Json&) {}, {}},
+      {"a profile counter", [](Json&, Json& c) { c["random_all.starts"] = 23; }, {}, "random_all_twenty_rolls"},
+      {"the inner demon", [](Json& l, Json&) { l["stats"]["inner_demon"] = 30; }, {}},
+      {"a stat no mark reads", [](Json& l, Json&) { l["stats"]["lifespan"] = 99; }, {}},
+      {"stats no record", [](Json& l, Json&) { l["stats"] = "坏"; }, {}},
+      {"the demon path", [](Json& l, Json&) { add_tag(l, "魔道中人"); }, {}},
+      {"a realm gained", [](Json& l, Json&) { l["realm"] = 3; }, {}},
+      // Every mark that reads the possessions passed over: they are not even
+      // compared until one is judged again.
+      {"a red possession while its marks are passed over",
+       [](Json& l, Json&) {
+         l["possessions"] = Json::array({Json{{"content_type", "skills"}, {"rarity", "red"}, {"name", "x"}}});
+       },
+       {"possession_red_treasure", "skill_red_grade", "mutant_element_skill", "sword_orange_blade"}},
+      {"its marks judged again", [](Json&, Json&) {}, {}, "possession_red_treasure"},
+      {"signals recorded",
+       [](Json& l, Json&) {
+         l["dao_mark_signals"] = Json::array({Json{{"axis", "fame"}, {"signal", "fame_gained"}}});
+       },
+       {}},
+      {"a chain flag", [](Json& l, Json&) { l["chain_flags"] = Json::array({"clan_line"}); }, {}},
+      {"another origin", [](Json& l, Json&) { l["origin_id"] = "hanmen"; }, {}},
+      {"a new life", [](Json& l, Json&) { l = mark_life("daoist_disciple", 0, {"清名成执"}); }, {}},
+      {"no snapshot at all", [](Json& l, Json&) { l = Json("坏"); }, {}},
+      {"a life again",
+       [](Json& l, Json&) {
+         l = mark_life("rural", 2, {"道心坚定", "斩心魔"});
+       },
+       {}},
+  };
+  DaoMarkMidRunJudge judge;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(life, counters);
+    const std::vector<unsigned char> passed = DME::catalogue_rows_of(step.passed);
+    const Json marks = judge.evaluate(life, counters, passed);
+    EXPECT_EQ(marks.dump(), DME::evaluate_mid_run(life, counters, passed).dump());
+    if (step.lights) EXPECT_TRUE(lit(marks, step.lights)) << step.lights;
+  }
+  // A look that moved nothing judges again only the few rows that read what
+  // no kept member holds.
+  judge.evaluate(life, counters, {});
+  EXPECT_LT(judge.rows_judged(), 5u);
+}
+
+}  // namespace
+}  // namespace xianlu
