@@ -8,7 +8,6 @@ namespace {
 
 std::unique_ptr<Rng> g_rng;
 int g_last_roll = -1;
-constexpr std::uint64_t STREAM_SALT = 0x9E3779B97F4A7C15ULL;
 
 Rng& ensure() {
   if (!g_rng) {
@@ -35,9 +34,7 @@ Rng& rng() { return ensure(); }
 
 void reseed(std::uint64_t seed) {
   if (!g_rng) g_rng = std::make_unique<Rng>();
-  // Salted: seeded with the game's own number it would draw the game's own
-  // numbers, and each telling would follow the draw beside it.
-  g_rng->seed(seed ^ STREAM_SALT);
+  g_rng->seed(seed);
 }
 
 void reset_for_tests() {

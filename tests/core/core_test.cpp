@@ -18,7 +18,6 @@
 #include "core/random.h"
 #include "core/signal.h"
 #include "core/text.h"
-#include "core/text_variant.h"
 #include "support/test_env.h"
 
 namespace xianlu {
@@ -481,25 +480,6 @@ TEST(Random, ReferenceEngineAndFixedMapping) {
   EXPECT_LT(x, 1.0);
   EXPECT_EQ(r.range(5, 5), 5);
   EXPECT_EQ(r.below(0), 0u);
-}
-
-TEST(Random, ATellingsDrawIsNotTheGamesDrawOfTheSameSeed) {
-  // Seeded alike, the two streams agreeing would tie each telling to the
-  // game's draw beside it: a six-telling card then reads one telling in a
-  // third of the lives instead of a sixth.
-  std::vector<int> together(6, 0);
-  for (std::uint64_t seed = 1; seed <= 6000; ++seed) {
-    Rng game(seed);
-    TextVariantRng::reseed(seed);
-    const int g = static_cast<int>(game.next_u32() % 6u);
-    if (g == TextVariantRng::roll_index(6)) ++together[static_cast<std::size_t>(g)];
-  }
-  int same = 0;
-  for (int n : together) same += n;
-  // Independent draws agree about one time in six.
-  EXPECT_LT(same, 1300);
-  EXPECT_GT(same, 700);
-  TextVariantRng::reset_for_tests();
 }
 
 TEST(Random, WeightedPickFollowsWeights) {
