@@ -26,6 +26,9 @@
 #include "endings/ending_judge_legacy.h"
 #include "endings/late_game_ascension.h"
 #include "endings/late_game_trigger_endings.h"
+#include "event/scheduler/event_scheduler.h"
+#include "numeric/numeric_model_assists.h"
+#include "numeric/numeric_model_breakthrough.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -185,6 +188,47 @@ inline void read_legacy(RoadGoal& goal) {
   }
 }
 
+// The void root's fellow: his verdict is set by how much was said to him
+// (talk; 2: up to his "同乡知音", then no more) and how much was done for
+// him (care), and by the answer to his last question.
+struct FellowAim {
+  std::string_view tag;
+  int talk;
+  int care;
+  std::string_view finale;
+};
+inline constexpr std::array<FellowAim, 10> FELLOW_AIMS = {{{"同乡同渡", 1, 1, "同走"},
+                                                         {"同乡潮调", 1, 1, "学调"},
+                                                         {"同乡墟客", 1, 1, "留"},
+                                                         {"同乡先渡", 1, -1, ""},
+                                                         {"同乡代归", 2, 1, ""},
+                                                         {"同乡自弈", 2, -1, ""},
+                                                         {"同乡残局", -1, 1, ""},
+                                                         {"同乡孤灯", -1, 0, ""},
+                                                         {"同乡散场", -1, -1, ""},
+                                                         {"同乡过客", -1, 0, ""}}};
+
+inline const FellowAim* fellow_aim(const RoadGoal& goal) {
+  for (const FellowAim& aim : FELLOW_AIMS)
+    if (goal.tags.count(std::string(aim.tag))) return &aim;
+  return nullptr;
+}
+
+// An answer to the fellow weighed toward the verdict sought.
+inline double fellow_score(const FellowAim& aim, const Json& card, const Json& option, const GameState& state) {
+  const auto amount = [&](const char* key) {
+    return static_cast<double>(json::has(option, key) ? json::get_int(option, key) : json::get_int(card, key));
+  };
+  const int talk = aim.talk == 2 ? (state.has_tag("同乡知音") ? -1 : 1) : aim.talk;
+  double score = 8 * (talk * amount("fellow_talk") + aim.care * amount("fellow_care"));
+  if (const std::string_view finale = json::get_text(option, "finale"); !finale.empty())
+    score += finale == aim.finale ? 20 : 0;
+  // A fellow sent away early gives only the verdicts of the little said.
+  if (json::get_text(option, "fellow_flag") == "stop_coming" || json::get_bool(option, "fellow_cold"))
+    score += aim.talk < 0 && aim.care <= 0 ? 10 : -20;
+  return score;
+}
+
 }  // namespace road_goal_detail
 
 inline RoadGoal goal_for_ending(std::string_view type) {
@@ -213,6 +257,8 @@ inline RoadGoal goal_for_ending(std::string_view type) {
                           !type.starts_with("xu_") && type != "legacy_chosen";
   // Turning from the tribulation is the one way to that legacy.
   goal.stay = type == "legacy_chosen";
+  // The sword-heart tags come on the sword root's own cards.
+  if (type == "sword_soul_fall") goal.talents = {"jianlinggen"};
   if (type == "demonic_path_bound")
     for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) goal.tags.emplace(t);
   if (goal.demon)
@@ -231,6 +277,10 @@ inline RoadGoal goal_for_mark(std::string_view id) {
       for (const std::string& type : endings) road_goal_detail::merge(goal, goal_for_ending(type));
     goal.endings.insert(endings.begin(), endings.end());
   }
+  // The fellow's arc runs only in void-root lives.
+  if (road_goal_detail::fellow_aim(goal)) goal.talents = {"xulinggen"};
+  // The clan's account card comes only while a favour is owed.
+  if (goal.hooks.count("clan_edict")) goal.hooks.insert("clan_favor");
   if (goal.tags.count(std::string(GameState::DEMON_PATH_TAG))) goal.demon = true;
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
@@ -277,6 +327,30 @@ inline int seen(const std::map<std::string, int>& counts, const std::string& key
   return it == counts.end() ? 0 : it->second;
 }
 
+// The years a failure of this posture at the life's next gate costs.
+inline double gate_failure_years(std::string_view posture, const GameState& state) {
+  const std::string target = EventScheduler::breakthrough_target(state.get_realm_index());
+  const Json fail = NumericModel::get_breakthrough_failure_params(
+      posture, target, state.yize().get_breakthrough_failures_by_target(target));
+  return static_cast<double>(json::get_int(fail, "failure_lifespan"));
+}
+
+// Whether a failure of some posture at the next gate leaves no lifespan.
+inline bool gate_can_kill(const GameState& state) {
+  const double left = static_cast<double>(state.get_stat("lifespan"));
+  for (const Json& posture : NumericModel::get_breakthrough_options())
+    if (gate_failure_years(json::get_text(posture, "id"), state) >= left) return true;
+  return false;
+}
+
+// A gate posture weighed for a fall: a failure that leaves no lifespan is
+// the fall itself; short of that, the years a failure burns bring it nearer.
+inline double fatal_gate_score(const Json& option, const GameState& state, double rate) {
+  const double left = std::max<double>(1, static_cast<double>(state.get_stat("lifespan")));
+  const double years = gate_failure_years(json::get_text(option, "id"), state);
+  return years >= left ? 40 * (1 - rate) : 10 * (1 - rate) * years / left;
+}
+
 }  // namespace road_goal_detail
 
 inline double GoalChooser::score_of(const Json& card, const Json& option, const GameState& state) const {
@@ -296,7 +370,11 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
     const bool settled = g && g->settle_realm >= 0 && realm >= g->settle_realm;
     const bool fall = g && (tribulation ? g->fail_tribulation : (g->fall_at_gate && realm >= g->min_realm) || settled);
     score += 20 * (fall ? 1 - rate : rate);
+    if (spend_life && !tribulation) score += road_goal_detail::fatal_gate_score(option, state, rate);
   }
+  // A fall sought waits at the gate while no posture's failure would end the life.
+  if (spend_life && json::get_text(option, "breakthrough_action") == "delay")
+    score += road_goal_detail::gate_can_kill(state) ? -30 : 30;
   if (g && g->demon && json::get_text(option, "method") == "demonic") score += 40;
   if (g && g->stay && json::get_text(option, "method") == "stay") score += 100;
   for (const Json& e : json::array_ref(option, "effects")) {
@@ -326,6 +404,8 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   if (g)
     for (const std::string& key : g->hooks)
       if (json::has(option, key)) score += 30;
+  if (const road_goal_detail::FellowAim* aim = g ? road_goal_detail::fellow_aim(*g) : nullptr)
+    score += road_goal_detail::fellow_score(*aim, card, option, state);
   // Trees carried to their trials; a trial itself is left to the dice, as
   // its wins, losses and avoids choose among the finales.
   if (json::get_text(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
