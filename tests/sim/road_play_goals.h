@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/content.h"
 #include "core/json.h"
 #include "core/random.h"
 #include "dao_marks/dao_mark_condition_form.h"
@@ -47,6 +49,7 @@ struct RoadGoal {
   bool fail_tribulation = false;     // take the final tribulation and fail it
   bool stay = false;                 // turn from the final tribulation
   bool calm = false;                 // the inner demon brought down (once on the demon road, if sought)
+  bool combat = false;               // martial strength gathered
   int min_realm = 0;
   int settle_realm = -1;             // the realm to grow old in (-1: climb as far as the life goes)
 };
@@ -118,6 +121,7 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   into.fail_tribulation = into.fail_tribulation || from.fail_tribulation;
   into.stay = into.stay || from.stay;
   into.calm = into.calm || from.calm;
+  into.combat = into.combat || from.combat;
   into.min_realm = std::max(into.min_realm, from.min_realm);
   if (into.settle_realm < 0) into.settle_realm = from.settle_realm;
 }
@@ -229,6 +233,54 @@ inline double fellow_score(const FellowAim& aim, const Json& card, const Json& o
   return score;
 }
 
+// The cards of the content that give each tag, by the tag: an option's
+// effects or its failure's.
+inline const std::map<std::string, std::vector<Json>>& cards_giving_tags() {
+  static const std::map<std::string, std::vector<Json>> index = [] {
+    std::map<std::string, std::vector<Json>> out;
+    const std::filesystem::path dir = ContentDir::root() / "assets" / "data" / "v19";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() != ".json") continue;
+      const Json root = read_json_file(entry.path()).value;
+      for (const Json& card : json::array_ref(root, "events")) {
+        std::set<std::string> given;
+        for (const Json& option : json::array_ref(card, "choices"))
+          for (const char* key : {"effects", "fail_effects"})
+            for (const Json& e : json::array_ref(option, key))
+              if (json::get_text(e, "type") == "tag_add") given.insert(json::get_string(e, "tag"));
+        for (const std::string& tag : given) out[tag].push_back(card);
+      }
+    }
+    return out;
+  }();
+  return index;
+}
+
+// A tag that only a card or two give brings what those cards ask first:
+// the tags they need (and one of those they take any of), and not those
+// they shut out; two steps back.
+inline void want_prerequisites(RoadGoal& goal) {
+  const auto& index = cards_giving_tags();
+  std::set<std::string> asked(goal.tags.begin(), goal.tags.end());
+  for (int step = 0; step < 2; ++step) {
+    std::set<std::string> more;
+    for (const std::string& tag : asked) {
+      const auto it = index.find(tag);
+      if (it == index.end() || it->second.size() > 2) continue;
+      for (const Json& card : it->second) {
+        for (const std::string& t : json::string_list(json::array_ref(card, "requires_tags"))) more.insert(t);
+        const std::vector<std::string> any = json::string_list(json::array_ref(card, "any_tags"));
+        if (!any.empty()) more.insert(any.front());
+        for (const std::string& t : json::string_list(json::array_ref(card, "exclude_tags")))
+          if (!goal.tags.count(t)) goal.shun.insert(t);
+      }
+    }
+    asked.clear();
+    for (const std::string& t : more)
+      if (goal.tags.insert(t).second) asked.insert(t);
+  }
+}
+
 }  // namespace road_goal_detail
 
 inline RoadGoal goal_for_ending(std::string_view type) {
@@ -261,8 +313,15 @@ inline RoadGoal goal_for_ending(std::string_view type) {
   if (type == "sword_soul_fall") goal.talents = {"jianlinggen"};
   if (type == "demonic_path_bound")
     for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) goal.tags.emplace(t);
+  // A mortal grown old with a fighter's tag and the strength of one.
+  if (type == "mortal_martial_sage") {
+    goal.tags.insert({"凡武有成", "铜皮铁骨"});
+    goal.combat = true;
+    goal.settle_realm = 0;
+  }
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
+  road_goal_detail::want_prerequisites(goal);
   return goal;
 }
 
@@ -284,6 +343,7 @@ inline RoadGoal goal_for_mark(std::string_view id) {
   if (goal.tags.count(std::string(GameState::DEMON_PATH_TAG))) goal.demon = true;
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
+  road_goal_detail::want_prerequisites(goal);
   goal.kind = "mark";
   goal.name = std::string(id);
   return goal;
@@ -389,6 +449,7 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
       if (stat == "inner_demon") score += feed_demon ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
       if (stat == "cultivation") score += delta > 0 ? 1 : -1;
       if (stat == "lifespan") score += (delta > 0) != spend_life ? 0.5 : -0.5;
+      if (stat == "combat_power" && g && g->combat) score += 3 * delta;
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(e, "tag");
       if (state.has_tag(tag)) continue;
@@ -401,6 +462,12 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
       if (g && state.has_tag(tag)) score += g->tags.count(tag) ? -40 : g->shun.count(tag) ? 20 : 0;
     }
   }
+  // A tag sought that only the option's failure gives: the option is taken for it.
+  if (g)
+    for (const Json& e : json::array_ref(option, "fail_effects"))
+      if (json::get_text(e, "type") == "tag_add" && g->tags.count(json::get_string(e, "tag")) &&
+          !state.has_tag(json::get_string(e, "tag")))
+        score += 25;
   if (g)
     for (const std::string& key : g->hooks)
       if (json::has(option, key)) score += 30;
