@@ -183,10 +183,17 @@ inline void read_legacy(RoadGoal& goal) {
       return json::get_text(EndingJudge::origin_legacy_ending(life, scope), "type") == goal.name;
     };
     bool found = ends_so({});
+    std::vector<std::string> making;
     for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS)
-      if (ends_so({std::string(t)})) found = true, goal.tags.emplace(t);
+      if (ends_so({std::string(t)})) found = true, goal.tags.emplace(t), making.emplace_back(t);
     if (found) {
       goal.settle_realm = realm;
+      // The tags of the legacies asked before this one are kept off.
+      for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS) {
+        std::vector<std::string> with = making;
+        with.emplace_back(t);
+        if (!goal.tags.count(std::string(t)) && !ends_so(with)) goal.shun.emplace(t);
+      }
       return;
     }
   }
@@ -338,6 +345,8 @@ inline RoadGoal goal_for_mark(std::string_view id) {
   }
   // The fellow's arc runs only in void-root lives.
   if (road_goal_detail::fellow_aim(goal)) goal.talents = {"xulinggen"};
+  // The clan's register is cut only by a branch deep in the clan's debt.
+  if (goal.tags.count("断籍之人") && goal.origin == "clan_branch") goal.hooks.insert({"clan_sever", "clan_favor"});
   // The clan's account card comes only while a favour is owed.
   if (goal.hooks.count("clan_edict")) goal.hooks.insert("clan_favor");
   if (goal.tags.count(std::string(GameState::DEMON_PATH_TAG))) goal.demon = true;
