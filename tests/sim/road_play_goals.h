@@ -45,7 +45,8 @@ struct RoadGoal {
   std::set<std::string> endings;     // endings to take where a card offers them
   std::set<std::string> hooks;       // option keys that feed a run counter the goal reads
   bool demon = false;                // enter the demon road
-  bool fall_at_gate = false;         // die at a realm gate (from min_realm on)
+  bool fall_at_gate = false;         // die at a realm gate (from min_realm on, once one of fall_tags is held)
+  std::set<std::string> fall_tags;
   bool fail_tribulation = false;     // take the final tribulation and fail it
   bool stay = false;                 // turn from the final tribulation
   bool calm = false;                 // the inner demon brought down (once on the demon road, if sought)
@@ -118,6 +119,7 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   into.hooks.insert(from.hooks.begin(), from.hooks.end());
   into.demon = into.demon || from.demon;
   into.fall_at_gate = into.fall_at_gate || from.fall_at_gate;
+  into.fall_tags.insert(from.fall_tags.begin(), from.fall_tags.end());
   into.fail_tribulation = into.fail_tribulation || from.fail_tribulation;
   into.stay = into.stay || from.stay;
   into.calm = into.calm || from.calm;
@@ -304,7 +306,11 @@ inline RoadGoal goal_for_ending(std::string_view type) {
       if (!road_goal_detail::among(goal.talents, t)) goal.talents.push_back(t);
     for (const std::string& t : json::string_list(json::array_ref(row, "tags_any"))) goal.tags.insert(t);
     for (const std::string& d : json::string_list(json::array_ref(row, "death_types"))) {
-      if (d == "breakthrough_death") goal.fall_at_gate = true;
+      if (d == "breakthrough_death") {
+        goal.fall_at_gate = true;
+        // A fall counts only with the tag: the life climbs until it holds one.
+        for (const std::string& t : json::string_list(json::array_ref(row, "tags_any"))) goal.fall_tags.insert(t);
+      }
       if (d == "demon_death") goal.demon = true;
     }
     goal.min_realm = std::max<int>(goal.min_realm, static_cast<int>(json::get_int(row, "min_realm_index")));
@@ -349,6 +355,9 @@ inline RoadGoal goal_for_mark(std::string_view id) {
   if (goal.tags.count("断籍之人") && goal.origin == "clan_branch") goal.hooks.insert({"clan_sever", "clan_favor"});
   // The clan's account card comes only while a favour is owed.
   if (goal.hooks.count("clan_edict")) goal.hooks.insert("clan_favor");
+  // The seal commands demons when shown by a half-demon body: the demon
+  // road itself shows no card of the old kingdom.
+  if (goal.tags.count("魔印号令")) goal.tags.insert({"心生魔种", "半魔之躯"}), goal.hooks.insert("royal_reveal");
   if (goal.tags.count(std::string(GameState::DEMON_PATH_TAG))) goal.demon = true;
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
@@ -430,14 +439,17 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   const bool on_demon_road = state.has_tag(GameState::DEMON_PATH_TAG);
   const bool feed_demon = g && g->demon && realm >= 4 && !(g->calm && on_demon_road);
   // A fall sought spends the lifespan a failed gate would need to spare.
-  const bool spend_life = g && g->fall_at_gate && realm >= g->min_realm;
+  const bool fall_now = g && g->fall_at_gate && realm >= g->min_realm &&
+                        (g->fall_tags.empty() || std::any_of(g->fall_tags.begin(), g->fall_tags.end(),
+                                                             [&](const std::string& t) { return state.has_tag(t); }));
+  const bool spend_life = fall_now;
   double score = 0;
   // A realm gate or the final tribulation: climb, unless the goal is a fall.
   if (const Json* hint = json::find(option, "breakthrough_rate_hint"); hint && hint->is_object()) {
     const double rate = json::get_real(*hint, "rate");
     const bool tribulation = json::has(option, "method");
     const bool settled = g && g->settle_realm >= 0 && realm >= g->settle_realm;
-    const bool fall = g && (tribulation ? g->fail_tribulation : (g->fall_at_gate && realm >= g->min_realm) || settled);
+    const bool fall = g && (tribulation ? g->fail_tribulation : fall_now || settled);
     score += 20 * (fall ? 1 - rate : rate);
     if (spend_life && !tribulation) score += road_goal_detail::fatal_gate_score(option, state, rate);
   }
