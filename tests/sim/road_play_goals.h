@@ -42,6 +42,7 @@ struct RoadGoal {
   std::vector<std::string> talents;  // any one of them; empty: the dice's
   std::set<std::string> tags;        // tags to gain
   std::set<std::string> shun;        // tags to keep off
+  std::set<std::string> again;       // tags whose every gain counts
   std::set<std::string> endings;     // endings to take where a card offers them
   std::set<std::string> hooks;       // option keys that feed a run counter the goal reads
   bool demon = false;                // enter the demon road
@@ -51,6 +52,8 @@ struct RoadGoal {
   bool stay = false;                 // turn from the final tribulation
   bool calm = false;                 // the inner demon brought down (once on the demon road, if sought)
   bool combat = false;               // martial strength gathered
+  bool avoid_trials = false;         // a theme tree's trials turned aside (its finale of the evaded)
+  bool hoard_resolve = false;        // a poor scholar's resolve gathered and kept
   int min_realm = 0;
   int settle_realm = -1;             // the realm to grow old in (-1: climb as far as the life goes)
 };
@@ -85,6 +88,9 @@ namespace road_goal_detail {
 using DaoMarkEvaluator::condition_form::CondExpr;
 using DaoMarkEvaluator::condition_form::CondOp;
 
+// Held by a life that turned every sect away.
+inline constexpr std::string_view LOOSE_TAG = "散修";
+
 inline bool among(const auto& list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -115,6 +121,7 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   if (into.talents.empty()) into.talents = from.talents;
   into.tags.insert(from.tags.begin(), from.tags.end());
   into.shun.insert(from.shun.begin(), from.shun.end());
+  into.again.insert(from.again.begin(), from.again.end());
   into.endings.insert(from.endings.begin(), from.endings.end());
   into.hooks.insert(from.hooks.begin(), from.hooks.end());
   into.demon = into.demon || from.demon;
@@ -124,6 +131,8 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   into.stay = into.stay || from.stay;
   into.calm = into.calm || from.calm;
   into.combat = into.combat || from.combat;
+  into.avoid_trials = into.avoid_trials || from.avoid_trials;
+  into.hoard_resolve = into.hoard_resolve || from.hoard_resolve;
   into.min_realm = std::max(into.min_realm, from.min_realm);
   if (into.settle_realm < 0) into.settle_realm = from.settle_realm;
 }
@@ -159,6 +168,12 @@ inline void read_condition(const CondExpr& e, bool negated, RoadGoal& goal, std:
       if (!negated && e.number <= 0 && e.kids[0].kids.size() == 1 && e.kids[0].kids[0].op == CondOp::InnerDemon)
         goal.calm = true;
       for (const CondExpr& kid : e.kids) read_condition(kid, negated, goal, endings);
+      return;
+    case CondOp::MartialStrength:
+      if (!negated) goal.combat = true;
+      return;
+    case CondOp::ResolveLedger:
+      if (!negated) goal.hoard_resolve = true;
       return;
     case CondOp::RunCounter: {
       // A card feeds a run counter through the option key of its name ("clan.edict": "clan_edict").
@@ -275,7 +290,17 @@ inline void want_prerequisites(RoadGoal& goal) {
     std::set<std::string> more;
     for (const std::string& tag : asked) {
       const auto it = index.find(tag);
-      if (it == index.end() || it->second.size() > 2) continue;
+      if (it == index.end()) continue;
+      if (it->second.size() > 2) {
+        // Given by many cards: what every one of them needs.
+        std::vector<std::string> all = json::string_list(json::array_ref(it->second.front(), "requires_tags"));
+        for (const Json& card : it->second) {
+          const std::vector<std::string> needs = json::string_list(json::array_ref(card, "requires_tags"));
+          std::erase_if(all, [&](const std::string& t) { return !among(needs, t); });
+        }
+        more.insert(all.begin(), all.end());
+        continue;
+      }
       for (const Json& card : it->second) {
         for (const std::string& t : json::string_list(json::array_ref(card, "requires_tags"))) more.insert(t);
         const std::vector<std::string> any = json::string_list(json::array_ref(card, "any_tags"));
@@ -287,6 +312,29 @@ inline void want_prerequisites(RoadGoal& goal) {
     asked.clear();
     for (const std::string& t : more)
       if (goal.tags.insert(t).second) asked.insert(t);
+  }
+}
+
+// A theme tree whose finale ends the life in this type: the tree opens
+// only to a holder of its tags, and its finale of the evaded comes when its
+// trials are all turned aside.
+inline void read_tree_finale(RoadGoal& goal, std::string_view type) {
+  const std::filesystem::path dir = ContentDir::root() / "assets" / "data" / "v19";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.path().filename().string().starts_with("theme_tree_")) continue;
+    const Json root = read_json_file(entry.path()).value;
+    for (const Json& card : json::array_ref(root, "events")) {
+      const std::string_view group = json::get_text(card, "finale_group");
+      if (group.empty()) continue;
+      for (const Json& e : json::array_ref(card, "effects")) {
+        if (json::get_text(e, "type") != "forced_ending" || json::get_text(e, "ending") != type) continue;
+        const Json& tree = json::object_ref(root, "tree");
+        const std::vector<std::string> any = json::string_list(json::array_ref(tree, "any_tags"));
+        if (!any.empty()) goal.tags.insert(any.front());
+        if (json::get_bool(tree, "require_no_sect")) goal.tags.insert(std::string(LOOSE_TAG));
+        goal.avoid_trials = goal.avoid_trials || group == "evade";
+      }
+    }
   }
 }
 
@@ -326,6 +374,10 @@ inline RoadGoal goal_for_ending(std::string_view type) {
   if (type == "sword_soul_fall") goal.talents = {"jianlinggen"};
   if (type == "demonic_path_bound")
     for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) goal.tags.emplace(t);
+  road_goal_detail::read_tree_finale(goal, type);
+  // The apothecary's legacy counts the lives saved, each one again.
+  if (type == "medicine_child_apothecary")
+    goal.tags.insert({"救人一命", "药香"}), goal.again.insert("救人一命"), goal.settle_realm = 0;
   // A mortal grown old with a fighter's tag and the strength of one.
   if (type == "mortal_martial_sage") {
     goal.tags.insert({"凡武有成", "铜皮铁骨"});
@@ -457,6 +509,13 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   if (spend_life && json::get_text(option, "breakthrough_action") == "delay")
     score += road_goal_detail::gate_can_kill(state) ? -30 : 30;
   if (g && g->demon && json::get_text(option, "method") == "demonic") score += 40;
+  // Resolve burned at a gate for the counters of the burn, or kept unspent.
+  if (g && json::get_text(option, "id") == "burn_resolve")
+    score += g->hoard_resolve ? -40 : g->hooks.count("resolve_burn") ? 30 : 0;
+  if (g && g->hoard_resolve) {
+    if (json::has(option, "resolve_gain")) score += 20;
+    if (json::has(option, "resolve_spend") || json::get_bool(option, "resolve_fuel_demon")) score -= 20;
+  }
   if (g && g->stay && json::get_text(option, "method") == "stay") score += 100;
   for (const Json& e : json::array_ref(option, "effects")) {
     const std::string_view type = json::get_text(e, "type");
@@ -473,6 +532,7 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
       if (stat == "combat_power" && g && g->combat) score += 3 * delta;
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(e, "tag");
+      if (g && g->again.count(tag)) score += 20;
       if (state.has_tag(tag)) continue;
       if (tag == GameState::DEMON_PATH_TAG) score += g && g->demon ? 60 : -10;
       if (g && g->tags.count(tag)) score += 40;
@@ -497,6 +557,14 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   // Trees carried to their trials; a trial itself is left to the dice, as
   // its wins, losses and avoids choose among the finales.
   if (json::get_text(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
+  // A loose cultivator turns every sect's offer away.
+  if (g && g->tags.count(std::string(road_goal_detail::LOOSE_TAG)) && !state.has_tag(road_goal_detail::LOOSE_TAG)) {
+    const std::string_view lane = json::get_text(card, "lane");
+    if ((lane == "sect_open" || lane == "sect_trio") && json::get_text(option, "id").starts_with("join")) score -= 40;
+  }
+  if (g && g->avoid_trials && json::get_text(card, "tree_stage") == "trial" &&
+      json::get_text(option, "tree_outcome") == "avoid")
+    score += 40;
   // The hunt fled and the seal shown, not buried.
   if (json::get_bool(option, "royal_hide")) score -= 6;
   if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;
