@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/content.h"
 #include "core/json.h"
 #include "core/random.h"
 #include "dao_marks/dao_mark_condition_form.h"
@@ -26,6 +28,9 @@
 #include "endings/ending_judge_legacy.h"
 #include "endings/late_game_ascension.h"
 #include "endings/late_game_trigger_endings.h"
+#include "event/scheduler/event_scheduler.h"
+#include "numeric/numeric_model_assists.h"
+#include "numeric/numeric_model_breakthrough.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -37,13 +42,18 @@ struct RoadGoal {
   std::vector<std::string> talents;  // any one of them; empty: the dice's
   std::set<std::string> tags;        // tags to gain
   std::set<std::string> shun;        // tags to keep off
+  std::set<std::string> again;       // tags whose every gain counts
   std::set<std::string> endings;     // endings to take where a card offers them
   std::set<std::string> hooks;       // option keys that feed a run counter the goal reads
   bool demon = false;                // enter the demon road
-  bool fall_at_gate = false;         // die at a realm gate (from min_realm on)
+  bool fall_at_gate = false;         // die at a realm gate (from min_realm on, once one of fall_tags is held)
+  std::set<std::string> fall_tags;
   bool fail_tribulation = false;     // take the final tribulation and fail it
   bool stay = false;                 // turn from the final tribulation
   bool calm = false;                 // the inner demon brought down (once on the demon road, if sought)
+  bool combat = false;               // martial strength gathered
+  bool avoid_trials = false;         // a theme tree's trials turned aside (its finale of the evaded)
+  bool hoard_resolve = false;        // a poor scholar's resolve gathered and kept
   int min_realm = 0;
   int settle_realm = -1;             // the realm to grow old in (-1: climb as far as the life goes)
 };
@@ -78,6 +88,9 @@ namespace road_goal_detail {
 using DaoMarkEvaluator::condition_form::CondExpr;
 using DaoMarkEvaluator::condition_form::CondOp;
 
+// Held by a life that turned every sect away.
+inline constexpr std::string_view LOOSE_TAG = "散修";
+
 inline bool among(const auto& list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -108,13 +121,18 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   if (into.talents.empty()) into.talents = from.talents;
   into.tags.insert(from.tags.begin(), from.tags.end());
   into.shun.insert(from.shun.begin(), from.shun.end());
+  into.again.insert(from.again.begin(), from.again.end());
   into.endings.insert(from.endings.begin(), from.endings.end());
   into.hooks.insert(from.hooks.begin(), from.hooks.end());
   into.demon = into.demon || from.demon;
   into.fall_at_gate = into.fall_at_gate || from.fall_at_gate;
+  into.fall_tags.insert(from.fall_tags.begin(), from.fall_tags.end());
   into.fail_tribulation = into.fail_tribulation || from.fail_tribulation;
   into.stay = into.stay || from.stay;
   into.calm = into.calm || from.calm;
+  into.combat = into.combat || from.combat;
+  into.avoid_trials = into.avoid_trials || from.avoid_trials;
+  into.hoard_resolve = into.hoard_resolve || from.hoard_resolve;
   into.min_realm = std::max(into.min_realm, from.min_realm);
   if (into.settle_realm < 0) into.settle_realm = from.settle_realm;
 }
@@ -151,6 +169,12 @@ inline void read_condition(const CondExpr& e, bool negated, RoadGoal& goal, std:
         goal.calm = true;
       for (const CondExpr& kid : e.kids) read_condition(kid, negated, goal, endings);
       return;
+    case CondOp::MartialStrength:
+      if (!negated) goal.combat = true;
+      return;
+    case CondOp::ResolveLedger:
+      if (!negated) goal.hoard_resolve = true;
+      return;
     case CondOp::RunCounter: {
       // A card feeds a run counter through the option key of its name ("clan.edict": "clan_edict").
       std::string key = e.text;
@@ -176,11 +200,140 @@ inline void read_legacy(RoadGoal& goal) {
       return json::get_text(EndingJudge::origin_legacy_ending(life, scope), "type") == goal.name;
     };
     bool found = ends_so({});
+    std::vector<std::string> making;
     for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS)
-      if (ends_so({std::string(t)})) found = true, goal.tags.emplace(t);
+      if (ends_so({std::string(t)})) found = true, goal.tags.emplace(t), making.emplace_back(t);
     if (found) {
       goal.settle_realm = realm;
+      // The tags of the legacies asked before this one are kept off.
+      for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS) {
+        std::vector<std::string> with = making;
+        with.emplace_back(t);
+        if (!goal.tags.count(std::string(t)) && !ends_so(with)) goal.shun.emplace(t);
+      }
       return;
+    }
+  }
+}
+
+// The void root's fellow: his verdict is set by how much was said to him
+// (talk; 2: up to his "同乡知音", then no more) and how much was done for
+// him (care), and by the answer to his last question.
+struct FellowAim {
+  std::string_view tag;
+  int talk;
+  int care;
+  std::string_view finale;
+};
+inline constexpr std::array<FellowAim, 10> FELLOW_AIMS = {{{"同乡同渡", 1, 1, "同走"},
+                                                         {"同乡潮调", 1, 1, "学调"},
+                                                         {"同乡墟客", 1, 1, "留"},
+                                                         {"同乡先渡", 1, -1, ""},
+                                                         {"同乡代归", 2, 1, ""},
+                                                         {"同乡自弈", 2, -1, ""},
+                                                         {"同乡残局", -1, 1, ""},
+                                                         {"同乡孤灯", -1, 0, ""},
+                                                         {"同乡散场", -1, -1, ""},
+                                                         {"同乡过客", -1, 0, ""}}};
+
+inline const FellowAim* fellow_aim(const RoadGoal& goal) {
+  for (const FellowAim& aim : FELLOW_AIMS)
+    if (goal.tags.count(std::string(aim.tag))) return &aim;
+  return nullptr;
+}
+
+// An answer to the fellow weighed toward the verdict sought.
+inline double fellow_score(const FellowAim& aim, const Json& card, const Json& option, const GameState& state) {
+  const auto amount = [&](const char* key) {
+    return static_cast<double>(json::has(option, key) ? json::get_int(option, key) : json::get_int(card, key));
+  };
+  const int talk = aim.talk == 2 ? (state.has_tag("同乡知音") ? -1 : 1) : aim.talk;
+  double score = 8 * (talk * amount("fellow_talk") + aim.care * amount("fellow_care"));
+  if (const std::string_view finale = json::get_text(option, "finale"); !finale.empty())
+    score += finale == aim.finale ? 20 : 0;
+  // A fellow sent away early gives only the verdicts of the little said.
+  if (json::get_text(option, "fellow_flag") == "stop_coming" || json::get_bool(option, "fellow_cold"))
+    score += aim.talk < 0 && aim.care <= 0 ? 10 : -20;
+  return score;
+}
+
+// The cards of the content that give each tag, by the tag: an option's
+// effects or its failure's.
+inline const std::map<std::string, std::vector<Json>>& cards_giving_tags() {
+  static const std::map<std::string, std::vector<Json>> index = [] {
+    std::map<std::string, std::vector<Json>> out;
+    const std::filesystem::path dir = ContentDir::root() / "assets" / "data" / "v19";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() != ".json") continue;
+      const Json root = read_json_file(entry.path()).value;
+      for (const Json& card : json::array_ref(root, "events")) {
+        std::set<std::string> given;
+        for (const Json& option : json::array_ref(card, "choices"))
+          for (const char* key : {"effects", "fail_effects"})
+            for (const Json& e : json::array_ref(option, key))
+              if (json::get_text(e, "type") == "tag_add") given.insert(json::get_string(e, "tag"));
+        for (const std::string& tag : given) out[tag].push_back(card);
+      }
+    }
+    return out;
+  }();
+  return index;
+}
+
+// A tag that only a card or two give brings what those cards ask first:
+// the tags they need (and one of those they take any of), and not those
+// they shut out; two steps back.
+inline void want_prerequisites(RoadGoal& goal) {
+  const auto& index = cards_giving_tags();
+  std::set<std::string> asked(goal.tags.begin(), goal.tags.end());
+  for (int step = 0; step < 2; ++step) {
+    std::set<std::string> more;
+    for (const std::string& tag : asked) {
+      const auto it = index.find(tag);
+      if (it == index.end()) continue;
+      if (it->second.size() > 2) {
+        // Given by many cards: what every one of them needs.
+        std::vector<std::string> all = json::string_list(json::array_ref(it->second.front(), "requires_tags"));
+        for (const Json& card : it->second) {
+          const std::vector<std::string> needs = json::string_list(json::array_ref(card, "requires_tags"));
+          std::erase_if(all, [&](const std::string& t) { return !among(needs, t); });
+        }
+        more.insert(all.begin(), all.end());
+        continue;
+      }
+      for (const Json& card : it->second) {
+        for (const std::string& t : json::string_list(json::array_ref(card, "requires_tags"))) more.insert(t);
+        const std::vector<std::string> any = json::string_list(json::array_ref(card, "any_tags"));
+        if (!any.empty()) more.insert(any.front());
+        for (const std::string& t : json::string_list(json::array_ref(card, "exclude_tags")))
+          if (!goal.tags.count(t)) goal.shun.insert(t);
+      }
+    }
+    asked.clear();
+    for (const std::string& t : more)
+      if (goal.tags.insert(t).second) asked.insert(t);
+  }
+}
+
+// A theme tree whose finale ends the life in this type: the tree opens
+// only to a holder of its tags, and its finale of the evaded comes when its
+// trials are all turned aside.
+inline void read_tree_finale(RoadGoal& goal, std::string_view type) {
+  const std::filesystem::path dir = ContentDir::root() / "assets" / "data" / "v19";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.path().filename().string().starts_with("theme_tree_")) continue;
+    const Json root = read_json_file(entry.path()).value;
+    for (const Json& card : json::array_ref(root, "events")) {
+      const std::string_view group = json::get_text(card, "finale_group");
+      if (group.empty()) continue;
+      for (const Json& e : json::array_ref(card, "effects")) {
+        if (json::get_text(e, "type") != "forced_ending" || json::get_text(e, "ending") != type) continue;
+        const Json& tree = json::object_ref(root, "tree");
+        const std::vector<std::string> any = json::string_list(json::array_ref(tree, "any_tags"));
+        if (!any.empty()) goal.tags.insert(any.front());
+        if (json::get_bool(tree, "require_no_sect")) goal.tags.insert(std::string(LOOSE_TAG));
+        goal.avoid_trials = goal.avoid_trials || group == "evade";
+      }
     }
   }
 }
@@ -201,7 +354,11 @@ inline RoadGoal goal_for_ending(std::string_view type) {
       if (!road_goal_detail::among(goal.talents, t)) goal.talents.push_back(t);
     for (const std::string& t : json::string_list(json::array_ref(row, "tags_any"))) goal.tags.insert(t);
     for (const std::string& d : json::string_list(json::array_ref(row, "death_types"))) {
-      if (d == "breakthrough_death") goal.fall_at_gate = true;
+      if (d == "breakthrough_death") {
+        goal.fall_at_gate = true;
+        // A fall counts only with the tag: the life climbs until it holds one.
+        for (const std::string& t : json::string_list(json::array_ref(row, "tags_any"))) goal.fall_tags.insert(t);
+      }
       if (d == "demon_death") goal.demon = true;
     }
     goal.min_realm = std::max<int>(goal.min_realm, static_cast<int>(json::get_int(row, "min_realm_index")));
@@ -213,10 +370,23 @@ inline RoadGoal goal_for_ending(std::string_view type) {
                           !type.starts_with("xu_") && type != "legacy_chosen";
   // Turning from the tribulation is the one way to that legacy.
   goal.stay = type == "legacy_chosen";
+  // The sword-heart tags come on the sword root's own cards.
+  if (type == "sword_soul_fall") goal.talents = {"jianlinggen"};
   if (type == "demonic_path_bound")
     for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) goal.tags.emplace(t);
+  road_goal_detail::read_tree_finale(goal, type);
+  // The apothecary's legacy counts the lives saved, each one again.
+  if (type == "medicine_child_apothecary")
+    goal.tags.insert({"救人一命", "药香"}), goal.again.insert("救人一命"), goal.settle_realm = 0;
+  // A mortal grown old with a fighter's tag and the strength of one.
+  if (type == "mortal_martial_sage") {
+    goal.tags.insert({"凡武有成", "铜皮铁骨"});
+    goal.combat = true;
+    goal.settle_realm = 0;
+  }
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
+  road_goal_detail::want_prerequisites(goal);
   return goal;
 }
 
@@ -231,9 +401,19 @@ inline RoadGoal goal_for_mark(std::string_view id) {
       for (const std::string& type : endings) road_goal_detail::merge(goal, goal_for_ending(type));
     goal.endings.insert(endings.begin(), endings.end());
   }
+  // The fellow's arc runs only in void-root lives.
+  if (road_goal_detail::fellow_aim(goal)) goal.talents = {"xulinggen"};
+  // The clan's register is cut only by a branch deep in the clan's debt.
+  if (goal.tags.count("断籍之人") && goal.origin == "clan_branch") goal.hooks.insert({"clan_sever", "clan_favor"});
+  // The clan's account card comes only while a favour is owed.
+  if (goal.hooks.count("clan_edict")) goal.hooks.insert("clan_favor");
+  // The seal commands demons when shown by a half-demon body: the demon
+  // road itself shows no card of the old kingdom.
+  if (goal.tags.count("魔印号令")) goal.tags.insert({"心生魔种", "半魔之躯"}), goal.hooks.insert("royal_reveal");
   if (goal.tags.count(std::string(GameState::DEMON_PATH_TAG))) goal.demon = true;
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
+  road_goal_detail::want_prerequisites(goal);
   goal.kind = "mark";
   goal.name = std::string(id);
   return goal;
@@ -277,6 +457,30 @@ inline int seen(const std::map<std::string, int>& counts, const std::string& key
   return it == counts.end() ? 0 : it->second;
 }
 
+// The years a failure of this posture at the life's next gate costs.
+inline double gate_failure_years(std::string_view posture, const GameState& state) {
+  const std::string target = EventScheduler::breakthrough_target(state.get_realm_index());
+  const Json fail = NumericModel::get_breakthrough_failure_params(
+      posture, target, state.yize().get_breakthrough_failures_by_target(target));
+  return static_cast<double>(json::get_int(fail, "failure_lifespan"));
+}
+
+// Whether a failure of some posture at the next gate leaves no lifespan.
+inline bool gate_can_kill(const GameState& state) {
+  const double left = static_cast<double>(state.get_stat("lifespan"));
+  for (const Json& posture : NumericModel::get_breakthrough_options())
+    if (gate_failure_years(json::get_text(posture, "id"), state) >= left) return true;
+  return false;
+}
+
+// A gate posture weighed for a fall: a failure that leaves no lifespan is
+// the fall itself; short of that, the years a failure burns bring it nearer.
+inline double fatal_gate_score(const Json& option, const GameState& state, double rate) {
+  const double left = std::max<double>(1, static_cast<double>(state.get_stat("lifespan")));
+  const double years = gate_failure_years(json::get_text(option, "id"), state);
+  return years >= left ? 40 * (1 - rate) : 10 * (1 - rate) * years / left;
+}
+
 }  // namespace road_goal_detail
 
 inline double GoalChooser::score_of(const Json& card, const Json& option, const GameState& state) const {
@@ -287,17 +491,31 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   const bool on_demon_road = state.has_tag(GameState::DEMON_PATH_TAG);
   const bool feed_demon = g && g->demon && realm >= 4 && !(g->calm && on_demon_road);
   // A fall sought spends the lifespan a failed gate would need to spare.
-  const bool spend_life = g && g->fall_at_gate && realm >= g->min_realm;
+  const bool fall_now = g && g->fall_at_gate && realm >= g->min_realm &&
+                        (g->fall_tags.empty() || std::any_of(g->fall_tags.begin(), g->fall_tags.end(),
+                                                             [&](const std::string& t) { return state.has_tag(t); }));
+  const bool spend_life = fall_now;
   double score = 0;
   // A realm gate or the final tribulation: climb, unless the goal is a fall.
   if (const Json* hint = json::find(option, "breakthrough_rate_hint"); hint && hint->is_object()) {
     const double rate = json::get_real(*hint, "rate");
     const bool tribulation = json::has(option, "method");
     const bool settled = g && g->settle_realm >= 0 && realm >= g->settle_realm;
-    const bool fall = g && (tribulation ? g->fail_tribulation : (g->fall_at_gate && realm >= g->min_realm) || settled);
+    const bool fall = g && (tribulation ? g->fail_tribulation : fall_now || settled);
     score += 20 * (fall ? 1 - rate : rate);
+    if (spend_life && !tribulation) score += road_goal_detail::fatal_gate_score(option, state, rate);
   }
+  // A fall sought waits at the gate while no posture's failure would end the life.
+  if (spend_life && json::get_text(option, "breakthrough_action") == "delay")
+    score += road_goal_detail::gate_can_kill(state) ? -30 : 30;
   if (g && g->demon && json::get_text(option, "method") == "demonic") score += 40;
+  // Resolve burned at a gate for the counters of the burn, or kept unspent.
+  if (g && json::get_text(option, "id") == "burn_resolve")
+    score += g->hoard_resolve ? -40 : g->hooks.count("resolve_burn") ? 30 : 0;
+  if (g && g->hoard_resolve) {
+    if (json::has(option, "resolve_gain")) score += 20;
+    if (json::has(option, "resolve_spend") || json::get_bool(option, "resolve_fuel_demon")) score -= 20;
+  }
   if (g && g->stay && json::get_text(option, "method") == "stay") score += 100;
   for (const Json& e : json::array_ref(option, "effects")) {
     const std::string_view type = json::get_text(e, "type");
@@ -311,8 +529,10 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
       if (stat == "inner_demon") score += feed_demon ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
       if (stat == "cultivation") score += delta > 0 ? 1 : -1;
       if (stat == "lifespan") score += (delta > 0) != spend_life ? 0.5 : -0.5;
+      if (stat == "combat_power" && g && g->combat) score += 3 * delta;
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(e, "tag");
+      if (g && g->again.count(tag)) score += 20;
       if (state.has_tag(tag)) continue;
       if (tag == GameState::DEMON_PATH_TAG) score += g && g->demon ? 60 : -10;
       if (g && g->tags.count(tag)) score += 40;
@@ -323,12 +543,28 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
       if (g && state.has_tag(tag)) score += g->tags.count(tag) ? -40 : g->shun.count(tag) ? 20 : 0;
     }
   }
+  // A tag sought that only the option's failure gives: the option is taken for it.
+  if (g)
+    for (const Json& e : json::array_ref(option, "fail_effects"))
+      if (json::get_text(e, "type") == "tag_add" && g->tags.count(json::get_string(e, "tag")) &&
+          !state.has_tag(json::get_string(e, "tag")))
+        score += 25;
   if (g)
     for (const std::string& key : g->hooks)
       if (json::has(option, key)) score += 30;
+  if (const road_goal_detail::FellowAim* aim = g ? road_goal_detail::fellow_aim(*g) : nullptr)
+    score += road_goal_detail::fellow_score(*aim, card, option, state);
   // Trees carried to their trials; a trial itself is left to the dice, as
   // its wins, losses and avoids choose among the finales.
   if (json::get_text(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
+  // A loose cultivator turns every sect's offer away.
+  if (g && g->tags.count(std::string(road_goal_detail::LOOSE_TAG)) && !state.has_tag(road_goal_detail::LOOSE_TAG)) {
+    const std::string_view lane = json::get_text(card, "lane");
+    if ((lane == "sect_open" || lane == "sect_trio") && json::get_text(option, "id").starts_with("join")) score -= 40;
+  }
+  if (g && g->avoid_trials && json::get_text(card, "tree_stage") == "trial" &&
+      json::get_text(option, "tree_outcome") == "avoid")
+    score += 40;
   // The hunt fled and the seal shown, not buried.
   if (json::get_bool(option, "royal_hide")) score -= 6;
   if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;

@@ -46,9 +46,10 @@ struct Unreached {
 };
 
 // Lives of the spread pass, where every other life seeks only what the batch
-// has had least; then a fifth as many more, each seeking a road still
-// unreached. On one core the batch takes about a minute.
-constexpr std::int64_t LIVES = 4000;
+// has had least; then three tenths as many more, each seeking a road still
+// unreached, so the rarest roads have lives of their own. On one core the
+// batch takes under two minutes.
+constexpr std::int64_t LIVES = 3700;
 
 // XIANLU_ROAD_PLAY_LIVES=N spreads N lives instead, to see how many the
 // rarest roads need; it prints when each excused road first came and fails
@@ -230,9 +231,10 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "demonic_path_bound", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_path_bound", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_banner_soul",
-     "a demon death on the demon road holding “魔途问道” (from the demon road's nascent-soul choice of the demon-flame "
-     "city) and not “魔心问天”; the demon road opens only at nascent soul or above when the inner demon reaches the "
-     "death line with a demon stain held"},
+     "a demon death holding “魔途问道” (given only on the demon road) and not “魔心问天”: on the demon road the "
+     "inner demon kills no one, and the road's one demon death, the founding rite of its final card, gives "
+     "“魔心问天” first",
+     true},
     {UnreachedReason::NAME, "demon_ns_demon_flame", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_peak_immortal",
      "the demon road or the half-demon body with the inner demon brought down to 0: the road opens only when the "
@@ -241,9 +243,9 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "politics_seized", DEMON_ROAD},
     {UnreachedReason::NAME, "past_lives_demon_starfield", DEMON_ROAD},
     {UnreachedReason::NAME, "royal_demon_seal_command",
-     "a royal orphan revealing the seal on the demon road or at the third demon stain: the seal is shown only on the "
-     "old banner (a mortal's old age) and the foundation hunt's 海捕, while the demon road and “半魔之躯” come only at "
-     "nascent soul"},
+     "a royal orphan showing the seal at the third demon stain (the demon road shows no card of the old kingdom): "
+     "the seal is shown on the old banner (a mortal's old age), the foundation hunt's 海捕 and the nascent soul's "
+     "dragon vein, so the half-demon body must come first and the dragon vein after it"},
     {UnreachedReason::NAME, "demon_half_body",
      "“半魔之躯”, given only by the nascent soul's card of the half-demon body, which needs “心生魔种”, the first "
      "demon stain, still held"},
@@ -293,11 +295,11 @@ const UnreachedReason REASONS[] = {
      "a poor scholar holding “斩断尘缘”, given only by the old-age card of the lamp again (past 55, married, the "
      "lamp's tags, the half book kept)"},
     {UnreachedReason::NAME, "hanmen_unspent_resolve",
-     "a poor scholar ending with six resolve unspent: each realm gate burns what is held, so the six must gather "
-     "after the last gate"},
+     "a poor scholar ending with six resolve unspent: resolve comes a little in each realm, and burning it at a "
+     "gate or spending it on a card lowers it"},
     {UnreachedReason::NAME, "hanmen_resolve_burnthrough",
-     "a poor scholar who burned resolve at three gates and won one; burning resolve is a gate posture, taken here "
-     "only where it gives the best rate"},
+     "a poor scholar who burned three resolve or more at a gate and passed a gate so; the burn is offered only "
+     "below nascent soul with three resolve held"},
     {UnreachedReason::PREFIX, "sect_heaven_",
      "the heaven-chosen's legacy is asked only of a life of that origin that grows old at foundation, holding the "
      "tag of the qi sect card that names it"},
@@ -355,7 +357,7 @@ std::string why_unreached(std::string_view name) {
 }
 
 std::int64_t spread_lives() { return lives_asked() > 0 ? lives_asked() : LIVES; }
-std::int64_t lives_played() { return spread_lives() + spread_lives() / 5; }
+std::int64_t lives_played() { return spread_lives() + spread_lives() * 3 / 10; }
 
 const PlayedBatch& played_batch() {
   static const PlayedBatch batch = [] {
