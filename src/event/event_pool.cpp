@@ -469,7 +469,10 @@ EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
                    json::array_ref(record, "choices").empty();
   const Json* w = json::find(record, "fortune_weight");
   t.fortune_weighted = w && w->is_object();
-  t.origin_named = json::has(record, "origin");
+  // A card for the life's own origin names that one alone; a scene shared by
+  // several origins is theirs no more than an open one is.
+  const Json* origin = json::find(record, "origin");
+  t.origin_named = origin && (origin->is_string() || (origin->is_array() && origin->size() == 1));
   return t;
 }
 
