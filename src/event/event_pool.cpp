@@ -332,11 +332,13 @@ const std::vector<std::string>& EventPool::realm_files() {
   static const std::vector<std::string> files = {
       // The later mortal files load after the first, so their cards fill what room the caps leave;
       // the town, camp, abbey, village and homes files hold the grown life's scenes of those homes,
-      // and the milestones file more steps of growing up and growing old.
+      // the milestones file more steps of growing up and growing old; the seasons and passages
+      // files more of the grown and the old life, so a life that replays meets new ones.
       "assets/data/v19/events_mortal.json",       "assets/data/v19/events_mortal_ways.json",
       "assets/data/v19/events_mortal_town.json",  "assets/data/v19/events_mortal_camp.json",
       "assets/data/v19/events_mortal_abbey.json", "assets/data/v19/events_mortal_village.json",
       "assets/data/v19/events_mortal_homes.json", "assets/data/v19/events_mortal_milestones.json",
+      "assets/data/v19/events_mortal_seasons.json", "assets/data/v19/events_mortal_passages.json",
       "assets/data/v19/events_qi.json",           "assets/data/v19/events_foundation.json",
       "assets/data/v19/events_golden_core.json",  "assets/data/v19/events_sword_tomb.json",
       "assets/data/v19/events_nascent_soul.json", "assets/data/v19/events_spirit_transformation.json"};
@@ -467,7 +469,10 @@ EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
                    json::array_ref(record, "choices").empty();
   const Json* w = json::find(record, "fortune_weight");
   t.fortune_weighted = w && w->is_object();
-  t.origin_named = json::has(record, "origin");
+  // A card for the life's own origin names that one alone; a scene shared by
+  // several origins is theirs no more than an open one is.
+  const Json* origin = json::find(record, "origin");
+  t.origin_named = origin && (origin->is_string() || (origin->is_array() && origin->size() == 1));
   return t;
 }
 

@@ -276,7 +276,7 @@ class EventPool {
   struct DrawTraits {
     bool stuck_choice = false;
     bool fortune_weighted = false;
-    bool origin_named = false;  // carries an "origin" key
+    bool origin_named = false;  // names one origin alone
   };
   static DrawTraits draw_traits(const Json& record);
   static DrawTraits read_draw_traits(const Json& record);

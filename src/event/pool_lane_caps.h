@@ -8,7 +8,7 @@ namespace xianlu {
 inline constexpr int MAX_MORTAL_EVENTS = 256;
 // The steps every mortal life meets: each step needs several cards, or a
 // second life of an origin meets the first one's.
-inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 48;
+inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 64;
 inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 12;
 inline constexpr int MAX_MORTAL_LATE_TRANSITION_EVENTS = 32;
 inline constexpr int MAX_MORTAL_ORIGIN_BEAT_EVENTS = 96;

@@ -725,5 +725,23 @@ TEST_F(EventPoolTest, VariantGroupLockMarksTheDrawnSiblings) {
   EXPECT_FALSE(EventPool::is_group_locked(a, PlayedIds{}));
 }
 
+// The mortal draw counts a card of the life's own origin two or three times:
+// only a card that names one origin alone is that; a scene several origins
+// share weighs as an open one, or it crowds their stages out.
+TEST(EventPoolGates, OnlyACardOfOneOriginWeighsAsTheOriginsOwn) {
+  const struct {
+    const char* record;
+    bool own;
+  } cases[] = {
+      {R"({"origin": "hanmen"})", true},
+      {R"({"origin": ["hanmen"]})", true},
+      {R"({"origin": ["hanmen", "rural", "clan_branch", "royal_orphan", "medicine_child"]})", false},
+      {R"({"exclude_origins": ["exile_people"]})", false},
+      {R"({})", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EventPool::read_draw_traits(Json::parse(c.record)).origin_named, c.own) << c.record;
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -8,6 +8,7 @@
 #include "scheduler/scheduler_support.h"
 #include "settlement/settlement_support.h"
 #include "endings/ending_judge.h"
+#include "endings/ending_true_to_life.h"
 
 namespace xianlu {
 namespace {
@@ -41,12 +42,13 @@ TEST(SettlementEnding, APlayedLifeEndsWithTheJudgesRecord) {
     const std::string death = json::get_string(ending, "type");
     ASSERT_FALSE(death.empty());
     const Json character = fx.state.get_character();
-    // Nothing the judge reads moves once the life has ended: judged again, the
-    // death reads the same; the end of the life adds only its tier.
+    // Nothing the judge reads moves once the life has ended: judged again and
+    // held to what the life had (a royal heir without the seal dies without
+    // it), the death reads the same; the end of the life adds only its tier.
     Json judged = ending;
     EXPECT_FALSE(json::get_string(judged, "fulfillment_tier").empty());
     judged.erase("fulfillment_tier");
-    EXPECT_EQ(judged, EndingJudge::build_ending(death, character)) << death;
+    EXPECT_EQ(judged, EndingJudge::true_to_the_life(character, EndingJudge::build_ending(death, character))) << death;
     EXPECT_EQ(ending["age"], fx.state.get_age());
     EXPECT_EQ(ending["realm"], EndingJudge::_realm_name(json::get_int(character, "realm")));
     EXPECT_FALSE(json::get_string(ending, "title").empty());
