@@ -66,7 +66,11 @@ class UiTheme : public QObject {
   QString resource() const;
   QVariantMap variations() const { return _variations; }
   UiThemeColors colors() const;
-  static UiTones tones() { return {}; }
+  // Made once: the palette parses its colours, and every binding reads it.
+  static UiTones tones() {
+    static const UiTones palette;
+    return palette;
+  }
 
   // ThemeManager's two switches, for the settings screens; each answers
   // whether the profile took the change.
