@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "code_text.h"
+
 // The screens' C++ never reaches into a layout by name: no findChild, no
 // setProperty("...") under src/ui. A layout binds to what its view-model
 // exposes, or hands it the items it needs, so a change of layout touches no
@@ -18,55 +20,6 @@ namespace xianlu {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Code without its comments, so a comment that names a call does not count.
-// String literals stay: a literal that holds a name is counted (strict).
-std::string code_of(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  enum { code, line_comment, block_comment, literal } state = code;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    switch (state) {
-      case code:
-        if (c == '/' && next == '/') {
-          state = line_comment;
-          ++i;
-        } else if (c == '/' && next == '*') {
-          state = block_comment;
-          ++i;
-        } else {
-          out += c;
-          if (c == '"') state = literal;
-        }
-        break;
-      case line_comment:
-        if (c == '\n') {
-          out += c;
-          state = code;
-        }
-        break;
-      case block_comment:
-        if (c == '*' && next == '/') {
-          state = code;
-          ++i;
-        }
-        break;
-      case literal:
-        // Keep the literal: setProperty("x") is the literal's opening quote.
-        out += c;
-        if (c == '\\' && next != '\0') {
-          out += next;
-          ++i;
-        } else if (c == '"') {
-          state = code;
-        }
-        break;
-    }
-  }
-  return out;
-}
 
 // The reaches of one file's code: findChild and setProperty with a literal name.
 int count_reaches(const std::string& code) {

@@ -46,8 +46,8 @@ ShellHost {
                 width: Math.min(parent.width - 32, 640)
                 height: noticeText.implicitHeight + 36
                 radius: 8
-                color: "#F2141A26"
-                border.color: "#CCE0785A"
+                color: UiTheme.tones.notice_card
+                border.color: UiTheme.tones.notice_rim
                 border.width: 2
                 Text {
                     id: noticeText
@@ -59,7 +59,7 @@ ShellHost {
                     font.family: UiFonts.body_family
                     font.pixelSize: 24
                     lineHeight: 1.2
-                    color: "#F0E6D2"
+                    color: UiTheme.tones.notice_text
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -490,9 +490,9 @@ Item {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: setup.marks_progress
-                        color: "#2A2218"
+                        color: UiTheme.tones.marks_progress_ink
                         style: Text.Outline
-                        styleColor: Qt.rgba(0.941176, 0.909804, 0.815686, 1)
+                        styleColor: UiTheme.tones.marks_progress_edge
                         font.family: UiFonts.display_family
                         font.pixelSize: UiTypography.scaled(22)
                     }
@@ -532,7 +532,7 @@ Item {
         visible: opacity > 0
         opacity: 0
         radius: 8
-        color: Qt.rgba(0.06, 0.07, 0.09, 0.94)
+        color: UiTheme.tones.setup_toast
         width: toastText.implicitWidth + 40
         height: toastText.implicitHeight + 20
         readonly property point anchor_pos: watchAd.mapToItem(root_setup, watchAd.width / 2, 0)
@@ -542,7 +542,7 @@ Item {
             id: toastText
             anchors.centerIn: parent
             text: setup.toast_text
-            color: "#F2E6C9"
+            color: UiTheme.tones.setup_toast_text
             font.family: UiFonts.body_family
             font.pixelSize: 24
         }

@@ -26,21 +26,21 @@ Item {
     // Night blue and gold by default; paper, ink and cinnabar on the ink theme.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
     readonly property color gold: ink_theme ? UiTheme.color("accent") : UiTheme.tones.gold
-    readonly property color dim: ink_theme ? UiTheme.color("secondary_text") : Qt.rgba(1, 1, 1, 0.62)
+    readonly property color dim: ink_theme ? UiTheme.color("secondary_text") : UiTheme.tones.white_62
     readonly property color text_main: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.silk_warm
     readonly property color text_soft: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.setup_text
-    readonly property color box_fill: ink_theme ? UiTheme.color("background") : Qt.rgba(0.04, 0.05, 0.07, 0.94)
-    readonly property color box_border: ink_theme ? UiTheme.color("primary_text") : Qt.rgba(0.94, 0.84, 0.55, 0.45)
+    readonly property color box_fill: ink_theme ? UiTheme.color("background") : UiTheme.tones.marks_box
+    readonly property color box_border: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.board_gold_45
     // Words in a colour of their own (tier, axis) take an edge that parts them from the ground.
-    readonly property color text_edge: ink_theme ? Qt.rgba(0.95, 0.92, 0.87, 0.9) : Qt.rgba(0.06, 0.04, 0.03, 0.92)
+    readonly property color text_edge: ink_theme ? UiTheme.tones.text_edge_light : UiTheme.tones.text_edge_dark
 
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: dao_marks_page.ink_theme ? "#F4EEE2" : "#141A28" }
-            GradientStop { position: 0.55; color: dao_marks_page.ink_theme ? "#F0E9DB" : "#0E121C" }
-            GradientStop { position: 1.0; color: dao_marks_page.ink_theme ? "#EAE1CE" : "#07090E" }
+            GradientStop { position: 0.0; color: dao_marks_page.ink_theme ? UiTheme.tones.marks_paper_top : UiTheme.tones.marks_sky_top }
+            GradientStop { position: 0.55; color: dao_marks_page.ink_theme ? UiTheme.tones.marks_paper_mid : UiTheme.tones.marks_sky_mid }
+            GradientStop { position: 1.0; color: dao_marks_page.ink_theme ? UiTheme.tones.marks_paper_bottom : UiTheme.tones.marks_sky_bottom }
         }
     }
 
@@ -408,7 +408,7 @@ Item {
                                         color: dao_marks_page.ink_theme
                                                ? (pill.active ? dao_marks_page.gold : pill.hovered ? dao_marks_page.text_main : dao_marks_page.dim)
                                                : pill.active ? (pill.hovered ? Qt.lighter(UiTheme.tones.gold, 1.15) : UiTheme.tones.gold)
-                                                             : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
+                                                             : (pill.hovered ? UiTheme.tones.white_85 : UiTheme.tones.white_62)
                                     }
                                     onClicked: screen.select_filter(pill.modelData.points)
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }

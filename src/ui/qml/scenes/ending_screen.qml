@@ -30,8 +30,8 @@ Item {
     function tone(token, fallback) { return ink_theme ? UiTheme.color(token) : fallback }
     readonly property color gold: tone("accent", UiTheme.tones.gold)
     readonly property color ink: tone("primary_text", UiTheme.tones.silk_warm)
-    readonly property color muted: tone("secondary_text", "#9E9484")
-    readonly property color label: tone("secondary_text", "#C9B889")
+    readonly property color muted: tone("secondary_text", UiTheme.tones.ending_muted)
+    readonly property color label: tone("secondary_text", UiTheme.tones.ending_label)
     readonly property var panel_look: (UiTheme.variations["GoldenPanel"] || ({})).panel || ({})
     readonly property var button_look: UiTheme.variations["DialogButton"] || ({})
     // Landscape windows read the biography beside the card.
@@ -68,9 +68,9 @@ Item {
         }
     }
     component Panel: Rectangle {
-        color: ending_page.ink_theme ? ending_page.panel_look.bg_color : "#B3121826"
+        color: ending_page.ink_theme ? ending_page.panel_look.bg_color : UiTheme.tones.ending_panel
         radius: ending_page.ink_theme ? ending_page.panel_look.corner_radius : 14
-        border.color: ending_page.ink_theme ? ending_page.panel_look.border_color : "#668C7440"
+        border.color: ending_page.ink_theme ? ending_page.panel_look.border_color : UiTheme.tones.ending_panel_rim
         border.width: 1
     }
     component BodyText: Text {
@@ -91,13 +91,13 @@ Item {
         background: Rectangle {
             readonly property var look: ending_page.ink_theme ? (ending_page.button_look[b.down ? "pressed" : "normal"] || ({})) : ({})
             radius: ending_page.ink_theme ? look.corner_radius : 12
-            color: ending_page.ink_theme ? look.bg_color : b.down ? "#2A3346" : "#E61B2333"
-            border.color: ending_page.ink_theme ? look.border_color : "#C9A45A"
+            color: ending_page.ink_theme ? look.bg_color : b.down ? UiTheme.tones.ending_button_down : UiTheme.tones.ending_button
+            border.color: ending_page.ink_theme ? look.border_color : UiTheme.tones.ending_button_rim
             border.width: 2
         }
     }
 
-    Rectangle { anchors.fill: parent; color: "#0B0F18" }
+    Rectangle { anchors.fill: parent; color: UiTheme.tones.ending_ground }
 
     Image {
         id: background
@@ -168,7 +168,7 @@ Item {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: screen.summary
-                            color: "#E3D9BF"
+                            color: UiTheme.tones.ending_summary
                             font.family: UiFonts.body_family
                             font.pixelSize: 24
                             wrapMode: Text.WordWrap
@@ -282,7 +282,7 @@ Item {
                               visible: screen.key_possession_pills.length > 0
                               Pills { model: screen.key_possession_pills } }
                     BodyText { objectName: "CommentLabel"; width: parent.width; text: screen.comment_text
-                               font.pixelSize: 22; lineHeight: 34; color: ending_page.tone("primary_text", "#D9CFB5") }
+                               font.pixelSize: 22; lineHeight: 34; color: ending_page.tone("primary_text", UiTheme.tones.ending_text) }
                     Button { objectName: "ShareButton"; visible: false; enabled: false }
                 }
             }
@@ -327,7 +327,7 @@ Item {
     // The reading modals and the claim stand opaque over a scrim dark enough
     // that the screen behind cannot be read between their lines.
     readonly property color modal_scrim: UiTheme.tones.scrim
-    readonly property color modal_fill: ink_theme ? UiTheme.color("background") : "#131A28"
+    readonly property color modal_fill: ink_theme ? UiTheme.color("background") : UiTheme.tones.ending_modal
 
     // --- the biography modal ---
     Rectangle {
@@ -397,7 +397,7 @@ Item {
                                 width: bioContent.width
                                 spacing: 4
                                 Rectangle { visible: bioLine.modelData.kind === "rule" || bioLine.modelData.kind === "closing"
-                                            width: parent.width; height: 1; color: ending_page.ink_theme ? Qt.rgba(ending_page.muted.r, ending_page.muted.g, ending_page.muted.b, 0.4) : "#558C7440" }
+                                            width: parent.width; height: 1; color: ending_page.ink_theme ? Qt.rgba(ending_page.muted.r, ending_page.muted.g, ending_page.muted.b, 0.4) : UiTheme.tones.ending_rule }
                                 Row {
                                     width: parent.width
                                     spacing: 12
@@ -602,7 +602,7 @@ Item {
                     width: parent.width
                     visible: screen.error_text.length > 0
                     text: screen.error_text
-                    color: ending_page.tone("danger_border", "#E8A598"); font.family: UiFonts.body_family; font.pixelSize: 20
+                    color: ending_page.tone("danger_border", UiTheme.tones.ending_warning); font.family: UiFonts.body_family; font.pixelSize: 20
                     wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter
                 }
                 Basic.Button {

@@ -53,9 +53,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#0B1020" }
-            GradientStop { position: 0.55; color: "#101628" }
-            GradientStop { position: 1.0; color: "#05070D" }
+            GradientStop { position: 0.0; color: UiTheme.tones.lives_sky_top }
+            GradientStop { position: 0.55; color: UiTheme.tones.lives_sky_mid }
+            GradientStop { position: 1.0; color: UiTheme.tones.lives_sky_bottom }
         }
     }
     Image {
@@ -100,7 +100,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "一世一星 · 照见来路"
-            color: "#A9A28F"
+            color: UiTheme.tones.lives_motto
             font.family: UiFonts.body_family
             font.pixelSize: UiTypography.scaled(20)
         }
@@ -354,7 +354,7 @@ Item {
         visible: screen.delete_confirm_visible
         Rectangle {
             anchors.fill: parent
-            color: "#B0000000"
+            color: UiTheme.tones.shade_deep
             MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
         }
         SolidKitPanel {

@@ -41,10 +41,10 @@ Item {
         onPressed: AppContext.play_click()
         property int size: 22
         readonly property var looks: ({
-            normal: UiStyleFactory.bordered_flat("#F6F0E2", "#3E3026", 2, 6),
-            hover: UiStyleFactory.bordered_flat("#EDE2CC", "#2E2922", 2, 6),
-            pressed: UiStyleFactory.bordered_flat("#DCCDB2", "#9B4B34", 2, 6),
-            disabled: UiStyleFactory.bordered_flat("#EEE8DC", "#B8AE9C", 2, 6)
+            normal: UiStyleFactory.bordered_flat(UiTheme.tones.paper_light, UiTheme.tones.title_ink, 2, 6),
+            hover: UiStyleFactory.bordered_flat(UiTheme.tones.ink_button_hover, UiTheme.tones.ink, 2, 6),
+            pressed: UiStyleFactory.bordered_flat(UiTheme.tones.ink_button_pressed, UiTheme.tones.cinnabar_dark, 2, 6),
+            disabled: UiStyleFactory.bordered_flat(UiTheme.tones.ink_button_disabled, UiTheme.tones.ink_button_disabled_rim, 2, 6)
         })
         readonly property string look: !enabled ? "disabled" : down ? "pressed" : hovered ? "hover" : "normal"
         // Never narrower than its caption on one line.
@@ -57,7 +57,7 @@ Item {
             text: ink_entry.text
             font.family: UiFonts.body_family
             font.pixelSize: ink_entry.size
-            color: ink_entry.look === "pressed" ? UiTheme.tones.cinnabar_dark : ink_entry.look === "disabled" ? "#A39A8A" : UiTheme.tones.ink
+            color: ink_entry.look === "pressed" ? UiTheme.tones.cinnabar_dark : ink_entry.look === "disabled" ? UiTheme.tones.ink_button_disabled_text : UiTheme.tones.ink
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
@@ -87,14 +87,14 @@ Item {
                 source: entry.icon === "" ? "" : AppContext.asset_url(entry.icon)
                 fillMode: Image.PreserveAspectFit
             }
-            background: Rectangle { radius: 38; color: "#99141B29" }
+            background: Rectangle { radius: 38; color: UiTheme.tones.title_chip }
         }
         Text {
             id: label
             anchors.horizontalCenter: parent.horizontalCenter
             font.family: UiFonts.body_family
             font.pixelSize: 20
-            color: "#E8DFC8"
+            color: UiTheme.tones.title_chip_text
         }
     }
 
@@ -106,8 +106,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#0C1320" }
-                GradientStop { position: 1.0; color: "#1E2A3A" }
+                GradientStop { position: 0.0; color: UiTheme.tones.title_sky_top }
+                GradientStop { position: 1.0; color: UiTheme.tones.title_sky_bottom }
             }
         }
         Image {
@@ -135,7 +135,7 @@ Item {
             visible: source != ""
             fillMode: Image.PreserveAspectCrop
         }
-        Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.28 }
+        Rectangle { anchors.fill: parent; color: UiTheme.tones.black; opacity: 0.28 }
     }
     Rectangle {
         objectName: "JiaomoPaperLayer"
@@ -148,9 +148,9 @@ Item {
         anchors.fill: parent
         visible: root_title.ink
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#00000000" }
-            GradientStop { position: 0.55; color: "#142E2922" }
-            GradientStop { position: 1.0; color: "#552E2922" }
+            GradientStop { position: 0.0; color: UiTheme.tones.clear }
+            GradientStop { position: 0.55; color: UiTheme.tones.title_paper_shade }
+            GradientStop { position: 1.0; color: UiTheme.tones.title_paper_shade_foot }
         }
     }
 
@@ -171,7 +171,7 @@ Item {
             font.bold: true
             font.pixelSize: 120 * root_title.phone
             font.letterSpacing: 24
-            color: root_title.ink ? "#3E3026" : UiTheme.tones.gold
+            color: root_title.ink ? UiTheme.tones.title_ink : UiTheme.tones.gold
         }
         Text {
             objectName: "Subtitle"
@@ -182,7 +182,7 @@ Item {
             font.family: UiFonts.body_family
             font.pixelSize: 28 * root_title.phone
             font.letterSpacing: 6
-            color: root_title.ink ? UiTheme.colors.secondary_text : "#D8CFB8"
+            color: root_title.ink ? UiTheme.colors.secondary_text : UiTheme.tones.title_subtitle
         }
     }
 

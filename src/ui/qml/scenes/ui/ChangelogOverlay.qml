@@ -87,7 +87,7 @@ Item {
                                 visible: entry.modelData.notice !== ""
                                 width: parent.width
                                 source_text: entry.modelData.notice
-                                color: popup.ink_theme ? UiTheme.colors.danger_border : "#F2D25C"
+                                color: popup.ink_theme ? UiTheme.colors.danger_border : UiTheme.tones.changelog_mark
                             }
                             Row {
                                 spacing: 12

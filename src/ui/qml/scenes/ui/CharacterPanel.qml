@@ -95,8 +95,8 @@ Item {
         width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
         height: vbox.implicitHeight + (panel.compact ? 8 : 16)
         radius: 10
-        color: panel.ink ? UiTheme.tones.paper_light : "#1A2430"
-        border.color: panel.ink ? "#C9B79A" : "#3E4A52"
+        color: panel.ink ? UiTheme.tones.paper_light : UiTheme.tones.panel_card
+        border.color: panel.ink ? UiTheme.tones.panel_rim_paper : UiTheme.tones.panel_rim
         border.width: 1
         // Icon over value and name; side by side on a short screen.
         Grid {
@@ -152,7 +152,7 @@ Item {
         width: panel.width
         height: grid.y + grid.height + 14
         radius: 16
-        color: panel.ink ? "#EEE5D2" : "#D90F1620"
+        color: panel.ink ? UiTheme.tones.panel_strip_paper : UiTheme.tones.panel_strip
         border.color: panel.ink ? UiTheme.tones.cinnabar : UiTheme.tones.ink_brown
         border.width: 2
     }
@@ -329,7 +329,7 @@ Item {
                     anchors.centerIn: parent
                     visible: host.cap_number_visible
                     text: host.cap_number_text
-                    color: "#FFF4E0"
+                    color: UiTheme.tones.cap_badge_text
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: host.badge_font_size

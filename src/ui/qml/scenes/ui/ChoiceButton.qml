@@ -88,7 +88,7 @@ Item {
             width: stack.width
             visible: button.model.hint_text.length > 0
             text: button.model.hint_text
-            color: (UiTheme.variations["HintLabel"] || {}).font_color || "#B9AE93"
+            color: (UiTheme.variations["HintLabel"] || {}).font_color || UiTheme.tones.choice_hint
             font.family: UiFonts.body_family
             font.pixelSize: button.model.hint_font_size
             horizontalAlignment: Text.AlignHCenter

@@ -20,7 +20,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#040810"
+        color: UiTheme.tones.art_ground
     }
     MouseArea {
         anchors.fill: parent
@@ -63,7 +63,7 @@ Item {
         ShadowText {
             objectName: "ViewerTitle"
             text: viewer.page.title || ""
-            color: viewer.page.lit ? UiTheme.tones.gold : "#D1D1D1"
+            color: viewer.page.lit ? UiTheme.tones.gold : UiTheme.tones.art_unlit
             opacity: viewer.page.lit ? 1 : 0.82
             font.family: UiFonts.display_family
             font.bold: true

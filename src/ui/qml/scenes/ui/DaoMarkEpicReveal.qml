@@ -33,7 +33,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: host.ink ? UiTheme.color("background") : "#F0040810"
+        color: host.ink ? UiTheme.color("background") : UiTheme.tones.epic_veil
         opacity: host.view.veil_opacity
     }
     Item {
@@ -88,7 +88,7 @@ Item {
             visible: host.view.mech_visible
             text: host.view.mech
             opacity: host.view.mech_opacity
-            color: host.ink ? UiTheme.color("primary_text") : "#E8E1CC"
+            color: host.ink ? UiTheme.color("primary_text") : UiTheme.tones.epic_text
             font.family: UiFonts.body_family
             font.pixelSize: 22
         }

@@ -18,10 +18,10 @@ Basic.Pane {
     property string summary_text
     property bool summary_body: false
     property real axis_width: 1
-    property color axis_color: "#47B9B0A0"
+    property color axis_color: UiTheme.tones.node_axis
     property bool fail_visible: false
     property string fail_text
-    property color fail_color: "#C98B80"
+    property color fail_color: UiTheme.tones.node_fail
     property string tooltip_text
     property bool source_visible: false
     property string source_label
@@ -44,7 +44,7 @@ Basic.Pane {
     readonly property color title_ink: ink_theme ? Qt.darker(title_color, 2.6) : title_color
     readonly property color status_ink: ink_theme ? Qt.darker(status_color, 1.9) : status_color
     readonly property color summary_ink: ink_theme ? (summary_body ? UiTheme.tones.ink : UiTheme.tones.ink_umber)
-                                                   : (summary_body ? UiTheme.tones.setup_text : "#9C968A")
+                                                   : (summary_body ? UiTheme.tones.setup_text : UiTheme.tones.node_body)
     readonly property color fail_ink: ink_theme ? UiTheme.tones.cinnabar : fail_color
 
     padding: 0
@@ -68,7 +68,7 @@ Basic.Pane {
         anchors.fill: parent
         z: 5
         radius: 6
-        color: "#FFE9B8"
+        color: UiTheme.tones.node_flash
         opacity: card.glow_opacity
         visible: opacity > 0
     }

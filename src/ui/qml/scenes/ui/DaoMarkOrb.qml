@@ -20,7 +20,7 @@ Item {
     signal pressed(string axis)
     // The axis colours are pale for the night; on paper they are deepened to be read.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
-    readonly property color edge: ink ? Qt.rgba(0.95, 0.92, 0.87, 0.9) : Qt.rgba(0.06, 0.04, 0.03, 0.92)
+    readonly property color edge: ink ? UiTheme.tones.text_edge_light : UiTheme.tones.text_edge_dark
 
     DaoMarkOrbBase {
         id: orb_state
@@ -65,7 +65,7 @@ Item {
         font.bold: true
         font.pixelSize: UiTypography.scaled(28)
         style: Text.Raised
-        styleColor: orb.ink ? "#80FFFFFF" : UiTheme.tones.shade
+        styleColor: orb.ink ? UiTheme.tones.white_half : UiTheme.tones.shade
     }
     Text {
         objectName: "TierLabel"

@@ -29,7 +29,7 @@ Item {
             height: Math.max(96, body.implicitHeight + 24)
             scale: modelData.scale
             opacity: modelData.opacity
-            color: "#E60B0F1C"
+            color: UiTheme.tones.toast_card
             radius: 6
             border.width: 1
             border.color: modelData.accent
@@ -46,7 +46,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 64
                 height: 64
-                style: UiStyleFactory.bordered_flat(Qt.rgba(0, 0, 0, 0.25), card.modelData.accent, 1, 8)
+                style: UiStyleFactory.bordered_flat(UiTheme.tones.toast_chip, card.modelData.accent, 1, 8)
                 Image {
                     anchors.fill: parent
                     anchors.margins: 6
@@ -82,7 +82,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: badge_text.implicitWidth + 16
                         height: badge_text.implicitHeight + 4
-                        style: UiStyleFactory.bordered_flat(Qt.rgba(0, 0, 0, 0.3), card.modelData.accent, 1, 9)
+                        style: UiStyleFactory.bordered_flat(UiTheme.tones.toast_chip_deep, card.modelData.accent, 1, 9)
                         Text {
                             id: badge_text
                             anchors.centerIn: parent

@@ -23,14 +23,14 @@ Item {
         onClosed: board_page.closed()
     }
 
-    readonly property color gold: Qt.rgba(0.94, 0.84, 0.55, 1)
-    readonly property color dim: Qt.rgba(1, 1, 1, 0.62)
+    readonly property color gold: UiTheme.tones.board_gold
+    readonly property color dim: UiTheme.tones.white_62
     readonly property real panel_width: Math.max(320, Math.min(width - 48, 640))
     readonly property real list_height: Math.max(300, Math.min(height - 500, 640))
 
     KitVeil {
         objectName: "BoardVeil"
-        color: Qt.rgba(0, 0, 0, 0.72)
+        color: UiTheme.tones.veil_dark
         accepted_buttons: Qt.AllButtons
         swallow_wheel: true
         onTapped: board.close()
@@ -98,7 +98,7 @@ Item {
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
-                            color: board.tab === tab.modelData.id ? board_page.gold : Qt.rgba(0.50, 0.52, 0.57, 1)
+                            color: board.tab === tab.modelData.id ? board_page.gold : UiTheme.tones.board_tab_idle
                         }
                     }
                 }
@@ -139,7 +139,7 @@ Item {
                 }
             }
 
-            Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.94, 0.84, 0.55, 0.35) }
+            Rectangle { width: parent.width; height: 1; color: UiTheme.tones.board_gold_35 }
 
             Flickable {
                 id: rowsScroll
@@ -175,9 +175,9 @@ Item {
                             width: rowsColumn.width
                             height: rowLine.implicitHeight + 14
                             radius: 8
-                            color: boardRow.model.own ? Qt.rgba(0.94, 0.84, 0.55, 0.10) : Qt.rgba(1, 1, 1, 0.045)
+                            color: boardRow.model.own ? UiTheme.tones.board_gold_10 : UiTheme.tones.white_045
                             border.width: boardRow.model.own ? 1 : 0
-                            border.color: Qt.rgba(0.94, 0.84, 0.55, 0.72)
+                            border.color: UiTheme.tones.board_gold_72
                             Row {
                                 id: rowLine
                                 x: 12
@@ -235,12 +235,12 @@ Item {
                                         visible: boardRow.model.bar_visible
                                         width: parent.width
                                         height: 4
-                                        color: Qt.rgba(1, 1, 1, 0.10)
+                                        color: UiTheme.tones.white_10
                                         Rectangle {
                                             objectName: "RowBar"
                                             width: parent.width * boardRow.model.bar
                                             height: parent.height
-                                            color: Qt.rgba(0.94, 0.84, 0.55, 0.85)
+                                            color: UiTheme.tones.board_gold_85
                                         }
                                     }
                                 }
@@ -254,7 +254,7 @@ Item {
                 objectName: "PinnedPanel"
                 width: parent.width
                 height: pinned.implicitHeight + 20
-                color: Qt.rgba(0.06, 0.07, 0.10, 0.9)
+                color: UiTheme.tones.board_pinned
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 2; color: board_page.gold }
                 Text {
                     id: pinned
@@ -299,7 +299,7 @@ Item {
                 visible: board.version_text.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "版本 " + board.version_text
-                color: Qt.rgba(1, 1, 1, 0.38)
+                color: UiTheme.tones.white_38
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(UiTypography.TINY)
             }

@@ -11,12 +11,12 @@ Item {
     required property DaomarkCompensationModel model
 
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink_theme ? UiTheme.colors.accent : Qt.rgba(0.94, 0.84, 0.55, 1)
-    readonly property color secondary: ink_theme ? UiTheme.colors.secondary_text : Qt.rgba(1, 1, 1, 0.62)
+    readonly property color gold: ink_theme ? UiTheme.colors.accent : UiTheme.tones.board_gold
+    readonly property color secondary: ink_theme ? UiTheme.colors.secondary_text : UiTheme.tones.white_62
 
     KitVeil {
         objectName: "CompensationVeil"
-        color: Qt.rgba(0, 0, 0, 0.72)
+        color: UiTheme.tones.veil_dark
         swallow_wheel: true
         onTapped: popup_page.model.close()
     }

@@ -25,7 +25,7 @@ Item {
         Rectangle {
             objectName: "DeveloperConsoleDismissLayer"
             anchors.fill: parent
-            color: "#99000000"
+            color: UiTheme.tones.console_veil
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.LeftButton
@@ -36,7 +36,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 560)
             height: console_column.implicitHeight + 48
-            color: "#F0141A26"
+            color: UiTheme.tones.console_panel
             border.color: UiTheme.tones.gold_haze
             radius: 12
             MouseArea { anchors.fill: parent }
@@ -58,7 +58,7 @@ Item {
                     objectName: "StatusLabel"
                     width: parent.width
                     text: DeveloperConsole.status_text
-                    color: "#E8E0CC"
+                    color: UiTheme.tones.console_text
                     wrapMode: Text.Wrap
                     font.family: UiFonts.body_family
                     font.pixelSize: 20

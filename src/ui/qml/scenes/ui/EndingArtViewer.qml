@@ -21,7 +21,7 @@ Item {
 
     readonly property color gold: UiTheme.tones.gold
 
-    Rectangle { anchors.fill: parent; color: Qt.rgba(0.02, 0.03, 0.06, 1) }
+    Rectangle { anchors.fill: parent; color: UiTheme.tones.ending_art_ground }
     Image {
         objectName: "ViewerArt"
         anchors.fill: parent
@@ -52,7 +52,7 @@ Item {
                 width: parent.width
                 visible: viewer.lock_visible
                 text: viewer.lock_title
-                color: Qt.rgba(0.72, 0.72, 0.70, 0.82)
+                color: UiTheme.tones.ending_art_caption
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.display_family
                 font.bold: true

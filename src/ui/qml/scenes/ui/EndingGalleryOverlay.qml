@@ -24,7 +24,7 @@ Item {
     Binding { target: gallery_page.model; property: "page_width"; value: gallery_page.width }
 
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: function(w) { w.accepted = true } }
-    Rectangle { anchors.fill: parent; color: "#070A12" }
+    Rectangle { anchors.fill: parent; color: UiTheme.tones.gallery_ground }
     Image {
         anchors.fill: parent
         source: AppContext.asset_url("assets/ui/backgrounds/bg_past_lives_nebula.png")
@@ -82,7 +82,7 @@ Item {
                     contentItem: Text { // qmllint disable deferred-property-id
                         id: label
                         text: pill.modelData.text
-                        color: pill.modelData.selected ? gallery_page.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
+                        color: pill.modelData.selected ? gallery_page.gold : (parent.hovered ? UiTheme.tones.white_78 : UiTheme.tones.white_62)
                         font.family: UiFonts.body_family
                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE)
                         verticalAlignment: Text.AlignVCenter
@@ -133,7 +133,7 @@ Item {
                     radius: 4
                     color: UiTheme.tones.night_lacquer
                     border.width: 1
-                    border.color: tile.model.unlocked ? "#7A6A44" : "#3A4050"
+                    border.color: tile.model.unlocked ? UiTheme.tones.gallery_tile_rim : UiTheme.tones.gallery_tile_rim_locked
                     clip: true
 
                     GalleryThumb {
@@ -147,8 +147,8 @@ Item {
                         visible: tile.model.unlocked
                         width: parent.width; height: 76
                         gradient: Gradient {
-                            GradientStop { position: 0.0; color: "#D9000000" }
-                            GradientStop { position: 1.0; color: "#00000000" }
+                            GradientStop { position: 0.0; color: UiTheme.tones.gallery_fade_top }
+                            GradientStop { position: 1.0; color: UiTheme.tones.clear }
                         }
                     }
                     Text {
@@ -170,8 +170,8 @@ Item {
                         anchors.bottom: parent.bottom
                         width: parent.width; height: 92
                         gradient: Gradient {
-                            GradientStop { position: 0.0; color: "#00000000" }
-                            GradientStop { position: 1.0; color: "#E6000000" }
+                            GradientStop { position: 0.0; color: UiTheme.tones.clear }
+                            GradientStop { position: 1.0; color: UiTheme.tones.gallery_fade_foot }
                         }
                     }
                     Row {
@@ -220,7 +220,7 @@ Item {
                             objectName: "LockedName"
                             width: parent.width
                             text: tile.model.title
-                            color: Qt.rgba(1, 1, 1, 0.55)
+                            color: UiTheme.tones.white_55
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
                             font.family: UiFonts.body_family
@@ -229,7 +229,7 @@ Item {
                         Text {
                             width: parent.width
                             text: "未解锁"
-                            color: Qt.rgba(1, 1, 1, 0.3)
+                            color: UiTheme.tones.white_30
                             horizontalAlignment: Text.AlignHCenter
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(18)

@@ -37,7 +37,7 @@ Item {
     KitVeil {
         objectName: "InventoryBackdrop"
         // Dark enough that the log behind cannot be read around the panel.
-        color: host.ink ? "#E0241E18" : UiTheme.tones.scrim
+        color: host.ink ? UiTheme.tones.fate_scrim_paper : UiTheme.tones.scrim
         onTapped: overlay._on_backdrop_pressed()
     }
 

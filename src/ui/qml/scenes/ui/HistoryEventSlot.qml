@@ -43,8 +43,8 @@ Item {
         anchors.fill: parent
         visible: card.model.shown
         radius: 18
-        color: card.ink ? UiTheme.tones.paper : "#CC111A22"
-        border.color: card.ink ? "#B9A78A" : "#5E6E5A"
+        color: card.ink ? UiTheme.tones.paper : UiTheme.tones.event_card
+        border.color: card.ink ? UiTheme.tones.event_card_rim_paper : UiTheme.tones.event_card_rim
         border.width: 1
     }
     Rectangle {
@@ -71,7 +71,7 @@ Item {
             bbcode_text: card.model.year_text
             font_family: UiFonts.body_family
             font_pixel_size: card.model.year_size
-            default_color: card.ink ? "#8A6F45" : "#C9B27A"
+            default_color: card.ink ? UiTheme.tones.event_age_paper : UiTheme.tones.event_age
         }
         RichTextLabel {
             id: body
@@ -82,10 +82,10 @@ Item {
             visible_characters: card.model.body_revealed
             font_family: UiFonts.body_family
             font_pixel_size: card.model.body_size
-            default_color: card.ink ? UiTheme.tones.ink_deep : "#EDE6D2"
+            default_color: card.ink ? UiTheme.tones.ink_deep : UiTheme.tones.event_text
             Rectangle {
                 anchors.fill: parent
-                color: "#FFF4D0"
+                color: UiTheme.tones.event_flash
                 opacity: card.model.body_glow * 0.25
                 visible: card.model.body_glow > 0
             }

@@ -25,8 +25,8 @@ Item {
         height: star.glow + 120
         y: 6 + star.glow / 2 - height / 2
         glow_size: star.glow
-        glow_color: star.record.color || "#B0B0B0"
-        dust_color: star.record.dust_color || "#FFFFFF"
+        glow_color: star.record.color || UiTheme.tones.star_glow
+        dust_color: star.record.dust_color || UiTheme.tones.white
         particles: star.record.particles || 0
         breath_scale: star.frame ? star.frame.scale : 1
         breath_opacity: star.frame ? star.frame.opacity : 1
@@ -52,13 +52,13 @@ Item {
         width: parent.width
         height: 30
         text: star.record.realm_label || ""
-        color: star.record.label_color || "#FFFFFF"
+        color: star.record.label_color || UiTheme.tones.white
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: UiFonts.body_family
         font.pixelSize: UiTypography.scaled(UiTypography.CHIP)
         style: Text.Outline
-        styleColor: "#90000000"
+        styleColor: UiTheme.tones.star_label_shade
     }
     MouseArea {
         id: hit

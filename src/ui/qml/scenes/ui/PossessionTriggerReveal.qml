@@ -120,7 +120,7 @@ Item {
                     id: chip
                     required property var modelData
                     radius: 9
-                    color: Qt.rgba(0.075, 0.07, 0.055, 0.96)
+                    color: UiTheme.tones.possession_card
                     border.width: 1
                     border.color: modelData.border
                     opacity: modelData.opacity

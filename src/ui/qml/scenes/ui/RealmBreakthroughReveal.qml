@@ -52,7 +52,7 @@ Item {
             // The tint of a failed breakthrough, multiplied in by darkening.
             anchors.fill: parent
             visible: host.view.art_tinted
-            color: "#000000"
+            color: UiTheme.tones.black
             opacity: 0.3
         }
     }

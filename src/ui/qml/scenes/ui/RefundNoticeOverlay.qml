@@ -22,14 +22,14 @@ Item {
             readonly property string body: host.notice.body // qmllint disable unqualified
             readonly property bool ink: UiTheme.is_jiaomo_xuanjing
             // Dark enough that the screen behind cannot be read; the panel itself is opaque.
-            color: Qt.rgba(0, 0, 0, 0.72)
+            color: UiTheme.tones.veil_dark
             MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
             Rectangle {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 48, 560)
                 height: column.implicitHeight + 56
                 radius: 14
-                color: overlay.ink ? UiTheme.color("background") : "#2A1E16"
+                color: overlay.ink ? UiTheme.color("background") : UiTheme.tones.refund_card
                 border.color: overlay.ink ? UiTheme.color("primary_text") : UiTheme.tones.gold_thread
                 border.width: 1
                 Column {
@@ -42,7 +42,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         text: "轮回沙返还"
                         font.family: UiFonts.body_family; font.pixelSize: 28
-                        color: overlay.ink ? UiTheme.color("accent") : "#E3C27A"
+                        color: overlay.ink ? UiTheme.color("accent") : UiTheme.tones.refund_title
                     }
                     Text {
                         objectName: "RefundNoticeBody"

@@ -15,8 +15,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#0E1622" }
-            GradientStop { position: 1.0; color: "#070B12" }
+            GradientStop { position: 0.0; color: UiTheme.tones.run_ground_top }
+            GradientStop { position: 1.0; color: UiTheme.tones.run_ground_bottom }
         }
     }
     Image {
@@ -27,8 +27,8 @@ Item {
         visible: !content.screen.ink_layout
         source: content.screen.background_source
     }
-    Rectangle { objectName: "BackgroundDim"; anchors.fill: parent; color: "#8C000000"; visible: !content.screen.ink_layout }
-    Rectangle { objectName: "JiaomoPaperLayer"; anchors.fill: parent; color: "#EAE0CC"; visible: content.screen.ink_layout }
+    Rectangle { objectName: "BackgroundDim"; anchors.fill: parent; color: UiTheme.tones.run_dim; visible: !content.screen.ink_layout }
+    Rectangle { objectName: "JiaomoPaperLayer"; anchors.fill: parent; color: UiTheme.tones.run_paper; visible: content.screen.ink_layout }
 
     // Upright: the character panel over the log. Lying (a desktop window):
     // the panel stands beside the log, so the log keeps the window's whole
@@ -113,8 +113,8 @@ Item {
         }
         background: Rectangle {
             radius: 12
-            color: pb.down ? (content.ink ? "#DCCFB6" : "#26363A") : (content.ink ? UiTheme.tones.paper : "#1E2A2E") // qmllint disable unqualified
-            border.color: content.ink ? UiTheme.tones.cinnabar : "#6B7F72" // qmllint disable unqualified
+            color: pb.down ? (content.ink ? UiTheme.tones.run_button_paper_down : UiTheme.tones.run_button_down) : (content.ink ? UiTheme.tones.paper : UiTheme.tones.run_button) // qmllint disable unqualified
+            border.color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.run_button_rim // qmllint disable unqualified
         }
     }
 
@@ -210,7 +210,7 @@ Item {
                         }
                         PanelButton { objectName: "SettingsTitleButton"; width: parent.width; text: "保存并返回标题"; onClicked: content.screen._on_settings_title_pressed() }
                         PanelButton { objectName: "SettingsDeleteButton"; width: parent.width; text: "删除全部数据"; onClicked: content.screen._on_settings_delete_pressed() }
-                        Text { objectName: "SettingsVersionLabel"; text: content.screen.version_text; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
+                        Text { objectName: "SettingsVersionLabel"; text: content.screen.version_text; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: UiTheme.tones.version_text }
                     }
                 }
             }

@@ -30,9 +30,9 @@ Button {
         Rectangle {
             anchors.fill: parent
             visible: cell.checked
-            color: cell.look.ink ? "#E4D6BC" : Qt.rgba(0.09, 0.12, 0.16, 0.95)
+            color: cell.look.ink ? UiTheme.tones.icon_cell_paper : UiTheme.tones.icon_cell
             border.width: 2
-            border.color: cell.look.ink ? cell.look.gold : Qt.rgba(0.960784, 0.835294, 0.54902, 0.95)
+            border.color: cell.look.ink ? cell.look.gold : UiTheme.tones.icon_cell_rim
         }
     }
     contentItem: Item { // qmllint disable deferred-property-id

@@ -27,7 +27,7 @@ Item {
         anchors.fill: yizePanel
         anchors.margins: 2
         radius: 10
-        color: "#121822"
+        color: UiTheme.tones.yize_panel
     }
     KitPanel {
         id: yizePanel
@@ -64,13 +64,13 @@ Item {
                     onClicked: yize.owner._close_yize_panel()
                 }
             }
-            Rectangle { width: parent.width; height: 1; color: "#6B5A36" }
+            Rectangle { width: parent.width; height: 1; color: UiTheme.tones.yize_rule }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: "前世在此门折过的败绩化作余荫，再度冲关时护你一程；\n此门功成，余荫两讫。"
-                color: "#D9CFB8"
+                color: UiTheme.tones.yize_text
                 font.family: UiFonts.display_family
                 font.pixelSize: 17
             }

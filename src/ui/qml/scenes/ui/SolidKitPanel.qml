@@ -10,6 +10,6 @@ KitPanel {
         z: -1
         anchors.fill: parent
         radius: panel.panel_style.corner_radius !== undefined ? panel.panel_style.corner_radius : 14
-        color: UiTheme.is_jiaomo_xuanjing ? UiTheme.color("background") : "#141C28"
+        color: UiTheme.is_jiaomo_xuanjing ? UiTheme.color("background") : UiTheme.tones.kit_panel
     }
 }

@@ -29,7 +29,7 @@ TagPillBase {
         anchors.bottomMargin: label.anchors.bottomMargin - 1
         text: label.text
         font: label.font
-        color: "#BF000000"
+        color: UiTheme.tones.pill_shade
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

@@ -14,8 +14,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x20 / 255, 0.96)
-        border.color: Qt.rgba(0x53 / 255, 0xC6 / 255, 0xB8 / 255, 0.7)
+        color: UiTheme.tones.tooltip_fill
+        border.color: UiTheme.tones.tooltip_rim
         border.width: 1
     }
 
