@@ -326,7 +326,8 @@ std::string life_line_of(EntryFacts& f) {
   const std::string& title = f.clean_title;
   const std::string& result = f.clean_result;
   std::string line;
-  if (f.realm >= 0 || f.dao) {
+  // The Dao found inside a card is told as that card; the engine's own entry has no result.
+  if (f.realm >= 0 || (f.dao && result.empty())) {
     line = content;
   } else if (!title.empty() && !result.empty()) {
     line = text::starts_with(result, title) ? result : title + "，" + result;
@@ -454,6 +455,7 @@ struct ChronicleRow {
   std::string title;
   std::string detail;
   const Json* chips;  // null when the entry has none
+  std::vector<const Json*> saved_chips;  // of the death saves the card told
 };
 
 // The narrative and chronicle of one life, reading its history once.
@@ -484,7 +486,10 @@ class Reading {
       f.clean();
       items.push_back({f.age, period_of_trimmed(f.clean_content), "realm"});
     };
-    if (anchor >= 0) realm_item(anchor);
+    if (anchor >= 0) {
+      EntryFacts& f = _facts[static_cast<std::size_t>(anchor)];
+      items.push_back({f.age, life_line_of(f), "realm"});
+    }
     for (int b : breakpoints) realm_item(b);
     for (int h : highlights_of(_facts, anchor, breakpoints)) {
       EntryFacts& f = _facts[static_cast<std::size_t>(h)];
@@ -529,9 +534,18 @@ class Reading {
   std::vector<ChronicleRow> chronicle_rows() {
     std::vector<ChronicleRow> rows;
     std::set<std::string, std::less<>> listed;
+    // A death save met inside a card is no row of its own: the card's result
+    // tells it, and the card's row takes its chips.
+    std::vector<const Json*> saves;
     for (EntryFacts& f : _facts) {
       if (rows.size() >= B::CHRONICLE_MAX_ROWS) break;
       if (!f.e) continue;
+      if (json::get_bool(*f.e, "death_save") && json::get_bool(*f.e, "within_card")) {
+        if (const Json* chips = json::find(*f.e, "chips"); chips && chips->is_array()) saves.push_back(chips);
+        continue;
+      }
+      std::vector<const Json*> saved;
+      if (json::get_bool(*f.e, "card_owned")) saved.swap(saves);
       f.clean();
       const std::string& content = f.clean_content;
       std::string title = std::move(f.clean_title);
@@ -560,7 +574,8 @@ class Reading {
       // A line the life has already listed, word for word, is listed once.
       if (!listed.insert(title + "\n" + detail).second) continue;
       const Json* chips = json::find(*f.e, "chips");
-      rows.push_back({f.age, std::move(title), std::move(detail), chips && chips->is_array() ? chips : nullptr});
+      rows.push_back(
+          {f.age, std::move(title), std::move(detail), chips && chips->is_array() ? chips : nullptr, std::move(saved)});
     }
     return rows;
   }
@@ -629,11 +644,15 @@ void BiographyBuilder::build_texts(const Json& character, const Json& ending, st
 
 Json BiographyBuilder::build_chronicle_rows(const Json& character, const Json& ending) const {
   Json rows = Json::array();
-  for (ChronicleRow& r : Reading(*this, character, ending).chronicle_rows())
+  for (ChronicleRow& r : Reading(*this, character, ending).chronicle_rows()) {
+    Json chips = r.chips ? *r.chips : Json::array();
+    for (const Json* saved : r.saved_chips)
+      for (const Json& chip : *saved) chips.push_back(chip);
     rows.push_back({{"age", r.age},
                     {"title", std::move(r.title)},
                     {"detail", std::move(r.detail)},
-                    {"chips", r.chips ? *r.chips : Json::array()}});
+                    {"chips", std::move(chips)}});
+  }
   return rows;
 }
 

@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view UNYIELDING_TAG = "逆命";
 constexpr std::string_view BURNED_LIFE_TAG = "燃寿破境";
 constexpr std::string_view MERIDIAN_INJURY = "经脉受损";
+// The peace a life made with the last realm's years: a new realm lifts it.
+constexpr std::string_view FATE_ACCEPTED = "认命安度";
 constexpr std::string_view FOUNDATION_INJURY = "根基受损";
 constexpr std::string_view INFANT_INJURY = "婴伤";
 constexpr std::string_view FROST_LOCK_TAG = "霜锁万机";
@@ -182,6 +184,7 @@ Json BreakthroughOutcomes::apply_breakthrough_success(std::string_view target, d
   // A new realm mends the meridians and the foundation; an infant wound stays.
   _game.remove_tag(MERIDIAN_INJURY);
   _game.remove_tag(FOUNDATION_INJURY);
+  _game.remove_tag(FATE_ACCEPTED);
   _game.character_updated.emit();
 
   const auto* clear = &GameState::BREAKTHROUGH_CLEAR_CHIPS_FALLBACK;

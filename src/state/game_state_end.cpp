@@ -231,7 +231,11 @@ void GameState::_finish_death_save(std::int64_t demon_delta, const char* entry, 
   // Written directly: a save is no stat change the screens animate.
   if (get_stat("lifespan") < 1) _character["stats"]["lifespan"] = 1;
   if (demon_delta != 0) add_stat("inner_demon", demon_delta);
-  add_history_entry(Json{{"age", get_age()}, {"content", entry}, {"chips", Json::array({chip})}, {"hide_year", false}});
+  add_history_entry(Json{{"age", get_age()},
+                         {"content", entry},
+                         {"chips", Json::array({chip})},
+                         {"hide_year", false},
+                         {"death_save", true}});
   _relic_save_notice = notice;
   character_updated.emit();
 }

@@ -281,7 +281,8 @@ bool OriginLedgers::_try_mystic_shengxi(const Json& ending) {
        "「玄道生息」一笔勾销——你把这一世又借了回来。"},
       {"chips",
        Json::array({mystic_stat_chip("寿元 +50", "lifespan", 50), mystic_stat_chip("修为增进", "cultivation", grant)})},
-      {"hide_year", false}});
+      {"hide_year", false},
+      {"death_save", true}});
   _game._relic_save_notice = "玄机·玄道生息——大限当前，命运翻了这一页。";
   _game.character_updated.emit();
   return true;
@@ -301,7 +302,8 @@ bool OriginLedgers::_try_mystic_huamo(const Json& ending) {
                                 "九玄账簿上，「化魔为修」一笔勾销。"},
                                {"chips", Json::array({mystic_stat_chip("心魔清零", "inner_demon", -demon),
                                                       mystic_stat_chip("修为增进", "cultivation", grant)})},
-                               {"hide_year", false}});
+                               {"hide_year", false},
+                               {"death_save", true}});
   _game._relic_save_notice = "玄机·化魔为修——心魔入了你的账，成了你的修行。";
   _game.character_updated.emit();
   return true;
@@ -319,7 +321,8 @@ bool OriginLedgers::_try_mystic_huisheng(const Json& ending) {
                                 "九玄账簿上，「逆死回生」一笔勾销。"},
                                {"chips", Json::array({mystic_stat_chip("战力 +2", "combat_power", 2),
                                                       mystic_stat_chip("机缘 +2", "fortune", 2)})},
-                               {"hide_year", false}});
+                               {"hide_year", false},
+                               {"death_save", true}});
   _game._relic_save_notice = "玄机·逆死回生——鬼门关前，命运把你推了回来。";
   _game.character_updated.emit();
   return true;

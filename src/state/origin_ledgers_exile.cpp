@@ -128,7 +128,8 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
                  "只是病好以后，你的眼神让同乡都不敢认。"},
       {"chips", Json::array({Json{
                     {"kind", "stat"}, {"text", tfmt("心魔 +%d", cost)}, {"stat", "inner_demon"}, {"delta", cost}}})},
-      {"hide_year", false}});
+      {"hide_year", false},
+      {"death_save", true}});
   // Most exile lives pull this off at least once, so the line has several tellings.
   static constexpr std::array<std::string_view, 4> last_stand_notices = {
       "垂死挣扎——你从死人堆里又挣回了一口气。", "垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。",

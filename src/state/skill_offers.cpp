@@ -245,8 +245,9 @@ Json SkillOffers::_resolve_root_awakening(std::string_view field, std::int64_t i
                                           std::string_view history_text) {
   const Json candidate = _take_offer_candidate(field, index);
   if (candidate.is_null()) return Json::object();
+  // The awakening card's own entry tells how the Dao was found.
   if (!_game.is_dao_initiated()) {
-    Json result = _game.dao_entry().initiate_dao(candidate);
+    Json result = _game.dao_entry().initiate_dao(candidate, Json::object(), /*told_by_card=*/true);
     _game.character_updated.emit();
     return result;
   }

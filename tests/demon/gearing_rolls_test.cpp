@@ -337,5 +337,26 @@ TEST(StatChains, AnArmedCardIsShownByItsRealmsChainAndItsAnswerFreesTheSlot) {
   }
 }
 
+TEST(StatChains, AMortalHeartCardArmedYearsAgoIsShownOnlyWithinItsAges) {
+  // The card is armed when the heart crosses its line but shown only when the
+  // qi slot's turn comes, which may be years on.
+  const std::string id = "event:v19.qi.mortal_heart.mother_calls";
+  struct Case {
+    std::int64_t age;
+    bool shown;
+  };
+  for (const Case& c : std::vector<Case>{{50, true}, {60, true}, {65, false}}) {
+    ChainLife life(1);
+    life.state.get_character_ref()["age"] = c.age;
+    life.events.qi_state["chain_event_id"] = id;
+    life.events.mortal_heart_fired["qi"] = true;
+    life.next();
+    EXPECT_EQ(json::get_string(life.sched.current_event, "id") == id, c.shown) << c.age;
+    if (c.shown) continue;
+    EXPECT_NE(life.slot(1), id) << c.age;
+    EXPECT_FALSE(json::get_bool(life.events.mortal_heart_fired, "qi")) << "the realm may arm another card";
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -195,5 +195,46 @@ TEST(Biography, BothTextsAtOnceMatchEachAlone) {
   EXPECT_EQ(c2, chronicle);
 }
 
+// A death save met inside a card is told by that card: the card's row keeps
+// its age and takes the save's chips; a save no card told keeps its own row.
+TEST(Biography, ADeathSaveIsPartOfTheCardItSaved) {
+  const Json save_chips = Json::array({chip("stat", "寿元 +50")});
+  const Json card = entry(60, "枯井", Json{{"title", "枯井"}, {"result", "你在井边坐了一夜。玄机·玄道生息——大限当前，命运翻了这一页。"},
+                                         {"card_owned", true}, {"chips", Json::array({chip("stat", "心魔 +1")})}});
+  struct Case {
+    const char* what;
+    bool within_card;
+    std::vector<std::int64_t> ages;
+  };
+  for (const Case& c : std::vector<Case>{{"told by its card", true, {60}}, {"no card told it", false, {62, 60}}}) {
+    Json save = entry(62, "大限将至的那一刻，井底忽然涌出一股暖流。", Json{{"death_save", true}, {"chips", save_chips}});
+    if (c.within_card) save["within_card"] = true;
+    const Json life = life_with(Json::array({save, card}));
+    const Json rows = bio.build_chronicle_rows(life, Json::object());
+    std::vector<std::int64_t> ages;
+    for (const Json& r : rows) ages.push_back(r["age"].get<std::int64_t>());
+    EXPECT_EQ(ages, c.ages) << c.what;
+    const Json& card_row = rows.back();
+    EXPECT_EQ(card_row["title"], "枯井") << c.what;
+    EXPECT_EQ(card_row["chips"].size(), c.within_card ? 2u : 1u) << c.what;
+    const std::string text = bio.build_chronicle(life, Json::object());
+    EXPECT_EQ(text.find("大限将至的那一刻") == std::string::npos, c.within_card) << text;
+    EXPECT_NE(text.find("六十岁 · 枯井。你在井边坐了一夜。玄机·玄道生息"), std::string::npos) << text;
+  }
+}
+
+// The Dao found inside a card reads as that card; the engine's own entry reads as itself.
+TEST(Biography, TheDaoFoundInACardIsToldByTheCard) {
+  const Json dao_chip = Json::array({chip("tag_added", "仙缘入道")});
+  const Json by_card = entry(14, "重编一部", Json{{"title", "重编一部"}, {"result", "你提笔写下《太初经》。"}, {"chips", dao_chip},
+                                                  {"card_owned", true}});
+  const Json by_engine = entry(14, "仙缘入道：你得授《太初经》，引气入体。", Json{{"chips", dao_chip}});
+  for (const auto& [e, line] : std::vector<std::pair<Json, std::string>>{
+           {by_card, "重编一部，你提笔写下《太初经》。"}, {by_engine, "仙缘入道：你得授《太初经》，引气入体。"}}) {
+    const std::string narrative = bio.build_narrative(life_with(Json::array({e})), Json::object());
+    EXPECT_NE(narrative.find("十四岁，" + line), std::string::npos) << narrative;
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -295,8 +295,20 @@ TEST(RootAwakening, TheChosenSkillEntersTheDaoOrJoinsTheOnesHeld) {
     EXPECT_EQ(bad["result_text"], EventSettlement::INVALID_OPTION_TEXT);
     EXPECT_FALSE(scene.state.is_dao_initiated()) << "nothing granted";
 
-    const Json outcome = scene.settle("xu_awakening", card, 0);
+    Json titled = card;
+    titled["title"] = "重编一部";
+    const Json outcome = scene.settle("xu_awakening", titled, 0);
     EXPECT_TRUE(scene.state.is_dao_initiated());
+    // The Dao is told by the card the player saw, not by a sentence of the engine's own.
+    std::vector<Json> dao_entries;
+    const Json history = scene.history();
+    for (const Json& e : history)
+      for (const Json& c : json::array_ref(e, "chips"))
+        if (json::get_text(c, "text") == "仙缘入道") dao_entries.push_back(e);
+    ASSERT_EQ(dao_entries.size(), 1u);
+    EXPECT_EQ(dao_entries[0]["title"], "重编一部");
+    EXPECT_EQ(dao_entries[0]["result"], "你选定了它。");
+    EXPECT_EQ(json::get_string(dao_entries[0], "content").find("觉醒入道"), std::string::npos);
     EXPECT_EQ(outcome["gained_names"], Json::array({skills[0]["name"]}));
     EXPECT_EQ(scene.state.breakthroughs().peek_breakthrough_reveal()["title"], "觉醒入道");
     EXPECT_NE(skill_with_id(scene.record(), "skill:v19.xu_awaken"), nullptr);

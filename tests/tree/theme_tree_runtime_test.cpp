@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
 #include "state/game_state_support.h"
@@ -159,7 +161,7 @@ TEST(ThemeTreeFinale, AChoiceFinaleKeepsTheFinaleDueAndARetryReopensTheTrials) {
   const Json retry = tree_card("event:v19.tree.t.retry", "finale", {{"finale_retry", true}, {"mode", "silent"}});
   Json rule = {{"mode", "choice"}, {"picks", {{"sword", Json::array({{{"group", "剑"}}})}}}, {"default_group", "凡"}};
   life.add_tree("t", {{"finale_mode", "choice"}, {"finale_group_rule", rule}},
-                {{"finale", Json::array({choice, retry})}});
+                {{"trial", stage_cards("t", "trial", 4)}, {"finale", Json::array({choice, retry})}});
   life.open_tree("t");
   life.answer_n("t", "support", {{"accept", true}, {"accept", true}, {"accept", true}});
   life.answer_n("t", "trial", {{"accept", true}, {"accept", true}});
@@ -169,9 +171,29 @@ TEST(ThemeTreeFinale, AChoiceFinaleKeepsTheFinaleDueAndARetryReopensTheTrials) {
   EXPECT_EQ(life.rec("t")["finale_group"], "剑");
   life.answer("t", "finale", "event:v19.tree.t.retry", "accept");
   EXPECT_EQ(life.rec("t")["phase"], "trial");
-  EXPECT_EQ(life.rec("t")["used"], Json::array());
   EXPECT_EQ(life.rec("t")["draws"], 0);
-  // The trials can be drawn again once due.
+  // The second road draws trials not met on the first; the retry is spent.
+  const Json used = life.rec("t")["used"];
+  EXPECT_TRUE(std::find(used.begin(), used.end(), Json("event:v19.tree.t.retry")) != used.end());
+  life.rec("t")["counter"] = life.rec("t")["threshold"];
+  for (int i = 0; i < 10; ++i) {
+    const Json next = ThemeTreeRuntime::next_event(life.trees);
+    EXPECT_EQ(next["tree_stage"], "trial");
+    EXPECT_TRUE(next["id"] == "event:v19.tree.t.trial2" || next["id"] == "event:v19.tree.t.trial3") << next["id"];
+  }
+}
+
+// A trial pool too small for a second round is dealt afresh rather than left dry.
+TEST(ThemeTreeFinale, ARetryWithTooFewUnmetTrialsDealsTheTrialsAgain) {
+  TreeLife life;
+  const Json retry = tree_card("event:v19.tree.t.retry", "finale", {{"finale_retry", true}, {"mode", "silent"}});
+  life.add_tree("t", Json::object(), {{"trial", stage_cards("t", "trial", 2)}, {"finale", Json::array({retry})}});
+  life.open_tree("t");
+  life.answer_n("t", "support", {{"accept", true}, {"accept", true}, {"accept", true}});
+  life.answer_n("t", "trial", {{"accept", true}, {"accept", true}});
+  life.answer("t", "finale", "event:v19.tree.t.retry", "accept");
+  const Json used = life.rec("t")["used"];
+  EXPECT_TRUE(std::find(used.begin(), used.end(), Json("event:v19.tree.t.trial0")) == used.end());
   life.rec("t")["counter"] = life.rec("t")["threshold"];
   EXPECT_EQ(ThemeTreeRuntime::next_event(life.trees)["tree_stage"], "trial");
 }

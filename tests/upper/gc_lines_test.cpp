@@ -248,5 +248,31 @@ TEST(GoldenCoreChecks, TheTitleCardsPickBecomesTheDaoTitle) {
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "chain_cooldown"));
 }
 
+// The answer that accepts the realm's years leaves 认命安度: from then on the
+// realm offers no assist toward the next gate and no last-stand card.
+TEST(AcceptedYears, NoAssistNorLastStandAfterTheLifeAcceptsItsYears) {
+  for (const bool accepted : {false, true}) {
+    CoreLife life;
+    if (accepted) life.state.add_tag("认命安度");
+    life.set_stat("fortune", 200);
+    life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold() * 9 / 10);
+    life.sched.upper_realms()._roll_gc_milestones(life.events, life.pools);
+    EXPECT_EQ(json::object_ref(life.events.gc_state, "milestones_checked").empty(), accepted) << accepted;
+    life.events.gc_state["chain_event_id"] = "";
+    // With every other card of the realm played, only the last stand is left to draw.
+    for (const char* realm : {"gc", "ys"}) {
+      const std::string prefix(realm);
+      for (const char* pool : {"_regular", "_sect"})
+        for (const Json& e : life.pools.pool(prefix + pool)) life.events.played_ids.add(json::get_string(e, "id"));
+      Json& record = prefix == "gc" ? life.events.gc_state : life.events.ys_state;
+      record["last_stand_prompted"] = true;
+      const Json shown = prefix == "gc" ? life.sched.upper_realms()._present_gc_pool_event(life.events, life.pools)
+                                        : life.sched.upper_realms()._present_ys_pool_event(life.events, life.pools);
+      const std::string id = shown.contains("event") ? json::get_string(shown["event"], "id") : "";
+      EXPECT_EQ(id.find("." + prefix + "_last_stand.") != std::string::npos, !accepted) << realm << " " << id;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

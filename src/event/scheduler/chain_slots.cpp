@@ -7,6 +7,7 @@
 #include "event/scheduler/realm_lookup.h"
 #include "event/scheduler/text_pipeline.h"
 #include "event/sect/sect_lines.h"
+#include "event/story_households.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
@@ -76,6 +77,13 @@ Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools
     return _restart_request(state, pools);
   }
   const std::string_view lane = json::get_text(*found, "lane");
+  // 1b. A card armed years ago may have outlived its scene's ages: it is dropped
+  // unseen, and a mortal-heart card leaves the realm free to arm another.
+  if (!story_age_fits(json::get_int(*found, "min_age", 0), json::get_int(*found, "max_age", 0), _game.get_age())) {
+    if (lane == "mortal_heart") state.mortal_heart_fired.erase("qi");
+    state.qi_state["chain_event_id"] = "";
+    return _restart_request(state, pools);
+  }
   // 2. The three-sect names come with the sect trio; any other card is read in place.
   Json named;
   if (lane == "sect_open" || lane == "sect") named = text_pipeline()._inject_sect_names(*found, state.qi_state);

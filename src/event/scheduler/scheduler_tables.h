@@ -129,8 +129,9 @@ struct EventSchedulerTables {
 
   // --- the foundation realm: pool draw, chain presenter and phase checks (src/event/sect/fd_lines.cpp)
   static constexpr const char* FD_LAST_STAND_PROMPT_ID = "event:v19.fd.last.prompt";
-  // Left by the answer that accepts the foundation as the last realm: no core is sought after it.
-  static constexpr const char* FD_FATE_ACCEPTED_TAG = "认命安度";
+  // Left by the answer that accepts the realm as the last one: no next realm is sought
+  // after it (no assists, no last stand). A new realm lifts it.
+  static constexpr const char* FATE_ACCEPTED_TAG = "认命安度";
   static constexpr const char* FD_TIANJIAO_FAME_OPEN_ID = "event:v19.fd.tianjiao.fame.open";
   static constexpr std::int64_t FAME_OPEN_EXPECTATION_GATE = 3;
   static constexpr const char* FD_GRIT_TALENT_PREFIX = "event:v19.talent.low.grit.fd";

@@ -116,7 +116,7 @@ Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
       {sect, NumericModel::get_fd_pool_weight("fd_sect")},
       {unplayed("fd_abode"), NumericModel::get_fd_pool_weight(member ? "abode" : "abode_sanxiu")}};
   // A life that made peace with its years takes no desperate road to the core.
-  if (json::get_bool(fd, "fd_last_stand_prompted") && !_s._game.has_tag(FD_FATE_ACCEPTED_TAG))
+  if (json::get_bool(fd, "fd_last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG))
     lists.emplace_back(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
   return _s.upper_realms()._present_weighted_lists(lists, "fd", state, pools);
 }
@@ -263,7 +263,7 @@ Json SectLines::_pick_core_open(EventState& state, EventPool& pools) {
 }
 
 void SectLines::_roll_core_milestones(EventState& state, EventPool& pools) {
-  if (_s._game.get_talent_id() == "xulinggen" || _s._game.has_tag(FD_FATE_ACCEPTED_TAG)) return;
+  if (_s._game.get_talent_id() == "xulinggen" || _s._game.has_tag(FATE_ACCEPTED_TAG)) return;
   const std::int64_t threshold = fd_core_threshold(_s._game);
   if (threshold <= 0) return;
   Json& fd = state.fd_state;

@@ -5,6 +5,7 @@
 #include "event/scheduler/text_pipeline.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/text.h"
 #include "event/event_pool.h"
@@ -78,6 +79,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
     _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
 
   _flush_after_card_entries();
+  const std::size_t written = json::array_ref(_game.character(), "history").size();
   _age_shown = _game.get_age();
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
@@ -91,8 +93,21 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
 
   apply_assist_marker_chip(event, outcome);
   _record_milestone_entries(kind, event, choice_index, outcome, state, scheduler);
+  _tie_saves_to_card(written);
   _flush_after_card_entries();
   return outcome;
+}
+
+void EventSettlement::_tie_saves_to_card(std::size_t from) {
+  const Json& history = json::array_ref(_game.character(), "history");
+  // A death save met inside this card is told with the card's own entry, when it has one.
+  if (history.size() < from + 2 || !json::get_bool(history.back(), "card_owned")) return;
+  std::vector<std::size_t> saves;
+  for (std::size_t i = from; i + 1 < history.size(); ++i)
+    if (json::get_bool(history[i], "death_save")) saves.push_back(i);
+  if (saves.empty()) return;
+  Json& written = _game.get_character_ref()["history"];
+  for (std::size_t i : saves) written[i]["within_card"] = true;
 }
 
 void EventSettlement::_flush_after_card_entries() {

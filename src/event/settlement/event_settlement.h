@@ -183,6 +183,9 @@ class EventSettlement : public EventSettlementTables {
                                  const Json& outcome, EventState& state, EventScheduler& scheduler);
   // The card's members the entry reads, found in one walk of the card.
   struct HistoryCard;
+  // Marks the death saves written since `from` as told by the card entry that follows them.
+  void _tie_saves_to_card(std::size_t from);
+  static bool _awakening_found_dao(std::string_view kind, const Json& outcome);
   void _record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index, EventState& state,
                                      EventScheduler& scheduler, const Json& outcome);
   static std::string_view _engine_milestone_category(std::string_view kind, const Json& card,

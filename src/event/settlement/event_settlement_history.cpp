@@ -443,7 +443,8 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   if (category.empty()) {
     const std::string_view engine = _engine_category_of(kind, found, choice_index, outcome);
     if (engine.empty()) {
-      if (text::same_text(kind, "choice")) _record_regular_history_entry(found, choice_index, state, scheduler, outcome);
+      if (text::same_text(kind, "choice") || _awakening_found_dao(kind, outcome))
+        _record_regular_history_entry(found, choice_index, state, scheduler, outcome);
       return;
     }
     category.assign(engine);
@@ -508,6 +509,15 @@ std::string EventSettlement::_milestone_result_text(const Json& card, const Json
   if (text.empty())
     text = _resolve_identity(without_leading_ideographic_space(json::get_text(card, "text")), state, scheduler);
   return _condense_narrative(text, 40);
+}
+
+// A spirit root's awakening that opened the Dao is told by its own card.
+bool EventSettlement::_awakening_found_dao(std::string_view kind, const Json& outcome) {
+  if (!text::same_text(kind, "xu_awakening") && !text::same_text(kind, "tian_awakening") &&
+      !text::same_text(kind, "sword_awakening"))
+    return false;
+  const std::vector<std::string> added = json::string_list(json::array_ref(outcome, "tags_added"));
+  return std::find(added.begin(), added.end(), DAO_FOUND_TAG) != added.end();
 }
 
 void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index,

@@ -403,7 +403,19 @@ void ThemeTreeRuntime::resolve_finale(Json& state, const ThemeTreeDef& def, std:
     state["phase"] = "trial";
     state["draws"] = 0;
     state["trial_passed"] = 0;
-    state["used"] = Json::array();
+    // The second road meets trials not met on the first, and the retry comes once;
+    // only a trial pool too small for another round is dealt afresh.
+    Json& used = state["used"];
+    if (!used.is_array()) used = Json::array();
+    tree_add_once(used, event_id);
+    const Json& trials = json::array_ref(def.stages, "trial");
+    const auto is_trial = [&](const Json& id) {
+      return std::any_of(trials.begin(), trials.end(),
+                         [&](const Json& t) { return id.is_string() && json::get_text(t, "id") == id.get_ref<const std::string&>(); });
+    };
+    const auto met = static_cast<std::int64_t>(std::count_if(used.begin(), used.end(), is_trial));
+    if (static_cast<std::int64_t>(trials.size()) - met < json::get_int_rounded(config, "trial_draws", 2))
+      std::erase_if(used.get_ref<Json::array_t&>(), is_trial);
     state["finale_group"] = "";
     state["choice_done"] = false;
     state["counter"] = 0;

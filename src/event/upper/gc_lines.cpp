@@ -139,7 +139,8 @@ Json UpperRealmLines::_present_gc_pool_event(EventState& state, EventPool& pools
                        NumericModel::get_gc_pool_weight("gc_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
     filtered.push_back(true);
   }
-  if (json::get_bool(gc, "last_stand_prompted")) {
+  // A life that made peace with its years takes no desperate road onward.
+  if (json::get_bool(gc, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG)) {
     lists.emplace_back(pools.unplayed_events(pools.pool("gc_last_stand"), state.played_ids, origin, "", member),
                        NumericModel::get_gc_pool_weight("gc_last_stand"));
     filtered.push_back(tier.empty());

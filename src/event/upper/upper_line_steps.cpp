@@ -60,8 +60,8 @@ std::int64_t UpperRealmLines::_upper_threshold(int realm) const {
 }
 
 void UpperRealmLines::_roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm) {
-  // A void root wins no assists toward the next gate.
-  if (_s._game.get_talent_id() == "xulinggen") return;
+  // A void root wins no assists toward the next gate, nor a life that accepted its years.
+  if (_s._game.get_talent_id() == "xulinggen" || _s._game.has_tag(FATE_ACCEPTED_TAG)) return;
   const std::int64_t t = _upper_threshold(realm);
   if (t <= 0) return;
   Json& record = _s._realm_state_for(state, realm);

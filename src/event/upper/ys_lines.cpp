@@ -158,7 +158,8 @@ Json UpperRealmLines::_present_ys_pool_event(EventState& state, EventPool& pools
                        NumericModel::get_ys_pool_weight("ys_sect"));
     filtered.push_back(true);
   }
-  if (json::get_bool(ys, "last_stand_prompted")) {
+  // A life that made peace with its years takes no desperate road onward.
+  if (json::get_bool(ys, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG)) {
     lists.emplace_back(pools.unplayed_events(pools.pool("ys_last_stand"), state.played_ids, origin, "", member),
                        NumericModel::get_ys_pool_weight("ys_last_stand"));
     filtered.push_back(tier.empty());
