@@ -94,7 +94,7 @@ XIANLU_SCREENSHOT_EVERY_SIZE(run_card_three_options) { open_life(stage, "qinglua
 XIANLU_SCREENSHOT(run_card_choices_jiaomo) { open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo"); }
 
 // The ending shots play a life that ends on a card of its own, with no ceremony over it.
-constexpr std::uint64_t ENDING_SEED = 12;
+constexpr std::uint64_t ENDING_SEED = 24;
 
 XIANLU_SCREENSHOT(run_ending_card) {
   open_life(stage, "qingluan_jinxi", "scenes/main", 2, ENDING_SEED);
