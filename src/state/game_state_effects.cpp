@@ -34,6 +34,13 @@ void add_change(Json& changes, std::string_view stat, std::int64_t delta) {
   if (!placed) it->second = json::to_int(it->second, 0) + delta;
 }
 
+// The stat's place among the stat names, or -1 for a name that is no stat.
+int stat_place(std::string_view stat) {
+  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
+    if (GameState::STAT_NAMES[i] == stat) return static_cast<int>(i);
+  return -1;
+}
+
 // The members of an effect outcome, in their order.
 enum class Outcome : std::size_t {
   ok, stat_changes, tags_added, tags_new, tags_removed, gained_names, removed_names,
@@ -152,10 +159,17 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
       if (mitigate_losses && delta < 0 && (stat == "lifespan" || stat == "cultivation") &&
           !json::get_bool(effect, "no_mitigate"))
         delta = round_half_away(static_cast<double>(delta) * 0.5);
-      if (is_stat_name(stat) && delta != 0) {
-        const std::int64_t before = get_stat(stat);
+      const int index = stat_place(stat);
+      if (index >= 0 && delta != 0) {
+        // The stored value is read before and after: what possessions add to combat
+        // power cannot move in a stat change (it touches neither possessions nor realm).
+        const auto stored = [&]() {
+          const Json* stats = _hot(HotMember::stats);
+          return whole_or_zero(stats ? _hints.find_stat(*stats, static_cast<std::size_t>(index), stat) : nullptr);
+        };
+        const std::int64_t before = stored();
         add_stat(stat, delta);
-        add_change(changes, stat, get_stat(stat) - before);
+        add_change(changes, stat, stored() - before);
       }
     } else if (type == "tag_add") {
       // add_tag stores the trimmed text, so the result reports and compares that.

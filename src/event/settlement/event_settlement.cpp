@@ -111,8 +111,13 @@ void EventSettlement::_tie_saves_to_card(std::size_t from) {
 }
 
 void EventSettlement::_flush_after_card_entries() {
-  for (Json& entry : _after_card_entries.get_ref<Json::array_t&>()) _game.add_history_entry(std::move(entry));
-  _after_card_entries = Json::array();
+  // Most cards leave none: the list is kept, not built again twice a card.
+  Json::array_t& entries = _after_card_entries.get_ref<Json::array_t&>();
+  if (entries.empty()) return;
+  // Taken out first: an entry written may not land in the list being walked.
+  Json::array_t taken;
+  taken.swap(entries);
+  for (Json& entry : taken) _game.add_history_entry(std::move(entry));
 }
 
 // --- outcomes
