@@ -119,12 +119,16 @@ class EventPool {
   // Whether the first gearing event with the id is addressed to the demon.
   bool chain_event_is_demon_gearing(std::string_view event_id) const;
 
-  // Lists of the pool's own records, in pool order.
+  struct DrawTraits;
+  // Lists of the pool's own records, in pool order. Given `traits`, each kept
+  // record's draw traits are appended to it in the same order.
   EventList unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                            std::string_view sect_tier = "", bool sect_joined = true) const;
+                            std::string_view sect_tier = "", bool sect_joined = true,
+                            std::vector<DrawTraits>* traits = nullptr) const;
   // The same filter over records already picked out of the pools, in list order.
   EventList unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
-                            std::string_view sect_tier = "", bool sect_joined = true) const;
+                            std::string_view sect_tier = "", bool sect_joined = true,
+                            std::vector<DrawTraits>* traits = nullptr) const;
   EventList origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
                                          std::string_view origin_id) const;
   EventList exile_doom_events_for_stage(std::string_view stage, const PlayedIds& played,

@@ -307,7 +307,8 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
 }
 
 EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                     std::string_view sect_tier, bool sect_joined) const {
+                                     std::string_view sect_tier, bool sect_joined,
+                                     std::vector<DrawTraits>* traits) const {
   EventList out;
   if (!pool.is_array()) return out;
   const CharacterFacts f = facts();
@@ -318,22 +319,30 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
     const LifeLane& lane = life_lane(pool, known->second, f, origin_id);
     // Written in place and cut to length after: the walk asks no growth per record.
     out.resize(lane.kept.size());
+    const std::size_t base = traits ? traits->size() : 0;
+    if (traits) traits->resize(base + lane.kept.size());
     std::size_t n = 0;
     for (const LifeLane::Kept& r : lane.kept) {
       if (played.has(r.keys->id, r.keys->id_hash)) continue;
-      if (!r.moving || passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio))
-        out[n++] = r.event;
+      if (r.moving && !passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio)) continue;
+      if (traits) (*traits)[base + n] = r.keys->draw;
+      out[n++] = r.event;
     }
     out.resize(n);
+    if (traits) traits->resize(base + n);
     return out;
   }
-  for (const Json& event : pool)
-    if (passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
+  for (const Json& event : pool) {
+    if (!passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio)) continue;
+    out.push_back(&event);
+    if (traits) traits->push_back(draw_traits(event));
+  }
   return out;
 }
 
 EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
-                                     std::string_view sect_tier, bool sect_joined) const {
+                                     std::string_view sect_tier, bool sect_joined,
+                                     std::vector<DrawTraits>* traits) const {
   EventList out;
   out.reserve(events.size());
   const CharacterFacts f = facts();
@@ -343,11 +352,14 @@ EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& p
     // A routed record's keys were found once; any other record is read key by key.
     if (const Content::RecordKeys* k = noted.find(event)) {
       if (!k->object || played.has(k->id, k->id_hash)) continue;
-      if (passes_noted_gates(*k, f, origin_id, sect_tier, sect_joined, ratio))
-        out.push_back(event);
+      if (!passes_noted_gates(*k, f, origin_id, sect_tier, sect_joined, ratio)) continue;
+      out.push_back(event);
+      if (traits) traits->push_back(k->draw);
       continue;
     }
-    if (passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(event);
+    if (!passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) continue;
+    out.push_back(event);
+    if (traits) traits->push_back(draw_traits(*event));
   }
   return out;
 }
