@@ -424,6 +424,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.object = true;
       k.id = id_view(event);
       k.id_hash = PlayedIds::hash_of(k.id);
+      k.stage = json::get_text(event, "stage");
       k.gates = gate_bits(event);
       read_gates(event, k.read);
       k.fixed = has_fixed_gates(k.read);

@@ -119,12 +119,16 @@ class EventPool {
   // Whether the first gearing event with the id is addressed to the demon.
   bool chain_event_is_demon_gearing(std::string_view event_id) const;
 
-  // Lists of the pool's own records, in pool order.
+  struct DrawTraits;
+  // Lists of the pool's own records, in pool order. Given `traits`, each kept
+  // record's draw traits are appended to it in the same order.
   EventList unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                            std::string_view sect_tier = "", bool sect_joined = true) const;
+                            std::string_view sect_tier = "", bool sect_joined = true,
+                            std::vector<DrawTraits>* traits = nullptr) const;
   // The same filter over records already picked out of the pools, in list order.
   EventList unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
-                            std::string_view sect_tier = "", bool sect_joined = true) const;
+                            std::string_view sect_tier = "", bool sect_joined = true,
+                            std::vector<DrawTraits>* traits = nullptr) const;
   EventList origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
                                          std::string_view origin_id) const;
   EventList exile_doom_events_for_stage(std::string_view stage, const PlayedIds& played,
@@ -326,9 +330,11 @@ class EventPool {
       std::int64_t breakthrough_years = -1;    // at most this long after the realm was reached; -1 for none
       std::int64_t max_years_left = -1;        // at most this many years of life left; -1 for none
       std::vector<Tag> presupposes;  // one of them must be held: what its words take as had
+      bool presupposes_listed = false;  // "presupposes" is a non-empty list
     };
     struct RecordKeys {
       std::string_view id;
+      std::string_view stage;  // "" when missing or not a text
       std::size_t id_hash = 0;
       std::uint16_t gates = 0;
       bool object = false;
@@ -422,6 +428,16 @@ class EventPool {
                                  Gender gender, OwnOrigin own_origin);
   static bool has_fixed_gates(const Content::RecordGates& g);
   static bool has_moving_gates(const Content::RecordKeys& k);
+  // An origin or talent gate as read at routing: absent passes, a list names who passes.
+  static bool names_fit(Content::RecordGates::Names kind, const std::vector<std::string_view>& list,
+                        std::string_view text);
+  // The tag gates over the values read at routing. With `listed_presupposes`, a
+  // "presupposes" list of no texts fails, as it does read key by key.
+  static bool passes_tag_keys(const Content::RecordGates& g, const CharacterFacts& f, bool listed_presupposes);
+  // A lane's records (of one stage, when given) that pass their origin, talent
+  // and tag gates, in lane order: the keys read key by key in the fallback.
+  EventList gated_records(const Json& pool, const std::string_view* stage, const PlayedIds& played,
+                          std::string_view origin_id) const;
   bool passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
                            std::string_view sect_tier, bool sect_joined, double& ratio) const;
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,

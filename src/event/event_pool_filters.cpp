@@ -178,6 +178,11 @@ bool names(const std::vector<std::string_view>& list, std::string_view text) {
 
 }  // namespace
 
+bool EventPool::names_fit(Content::RecordGates::Names kind, const std::vector<std::string_view>& list,
+                          std::string_view text) {
+  return kind == Content::RecordGates::Names::any || (kind == Content::RecordGates::Names::listed && names(list, text));
+}
+
 void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
   using Names = Content::RecordGates::Names;
   const auto read_names = [](const Json* v, bool null_passes, Names& kind, std::vector<std::string_view>& out) {
@@ -218,19 +223,18 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
   g.max_realm = json::get_int(event, "max_realm", -1);
   g.breakthrough_years = json::get_int(event, "within_years_of_breakthrough", -1);
   g.max_years_left = json::get_int(event, "max_years_left", -1);
-  if (const Json* list = json::non_empty_array(event, "presupposes")) g.presupposes = tags_of(*list);
+  if (const Json* list = json::non_empty_array(event, "presupposes")) {
+    g.presupposes = tags_of(*list);
+    g.presupposes_listed = true;
+  }
 }
 
 // The gates a life keeps from birth to death.
 template <typename Talent, typename Gender, typename OwnOrigin>
 bool EventPool::passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
                                    Gender gender, OwnOrigin own_origin) {
-  using Names = Content::RecordGates::Names;
-  const auto fits = [](Names kind, const std::vector<std::string_view>& list, std::string_view text) {
-    return kind == Names::any || (kind == Names::listed && names(list, text));
-  };
-  if (!fits(g.origin, g.origins, origin_id)) return false;
-  if (g.talent != Names::any && !fits(g.talent, g.talents, talent_id())) return false;
+  if (!names_fit(g.origin, g.origins, origin_id)) return false;
+  if (g.talent != Content::RecordGates::Names::any && !names_fit(g.talent, g.talents, talent_id())) return false;
   if (!g.gender.empty() && g.gender != gender()) return false;
   return g.exclude_origins.empty() || !names(g.exclude_origins, own_origin());
 }
@@ -247,15 +251,28 @@ bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
          g.breakthrough_years >= 0 || g.max_years_left >= 0;
 }
 
+namespace {
+
+// The tag gates of a record's routed keys; inlined into each filter's walk.
+template <typename Gates, typename Facts>
+[[gnu::always_inline]] inline bool tag_keys_pass(const Gates& g, const Facts& f, bool listed_presupposes) {
+  const auto held = [&](const auto& t) { return f.holds(t); };
+  if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
+  if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
+  if (std::any_of(g.exclude_tags.begin(), g.exclude_tags.end(), held)) return false;
+  const bool asks = listed_presupposes ? g.presupposes_listed : !g.presupposes.empty();
+  return !asks || std::any_of(g.presupposes.begin(), g.presupposes.end(), held);
+}
+
+}  // namespace
+
+bool EventPool::passes_tag_keys(const Content::RecordGates& g, const CharacterFacts& f, bool listed_presupposes) {
+  return tag_keys_pass(g, f, listed_presupposes);
+}
+
 bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
                                     std::string_view sect_tier, bool sect_joined, double& ratio) const {
-  if (gates & G_TAGS) {
-    const auto held = [&](const Content::RecordGates::Tag& t) { return f.holds(t); };
-    if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
-    if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
-    if (std::any_of(g.exclude_tags.begin(), g.exclude_tags.end(), held)) return false;
-    if (!g.presupposes.empty() && std::none_of(g.presupposes.begin(), g.presupposes.end(), held)) return false;
-  }
+  if ((gates & G_TAGS) && !tag_keys_pass(g, f, false)) return false;
   if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
   if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
   if (!sect_joined && g.outsiders_barred) return false;
@@ -307,7 +324,8 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
 }
 
 EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                     std::string_view sect_tier, bool sect_joined) const {
+                                     std::string_view sect_tier, bool sect_joined,
+                                     std::vector<DrawTraits>* traits) const {
   EventList out;
   if (!pool.is_array()) return out;
   const CharacterFacts f = facts();
@@ -318,22 +336,30 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
     const LifeLane& lane = life_lane(pool, known->second, f, origin_id);
     // Written in place and cut to length after: the walk asks no growth per record.
     out.resize(lane.kept.size());
+    const std::size_t base = traits ? traits->size() : 0;
+    if (traits) traits->resize(base + lane.kept.size());
     std::size_t n = 0;
     for (const LifeLane::Kept& r : lane.kept) {
       if (played.has(r.keys->id, r.keys->id_hash)) continue;
-      if (!r.moving || passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio))
-        out[n++] = r.event;
+      if (r.moving && !passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio)) continue;
+      if (traits) (*traits)[base + n] = r.keys->draw;
+      out[n++] = r.event;
     }
     out.resize(n);
+    if (traits) traits->resize(base + n);
     return out;
   }
-  for (const Json& event : pool)
-    if (passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
+  for (const Json& event : pool) {
+    if (!passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio)) continue;
+    out.push_back(&event);
+    if (traits) traits->push_back(draw_traits(event));
+  }
   return out;
 }
 
 EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
-                                     std::string_view sect_tier, bool sect_joined) const {
+                                     std::string_view sect_tier, bool sect_joined,
+                                     std::vector<DrawTraits>* traits) const {
   EventList out;
   out.reserve(events.size());
   const CharacterFacts f = facts();
@@ -343,11 +369,14 @@ EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& p
     // A routed record's keys were found once; any other record is read key by key.
     if (const Content::RecordKeys* k = noted.find(event)) {
       if (!k->object || played.has(k->id, k->id_hash)) continue;
-      if (passes_noted_gates(*k, f, origin_id, sect_tier, sect_joined, ratio))
-        out.push_back(event);
+      if (!passes_noted_gates(*k, f, origin_id, sect_tier, sect_joined, ratio)) continue;
+      out.push_back(event);
+      if (traits) traits->push_back(k->draw);
       continue;
     }
-    if (passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(event);
+    if (!passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) continue;
+    out.push_back(event);
+    if (traits) traits->push_back(draw_traits(*event));
   }
   return out;
 }
@@ -362,50 +391,47 @@ bool EventPool::passes_list_gates(const Json& event, const PlayedIds& played, co
   return matches_sect_only(event, sect_joined) && passes_progression(event, f, ratio);
 }
 
-namespace {
-
-template <typename Keep>
-EventList stage_list(const Json& pool, std::string_view stage, const PlayedIds& played, Keep keep) {
+EventList EventPool::gated_records(const Json& pool, const std::string_view* stage, const PlayedIds& played,
+                                   std::string_view origin_id) const {
   EventList out;
+  const CharacterFacts f = facts();
+  const auto known = _content->record_keys.find(&pool);
+  if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
+    const Json* records = pool.empty() ? nullptr : &pool[0];
+    for (std::size_t i = 0; i < known->second.size(); ++i) {
+      const Content::RecordKeys& k = known->second[i];
+      if (!k.object || (stage && k.stage != *stage) || played.has(k.id, k.id_hash)) continue;
+      if (!names_fit(k.read.origin, k.read.origins, origin_id)) continue;
+      if (k.read.talent != Content::RecordGates::Names::any && !names_fit(k.read.talent, k.read.talents, f.talent_id())) continue;
+      if (passes_tag_keys(k.read, f, true)) out.push_back(records + i);
+    }
+    return out;
+  }
+  if (!pool.is_array()) return out;
   for (const Json& event : pool) {
-    if (!event.is_object() || json::get_text(event, "stage") != stage) continue;
-    if (played.has(json::get_text(event, "id")) || !keep(event)) continue;
-    out.push_back(&event);
+    if (!event.is_object() || (stage && json::get_text(event, "stage") != *stage)) continue;
+    if (played.has(json::get_text(event, "id"))) continue;
+    if (matches_origin(event, origin_id) && matches_talent_id(event, f.talent_id()) && passes_tag_gates(event, f))
+      out.push_back(&event);
   }
   return out;
 }
 
-}  // namespace
-
 EventList EventPool::origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
                                                   std::string_view origin_id) const {
-  const CharacterFacts f = facts();
-  return stage_list(pool("mortal_origin_beat"), stage, played, [&](const Json& e) {
-    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
-  });
+  return gated_records(pool("mortal_origin_beat"), &stage, played, origin_id);
 }
 
 EventList EventPool::exile_doom_events_for_stage(std::string_view stage, const PlayedIds& played,
                                                  std::string_view origin_id) const {
-  const CharacterFacts f = facts();
-  return stage_list(pool("mortal_exile_doom"), stage, played, [&](const Json& e) {
-    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
-  });
+  return gated_records(pool("mortal_exile_doom"), &stage, played, origin_id);
 }
 
 EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& played,
                                                  std::string_view origin_id) const {
   const char* name = realm == 1 ? "qi_exile_doom" : realm == 2 ? "fd_exile_doom" : realm == 3 ? "gc_exile_doom" : nullptr;
-  EventList out;
-  if (!name) return out;
-  const CharacterFacts f = facts();
-  for (const Json& event : pool(name)) {
-    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) || !passes_tag_gates(event, f))
-      continue;
-    out.push_back(&event);
-  }
-  return out;
+  if (!name) return {};
+  return gated_records(pool(name), nullptr, played, origin_id);
 }
 
 EventList EventPool::available_beast(int realm, const PlayedIds& played, std::string_view origin_id,

@@ -156,19 +156,32 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   // filter keeps only records open to this origin, so one that names an
   // origin names this one.
   const std::string_view tier = json::get_text(state.qi_state, "sect_tier");
-  const EventList open = stage_pool ? pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined)
-                                    : EventList{};
-  const EventList open_talent = pools.unplayed_events(talent, state.played_ids, origin, tier, joined);
+  // The filters hand back each record's draw traits beside it: the copies and
+  // the draw read them there instead of finding them again per record.
+  std::vector<EventPool::DrawTraits> traits;
+  const EventList open =
+      stage_pool ? pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined, &traits) : EventList{};
+  const std::size_t open_count = open.size();
+  const EventList open_talent = pools.unplayed_events(talent, state.played_ids, origin, tier, joined, &traits);
   const std::size_t own_weight = stage == "old" ? 3 : 2;
-  EventList draw;
-  draw.reserve(open.size() * own_weight + open_talent.size());
-  for (const Json* e : open) {
-    draw.push_back(e);
-    if (EventPool::draw_traits(*e).origin_named)
-      for (std::size_t copy = 1; copy < own_weight; ++copy) draw.push_back(e);
+  std::size_t named = 0;
+  for (std::size_t i = 0; i < open_count; ++i) named += traits[i].origin_named ? 1 : 0;
+  const std::size_t total = open_count + named * (own_weight - 1) + open_talent.size();
+  EventList draw(total);
+  std::vector<EventPool::DrawTraits> draw_traits(total);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < open_count; ++i) {
+    const std::size_t copies = traits[i].origin_named ? own_weight : 1;
+    for (std::size_t copy = 0; copy < copies; ++copy, ++n) {
+      draw[n] = open[i];
+      draw_traits[n] = traits[i];
+    }
   }
-  for (const Json* e : open_talent) draw.push_back(e);
-  return _present_candidates(std::move(draw), "mortal", true, state);
+  for (std::size_t i = 0; i < open_talent.size(); ++i, ++n) {
+    draw[n] = open_talent[i];
+    draw_traits[n] = traits[open_count + i];
+  }
+  return _present_candidates(std::move(draw), "mortal", true, state, &draw_traits);
 }
 
 }  // namespace xianlu

@@ -171,9 +171,10 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _maybe_present_late_life_transition(EventState& state, EventPool& pools);
   // Shows an event in its own mode (or the default) without the pool draw.
   Json _show_own_mode(const Json& event, std::string_view default_mode, EventState& state);
-  // The draw's steps after the unplayed filter, over what passed it.
+  // The draw's steps after the unplayed filter, over what passed it. `traits`,
+  // when given, holds each candidate's draw traits in the same order.
   Json _present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
-                           EventState& state);
+                           EventState& state, const std::vector<EventPool::DrawTraits>* traits = nullptr);
   static bool _any_fortune_weighted(const EventList& candidates);
   Json _present_opening_event();
   bool _realm_turns_satisfied(const EventState& state) const;

@@ -64,39 +64,54 @@ Json EventScheduler::_present_regular_lane(int realm, EventState& state, EventPo
 
 Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips,
                                          EventState& state, EventPool& pools) {
-  // 1. Played events and events whose gates fail drop out.
-  return _present_candidates(pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
-                                                   json::get_text(state.qi_state, "sect_tier"), sect_truth(state)),
-                             kind_prefix, show_result_chips, state);
+  // 1. Played events and events whose gates fail drop out; their draw traits come with them.
+  std::vector<EventPool::DrawTraits> traits;
+  EventList candidates = pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
+                                               json::get_text(state.qi_state, "sect_tier"), sect_truth(state), &traits);
+  return _present_candidates(std::move(candidates), kind_prefix, show_result_chips, state, &traits);
 }
 
 Json EventScheduler::_present_pool_event(const EventList& events, std::string_view kind_prefix,
                                          bool show_result_chips, EventState& state, EventPool& pools) {
-  return _present_candidates(pools.unplayed_events(events, state.played_ids, _game.get_origin_id(),
-                                                   json::get_text(state.qi_state, "sect_tier"), sect_truth(state)),
-                             kind_prefix, show_result_chips, state);
+  std::vector<EventPool::DrawTraits> traits;
+  EventList candidates = pools.unplayed_events(events, state.played_ids, _game.get_origin_id(),
+                                               json::get_text(state.qi_state, "sect_tier"), sect_truth(state), &traits);
+  return _present_candidates(std::move(candidates), kind_prefix, show_result_chips, state, &traits);
 }
 
 Json EventScheduler::_present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
-                                         EventState& state) {
+                                         EventState& state, const std::vector<EventPool::DrawTraits>* traits) {
   // 2. A life hears its own name echoed only so often.
-  if (state.name_echo_count >= NAME_ECHO_CAP)
-    std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
+  const bool echo_spent = state.name_echo_count >= NAME_ECHO_CAP;
   // A choice with nothing to choose would leave the life stuck: such content is never drawn.
-  // A record counted twice or thrice for its origin stands in a row: it is read once.
   // The same pass notes whether any kept record bends its weight by fortune:
   // the later steps only thin the list, so without one the draw is uniform.
-  const Json* last = nullptr;
-  bool last_stuck = false;
   bool any_weighted = false;
-  std::erase_if(candidates, [&](const Json* e) {
-    if (e == last) return last_stuck;
-    last = e;
-    const EventPool::DrawTraits traits = EventPool::draw_traits(*e);
-    last_stuck = traits.stuck_choice;
-    any_weighted = any_weighted || (!last_stuck && traits.fortune_weighted);
-    return last_stuck;
-  });
+  if (traits && traits->size() == candidates.size()) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const Json* e = candidates[i];
+      if (echo_spent && json::get_bool(*e, "name_echo")) continue;
+      const EventPool::DrawTraits& t = (*traits)[i];
+      if (t.stuck_choice) continue;
+      any_weighted = any_weighted || t.fortune_weighted;
+      candidates[n++] = e;
+    }
+    candidates.resize(n);
+  } else {
+    if (echo_spent) std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
+    // A record counted twice or thrice for its origin stands in a row: it is read once.
+    const Json* last = nullptr;
+    bool last_stuck = false;
+    std::erase_if(candidates, [&](const Json* e) {
+      if (e == last) return last_stuck;
+      last = e;
+      const EventPool::DrawTraits t = EventPool::draw_traits(*e);
+      last_stuck = t.stuck_choice;
+      any_weighted = any_weighted || (!last_stuck && t.fortune_weighted);
+      return last_stuck;
+    });
+  }
   // 3.
   if (candidates.empty()) {
     ++_silent_streak;
