@@ -34,7 +34,8 @@ class DaoMarkSettlement {
   // After a settled choice: stores the marks lit so far. {ok, earned, meta_unlocks, achieved_epic[, error]}.
   Json settle_mid_run_dao_marks(const Json& character);
   // The same answer in parts, for a caller that only stores the earned marks:
-  // without `epic_wanted` the lit epic marks met again are not gathered.
+  // without `epic_wanted` an answer that lights nothing new does not gather
+  // the lit epic marks met again.
   // Lists the answer leaves empty may be null.
   struct MidRunSettled {
     bool ok = true;
