@@ -25,6 +25,13 @@ constexpr std::size_t member_place(std::string_view name) {
   return DaoMarkMidRunJudge::MEMBERS.size();
 }
 constexpr std::uint32_t member_bit(std::string_view name) { return 1u << member_place(name); }
+// Worked out when compiled: every answer asks for these.
+constexpr std::size_t STATS_PLACE = member_place("stats");
+constexpr std::size_t TAGS_PLACE = member_place("tags");
+constexpr std::uint32_t TAGS_BIT = member_bit("tags");
+constexpr std::uint32_t SIGNALS_MEMBER_BIT = member_bit("dao_mark_signals");
+constexpr std::uint32_t STATS_BIT = member_bit("stats");
+constexpr std::uint32_t POSSESSIONS_BIT = member_bit("possessions");
 
 // What a row reads beyond the members themselves: the profile's counters and
 // parts of the context worked out of the tags; and rows judged every time
@@ -209,7 +216,7 @@ void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
 bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, Json& before) {
   const Json* now = json::hashed::find(snapshot, MEMBERS[place], member_hashes()[place]);
   Json& held = *_member[place];
-  if (place != member_place("stats")) {
+  if (place != STATS_PLACE) {
     const Json& value = now ? *now : no_member();
     if (held == value) return false;
     before = std::move(held);
@@ -262,7 +269,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   std::uint32_t moved = 0;
   Json tags_before, before;
   for (std::size_t k = 0; k < MEMBERS.size(); ++k)
-    if ((_watched & (1u << k)) && _take_member(k, snapshot, k == member_place("tags") ? tags_before : before))
+    if ((_watched & (1u << k)) && _take_member(k, snapshot, k == TAGS_PLACE ? tags_before : before))
       moved |= 1u << k;
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
   if ((_watched & PROFILE_COUNTERS) && !(_profile_counters == counters)) {
@@ -270,7 +277,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     moved |= PROFILE_COUNTERS;
   }
 
-  if (moved & member_bit("tags")) {
+  if (moved & TAGS_BIT) {
     // The old set views the tags kept aside (or its own loose texts).
     const auto set_before = std::move(_context.tag_set);
     const auto loose_before = std::move(_context.loose_tags);
@@ -287,14 +294,14 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
       if (!_context.tag_set.contains(tag)) stale_rows_of(tag);
     if (shentong_before != _context.shentong_tags) moved |= SHENTONG;
   }
-  if (moved & (member_bit("tags") | member_bit("dao_mark_signals"))) {
+  if (moved & (TAGS_BIT | SIGNALS_MEMBER_BIT)) {
     const auto signals_before = std::move(_context.signals);
     context_parts::read_signals(_context, _members);
     if (signals_before != _context.signals) moved |= SIGNALS;
   }
   if (moved & IDENTITY) context_parts::read_identity(_context, _members);
-  if (moved & member_bit("stats")) context_parts::read_stats(_context, _members);
-  if (moved & member_bit("possessions")) context_parts::read_possessions(_context, _members);
+  if (moved & STATS_BIT) context_parts::read_stats(_context, _members);
+  if (moved & POSSESSIONS_BIT) context_parts::read_possessions(_context, _members);
   if (moved & RECORDS) context_parts::read_records(_context, _members);
   _context.profile_counters = &_profile_counters;
   // What no member holds is read from the snapshot itself.

@@ -197,11 +197,24 @@ std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std
   if (cache.profile.lock() == held && cache.lit == nodes.size() && cache.judge == _judge() &&
       cache.catalog == _catalog())
     return cache.rows;
+  const auto same_marks = [&] {
+    if (cache.lit != nodes.size() || cache.lit_ids.size() != nodes.size()) return false;
+    std::size_t i = 0;
+    for (auto it = nodes.begin(); it != nodes.end(); ++it, ++i)
+      if (it.key() != cache.lit_ids[i]) return false;
+    return true;
+  };
+  if (cache.judge == _judge() && cache.catalog == _catalog() && same_marks()) {
+    cache.profile = held;
+    return cache.rows;
+  }
   // A lit mark adds nothing when met again unless it is revealed as an epic
   // one; a mark out of the catalogue is judged, its own row deciding that.
   std::vector<std::string> ids;
+  cache.lit_ids.clear();
   for (auto it = nodes.begin(); it != nodes.end(); ++it) {
     const std::string& id = it.key();
+    cache.lit_ids.push_back(id);
     const Json* lent = _catalog()->find_node(id);
     const Json fetched = lent ? Json() : _catalog()->get_node(id);
     const Json& row = lent ? *lent : fetched;
@@ -322,18 +335,23 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
 // --- after every settled choice ---
 
 Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
+  MidRunSettled settled = settle_mid_run(character, true);
+  const auto list = [](Json& v) { return v.is_array() ? std::move(v) : Json::array(); };
   // Built member by member: a braced list builds every pair as a list first.
-  auto result = [](bool ok, Json earned, Json unlocks, Json epic) {
-    Json out = Json::object();
-    Json::object_t& members = out.get_ref<Json::object_t&>();
-    members.reserve(5);
-    members.emplace("ok", ok);
-    members.emplace("earned", std::move(earned));
-    members.emplace("meta_unlocks", std::move(unlocks));
-    members.emplace("achieved_epic", std::move(epic));
-    return out;
-  };
-  if (!character.is_object() || character.empty()) return result(true, Json::array(), Json::array(), Json::array());
+  Json out = Json::object();
+  Json::object_t& members = out.get_ref<Json::object_t&>();
+  members.reserve(5);
+  members.emplace("ok", settled.ok);
+  members.emplace("earned", list(settled.earned));
+  members.emplace("meta_unlocks", list(settled.meta_unlocks));
+  members.emplace("achieved_epic", list(settled.achieved_epic));
+  if (!settled.ok) members.emplace("error", std::move(settled.error));
+  return out;
+}
+
+DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& character, bool epic_wanted) {
+  MidRunSettled out;
+  if (!character.is_object() || character.empty()) return out;
   // Most cards light nothing new: the judge reads the life and the profile in
   // place, and only a newly lit mark makes a working copy of the profile.
   const ProfileStore::View held = _saves.profile_store().get_user_profile_view();
@@ -364,6 +382,8 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
     }
   }
   if (!lights_new) {
+    // Only the record's readers are told which lit epic marks were met again.
+    if (!epic_wanted) return out;
     Json epic = Json::array();
     for (const Json& mark : judged) {
       if (!mark.is_object()) continue;
@@ -371,7 +391,8 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
       if (!id.empty() && _lit_mark_stays_epic(id, mark))
         epic.push_back(_dao_mark_entry(mark, completed_at, json::empty_object(), character));
     }
-    return result(true, Json::array(), Json::array(), std::move(epic));
+    out.achieved_epic = std::move(epic);
+    return out;
   }
 
   // The marks are given apart, so the working copy's own are moved out, not copied.
@@ -379,10 +400,10 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
   if (normalized) dao = std::move(p["dao_marks"]);
   Json settled = settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at, 0,
                                              false, true, false, nullptr, &marks);
+  out.achieved_epic = json::get_array(settled, "achieved_epic");
   Json earned = json::get_array(settled, "earned");
   Json unlocks = json::get_array(settled, "meta_unlocks");
-  Json epic = json::get_array(settled, "achieved_epic");
-  if (earned.empty() && unlocks.empty()) return result(true, Json::array(), Json::array(), std::move(epic));
+  if (earned.empty() && unlocks.empty()) return out;
   ProfileStore& store = _saves.profile_store();
   // A copy of the store's own written profile keeps its id lists and marks as
   // the normaliser left them: it is saved as a settlement, normalised once.
@@ -390,12 +411,15 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
                          ? store.save_settled_profile(std::move(settled["profile"]), store.whispers_filtered_in(held))
                          : store.save_user_profile(json::object_ref(settled, "profile"));
   if (!saved) {
-    Json out = result(false, Json::array(), Json::array(), Json::array());
-    out["error"] = _saves.get_last_error();
+    out.ok = false;
+    out.achieved_epic = Json();
+    out.error = _saves.get_last_error();
     return out;
   }
   _report_settled_marks(normalized ? *store.get_user_profile_view() : json::object_ref(settled, "profile"));
-  return result(true, std::move(earned), std::move(unlocks), std::move(epic));
+  out.earned = std::move(earned);
+  out.meta_unlocks = std::move(unlocks);
+  return out;
 }
 
 // --- the star field ---

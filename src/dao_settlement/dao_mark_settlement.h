@@ -33,6 +33,18 @@ class DaoMarkSettlement {
 
   // After a settled choice: stores the marks lit so far. {ok, earned, meta_unlocks, achieved_epic[, error]}.
   Json settle_mid_run_dao_marks(const Json& character);
+  // The same answer in parts, for a caller that only stores the earned marks:
+  // without `epic_wanted` an answer that lights nothing new does not gather
+  // the lit epic marks met again.
+  // Lists the answer leaves empty may be null.
+  struct MidRunSettled {
+    bool ok = true;
+    Json earned;
+    Json meta_unlocks;
+    Json achieved_epic;
+    std::string error;
+  };
+  MidRunSettled settle_mid_run(const Json& character, bool epic_wanted);
   // Once per app version of the build: what archived lives newly earn, or {}.
   Json settle_dao_mark_compensation();
   Json settle_dao_mark_compensation(std::string_view app_version);
@@ -93,6 +105,9 @@ class DaoMarkSettlement {
   struct PassedOver {
     std::weak_ptr<const Json> profile;
     std::size_t lit = 0;
+    // The lit marks' ids in the profile's order: a later profile that lights
+    // the same marks (the next life's, most often) passes over the same rows.
+    std::vector<std::string> lit_ids;
     const DaoMarkJudge* judge = nullptr;
     const DaoMarkCatalogView* catalog = nullptr;
     std::vector<unsigned char> rows;

@@ -269,9 +269,11 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     // (a stain washed off later, the demon stilled for one card) lights there:
     // a carried life is settled the same way.
     if (_mid_run_saves && state.is_game_active()) {
-      const Json settled = _mid_run_saves->dao_settlement().settle_mid_run_dao_marks(state.character());
-      const Json& earned = json::array_ref(settled, "earned");
-      if (json::get_bool(settled, "ok") && !earned.empty()) state.record_mid_run_dao_marks(earned);
+      // Only the marks lit now are kept: the epic marks met again go unread.
+      const DaoMarkSettlement::MidRunSettled settled =
+          _mid_run_saves->dao_settlement().settle_mid_run(state.character(), false);
+      if (settled.ok && settled.earned.is_array() && !settled.earned.empty())
+        state.record_mid_run_dao_marks(settled.earned);
     }
   }
   std::string type = json::get_string(state.last_ending(), "type");

@@ -90,6 +90,18 @@ Json clean_text_array(const Json* stored) {
   return to_array(clean_text_list(stored));
 }
 
+// Whether a map of counts is as the normaliser leaves one: names trimmed and
+// never empty, counts whole numbers of their own kind and never below 0.
+bool is_clean_count_map(const Json& counts) {
+  if (!counts.is_object()) return false;
+  for (auto it = counts.begin(); it != counts.end(); ++it) {
+    const Json& n = it.value();
+    if (it.key().empty() || !is_trimmed(it.key())) return false;
+    if (!n.is_number_integer() || n.is_number_unsigned() || n.get<std::int64_t>() < 0) return false;
+  }
+  return true;
+}
+
 // Counter maps: names as text, counts whole and never below 0.
 Json clean_count_map(const Json* stored) {
   Json out = Json::object();
@@ -207,17 +219,19 @@ std::string ProfileStore::normalize_font_size(const Json& mode) {
 Json ProfileStore::normalize_lifetime_stats(const Json& raw) {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
-  Json counts = Json::object();
-  for (auto it = json::object_ref(src, "ending_type_counts").begin();
-       it != json::object_ref(src, "ending_type_counts").end(); ++it) {
-    std::string key = text::trim(it.key());
-    if (key.empty()) continue;
-    std::int64_t n = whole_at_least_zero(it.value());
-    counts[key] = counts.contains(key) ? saturating_add(json::to_int(counts[key]), n) : n;
-  }
+  const Json& stored_counts = json::object_ref(src, "ending_type_counts");
+  // Counts the normaliser gave once are given back as they stand, in their order.
+  Json counts = is_clean_count_map(stored_counts) ? stored_counts : Json::object();
+  if (counts.empty())
+    for (auto it = stored_counts.begin(); it != stored_counts.end(); ++it) {
+      std::string key = text::trim(it.key());
+      if (key.empty()) continue;
+      std::int64_t n = whole_at_least_zero(it.value());
+      counts[key] = counts.contains(key) ? saturating_add(json::to_int(counts[key]), n) : n;
+    }
   return Json{
       {"demon_deaths", std::max<std::int64_t>(0, json::get_int(src, "demon_deaths", 0))},
-      {"ending_types", to_array(clean_text_list(json::find(src, "ending_types")))},
+      {"ending_types", clean_text_array(json::find(src, "ending_types"))},
       {"ending_type_counts", counts},
       {"max_realm", clamp_low_first<std::int64_t>(json::get_int(src, "max_realm", 0), 0, top_realm)},
       {"max_age", std::max<std::int64_t>(0, json::get_int(src, "max_age", 0))},

@@ -102,6 +102,55 @@ TEST_F(DaoMarkSettlementTest, MidRunPassesOverLitMarksButTheEpicOnes) {
   sm.set_dao_mark_judge(&judge);
 }
 
+// A later profile lighting the same marks (a save of something else, the
+// next life's) passes over the same rows without asking the judge again.
+TEST_F(DaoMarkSettlementTest, MidRunKeepsThePassedOverRowsWhileTheSameMarksAreLit) {
+  RowJudge rows(catalog);
+  sm.set_dao_mark_judge(&rows);
+  light({"mark_01", "epic_sword"});
+  rows.mid_ids = {"mark_01", "epic_sword", "mark_02"};
+  const Json before = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
+  const Json again = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
+  // mark_02 lit: the new profile lights other marks and is asked about once.
+  ASSERT_EQ(rows.asked.size(), 2u);
+  Json profile = sm.profile_store().get_user_profile();
+  profile["theme"] = "ink";
+  ASSERT_TRUE(sm.profile_store().save_user_profile(profile));
+  const Json after = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
+  EXPECT_EQ(rows.asked.size(), 2u);
+  EXPECT_EQ(ids_of(before["earned"]), (std::vector<std::string>{"mark_02"}));
+  EXPECT_EQ(after, again);
+  EXPECT_EQ(ids_of(after["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
+  sm.set_dao_mark_judge(&judge);
+}
+
+// The answer in parts is the record's: the same marks lit and saved, and
+// without the epic marks only the lit ones are left out.
+TEST_F(DaoMarkSettlementTest, MidRunInPartsAnswersAsTheRecord) {
+  light({"epic_sword"});
+  struct Step {
+    std::vector<std::string> mid_ids;
+    std::vector<std::string> earned;
+  };
+  const std::vector<Step> steps = {{{"epic_sword"}, {}}, {{"epic_sword", "mark_02"}, {"mark_02"}}, {{"mark_03"}, {"mark_03"}}};
+  for (const Step& step : steps) {
+    judge.mid_ids = step.mid_ids;
+    const DaoMarkSettlement::MidRunSettled settled = sm.dao_settlement().settle_mid_run(character("少年", 1), false);
+    EXPECT_TRUE(settled.ok);
+    // Met again with nothing new lit, the epic mark is not gathered.
+    if (step.earned.empty()) EXPECT_TRUE(settled.achieved_epic.is_null() || settled.achieved_epic.empty());
+    EXPECT_EQ(ids_of(settled.earned.is_null() ? Json::array() : settled.earned), step.earned);
+    for (const std::string& id : step.earned) EXPECT_TRUE(lit_ids().count(id)) << id;
+  }
+  judge.mid_ids = {"epic_sword", "mark_04"};
+  block_profile_save();
+  const DaoMarkSettlement::MidRunSettled failed = sm.dao_settlement().settle_mid_run(character("少年", 1), false);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.error.empty());
+  EXPECT_TRUE(failed.earned.is_null() || failed.earned.empty());
+  EXPECT_FALSE(lit_ids().count("mark_04"));
+}
+
 TEST_F(DaoMarkSettlementTest, EntryCarriesTheLifeAndTheEnding) {
   judge.end_ids = {"mark_05"};
   Json ch = character("沈青舟");

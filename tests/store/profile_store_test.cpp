@@ -348,6 +348,36 @@ TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
   }
 }
 
+// Counts and types already clean come back as they stand, in their order;
+// any other is cleaned whole, as a hand-edited file may hold it.
+TEST(ProfileStoreLifetimeStats, CleanCountsStandAndOthersAreCleaned) {
+  struct Case {
+    const char* what;
+    Json counts;
+    Json types;
+    Json counts_after;
+    std::vector<std::string> types_after;
+  };
+  const std::vector<Case> cases = {
+      {"clean, out of key order", Json{{"b", 2}, {"a", 0}}, Json::array({"y", "x"}), Json{{"b", 2}, {"a", 0}}, {"y", "x"}},
+      {"a padded key joins its twin", Json{{"a", 1}, {" a ", 2}}, Json::array({" x", "x"}), Json{{"a", 3}}, {"x"}},
+      {"below zero and an empty name", Json{{"a", -3}, {"", 4}}, Json::array({"", 5}), Json{{"a", 0}}, {"5"}},
+      {"a count written as a real", Json{{"a", 2.0}}, Json::array(), Json{{"a", 2}}, {}},
+      {"an unsigned count", Json{{"a", std::uint64_t{5}}}, Json::array(), Json{{"a", 5}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json stats = ProfileStore::normalize_lifetime_stats(
+        Json{{"ending_type_counts", c.counts}, {"ending_types", c.types}, {"max_realm", 2}});
+    const Json& counts = stats["ending_type_counts"];
+    EXPECT_EQ(counts.dump(), c.counts_after.dump());
+    for (const auto& [name, n] : counts.items()) EXPECT_FALSE(n.is_number_unsigned()) << name;
+    EXPECT_EQ(strings(stats["ending_types"]), c.types_after);
+    EXPECT_EQ(stats["max_realm"], 2);
+    EXPECT_EQ(ProfileStore::normalize_lifetime_stats(stats), stats);
+  }
+}
+
 TEST_F(ProfileStoreTest, DaoMarksAreRecomputedFromTheCatalogue) {
   FakeCatalog catalog;
   sm.set_dao_mark_catalog(&catalog);
