@@ -20,7 +20,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 22> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 25> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -46,6 +46,10 @@ inline constexpr std::array<StoryBreakthroughWord, 22> STORY_BREAKTHROUGH_WORDS 
     {"第三个春天来时，你的金丹", 3, 4},
     // The name taken on the day of the core.
     {"丹成一刻", 3, 3},
+    // The news of a new realm reaching the clans, and the first cave chosen after the foundation.
+    {"你结丹的消息传开，几家世家", 3, 5},
+    {"你筑基的消息传回家族", 2, 5},
+    {"筑基后的洞府要选地方", 2, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
