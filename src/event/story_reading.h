@@ -110,7 +110,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 17> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 18> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -127,6 +127,8 @@ inline constexpr std::array<StoryAgeWord, 17> STORY_READ_AGES = {{
     {"你每个月拄着拐", 55, 0},
     {"如今老了，村里的年轻人", 55, 0},
     {"你已经老得走不动远路了", 55, 0},
+    // A wife of a lifetime gone first, which is an old man's grief.
+    {"老伴走在了你前头", 50, 0},
     // A daughter married away for more than ten years; a mother fretting that her girl grows too old to wed.
     {"你的小女儿嫁到了三百里外的县城", 60, 0},
     {"年纪再大就没人要了", 0, 40},

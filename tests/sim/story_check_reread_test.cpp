@@ -1,8 +1,9 @@
 // The story check against what a further close reading of whole lives of the
 // poor scholar, the farm, the clan branch and the camp counted: the camp's
 // child told as marched in, a candidate of the county exams told as barely
-// lettered, a new realm's news and first cave told decades on, and the
-// martial hero's blade in the ending of a life that cultivated.
+// lettered, a new realm's news and first cave told decades on, an old
+// man's widowing at forty-five, and the martial hero's blade in the ending
+// of a life that cultivated.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你筑基的消息传回家族，主家的族老请你们这一支进祠堂议事。", 163, {}}}, K::breakthrough_far, 1},
       {"the first cave chosen ninety-seven years on", "clan_branch", 2, 84,
        {{"筑基后的洞府要选地方。", 181, {}}}, K::breakthrough_far, 1},
+      {"a wife gone first at forty-five", "exile_people", 0, 1, {{"老伴走在了你前头。", 45, {}}}, K::child_scene, 1},
+      {"a wife gone first at sixty", "exile_people", 0, 1, {{"老伴走在了你前头。", 60, {}}}, K::child_scene, 0},
       {"the blade hung up by a golden core", "hanmen", 3, 180,
        {{"灯熄了。", 342, {}, "李月华行走江湖数十年。李月华老了，把刀挂在墙上，李月华的故事却还在传。"}},
        K::never_had, 1},
