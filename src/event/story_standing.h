@@ -169,7 +169,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 9> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 13> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall under seven elders' names.
     {"下面签着七位长老的名字", "无光入册之疑"},
@@ -183,6 +183,11 @@ inline constexpr std::array<StoryBelied, 9> STORY_BELIED = {{
     {"旁支子弟要用，得族老签字", "族中砥柱"},
     {"按规矩旁支用不得", "族中砥柱"},
     {"分支的族老们看了一圈，目光落在你身上", "族中砥柱"},
+    // The camp's amnesty, for an exile written into the commoners' register.
+    {"准许归籍", "清白"},
+    {"准其归籍", "清白"},
+    {"许归原籍", "清白"},
+    {"年老体弱的犯人都能放出营去", "清白"},
 }};
 
 // Words that tell the character's death within the year or two: a card that

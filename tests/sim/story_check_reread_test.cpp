@@ -2,7 +2,8 @@
 // poor scholar, the farm, the clan branch and the camp counted: the camp's
 // child told as marched in, a candidate of the county exams told as barely
 // lettered, a new realm's news and first cave told decades on, an old
-// man's widowing at forty-five, and the martial hero's blade in the ending
+// man's widowing at forty-five, the camp's amnesty for one in the
+// commoners' register, and the martial hero's blade in the ending
 // of a life that cultivated.
 
 #include <gtest/gtest.h>
@@ -62,6 +63,11 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你筑基的消息传回家族，主家的族老请你们这一支进祠堂议事。", 163, {}}}, K::breakthrough_far, 1},
       {"the first cave chosen ninety-seven years on", "clan_branch", 2, 84,
        {{"筑基后的洞府要选地方。", 181, {}}}, K::breakthrough_far, 1},
+      {"the amnesty for an exile in the commoners' register", "exile_people", 0, 1,
+       {{"你的名字进了良民册。", 22, {"清白"}}, {"流放地的墙上贴出了黄纸告示：流徙三代以上者，准许归籍。", 50, {}}},
+       K::never_had, 1},
+      {"the amnesty for an exile of the camp", "exile_people", 0, 1,
+       {{"流放地的墙上贴出了黄纸告示：流徙三代以上者，准许归籍。", 50, {}}}, K::never_had, 0},
       {"a wife gone first at forty-five", "exile_people", 0, 1, {{"老伴走在了你前头。", 45, {}}}, K::child_scene, 1},
       {"a wife gone first at sixty", "exile_people", 0, 1, {{"老伴走在了你前头。", 60, {}}}, K::child_scene, 0},
       {"the blade hung up by a golden core", "hanmen", 3, 180,
