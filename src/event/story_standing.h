@@ -20,7 +20,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 25> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 26> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -50,6 +50,7 @@ inline constexpr std::array<StoryBreakthroughWord, 25> STORY_BREAKTHROUGH_WORDS 
     {"你结丹的消息传开，几家世家", 3, 5},
     {"你筑基的消息传回家族", 2, 5},
     {"筑基后的洞府要选地方", 2, 10},
+    {"终于修成了元婴", 4, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

@@ -1,7 +1,7 @@
 // The story check against what a further close reading of whole lives of the
 // poor scholar, the farm, the clan branch and the camp counted: the camp's
 // child told as marched in, a candidate of the county exams told as barely
-// lettered, a new realm's news and first cave told decades on, an old
+// lettered, a new realm's news, first cave and soul told decades on, an old
 // man's widowing at forty-five, the camp's amnesty for one in the
 // commoners' register, and the martial hero's blade in the ending
 // of a life that cultivated.
@@ -70,6 +70,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"流放地的墙上贴出了黄纸告示：流徙三代以上者，准许归籍。", 50, {}}}, K::never_had, 0},
       {"a wife gone first at forty-five", "exile_people", 0, 1, {{"老伴走在了你前头。", 45, {}}}, K::child_scene, 1},
       {"a wife gone first at sixty", "exile_people", 0, 1, {{"老伴走在了你前头。", 60, {}}}, K::child_scene, 0},
+      {"the soul told as just won a hundred and fifty years on", "clan_branch", 4, 300,
+       {{"你在魔门里熬了这么多年，终于修成了元婴。", 449, {}}}, K::breakthrough_far, 1},
       {"the blade hung up by a golden core", "hanmen", 3, 180,
        {{"灯熄了。", 342, {}, "李月华行走江湖数十年。李月华老了，把刀挂在墙上，李月华的故事却还在传。"}},
        K::never_had, 1},
