@@ -111,6 +111,11 @@ const std::array<std::pair<std::string_view, std::string_view>, 19> CLANLESS = {
     {"族谱上记了生卒年月，祠堂里添了一块小小的牌位，香火不断。", "坟前立了一块小小的石碑，逢年过节总有人来上一炷香。"},
 }};
 
+const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO = {{
+    {"行走江湖数十年。", "修了一辈子的道，路上的不平事也管了一辈子。"},
+    {"老了，把刀挂在墙上，", "坐化之前，把剑挂在了洞府的石壁上，"},
+}};
+
 bool left_the_clan(const Json& character) {
   return json::get_string(character, "origin_id") == "clan_branch" &&
          LateGameDefinitions::_has_any_tag(character, {CLAN_LEFT_TAGS.begin(), CLAN_LEFT_TAGS.end()});
@@ -139,6 +144,8 @@ Json true_to_the_life(const Json& character, Json ending) {
   const std::string origin = json::get_string(character, "origin_id");
   if (origin == "royal_orphan" && !holds_royal_seal(character)) return told_without(SEALLESS);
   if (left_the_clan(character)) return told_without(CLANLESS);
+  if (json::get_string(ending, "type") == JIANGHU_HERO_TYPE && json::get_int(character, "realm") >= 1)
+    return told_without(CULTIVATED_HERO);
   if (origin != "hanmen" || holds_half_book(character)) return ending;
   const std::string text = json::get_string(ending, "text");
   const auto names_it = [&](std::string_view w) { return text::contains(text, w); };

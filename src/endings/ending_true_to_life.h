@@ -28,12 +28,18 @@ inline constexpr std::array<std::string_view, 3> CLAN_LEFT_TAGS = {"出族自立
 // Each clause of a clan ending that has the clan mourn, and the same moment told without it.
 extern const std::array<std::pair<std::string_view, std::string_view>, 19> CLANLESS;
 
+// The martial hero's ending as a mortal tells it (the decades of roaming, the
+// blade hung up in old age), and the same moments of a life that cultivated.
+inline constexpr std::string_view JIANGHU_HERO_TYPE = "hanmen_jianghu_hero";
+extern const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO;
+
 bool holds_half_book(const Json& character);
 bool holds_royal_seal(const Json& character);
 bool left_the_clan(const Json& character);
 // The ending with its text told without the book, where a hanmen life has
 // none, without the seal, where a royal life has sunk, given or buried it,
-// and without the clan, where a clan life left it.
+// without the clan, where a clan life left it, and the martial hero's blade
+// and roaming as a cultivator's, where the life entered the Dao's realms.
 Json true_to_the_life(const Json& character, Json ending);
 
 }  // namespace xianlu::EndingJudge

@@ -53,7 +53,7 @@ inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "
 inline constexpr std::array<std::string_view, 7> STORY_ORPHAN_HOME_WORDS = {
     "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼", "一起放过牛", "地里的稻子沉甸甸"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 24> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 28> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -64,7 +64,9 @@ inline constexpr std::array<std::string_view, 24> STORY_CAMP_HOME_WORDS = {
     // A village's lenders, its west end and its cliff road, and its gossip.
     "东村的赵瘸子", "村西的老孙头", "村西的鹰嘴崖", "消息传遍了村子",
     // A clan's last kinsman keeping its hall, the village's old stage and its elders' banquet.
-    "守着祠堂，每天给一排排牌位上香", "村口的老戏台塌了半边", "县里办乡饮酒礼"};
+    "守着祠堂，每天给一排排牌位上香", "村口的老戏台塌了半边", "县里办乡饮酒礼",
+    // A march into the camp, which a child born in it never made; a family calf; the village's carpenter.
+    "当年你被押来时", "和你一起被押来的人", "你家丢的那头小牛", "跟村里的老木匠"};
 // The royal heir's seal as an ending names it, and the thing itself: an
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";
@@ -108,7 +110,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 17> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 18> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -125,6 +127,8 @@ inline constexpr std::array<StoryAgeWord, 17> STORY_READ_AGES = {{
     {"你每个月拄着拐", 55, 0},
     {"如今老了，村里的年轻人", 55, 0},
     {"你已经老得走不动远路了", 55, 0},
+    // A wife of a lifetime gone first, which is an old man's grief.
+    {"老伴走在了你前头", 50, 0},
     // A daughter married away for more than ten years; a mother fretting that her girl grows too old to wed.
     {"你的小女儿嫁到了三百里外的县城", 60, 0},
     {"年纪再大就没人要了", 0, 40},

@@ -20,7 +20,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 22> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 26> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -46,6 +46,11 @@ inline constexpr std::array<StoryBreakthroughWord, 22> STORY_BREAKTHROUGH_WORDS 
     {"第三个春天来时，你的金丹", 3, 4},
     // The name taken on the day of the core.
     {"丹成一刻", 3, 3},
+    // The news of a new realm reaching the clans, and the first cave chosen after the foundation.
+    {"你结丹的消息传开，几家世家", 3, 5},
+    {"你筑基的消息传回家族", 2, 5},
+    {"筑基后的洞府要选地方", 2, 10},
+    {"终于修成了元婴", 4, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -165,7 +170,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 9> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 13> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall under seven elders' names.
     {"下面签着七位长老的名字", "无光入册之疑"},
@@ -179,6 +184,11 @@ inline constexpr std::array<StoryBelied, 9> STORY_BELIED = {{
     {"旁支子弟要用，得族老签字", "族中砥柱"},
     {"按规矩旁支用不得", "族中砥柱"},
     {"分支的族老们看了一圈，目光落在你身上", "族中砥柱"},
+    // The camp's amnesty, for an exile written into the commoners' register.
+    {"准许归籍", "清白"},
+    {"准其归籍", "清白"},
+    {"许归原籍", "清白"},
+    {"年老体弱的犯人都能放出营去", "清白"},
 }};
 
 // Words that tell the character's death within the year or two: a card that

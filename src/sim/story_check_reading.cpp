@@ -262,6 +262,13 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
   if (EndingJudge::left_the_clan(state.character()))
     for (const auto& [with, without] : EndingJudge::CLANLESS)
       if (text::contains(text, with)) _add(Kind::gone_acting, id, "结局，出族之后：" + _sentence_with(text, with));
+  // The martial hero's blade and roaming, told of a life that cultivated.
+  if (state.get_realm_index() >= 1) {
+    const auto told = std::find_if(EndingJudge::CULTIVATED_HERO.begin(), EndingJudge::CULTIVATED_HERO.end(),
+                                   [&](const auto& pair) { return text::contains(text, pair.first); });
+    if (told != EndingJudge::CULTIVATED_HERO.end())
+      _add(Kind::never_had, id, "结局，入道之后：" + _sentence_with(text, told->first));
+  }
   if (state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
   if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
     _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));

@@ -162,6 +162,25 @@ TEST(OriginLegacy, TheClanMournsOnlyALifeThatIsStillItsOwn) {
   }
 }
 
+TEST(OriginLegacy, TheMartialHerosBladeIsAMortalsOnly) {
+  struct Case {
+    const char* what;
+    std::int64_t realm;
+    bool blade_told;
+  };
+  const Case cases[] = {{"a mortal", 0, true}, {"a golden core", 3, false}, {"a qi cultivator", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json character = person("hanmen", Json::array(), c.realm, 20);
+    const Json hero = LateGameDefinitions::build_trigger_ending(character, JIANGHU_HERO_TYPE);
+    ASSERT_TRUE(text::contains(json::get_string(hero, "text"), "把刀挂在墙上"));
+    const std::string told = json::get_string(true_to_the_life(character, hero), "text");
+    EXPECT_EQ(text::contains(told, "把刀挂在墙上"), c.blade_told) << told;
+    EXPECT_EQ(text::contains(told, "行走江湖数十年"), c.blade_told) << told;
+    EXPECT_TRUE(text::contains(told, "的故事却还在传")) << told;
+  }
+}
+
 TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {
   const Json r = origin_legacy_ending(person("daoist_disciple", Json::array({"旧经异文", "旧经照夜", "妖物记恨"})), "mortal");
   EXPECT_TRUE(text::ends_with(json::get_string(r, "text"), std::string("\n") + DAOIST_DEBT_SENTENCE));

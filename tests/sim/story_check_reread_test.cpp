@@ -1,0 +1,105 @@
+// The story check against what a further close reading of whole lives of the
+// poor scholar, the farm, the clan branch and the camp counted: the camp's
+// child told as marched in, a candidate of the county exams told as barely
+// lettered, a new realm's news, first cave and soul told decades on, an old
+// man's widowing at forty-five, the camp's amnesty for one in the
+// commoners' register, and the martial hero's blade in the ending
+// of a life that cultivated.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/log.h"
+#include "services/services.h"
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Card {
+    const char* text;
+    std::int64_t age;
+    std::vector<const char*> tags_after;  // what the answer records
+    const char* ending = nullptr;         // the farewell's ending text
+  };
+  struct Case {
+    const char* what;
+    const char* origin;
+    int realm;
+    std::int64_t reached;  // the age the realm came at
+    std::vector<Card> cards;
+    K kind;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"fetters worn on a march the camp child never made", "exile_people", 0, 1,
+       {{"你一眼认出其中一副：那是当年你被押来时戴的。", 60, {}}}, K::orphan_kin, 1},
+      {"graves of those marched in with the camp child", "exile_people", 0, 1,
+       {{"营外那片坟地，埋着当年和你一起被押来的人。", 55, {}}}, K::orphan_kin, 1},
+      {"a farm child's lost calf", "rural", 0, 1, {{"很多年前你家丢的那头小牛，是他偷去卖了的。", 72, {}}},
+       K::orphan_kin, 0},
+      {"the camp's lost calf", "exile_people", 0, 1, {{"很多年前你家丢的那头小牛，是他偷去卖了的。", 72, {}}},
+       K::orphan_kin, 1},
+      {"a candidate who gave up the exams, then barely lettered", "hanmen", 0, 1,
+       {{"放榜那日，你又没有名字。", 26, {"科场已罢"}},
+        {"你这辈子认得的字，也就够写个名字、算个账。", 51, {}}},
+       K::literacy, 1},
+      {"a candidate the exams made lettered", "hanmen", 0, 1,
+       {{"放榜那日，你又没有名字。", 26, {"科场已罢", "识文断字"}}}, K::literacy, 0},
+      {"the core's news spreading fifty-eight years on", "hanmen", 3, 180,
+       {{"你结丹的消息传开，几家世家派人来贺。", 238, {}}}, K::breakthrough_far, 1},
+      {"the core's news spreading two years on", "hanmen", 3, 180,
+       {{"你结丹的消息传开，几家世家派人来贺。", 182, {}}}, K::breakthrough_far, 0},
+      {"the foundation's news reaching the clan seventy-nine years on", "clan_branch", 2, 84,
+       {{"你筑基的消息传回家族，主家的族老请你们这一支进祠堂议事。", 163, {}}}, K::breakthrough_far, 1},
+      {"the first cave chosen ninety-seven years on", "clan_branch", 2, 84,
+       {{"筑基后的洞府要选地方。", 181, {}}}, K::breakthrough_far, 1},
+      {"the amnesty for an exile in the commoners' register", "exile_people", 0, 1,
+       {{"你的名字进了良民册。", 22, {"清白"}}, {"流放地的墙上贴出了黄纸告示：流徙三代以上者，准许归籍。", 50, {}}},
+       K::never_had, 1},
+      {"the amnesty for an exile of the camp", "exile_people", 0, 1,
+       {{"流放地的墙上贴出了黄纸告示：流徙三代以上者，准许归籍。", 50, {}}}, K::never_had, 0},
+      {"a wife gone first at forty-five", "exile_people", 0, 1, {{"老伴走在了你前头。", 45, {}}}, K::child_scene, 1},
+      {"a wife gone first at sixty", "exile_people", 0, 1, {{"老伴走在了你前头。", 60, {}}}, K::child_scene, 0},
+      {"the soul told as just won a hundred and fifty years on", "clan_branch", 4, 300,
+       {{"你在魔门里熬了这么多年，终于修成了元婴。", 449, {}}}, K::breakthrough_far, 1},
+      {"the blade hung up by a golden core", "hanmen", 3, 180,
+       {{"灯熄了。", 342, {}, "李月华行走江湖数十年。李月华老了，把刀挂在墙上，李月华的故事却还在传。"}},
+       K::never_had, 1},
+      {"the blade hung up by a mortal", "hanmen", 0, 1,
+       {{"灯熄了。", 70, {}, "李月华行走江湖数十年。李月华老了，把刀挂在墙上，李月华的故事却还在传。"}},
+       K::never_had, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = c.origin;
+    state.set_realm(c.realm);
+    state.set_age(c.reached);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const Card& card : c.cards) {
+      state.set_age(card.age);
+      state.set_stat("lifespan", 2);
+      check.shown(state);
+      for (const char* t : card.tags_after) state.add_tag(t);
+      Json outcome = Json::object();
+      if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
+      check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", "卡"}, {"text", card.text}}, card.age,
+                    0, outcome, state);
+    }
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
