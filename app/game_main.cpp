@@ -26,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(XianluPlugin)
 int main(int argc, char** argv) {
   // A crash leaves its line in the session's log.
   xianlu::log_fatal_signals();
+  xianlu::app::open_content_image(argv[0]);
   std::vector<char*> args;
   bool tty = false;
   bool help = false;

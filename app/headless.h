@@ -15,6 +15,10 @@ struct HeadlessOptions {
 
 int run_headless(int argc, char** argv, HeadlessOptions options);
 
+// Reads the content from the image the build wrote beside the program, where
+// it is still true to the files (content_image.h); the text is parsed otherwise.
+void open_content_image(const char* argv0);
+
 // Ends the process once a program's work is done and its files are written:
 // the streams are flushed and the heap is left to the system instead of
 // freed piece by piece (a sixth of a terminal life's work). Under the
