@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <sys/mman.h>
 
 #include "character/character_generator.h"
 #include "character/setup_dice.h"
@@ -699,6 +700,20 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     print_sheet(state);
   print_history(state);
   return 0;
+}
+
+void reserve_heap() {
+  constexpr std::size_t room = std::size_t{32} << 20;
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  // The allocator keeps the freed block's pages and cuts small blocks from them,
+  // inside the advised range.
+  void* block = std::malloc(room);
+  if (!block) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t from = (at + huge - 1) & ~(huge - 1);
+  const std::uintptr_t to = (at + room) & ~(huge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  std::free(block);
 }
 
 void open_content_image(const char* argv0) {
