@@ -42,9 +42,25 @@ void put(std::string& out, T v) {
   out.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-void put_text(std::string& out, std::string_view s) {
-  put(out, static_cast<std::uint32_t>(s.size()));
+// A kind byte and the value's bytes as they lie in memory.
+template <class T>
+bool put_kind(std::string& out, Kind kind, T v) {
+  out += static_cast<char>(kind);
+  put(out, v);
+  return true;
+}
+
+// A length as four bytes; false for one that does not fit (no content file comes near).
+bool put_length(std::string& out, std::size_t n) {
+  if (n > UINT32_MAX) return false;
+  put(out, static_cast<std::uint32_t>(n));
+  return true;
+}
+
+bool put_text(std::string& out, std::string_view s) {
+  if (!put_length(out, s.size())) return false;
   out.append(s);
+  return true;
 }
 
 bool encode(const Json& v, std::string& out) {
@@ -52,35 +68,23 @@ bool encode(const Json& v, std::string& out) {
   switch (v.type()) {
     case V::null: out += static_cast<char>(NUL); return true;
     case V::boolean: out += static_cast<char>(v.get_ref<const Json::boolean_t&>() ? TRUE : FALSE); return true;
-    case V::number_integer:
-      out += static_cast<char>(INT);
-      put(out, v.get_ref<const Json::number_integer_t&>());
-      return true;
-    case V::number_unsigned:
-      out += static_cast<char>(UINT);
-      put(out, v.get_ref<const Json::number_unsigned_t&>());
-      return true;
-    case V::number_float:
-      out += static_cast<char>(REAL);
-      put(out, v.get_ref<const Json::number_float_t&>());
-      return true;
+    case V::number_integer: return put_kind(out, INT, v.get_ref<const Json::number_integer_t&>());
+    case V::number_unsigned: return put_kind(out, UINT, v.get_ref<const Json::number_unsigned_t&>());
+    case V::number_float: return put_kind(out, REAL, v.get_ref<const Json::number_float_t&>());
     case V::string:
       out += static_cast<char>(TEXT);
-      put_text(out, v.get_ref<const std::string&>());
-      return true;
+      return put_text(out, v.get_ref<const std::string&>());
     case V::array:
       out += static_cast<char>(LIST);
-      put(out, static_cast<std::uint32_t>(v.size()));
+      if (!put_length(out, v.size())) return false;
       for (const Json& e : v.get_ref<const Json::array_t&>())
         if (!encode(e, out)) return false;
       return true;
     case V::object:
       out += static_cast<char>(RECORD);
-      put(out, static_cast<std::uint32_t>(v.size()));
-      for (const auto& [key, e] : v.get_ref<const Json::object_t&>()) {
-        put_text(out, key);
-        if (!encode(e, out)) return false;
-      }
+      if (!put_length(out, v.size())) return false;
+      for (const auto& [key, e] : v.get_ref<const Json::object_t&>())
+        if (!put_text(out, key) || !encode(e, out)) return false;
       return true;
     default:
       return false;  // no content file holds bytes or a discarded value
@@ -253,7 +257,7 @@ bool write(const fs::path& root, const std::vector<std::string>& rels, const fs:
   for (const Part& part : parts) index_size += sizeof(std::uint32_t) + part.rel.size() + 4 * sizeof(std::uint64_t);
   std::uint64_t offset = index_size;
   for (const Part& part : parts) {
-    put_text(index, part.rel);
+    put_text(index, part.rel);  // a path's length always fits
     put(index, static_cast<std::uint64_t>(part.st.st_size));
     put(index, mtime_ns(part.st));
     put(index, offset);
