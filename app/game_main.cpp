@@ -24,8 +24,10 @@ Q_IMPORT_QML_PLUGIN(XianluPlugin)
 #endif
 
 int main(int argc, char** argv) {
+  xianlu::app::reserve_heap();
   // A crash leaves its line in the session's log.
   xianlu::log_fatal_signals();
+  xianlu::app::open_content_image(argv[0]);
   std::vector<char*> args;
   bool tty = false;
   bool help = false;

@@ -17,9 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mman.h>
+
 #include "character/character_generator.h"
 #include "character/setup_dice.h"
 #include "core/content.h"
+#include "core/content_image.h"
 #include "core/content_read_ahead.h"
 #include "core/files.h"
 #include "core/format.h"
@@ -489,7 +493,11 @@ void read_ahead_first_card_content(const std::filesystem::path& content_root) {
   std::vector<std::string> files = EventPool::realm_files();
   files.push_back(EventPool::TALENT_EVENTS_PATH);
   files.insert(files.end(), ThemeTreeRuntime::TREE_FILES.begin(), ThemeTreeRuntime::TREE_FILES.end());
-  const unsigned cores = std::thread::hardware_concurrency();
+  // The cores this process may run on, not the machine's: a thread more than
+  // those only takes turns with the one that shows the card.
+  cpu_set_t allowed;
+  const unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                                                                              : std::thread::hardware_concurrency();
   read_ahead(files, cores > 1 ? std::min(cores - 1, 5u) : 0u);
 }
 
@@ -692,6 +700,27 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     print_sheet(state);
   print_history(state);
   return 0;
+}
+
+void reserve_heap() {
+  constexpr std::size_t room = std::size_t{32} << 20;
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  // The allocator keeps the freed block's pages and cuts small blocks from them,
+  // inside the advised range.
+  void* block = std::malloc(room);
+  if (!block) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t from = (at + huge - 1) & ~(huge - 1);
+  const std::uintptr_t to = (at + room) & ~(huge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  std::free(block);
+}
+
+void open_content_image(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+  if (!ec) content_image::open(exe.parent_path() / content_image::FILE_NAME);
 }
 
 void end_process(int code) {

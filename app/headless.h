@@ -15,6 +15,17 @@ struct HeadlessOptions {
 
 int run_headless(int argc, char** argv, HeadlessOptions options);
 
+// Reads the content from the image the build wrote beside the program, where
+// it is still true to the files (content_image.h); the text is parsed otherwise.
+void open_content_image(const char* argv0);
+
+// Sets room aside in the heap, on pages of 2 MiB where the system grants them,
+// for what a start builds (the content's values above all): touching a small
+// page at a time cost a start a third of its time in page faults. Call it
+// first; with an allocator that hands a large block back to the system at
+// once it does nothing.
+void reserve_heap();
+
 // Ends the process once a program's work is done and its files are written:
 // the streams are flushed and the heap is left to the system instead of
 // freed piece by piece (a sixth of a terminal life's work). Under the

@@ -4,5 +4,6 @@
 #include "headless.h"
 
 int main(int argc, char** argv) {
+  xianlu::app::open_content_image(argv[0]);
   xianlu::app::end_process(xianlu::app::run_headless(argc, argv, {.new_life_by_default = false, .print_json = true, .private_saves = true}));
 }

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/content_image.h"
 #include "core/content_read_ahead.h"
 #include "core/json_text_parse.h"
 
@@ -84,6 +85,18 @@ std::optional<JsonRead> read_json_regular_file(const fs::path& path) {
   return out;
 }
 
+// A content file's value from the image while the file is the one it was
+// made from; parsed from its text otherwise.
+JsonRead read_content_file(const fs::path& path) {
+  if (std::optional<Json> held = content_image::read(ContentDir::root(), path)) {
+    JsonRead out;
+    out.status = ReadStatus::ok;
+    out.value = std::move(*held);
+    return out;
+  }
+  return read_json_file(path);
+}
+
 // Content files being read ahead: each slot is taken once, by the first read
 // of its path. Never freed, since a thread may still be reading at exit.
 struct ReadAhead {
@@ -115,7 +128,7 @@ void read_ahead_worker(ReadAhead& s) {
       slot = &s.slots[s.next++];
       slot->state = ReadAhead::State::reading;
     }
-    JsonRead read = read_json_file(slot->path);
+    JsonRead read = read_content_file(slot->path);
     {
       std::lock_guard lock(s.mutex);
       slot->read = std::move(read);
@@ -136,7 +149,7 @@ std::optional<JsonRead> take_read_ahead(const fs::path& path) {
       // No thread has begun it: read here rather than wait for one.
       slot.state = ReadAhead::State::taken;
       lock.unlock();
-      return read_json_file(path);
+      return read_content_file(path);
     }
     s.ready.wait(lock, [&] { return slot.state == ReadAhead::State::ready; });
     slot.state = ReadAhead::State::taken;
@@ -292,7 +305,7 @@ TextRead ContentDir::read_text(std::string_view rel) { return read_text_file(res
 JsonRead ContentDir::read_json(std::string_view rel) {
   fs::path path = resolve(rel);
   if (std::optional<JsonRead> ahead = take_read_ahead(path)) return std::move(*ahead);
-  return read_json_file(path);
+  return read_content_file(path);
 }
 
 void read_ahead(const std::vector<std::string>& rels, unsigned threads) {

@@ -11,35 +11,13 @@
 #include <string>
 
 #include "core/content.h"
+#include "support/json_same.h"
 #include "support/test_env.h"
 
 namespace xianlu {
 namespace {
 
-// Equal values of the same kinds, members in the same order (the library's ==
-// takes 1 and 1.0 for one number and ignores nothing else that matters here).
-void expect_same(const Json& a, const Json& b, const std::string& where) {
-  ASSERT_EQ(a.type(), b.type()) << where;
-  if (a.is_object()) {
-    ASSERT_EQ(a.size(), b.size()) << where;
-    auto x = a.items().begin();
-    auto y = b.items().begin();
-    for (; x != a.items().end(); ++x, ++y) {
-      ASSERT_EQ(x.key(), y.key()) << where;
-      expect_same(x.value(), y.value(), where + "." + x.key());
-    }
-  } else if (a.is_array()) {
-    ASSERT_EQ(a.size(), b.size()) << where;
-    for (std::size_t i = 0; i < a.size(); ++i) expect_same(a[i], b[i], where + "[" + std::to_string(i) + "]");
-  } else if (a.is_number_float()) {
-    // Bit for bit: -0.0 and 0.0 differ.
-    const double x = a.get<double>();
-    const double y = b.get<double>();
-    ASSERT_EQ(std::memcmp(&x, &y, sizeof x), 0) << where << " " << x << " " << y;
-  } else {
-    ASSERT_EQ(a, b) << where;
-  }
-}
+using test::expect_same;
 
 // What the library makes of a text: its value, or that it refuses it.
 bool library_reads(const std::string& text, Json& out) {
