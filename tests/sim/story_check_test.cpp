@@ -467,6 +467,13 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
        K::realm_word, 1},
       {"a core of one's own in the golden core", 3, 100, 120, {}, 200, "你的金丹上一半是金纹，一半是木纹。",
        K::realm_word, 0},
+      // What a fourth close reading counted: a mortal's divine sense, a core's three years eleven years on.
+      {"divine sense before the foundation", 0, 0, 66, {}, 10, "你以神识代替蓍草运转《星罗算经》。", K::realm_word, 1},
+      {"divine sense in the foundation", 2, 60, 66, {}, 100, "你以神识代替蓍草运转《星罗算经》。", K::realm_word, 0},
+      {"a core three years old eleven years on", 3, 149, 160, {}, 200, "你结丹已有三年，师尊却咳得厉害。",
+       K::elapsed_claim, 1},
+      {"a core three years old three years on", 3, 149, 152, {}, 200, "你结丹已有三年，师尊却咳得厉害。",
+       K::elapsed_claim, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -660,6 +667,11 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        "外门执事私下找你：内门空出一个名额，按资历本该是你的。", K::never_had, 1},
       {"the inner court offered to an outer disciple", "hanmen", {"外门弟子"}, 154, 5,
        "外门执事私下找你：内门空出一个名额，按资历本该是你的。", K::never_had, 0},
+      // What a fourth close reading counted: a neighbour's child raised beside an abbey child.
+      {"a neighbour's child beside an abbey child", "daoist_disciple", {}, 25, 3,
+       "隔壁人家的孩子和你一起长大，一起偷过地主家的枣。", K::orphan_kin, 1},
+      {"a neighbour's child beside a farm child", "rural", {}, 25, 3, "隔壁人家的孩子和你一起长大，一起偷过地主家的枣。",
+       K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -698,6 +710,30 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
     amnesty.observe(Json{{"id", id}, {"title", "赦"}, {"text", "营里传来消息。"}}, 60, 0, Json::object(), state);
   }
   EXPECT_EQ(amnesty.count(K::repeated_scene), 1);
+  // The herb-hut child's town plagues: the fate chain's remedy and then the sealed city are one scene twice.
+  state.start_new_game();
+  state.get_character_ref()["origin_id"] = "medicine_child";
+  StoryCheck plague;
+  plague.begin_life(1, state);
+  for (const char* id :
+       {"event:v19.fate_chain.medicine_child.mid.a1.plague_recipe", "event:v19.mortal.regular.mid_sealed_city"}) {
+    plague.shown(state);
+    plague.observe(Json{{"id", id}, {"title", "疫"}, {"text", "城里病倒了一片。"}}, 30, 0, Json::object(), state);
+  }
+  EXPECT_EQ(plague.count(K::repeated_scene), 1);
+  // A repeatable card met again word for word is the scene twice; in another telling it is not.
+  for (const bool same : {true, false}) {
+    SCOPED_TRACE(same ? "the same telling" : "another telling");
+    state.start_new_game();
+    StoryCheck toxin;
+    toxin.begin_life(1, state);
+    for (const char* text : {"丹毒终于沉进了经脉。", same ? "丹毒终于沉进了经脉。" : "丹毒跟着你结了丹。"}) {
+      toxin.shown(state);
+      toxin.observe(Json{{"id", "event:v19.fd.medicine.herb.toxin01"}, {"title", "丹毒入脉"}, {"text", text}}, 160, 0,
+                    Json::object(), state);
+    }
+    EXPECT_EQ(toxin.count(K::repeated_scene), same ? 1 : 0);
+  }
   // The sweetheart's letter whose answer lets the vow go: the vow was held when the letter came.
   state.start_new_game();
   StoryCheck letter;
