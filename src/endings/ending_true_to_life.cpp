@@ -111,6 +111,12 @@ const std::array<std::pair<std::string_view, std::string_view>, 19> CLANLESS = {
     {"族谱上记了生卒年月，祠堂里添了一块小小的牌位，香火不断。", "坟前立了一块小小的石碑，逢年过节总有人来上一炷香。"},
 }};
 
+bool left_the_abbey(const Json& character) {
+  return json::get_string(character, "origin_id") == "daoist_disciple" &&
+         (!json::get_string(character, "sect_name_display").empty() ||
+          LateGameDefinitions::_has_any_tag(character, {SECT_MEMBER_TAGS.begin(), SECT_MEMBER_TAGS.end()}));
+}
+
 bool left_the_clan(const Json& character) {
   return json::get_string(character, "origin_id") == "clan_branch" &&
          LateGameDefinitions::_has_any_tag(character, {CLAN_LEFT_TAGS.begin(), CLAN_LEFT_TAGS.end()});

@@ -4,7 +4,8 @@
 // a clan acting as kin after the life left it or it is gone, a home, heirs or
 // a thing the life never had, scenes of a child or the old at the wrong age,
 // two scenes of one kind, the village as home after leaving it for good, and
-// an ending that has the clan mourn a life that left it.
+// an ending that has the clan mourn a life that left it, or the abbey's lamp
+// stand by one that went on to a sect.
 
 #include <algorithm>
 #include <string_view>
@@ -273,6 +274,9 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
   if (EndingJudge::left_the_clan(state.character()))
     for (const auto& [with, without] : EndingJudge::CLANLESS)
       if (text::contains(text, with)) _add(Kind::gone_acting, id, "结局，出族之后：" + _sentence_with(text, with));
+  if (EndingJudge::left_the_abbey(state.character()))
+    if (const std::string_view w = said_one(text, EndingJudge::ABBEY_DEATHBED_WORDS); !w.empty())
+      _add(Kind::gone_acting, id, "结局，入宗之后：" + _sentence_with(text, w));
   if (state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
   if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
     _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));

@@ -816,6 +816,11 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
        K::gone_acting,
        1},
       {"the clan mourns its own", "clan_branch", {}, {{"event:v19.mortal.regular.b", "灯火熄了。", 190, "薛鹤年在家族分给的洞府里坐化，享年一百九十岁。"}},
+       K::gone_acting, 0},      {"the abbey's lamp by one who went to a sect", "daoist_disciple", {"外门弟子"},
+       {{"event:v19.mortal.regular.b", "灯火熄了。", 142, "贺白芷听了一辈子晨钟，到一百四十二岁仍停在炼气。长明灯旁的蒲团还温着，磬声响过三遍，人已坐着去了。"}},
+       K::gone_acting, 1},
+      {"the abbey's lamp by one who stayed", "daoist_disciple", {},
+       {{"event:v19.mortal.regular.b", "灯火熄了。", 142, "贺白芷听了一辈子晨钟，到一百四十二岁仍停在炼气。长明灯旁的蒲团还温着，磬声响过三遍，人已坐着去了。"}},
        K::gone_acting, 0},
   };
   for (const Case& c : cases) {
