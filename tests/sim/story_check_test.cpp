@@ -710,17 +710,24 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
     amnesty.observe(Json{{"id", id}, {"title", "赦"}, {"text", "营里传来消息。"}}, 60, 0, Json::object(), state);
   }
   EXPECT_EQ(amnesty.count(K::repeated_scene), 1);
-  // The herb-hut child's town plagues: the fate chain's remedy and then the sealed city are one scene twice.
-  state.start_new_game();
-  state.get_character_ref()["origin_id"] = "medicine_child";
-  StoryCheck plague;
-  plague.begin_life(1, state);
-  for (const char* id :
-       {"event:v19.fate_chain.medicine_child.mid.a1.plague_recipe", "event:v19.mortal.regular.mid_sealed_city"}) {
-    plague.shown(state);
-    plague.observe(Json{{"id", id}, {"title", "疫"}, {"text", "城里病倒了一片。"}}, 30, 0, Json::object(), state);
+  // One scene twice by two cards: the herb-hut child's town plagues (the fate chain's remedy, then the
+  // sealed city), the old ferryman who can row no more (the ferry stopped, then the pole handed over).
+  const std::pair<const char*, const char*> twice[] = {
+      {"event:v19.fate_chain.medicine_child.mid.a1.plague_recipe", "event:v19.mortal.regular.mid_sealed_city"},
+      {"event:v19.mortal.regular.old_ferry_rope", "event:v19.mortal.regular.old_ferry_pole"},
+  };
+  for (const auto& [first, second] : twice) {
+    SCOPED_TRACE(second);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = "medicine_child";
+    StoryCheck scene;
+    scene.begin_life(1, state);
+    for (const char* id : {first, second}) {
+      scene.shown(state);
+      scene.observe(Json{{"id", id}, {"title", "卡"}, {"text", "这一年出了件事。"}}, 60, 0, Json::object(), state);
+    }
+    EXPECT_EQ(scene.count(K::repeated_scene), 1);
   }
-  EXPECT_EQ(plague.count(K::repeated_scene), 1);
   // A repeatable card met again word for word is the scene twice; in another telling it is not.
   for (const bool same : {true, false}) {
     SCOPED_TRACE(same ? "the same telling" : "another telling");
