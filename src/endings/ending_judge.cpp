@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "data/rarity_table.h"
+#include "endings/ending_true_to_life.h"
 #include "endings/late_game_definitions.h"
 #include "numeric/numeric_model.h"
 
@@ -262,6 +263,12 @@ Json _with_dao_partner_note(const Json& character, Json ending) {
   return ending;
 }
 
+// The slot of the origin's wordings; an abbey child that went on to a sect dies as one of the sect.
+std::size_t text_slot(const Json& character) {
+  if (left_the_abbey(character)) return ETV::origin_slot("sect_heaven_chosen");
+  return ETV::origin_slot(json::get_string(character, "origin_id"));
+}
+
 std::string _origin_text(const Json& character, std::string_view clan_text, std::string_view hanmen_text,
                          std::string_view exile_text, std::string_view rural_text, std::string_view medicine_text,
                          std::string_view daoist_text, std::string_view royal_text, std::string_view sect_text) {
@@ -269,13 +276,13 @@ std::string _origin_text(const Json& character, std::string_view clan_text, std:
   if (origin == "hanmen") return std::string(hanmen_text);
   const std::array<std::string_view, 8> slots = {clan_text,     hanmen_text, exile_text, rural_text,
                                                  medicine_text, daoist_text, royal_text, sect_text};
-  const std::size_t slot = ETV::origin_slot(origin);
+  const std::size_t slot = text_slot(character);
   return std::string(slots[slot].empty() ? clan_text : slots[slot]);
 }
 
 std::string _origin_text_arr(const Json& character, const std::vector<std::string>& texts) {
   if (texts.empty()) return "";
-  const std::size_t slot = ETV::origin_slot(json::get_string(character, "origin_id"));
+  const std::size_t slot = text_slot(character);
   return slot < texts.size() ? texts[slot] : texts.back();
 }
 

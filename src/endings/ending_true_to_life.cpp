@@ -115,6 +115,11 @@ const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HE
     {"行走江湖数十年。", "修了一辈子的道，路上的不平事也管了一辈子。"},
     {"老了，把刀挂在墙上，", "坐化之前，把剑挂在了洞府的石壁上，"},
 }};
+bool left_the_abbey(const Json& character) {
+  return json::get_string(character, "origin_id") == "daoist_disciple" &&
+         (!json::get_string(character, "sect_name_display").empty() ||
+          LateGameDefinitions::_has_any_tag(character, {SECT_MEMBER_TAGS.begin(), SECT_MEMBER_TAGS.end()}));
+}
 
 bool left_the_clan(const Json& character) {
   return json::get_string(character, "origin_id") == "clan_branch" &&

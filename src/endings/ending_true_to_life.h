@@ -2,7 +2,8 @@
 // The ending's words held to what the life had: the poor scholar's half book
 // stands in the hanmen endings only for a life that found it and kept it, the
 // royal heir's seal only for one that still has it, and the clan's hall and
-// register mourn only a clan branch that is still of it.
+// register mourn only a clan branch that is still of it. An abbey child that
+// went on to a sect dies in the sect: its endings take the sect's wordings.
 
 #include <array>
 #include <string_view>
@@ -32,10 +33,18 @@ extern const std::array<std::pair<std::string_view, std::string_view>, 19> CLANL
 // blade hung up in old age), and the same moments of a life that cultivated.
 inline constexpr std::string_view JIANGHU_HERO_TYPE = "hanmen_jianghu_hero";
 extern const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO;
+// Tags a member of a sect holds, whichever its rank.
+inline constexpr std::array<std::string_view, 6> SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
+                                                                    "宗门弟子", "宗门执事", "魔门弟子"};
+// Words of the abbey's own deathbed: its lamp, its hall, the cave behind it.
+inline constexpr std::array<std::string_view, 5> ABBEY_DEATHBED_WORDS = {"长明灯", "在观中", "在观里", "观后洞府",
+                                                                        "观后山洞"};
 
 bool holds_half_book(const Json& character);
 bool holds_royal_seal(const Json& character);
 bool left_the_clan(const Json& character);
+// An abbey child that went on to a sect.
+bool left_the_abbey(const Json& character);
 // The ending with its text told without the book, where a hanmen life has
 // none, without the seal, where a royal life has sunk, given or buried it,
 // without the clan, where a clan life left it, and the martial hero's blade

@@ -96,7 +96,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 10> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 12> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     {"drought", "旱年之事", {"旱年", "", "", ""}},
@@ -114,6 +114,10 @@ inline constexpr std::array<StoryScene, 10> STORY_SCENES = {{
     {"old_house", "老屋之事", {"老屋易主", "老屋", "", ""}},
     // The camp's amnesty, told by the edict or by the rumour of one: a life hears of it once.
     {"amnesty", "赦令之事", {"赦令", "大赦", "", ""}},
+    // A plague in the town the herb-hut child cures in (the fate chain's remedy leaves the tag, dealt in its order).
+    {"town_plague", "时疫之事", {"封城", "城里的病", "时疫残方", ""}},
+    // The old ferryman who can row no more (the ferry pole handed over stands behind the tag too).
+    {"old_ferry", "渡口之事", {"停渡", "", "", ""}},
 }};
 
 }  // namespace xianlu

@@ -52,6 +52,9 @@ inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "
 // the flight never gave.
 inline constexpr std::array<std::string_view, 7> STORY_ORPHAN_HOME_WORDS = {
     "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼", "一起放过牛", "地里的稻子沉甸甸"};
+// A neighbour's child grown up beside the character, which the abbey child and the heir in flight never had.
+inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"daoist_disciple", "royal_orphan"};
+inline constexpr std::array<std::string_view, 1> STORY_SHELTERED_HOME_WORDS = {"地主家的枣"};
 // The free village of the clans and farms, which a penal camp child never had.
 inline constexpr std::array<std::string_view, 28> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
@@ -141,10 +144,9 @@ struct StoryReadScene {
   std::array<std::string_view, 2> titles;
   std::array<std::string_view, 2> words;
 };
-inline constexpr std::array<StoryReadScene, 3> STORY_READ_SCENES = {{
+inline constexpr std::array<StoryReadScene, 2> STORY_READ_SCENES = {{
     {"flood", {"山洪", ""}, {}},
     {"night_caller", {"问路的货郎", "托付"}, {}},
-    {"city_plague", {}, {"城里闹起时疫", "城里闹瘟疫"}},
 }};
 
 }  // namespace xianlu

@@ -65,10 +65,12 @@ inline constexpr std::array<StoryFirstStep, 3> STORY_FIRST_STEPS = {{
     {"只收金丹以下", 2},
 }};
 
-// Words of a core or a soul of the character's own, with the realm that first has one.
-inline constexpr std::array<StoryFirstStep, 2> STORY_REALM_FLOORS = {{
+// Words of a core or a soul of the character's own, or of its divine sense,
+// with the realm that first has one.
+inline constexpr std::array<StoryFirstStep, 3> STORY_REALM_FLOORS = {{
     {"你的金丹", 3},
     {"你的元婴", 4},
+    {"你以神识", 2},
 }};
 
 // Words that give the character a rank in a sect, with the tags any one of

@@ -190,6 +190,7 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _seed = seed;
   _origin = state.get_origin_id();
   _seen.clear();
+  _tellings.clear();
   _causes_met.clear();
   _met_before_cause.clear();
   _pending.clear();
@@ -403,6 +404,10 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   // The card as the player reads it: the presented text, else its own.
   std::string shown_text = json::get_string(card, "description_template");
   if (shown_text.empty()) shown_text = json::get_string(card, "text");
+  // A repeatable card comes back in another telling: the same one word for word is the scene twice.
+  if (definition && json::get_bool(*definition, "repeatable") && !shown_text.empty() &&
+      !_tellings.insert(id + "\n" + shown_text).second)
+    _add(Kind::repeated_scene, id, tfmt("（%d 岁，同一讲法）%s", age, json::get_string(card, "title")));
   _check_words(id, shown_text, age, state);
   _check_words(id, json::get_string(outcome, "result_text"), age, state);
 

@@ -4,7 +4,8 @@
 // a clan acting as kin after the life left it or it is gone, a home, heirs or
 // a thing the life never had, scenes of a child or the old at the wrong age,
 // two scenes of one kind, the village as home after leaving it for good, and
-// an ending that has the clan mourn a life that left it.
+// an ending that has the clan mourn a life that left it, or the abbey's lamp
+// stand by one that went on to a sect.
 
 #include <algorithm>
 #include <string_view>
@@ -123,19 +124,27 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
       // The character's own years: the count opens its clause or follows "你" ("一位结丹三百年的长老" is another's).
       if (at > 0 && t[at - 1] != U'你' && std::u32string_view(U"。！？\n，；：“").find(t[at - 1]) == std::u32string_view::npos)
         continue;
-      std::size_t end = at + name.size();
+      // "结丹已有三年": the count may stand after "已有", and then says the years exactly.
+      std::size_t count_at = at + name.size();
+      for (std::u32string_view gap : {U"已经有", U"已有", U"已经", U"已"})
+        if (std::u32string_view(t).substr(count_at).starts_with(gap)) {
+          count_at += gap.size();
+          break;
+        }
+      std::size_t end = count_at;
       while (end < t.size() && story_time::is_numeral(t[end])) ++end;
-      if (end == at + name.size()) continue;
+      if (end == count_at) continue;
+      const bool exact = count_at > at + name.size();
       std::size_t unit_at = end;
-      if (unit_at < t.size() && (t[unit_at] == U'余' || t[unit_at] == U'多')) ++unit_at;
+      const bool floor = unit_at < t.size() && (t[unit_at] == U'余' || t[unit_at] == U'多');
+      if (floor) ++unit_at;
       if (unit_at >= t.size() || (t[unit_at] != U'载' && t[unit_at] != U'年')) continue;
       // "筑基三年后": a time to come, not one spent.
       if (unit_at + 1 < t.size() && std::u32string_view(U"后前之以").find(t[unit_at + 1]) != std::u32string_view::npos)
         continue;
-      const std::int64_t years =
-          story_time::numeral_value(std::u32string_view(t).substr(at + name.size(), end - at - name.size()));
+      const std::int64_t years = story_time::numeral_value(std::u32string_view(t).substr(count_at, end - count_at));
       const std::int64_t since = age - _realm_age;
-      if (years > since + STORY_SPAN_SLACK)
+      if (years > since + STORY_SPAN_SLACK || (exact && !floor && since > years + STORY_SPAN_SLACK))
         _add(Kind::elapsed_claim, id, tfmt("（入境 %d 年）%s", since, _sentence_at(t, at)));
     }
   }
@@ -160,6 +169,9 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (listed(STORY_ORPHAN_ORIGINS, origin))
     if (const std::string_view w = said_one(said, STORY_ORPHAN_HOME_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, _sentence_with(said, w));
+  if (listed(STORY_SHELTERED_ORIGINS, origin))
+    if (const std::string_view w = said_one(said, STORY_SHELTERED_HOME_WORDS); !w.empty())
+      _add(Kind::orphan_kin, id, "无邻家童年：" + _sentence_with(said, w));
   if (listed(STORY_CAMP_ORIGINS, origin))
     if (const std::string_view w = said_one(said, STORY_CAMP_HOME_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "流放营：" + _sentence_with(said, w));
@@ -269,6 +281,9 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::CULTIVATED_HERO.end())
       _add(Kind::never_had, id, "结局，入道之后：" + _sentence_with(text, told->first));
   }
+  if (EndingJudge::left_the_abbey(state.character()))
+    if (const std::string_view w = said_one(text, EndingJudge::ABBEY_DEATHBED_WORDS); !w.empty())
+      _add(Kind::gone_acting, id, "结局，入宗之后：" + _sentence_with(text, w));
   if (state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
   if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
     _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));

@@ -28,6 +28,9 @@ inline std::vector<std::string> unread_households_and_ages(const Json& event) {
   for (std::string_view origin : STORY_ORPHAN_ORIGINS)
     if (const std::string_view w = first_said(said, STORY_ORPHAN_HOME_WORDS); !w.empty() && open_to_origin(event, origin))
       faults.push_back(tfmt("%s 无此家：%s", std::string(origin), std::string(w)));
+  for (std::string_view origin : STORY_SHELTERED_ORIGINS)
+    if (const std::string_view w = first_said(said, STORY_SHELTERED_HOME_WORDS); !w.empty() && open_to_origin(event, origin))
+      faults.push_back(tfmt("%s 无邻家童年：%s", std::string(origin), std::string(w)));
   for (std::string_view origin : STORY_CAMP_ORIGINS)
     if (const std::string_view w = first_said(said, STORY_CAMP_HOME_WORDS); !w.empty() && open_to_origin(event, origin))
       faults.push_back(tfmt("%s 无此乡：%s", std::string(origin), std::string(w)));

@@ -56,6 +56,12 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
       {"a sect's fee out of any sect", card_saying("当年供你上山的那笔束脩，是父亲借的。"), true},
       {"a sect's fee behind the sect gate", with(card_saying("当年供你上山的那笔束脩，是父亲借的。"), {{"sect_only", true}}),
        false},
+      // A neighbour's child raised beside the character, which the abbey and the flight never gave.
+      {"a neighbour's childhood open to the abbey", card_saying("隔壁人家的孩子和你一起长大，一起偷过地主家的枣。"), true},
+      {"a neighbour's childhood closed to the abbey and the flight",
+       with(card_saying("隔壁人家的孩子和你一起长大，一起偷过地主家的枣。"),
+            {{"exclude_origins", Json::array({"exile_people", "daoist_disciple", "royal_orphan"})}}),
+       false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unread_households_and_ages(c.card).empty(), c.faulty) << c.what;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/hash.h"
 #include "core/lookup.h"
 #include "core/text.h"
@@ -178,6 +180,20 @@ TEST(OriginLegacy, TheMartialHerosBladeIsAMortalsOnly) {
     EXPECT_EQ(text::contains(told, "把刀挂在墙上"), c.blade_told) << told;
     EXPECT_EQ(text::contains(told, "行走江湖数十年"), c.blade_told) << told;
     EXPECT_TRUE(text::contains(told, "的故事却还在传")) << told;
+  }
+}
+
+TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSect) {
+  Catalogues on;
+  for (const char* type : {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end", "breakthrough_death",
+                           "heng_death"}) {
+    SCOPED_TRACE(type);
+    const std::string stayed =
+        json::get_string(build_ending(type, person("daoist_disciple", Json::array(), 2, 0, 142)), "text");
+    const std::string joined =
+        json::get_string(build_ending(type, person("daoist_disciple", Json::array({"外门弟子"}), 2, 0, 142)), "text");
+    EXPECT_TRUE(text::contains(stayed, "观") || text::contains(stayed, "长明灯")) << stayed;
+    for (std::string_view w : ABBEY_DEATHBED_WORDS) EXPECT_FALSE(text::contains(joined, w)) << joined;
   }
 }
 

@@ -467,6 +467,13 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
        K::realm_word, 1},
       {"a core of one's own in the golden core", 3, 100, 120, {}, 200, "你的金丹上一半是金纹，一半是木纹。",
        K::realm_word, 0},
+      // What a fourth close reading counted: a mortal's divine sense, a core's three years eleven years on.
+      {"divine sense before the foundation", 0, 0, 66, {}, 10, "你以神识代替蓍草运转《星罗算经》。", K::realm_word, 1},
+      {"divine sense in the foundation", 2, 60, 66, {}, 100, "你以神识代替蓍草运转《星罗算经》。", K::realm_word, 0},
+      {"a core three years old eleven years on", 3, 149, 160, {}, 200, "你结丹已有三年，师尊却咳得厉害。",
+       K::elapsed_claim, 1},
+      {"a core three years old three years on", 3, 149, 152, {}, 200, "你结丹已有三年，师尊却咳得厉害。",
+       K::elapsed_claim, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -660,6 +667,11 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        "外门执事私下找你：内门空出一个名额，按资历本该是你的。", K::never_had, 1},
       {"the inner court offered to an outer disciple", "hanmen", {"外门弟子"}, 154, 5,
        "外门执事私下找你：内门空出一个名额，按资历本该是你的。", K::never_had, 0},
+      // What a fourth close reading counted: a neighbour's child raised beside an abbey child.
+      {"a neighbour's child beside an abbey child", "daoist_disciple", {}, 25, 3,
+       "隔壁人家的孩子和你一起长大，一起偷过地主家的枣。", K::orphan_kin, 1},
+      {"a neighbour's child beside a farm child", "rural", {}, 25, 3, "隔壁人家的孩子和你一起长大，一起偷过地主家的枣。",
+       K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -698,6 +710,37 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
     amnesty.observe(Json{{"id", id}, {"title", "赦"}, {"text", "营里传来消息。"}}, 60, 0, Json::object(), state);
   }
   EXPECT_EQ(amnesty.count(K::repeated_scene), 1);
+  // One scene twice by two cards: the herb-hut child's town plagues (the fate chain's remedy, then the
+  // sealed city), the old ferryman who can row no more (the ferry stopped, then the pole handed over).
+  const std::pair<const char*, const char*> twice[] = {
+      {"event:v19.fate_chain.medicine_child.mid.a1.plague_recipe", "event:v19.mortal.regular.mid_sealed_city"},
+      {"event:v19.mortal.regular.old_ferry_rope", "event:v19.mortal.regular.old_ferry_pole"},
+  };
+  for (const auto& [first, second] : twice) {
+    SCOPED_TRACE(second);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = "medicine_child";
+    StoryCheck scene;
+    scene.begin_life(1, state);
+    for (const char* id : {first, second}) {
+      scene.shown(state);
+      scene.observe(Json{{"id", id}, {"title", "卡"}, {"text", "这一年出了件事。"}}, 60, 0, Json::object(), state);
+    }
+    EXPECT_EQ(scene.count(K::repeated_scene), 1);
+  }
+  // A repeatable card met again word for word is the scene twice; in another telling it is not.
+  for (const bool same : {true, false}) {
+    SCOPED_TRACE(same ? "the same telling" : "another telling");
+    state.start_new_game();
+    StoryCheck toxin;
+    toxin.begin_life(1, state);
+    for (const char* text : {"丹毒终于沉进了经脉。", same ? "丹毒终于沉进了经脉。" : "丹毒跟着你结了丹。"}) {
+      toxin.shown(state);
+      toxin.observe(Json{{"id", "event:v19.fd.medicine.herb.toxin01"}, {"title", "丹毒入脉"}, {"text", text}}, 160, 0,
+                    Json::object(), state);
+    }
+    EXPECT_EQ(toxin.count(K::repeated_scene), same ? 1 : 0);
+  }
   // The sweetheart's letter whose answer lets the vow go: the vow was held when the letter came.
   state.start_new_game();
   StoryCheck letter;
@@ -780,6 +823,11 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
        K::gone_acting,
        1},
       {"the clan mourns its own", "clan_branch", {}, {{"event:v19.mortal.regular.b", "灯火熄了。", 190, "薛鹤年在家族分给的洞府里坐化，享年一百九十岁。"}},
+       K::gone_acting, 0},      {"the abbey's lamp by one who went to a sect", "daoist_disciple", {"外门弟子"},
+       {{"event:v19.mortal.regular.b", "灯火熄了。", 142, "贺白芷听了一辈子晨钟，到一百四十二岁仍停在炼气。长明灯旁的蒲团还温着，磬声响过三遍，人已坐着去了。"}},
+       K::gone_acting, 1},
+      {"the abbey's lamp by one who stayed", "daoist_disciple", {},
+       {{"event:v19.mortal.regular.b", "灯火熄了。", 142, "贺白芷听了一辈子晨钟，到一百四十二岁仍停在炼气。长明灯旁的蒲团还温着，磬声响过三遍，人已坐着去了。"}},
        K::gone_acting, 0},
   };
   for (const Case& c : cases) {

@@ -39,8 +39,8 @@ Json fellow_option(const char* id, const char* text, bool fortune, const char* f
 const Json& fellow_tone_card() {
   static const Json card = fellow_silent(
       "event:v19.talent.fellow.tone", "少了谁都行",
-      "你把院子扫了，水缸挑满，柴也劈得齐齐整整。邻家的大娘夸你能干，你笑着应了，心里却想：这些事，换谁来做都一样。这镇子少了谁，日头照样升起来。",
-      "那天夜里你睡得很沉，梦里没有这座镇子。", false);
+      "你把院子扫了，水缸挑满，柴也劈得齐齐整整。有人夸你能干，你笑着应了，心里却想：这些事，换谁来做都一样。这地方少了谁，日头照样升起来。",
+      "那天夜里你睡得很沉，梦里没有这里的任何人。", false);
   return card;
 }
 
