@@ -349,6 +349,21 @@ inline void want_prerequisites(RoadGoal& goal) {
   }
 }
 
+// A tag sought that only the cards of the upper realms give makes the life
+// one grown for them.
+inline void read_upper_tags(RoadGoal& goal) {
+  const auto& index = cards_giving_tags();
+  for (const std::string& tag : goal.tags) {
+    const auto it = index.find(tag);
+    if (it == index.end()) continue;
+    const bool upper = std::all_of(it->second.begin(), it->second.end(), [](const Json& card) {
+      const std::string_view stage = json::get_text(card, "stage");
+      return stage == "nascent_soul" || stage == "spirit_transformation";
+    });
+    if (upper) goal.climb = true;
+  }
+}
+
 // A theme tree whose finale ends the life in this type: the tree opens
 // only to a holder of its tags, its finale of the evaded comes when its
 // trials are all turned aside, that of the truce when one is won and one
@@ -432,6 +447,7 @@ inline RoadGoal goal_for_ending(std::string_view type) {
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
   road_goal_detail::want_prerequisites(goal);
+  road_goal_detail::read_upper_tags(goal);
   return goal;
 }
 
@@ -471,6 +487,7 @@ inline RoadGoal goal_for_mark(std::string_view id) {
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
   road_goal_detail::want_prerequisites(goal);
+  road_goal_detail::read_upper_tags(goal);
   goal.kind = "mark";
   goal.name = std::string(id);
   return goal;
@@ -660,7 +677,12 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
     } else if (type == "stat_delta") {
       const std::string_view stat = json::get_text(e, "stat");
       const double delta = static_cast<double>(json::get_int(e, "delta"));
-      if (stat == "inner_demon") score += feed_demon ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
+      // A fall sought at a gate whose odds pass certainty is brought within
+      // reach by the demon's weight on the odds, kept short of its line.
+      const bool weigh_gate = g && g->fall_at_gate &&
+                              state.get_stat("inner_demon") + delta < state.get_effective_demon_death_threshold() - 4;
+      if (stat == "inner_demon")
+        score += feed_demon || weigh_gate ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
       if (stat == "cultivation") score += delta > 0 ? 1 : -1;
       if (stat == "lifespan") score += (delta > 0) != spend_life ? 0.5 : -0.5;
       if (stat == "combat_power" && g && g->combat) score += 3 * delta;

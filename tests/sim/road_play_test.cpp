@@ -46,9 +46,9 @@ struct Unreached {
 };
 
 // Lives of the spread pass, where every other life seeks only what the batch
-// has had least; then three tenths as many more, each seeking a road still
+// has had least; then six tenths as many more, each seeking a road still
 // unreached, so the rarest roads have lives of their own. On one core the
-// batch takes under two minutes.
+// batch takes about two and a half minutes.
 constexpr std::int64_t LIVES = 3700;
 
 // XIANLU_ROAD_PLAY_LIVES=N spreads N lives instead, to see how many the
@@ -214,8 +214,8 @@ constexpr std::string_view DEMON_ROAD =
     "on the demon road, which opens only at nascent soul or above when the inner demon reaches the death line with a "
     "demon stain held and no death save";
 constexpr std::string_view MIXED_ROOT =
-    "a mixed-root life of this origin passing the final tribulation: mixed roots grow slowest, and few of the "
-    "mixed-root lives that seek these marks (about 1 in 80) live to reach spirit transformation";
+    "a mixed-root life of this origin passing the final tribulation: mixed roots grow slowest, and of the "
+    "mixed-root lives that climb for these marks about 1 in 6 reach spirit transformation and 1 in 14 ascend";
 
 const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "run_cap",
@@ -263,6 +263,10 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life dying at a realm gate, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
     {UnreachedReason::NAME, "sword_soul_fall",
      "a breakthrough death holding a sword-heart tag, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "blood_artifact_backlash",
+     "a demon death holding “血祭古宝” (from the old treasure that takes its master, a rare card): the inner demon "
+     "kills only off the demon road, and at nascent soul or above a life with a demon stain is offered the demon "
+     "road first"},
     {UnreachedReason::NAME, "qiling_mourn_fall",
      "a breakthrough death holding “血祭古宝” (from the old treasure that takes its master), where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
     {UnreachedReason::NAME, "royal_bloodline_ends",
@@ -357,7 +361,7 @@ std::string why_unreached(std::string_view name) {
 }
 
 std::int64_t spread_lives() { return lives_asked() > 0 ? lives_asked() : LIVES; }
-std::int64_t lives_played() { return spread_lives() + spread_lives() * 3 / 10; }
+std::int64_t lives_played() { return spread_lives() + spread_lives() * 6 / 10; }
 
 const PlayedBatch& played_batch() {
   static const PlayedBatch batch = [] {
