@@ -61,6 +61,7 @@ struct RoadGoal {
   int demon_floor = 0;               // the inner demon carried at the top realm (below the death line)
   std::string tree;                  // the theme tree whose finale is sought: its offer and supports taken
   bool demon_rush = false;           // the inner demon fed to its death line from the first realm on
+  bool treasure = false;             // a purple treasure or better taken where a card gives one
   int min_realm = 0;
   int settle_realm = -1;             // the realm to grow old in (-1: climb as far as the life goes)
 };
@@ -167,6 +168,7 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   into.demon_floor = std::max(into.demon_floor, from.demon_floor);
   if (into.tree.empty()) into.tree = from.tree;
   into.demon_rush = into.demon_rush || from.demon_rush;
+  into.treasure = into.treasure || from.treasure;
   into.min_realm = std::max(into.min_realm, from.min_realm);
   if (into.settle_realm < 0) into.settle_realm = from.settle_realm;
 }
@@ -415,9 +417,12 @@ inline RoadGoal goal_for_ending(std::string_view type) {
         // A fall counts only with the tag: the life climbs until it holds one.
         for (const std::string& t : json::string_list(json::array_ref(row, "tags_any"))) goal.fall_tags.insert(t);
       }
-      if (d == "demon_death") goal.demon = true;
+      // A demon death comes only off the demon road: the demon is fed to
+      // its line, and at the road's door the life holds to its death.
+      if (d == "demon_death") goal.demon_rush = true, goal.endings.insert(d);
     }
     goal.min_realm = std::max<int>(goal.min_realm, static_cast<int>(json::get_int(row, "min_realm_index")));
+    if (json::has(row, "min_possession_rarity")) goal.treasure = true;
   }
   if (!goal.origin.empty()) road_goal_detail::read_legacy(goal);
   // The final tribulation's failures, taken by failing it; its successes by passing it.
@@ -478,6 +483,11 @@ inline RoadGoal goal_for_mark(std::string_view id) {
     goal.talents = {"xuanlinggen"}, goal.demon_rush = true;
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.shun.emplace(t);
   }
+  // The mystic root's charges are spent by that root alone; its reversal
+  // of death saves only a violent one, sought where a card risks it.
+  if (std::any_of(goal.hooks.begin(), goal.hooks.end(), [](const std::string& h) { return h.starts_with("mystic_"); }))
+    goal.talents = {"xuanlinggen"};
+  if (goal.hooks.count("mystic_huisheng")) goal.endings.insert("heng_death");
   // The clan's account card comes only while a favour is owed.
   if (goal.hooks.count("clan_edict")) goal.hooks.insert("clan_favor");
   // The seal commands demons when shown by a half-demon body: the demon
@@ -696,6 +706,9 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
       if (g && g->tags.count(tag)) score += 40;
       else if (g && g->shun.count(tag)) score -= 40;
       else score += (_rule_tags.count(tag) ? 12.0 : 4.0) / (1 + road_goal_detail::seen(_held, tag));
+    } else if (type == "possession_gain" && g && g->treasure) {
+      const std::string_view rarity = json::get_text(e, "rarity");
+      if (rarity == "purple" || rarity == "orange" || rarity == "red") score += 30;
     } else if (type == "tag_remove") {
       const std::string tag = json::get_string(e, "tag");
       if (g && state.has_tag(tag)) score += g->tags.count(tag) ? -40 : g->shun.count(tag) ? 20 : 0;
@@ -703,10 +716,13 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   }
   // A tag sought that only the option's failure gives: the option is taken for it.
   if (g)
-    for (const Json& e : json::array_ref(option, "fail_effects"))
+    for (const Json& e : json::array_ref(option, "fail_effects")) {
       if (json::get_text(e, "type") == "tag_add" && g->tags.count(json::get_string(e, "tag")) &&
           !state.has_tag(json::get_string(e, "tag")))
         score += 25;
+      // So is an ending sought that only its failure brings.
+      if (json::get_text(e, "type") == "forced_ending" && g->endings.count(json::get_string(e, "ending"))) score += 25;
+    }
   if (g)
     for (const std::string& key : g->hooks)
       if (json::has(option, key)) score += 30;
