@@ -222,8 +222,8 @@ constexpr std::string_view MIXED_ROOT =
 
 const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "run_cap",
-     "a life still going at the game's card cap (300, 350 at the top realm): most lives end by their lifespan or a "
-     "gate well before it"},
+     "a life still going at the game's card cap (300, 350 at the top realm): lives end by their lifespan or a gate "
+     "well before it, and of 300 lives grown for the top realm none played 200 cards"},
     {UnreachedReason::PREFIX, "random_all_",
      "lit by starts left wholly to chance, one life in four of the batch; the goals of the other lives name origins"},
     {UnreachedReason::SUFFIX, "_zalinggen_demon_ascend",
