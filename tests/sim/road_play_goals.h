@@ -31,6 +31,8 @@
 #include "event/scheduler/event_scheduler.h"
 #include "numeric/numeric_model_assists.h"
 #include "numeric/numeric_model_breakthrough.h"
+#include "numeric/numeric_model_checks.h"
+#include "numeric/numeric_model_realms.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -54,6 +56,12 @@ struct RoadGoal {
   bool combat = false;               // martial strength gathered
   bool avoid_trials = false;         // a theme tree's trials turned aside (its finale of the evaded)
   bool hoard_resolve = false;        // a poor scholar's resolve gathered and kept
+  bool climb = false;                // grown for the top realm: every option weighed in years of the road
+  bool trial_mix = false;            // a theme tree's trials: one won, one turned aside (its finale of the truce)
+  int demon_floor = 0;               // the inner demon carried at the top realm (below the death line)
+  std::string tree;                  // the theme tree whose finale is sought: its offer and supports taken
+  bool demon_rush = false;           // the inner demon fed to its death line from the first realm on
+  bool treasure = false;             // a purple treasure or better taken where a card gives one
   int min_realm = 0;
   int settle_realm = -1;             // the realm to grow old in (-1: climb as far as the life goes)
 };
@@ -77,8 +85,10 @@ class GoalChooser {
  private:
   const RoadGoal* _goal = nullptr;
   std::set<std::string> _rule_tags;
+  std::set<std::string> _ascent_good, _ascent_bad;  // tags the final tribulation's review counts for or against
   std::map<std::string, int> _held;     // tag -> lives that held it at the end
   std::map<std::string, int> _endings;  // ending type -> lives that had it
+  std::map<std::string, std::string> _first_trial;  // this life: tree -> its first trial's answer
 
   double score_of(const Json& card, const Json& option, const GameState& state) const;
 };
@@ -90,6 +100,26 @@ using DaoMarkEvaluator::condition_form::CondOp;
 
 // Held by a life that turned every sect away.
 inline constexpr std::string_view LOOSE_TAG = "散修";
+
+// A theme-tree card's stage: a card as shown keeps it only in its id
+// ("event:v19.tree.sanxian.trial.envoys").
+inline std::string_view tree_stage(const Json& card) {
+  if (const std::string_view own = json::get_text(card, "tree_stage"); !own.empty()) return own;
+  std::string_view id = json::get_text(card, "id");
+  if (!id.starts_with("event:v19.tree.")) return {};
+  id.remove_prefix(std::string_view("event:v19.tree.").size());
+  const std::size_t tree_end = id.find('.');
+  if (tree_end == std::string_view::npos) return {};
+  id.remove_prefix(tree_end + 1);
+  return id.substr(0, id.find('.'));
+}
+
+// The tree a theme-tree card belongs to: its id up to the stage.
+inline std::string tree_of(const Json& card) {
+  const std::string id = json::get_string(card, "id");
+  const std::size_t cut = id.find(".trial");
+  return cut == std::string::npos ? id : id.substr(0, cut);
+}
 
 inline bool among(const auto& list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -133,6 +163,12 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   into.combat = into.combat || from.combat;
   into.avoid_trials = into.avoid_trials || from.avoid_trials;
   into.hoard_resolve = into.hoard_resolve || from.hoard_resolve;
+  into.climb = into.climb || from.climb;
+  into.trial_mix = into.trial_mix || from.trial_mix;
+  into.demon_floor = std::max(into.demon_floor, from.demon_floor);
+  if (into.tree.empty()) into.tree = from.tree;
+  into.demon_rush = into.demon_rush || from.demon_rush;
+  into.treasure = into.treasure || from.treasure;
   into.min_realm = std::max(into.min_realm, from.min_realm);
   if (into.settle_realm < 0) into.settle_realm = from.settle_realm;
 }
@@ -315,9 +351,25 @@ inline void want_prerequisites(RoadGoal& goal) {
   }
 }
 
+// A tag sought that only the cards of the upper realms give makes the life
+// one grown for them.
+inline void read_upper_tags(RoadGoal& goal) {
+  const auto& index = cards_giving_tags();
+  for (const std::string& tag : goal.tags) {
+    const auto it = index.find(tag);
+    if (it == index.end()) continue;
+    const bool upper = std::all_of(it->second.begin(), it->second.end(), [](const Json& card) {
+      const std::string_view stage = json::get_text(card, "stage");
+      return stage == "nascent_soul" || stage == "spirit_transformation";
+    });
+    if (upper) goal.climb = true;
+  }
+}
+
 // A theme tree whose finale ends the life in this type: the tree opens
-// only to a holder of its tags, and its finale of the evaded comes when its
-// trials are all turned aside.
+// only to a holder of its tags, its finale of the evaded comes when its
+// trials are all turned aside, that of the truce when one is won and one
+// turned aside.
 inline void read_tree_finale(RoadGoal& goal, std::string_view type) {
   const std::filesystem::path dir = ContentDir::root() / "assets" / "data" / "v19";
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -332,7 +384,13 @@ inline void read_tree_finale(RoadGoal& goal, std::string_view type) {
         const std::vector<std::string> any = json::string_list(json::array_ref(tree, "any_tags"));
         if (!any.empty()) goal.tags.insert(any.front());
         if (json::get_bool(tree, "require_no_sect")) goal.tags.insert(std::string(LOOSE_TAG));
+        goal.tree = json::get_string(tree, "id");
         goal.avoid_trials = goal.avoid_trials || group == "evade";
+        // The truce: no trial lost, one turned aside.
+        goal.trial_mix = goal.trial_mix || group == "让阵";
+        // A tree of the upper realms is reached only by a life grown for them.
+        const std::string_view realm = json::get_text(tree, "realm");
+        goal.climb = goal.climb || realm == "nascent_soul" || realm == "spirit_transformation";
       }
     }
   }
@@ -359,9 +417,12 @@ inline RoadGoal goal_for_ending(std::string_view type) {
         // A fall counts only with the tag: the life climbs until it holds one.
         for (const std::string& t : json::string_list(json::array_ref(row, "tags_any"))) goal.fall_tags.insert(t);
       }
-      if (d == "demon_death") goal.demon = true;
+      // A demon death comes only off the demon road: the demon is fed to
+      // its line, and at the road's door the life holds to its death.
+      if (d == "demon_death") goal.demon_rush = true, goal.endings.insert(d);
     }
     goal.min_realm = std::max<int>(goal.min_realm, static_cast<int>(json::get_int(row, "min_realm_index")));
+    if (json::has(row, "min_possession_rarity")) goal.treasure = true;
   }
   if (!goal.origin.empty()) road_goal_detail::read_legacy(goal);
   // The final tribulation's failures, taken by failing it; its successes by passing it.
@@ -375,6 +436,10 @@ inline RoadGoal goal_for_ending(std::string_view type) {
   if (type == "demonic_path_bound")
     for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) goal.tags.emplace(t);
   road_goal_detail::read_tree_finale(goal, type);
+  // A tribulation passed is a life grown for the top realm; the heart
+  // demon's ascension carries a heavy demon through it (the judge reads 22).
+  if (road_goal_detail::among(DaoMarkEvaluator::ASCENSION_SUCCESS_ENDINGS, type)) goal.climb = true;
+  if (type == "heart_demon_ascension") goal.demon_floor = 24;
   // The apothecary's legacy counts the lives saved, each one again.
   if (type == "medicine_child_apothecary")
     goal.tags.insert({"救人一命", "药香"}), goal.again.insert("救人一命"), goal.settle_realm = 0;
@@ -387,6 +452,7 @@ inline RoadGoal goal_for_ending(std::string_view type) {
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
   road_goal_detail::want_prerequisites(goal);
+  road_goal_detail::read_upper_tags(goal);
   return goal;
 }
 
@@ -396,15 +462,32 @@ inline RoadGoal goal_for_mark(std::string_view id) {
   if (condition.expr) {
     std::vector<std::string> endings;
     road_goal_detail::read_condition(*condition.expr, false, goal, endings);
-    // A mark of a few endings seeks them as they are sought.
+    // A mark of a few endings seeks them as they are sought; the heavy
+    // demon only for a mark of that ending alone, as it costs the others.
     if (endings.size() <= 4)
-      for (const std::string& type : endings) road_goal_detail::merge(goal, goal_for_ending(type));
+      for (const std::string& type : endings) {
+        RoadGoal of_ending = goal_for_ending(type);
+        if (endings.size() > 1) of_ending.demon_floor = 0;
+        road_goal_detail::merge(goal, of_ending);
+      }
     goal.endings.insert(endings.begin(), endings.end());
   }
   // The fellow's arc runs only in void-root lives.
   if (road_goal_detail::fellow_aim(goal)) goal.talents = {"xulinggen"};
   // The clan's register is cut only by a branch deep in the clan's debt.
   if (goal.tags.count("断籍之人") && goal.origin == "clan_branch") goal.hooks.insert({"clan_sever", "clan_favor"});
+  // The mystic root's charge against the demon is spent when the demon
+  // reaches the death line: the demon is fed, and no stain taken, so the
+  // line kills and is not the demon road's door.
+  if (goal.hooks.count("mystic_huamo")) {
+    goal.talents = {"xuanlinggen"}, goal.demon_rush = true;
+    for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.shun.emplace(t);
+  }
+  // The mystic root's charges are spent by that root alone; its reversal
+  // of death saves only a violent one, sought where a card risks it.
+  if (std::any_of(goal.hooks.begin(), goal.hooks.end(), [](const std::string& h) { return h.starts_with("mystic_"); }))
+    goal.talents = {"xuanlinggen"};
+  if (goal.hooks.count("mystic_huisheng")) goal.endings.insert("heng_death");
   // The clan's account card comes only while a favour is owed.
   if (goal.hooks.count("clan_edict")) goal.hooks.insert("clan_favor");
   // The seal commands demons when shown by a half-demon body: the demon
@@ -414,6 +497,7 @@ inline RoadGoal goal_for_mark(std::string_view id) {
   if (goal.demon)
     for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
   road_goal_detail::want_prerequisites(goal);
+  road_goal_detail::read_upper_tags(goal);
   goal.kind = "mark";
   goal.name = std::string(id);
   return goal;
@@ -423,6 +507,10 @@ inline GoalChooser::GoalChooser() {
   for (const std::string& t : DaoMarkEvaluator::tags_read_by_conditions()) _rule_tags.insert(t);
   for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS) _rule_tags.emplace(t);
   for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) _rule_tags.emplace(t);
+  for (std::string_view dim : LateGameDefinitions::ASCENSION_DIMENSIONS) {
+    for (std::string_view t : LateGameDefinitions::POSITIVE_TAGS(dim)) _ascent_good.emplace(t);
+    for (std::string_view t : LateGameDefinitions::NEGATIVE_TAGS(dim)) _ascent_bad.emplace(t);
+  }
 }
 
 inline std::int64_t GoalChooser::choose(const Json& card, const GameState& state) {
@@ -442,10 +530,14 @@ inline std::int64_t GoalChooser::choose(const Json& card, const GameState& state
     const double score = score_of(card, choices[i], state) + global_rng().real();
     if (score > best_score) best_score = score, best = static_cast<std::int64_t>(i);
   }
+  if (road_goal_detail::tree_stage(card) == "trial" && best >= 0)
+    _first_trial.emplace(road_goal_detail::tree_of(card),
+                         json::get_string(choices[static_cast<std::size_t>(best)], "tree_outcome"));
   return best;
 }
 
 inline void GoalChooser::note_life(const GameState& state, const std::string& ending) {
+  _first_trial.clear();
   ++_endings[ending];
   for (const std::string& t : state.get_tags()) ++_held[t];
 }
@@ -481,6 +573,67 @@ inline double fatal_gate_score(const Json& option, const GameState& state, doubl
   return years >= left ? 40 * (1 - rate) : 10 * (1 - rate) * years / left;
 }
 
+// What a card's effects are worth, in years of the road, to a life grown
+// for the top realm: cultivation at the realm's yearly pace, lifespan as it
+// stands, the inner demon as the gates and the death line weigh it, an
+// elixir or treasure as an aid; an ending not sought ends the climb.
+inline double effects_years(const Json& effects, const GameState& state, const RoadGoal& goal, double per_year) {
+  const double demon = static_cast<double>(state.get_stat("inner_demon"));
+  const double line = static_cast<double>(state.get_effective_demon_death_threshold());
+  const bool top = state.get_realm_index() >= static_cast<int>(NumericModel::get_realm_count()) - 1;
+  double years = 0;
+  for (const Json& e : effects) {
+    const std::string_view type = json::get_text(e, "type");
+    if (type == "forced_ending") years += goal.endings.count(json::get_string(e, "ending")) ? 0 : -300;
+    if (type == "possession_gain") years += 6;
+    if (type != "stat_delta") continue;
+    const std::string_view stat = json::get_text(e, "stat");
+    const double delta = static_cast<double>(json::get_int(e, "delta"));
+    if (stat == "cultivation") years += std::clamp(delta / per_year, -30.0, 30.0);
+    if (stat == "lifespan") years += delta;
+    if (stat == "combat_power") years += 1.5 * delta;
+    if (stat == "fortune") years += 0.5 * delta;
+    if (stat == "calamity") years -= delta;
+    if (stat == "inner_demon") {
+      // Near the death line every point is a risk of the life; a heavy demon
+      // sought at the top realm is fed up to its floor.
+      const bool feed = top && goal.demon_floor > 0 && demon + delta <= goal.demon_floor + 4;
+      years += feed ? 2 * delta : demon + delta >= line - 3 ? -8 * delta : -1.5 * delta;
+    }
+  }
+  return years;
+}
+
+// The odds an option's check passes, as the settlement rolls them.
+inline double check_rate(const Json& option, const GameState& state) {
+  double rate = 1.0;
+  if (const Json* r = json::find(option, "rate"); r && json::is_number(*r)) rate = json::to_real(*r);
+  const Json& check = json::object_ref(option, "check");
+  const std::string_view stat = json::get_text(check, "stat");
+  if (stat.empty()) return rate;
+  std::string_view difficulty = json::get_text(check, "difficulty");
+  if (difficulty.empty()) difficulty = "normal";
+  if (stat == "combat_power")
+    return rate * NumericModel::get_combat_check_rate(static_cast<double>(state.get_stat("combat_power")),
+                                                      NumericModel::get_realm_id(state.get_realm_index()), difficulty,
+                                                      state.get_stat("inner_demon"), 0.0);
+  return rate * NumericModel::get_event_check_rate(static_cast<double>(state.get_stat(std::string(stat))), difficulty,
+                                                   stat == "fortune" ? "fortune" : "");
+}
+
+// An option weighed for the climb: its effects by the odds of its check and
+// its failure's by the rest; an aid's chain followed to its ceremony.
+inline double climb_score(const Json& card, const Json& option, const GameState& state, const RoadGoal& goal) {
+  const double per_year = std::max<double>(
+      1, static_cast<double>(NumericModel::cultivation_per_year(state.get_realm_index(), state.get_talent_rank(), "")));
+  const double rate = check_rate(option, state);
+  double score = rate * effects_years(json::array_ref(option, "effects"), state, goal, per_year);
+  if (rate < 1) score += (1 - rate) * effects_years(json::array_ref(option, "fail_effects"), state, goal, per_year);
+  const std::string_view lane = json::get_text(card, "lane");
+  if (json::has(option, "chain_next") && (lane.ends_with("_open") || lane.ends_with("_mid"))) score += 10 * rate;
+  return score;
+}
+
 }  // namespace road_goal_detail
 
 inline double GoalChooser::score_of(const Json& card, const Json& option, const GameState& state) const {
@@ -489,7 +642,7 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   // On the demon road's side of nascent soul the inner demon is fed; below
   // it, and for every other goal, kept down so the life lives to climb.
   const bool on_demon_road = state.has_tag(GameState::DEMON_PATH_TAG);
-  const bool feed_demon = g && g->demon && realm >= 4 && !(g->calm && on_demon_road);
+  const bool feed_demon = g && (g->demon_rush || (g->demon && realm >= 4 && !(g->calm && on_demon_road)));
   // A fall sought spends the lifespan a failed gate would need to spare.
   const bool fall_now = g && g->fall_at_gate && realm >= g->min_realm &&
                         (g->fall_tags.empty() || std::any_of(g->fall_tags.begin(), g->fall_tags.end(),
@@ -504,6 +657,14 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
     const bool fall = g && (tribulation ? g->fail_tribulation : fall_now || settled);
     score += 20 * (fall ? 1 - rate : rate);
     if (spend_life && !tribulation) score += road_goal_detail::fatal_gate_score(option, state, rate);
+    // Climbing, a gate is taken at the posture whose odds most outweigh the
+    // years its failure burns, and never one whose failure ends the life.
+    if (g && g->climb && !fall && !tribulation && json::has(option, "id")) {
+      const double left = static_cast<double>(state.get_stat("lifespan"));
+      const double years = road_goal_detail::gate_failure_years(json::get_text(option, "id"), state);
+      score += 60 * rate - (1 - rate) * (years >= left ? 300 : years);
+    }
+    if (g && g->climb && tribulation) score += 60 * rate;
   }
   // A fall sought waits at the gate while no posture's failure would end the life.
   if (spend_life && json::get_text(option, "breakthrough_action") == "delay")
@@ -526,7 +687,12 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
     } else if (type == "stat_delta") {
       const std::string_view stat = json::get_text(e, "stat");
       const double delta = static_cast<double>(json::get_int(e, "delta"));
-      if (stat == "inner_demon") score += feed_demon ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
+      // A fall sought at a gate whose odds pass certainty is brought within
+      // reach by the demon's weight on the odds, kept short of its line.
+      const bool weigh_gate = g && g->fall_at_gate &&
+                              state.get_stat("inner_demon") + delta < state.get_effective_demon_death_threshold() - 4;
+      if (stat == "inner_demon")
+        score += feed_demon || weigh_gate ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
       if (stat == "cultivation") score += delta > 0 ? 1 : -1;
       if (stat == "lifespan") score += (delta > 0) != spend_life ? 0.5 : -0.5;
       if (stat == "combat_power" && g && g->combat) score += 3 * delta;
@@ -535,9 +701,14 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
       if (g && g->again.count(tag)) score += 20;
       if (state.has_tag(tag)) continue;
       if (tag == GameState::DEMON_PATH_TAG) score += g && g->demon ? 60 : -10;
+      // Climbing, the tribulation's review is readied along the way.
+      if (g && g->climb) score += _ascent_good.count(tag) ? 15 : _ascent_bad.count(tag) ? -15 : 0;
       if (g && g->tags.count(tag)) score += 40;
       else if (g && g->shun.count(tag)) score -= 40;
       else score += (_rule_tags.count(tag) ? 12.0 : 4.0) / (1 + road_goal_detail::seen(_held, tag));
+    } else if (type == "possession_gain" && g && g->treasure) {
+      const std::string_view rarity = json::get_text(e, "rarity");
+      if (rarity == "purple" || rarity == "orange" || rarity == "red") score += 30;
     } else if (type == "tag_remove") {
       const std::string tag = json::get_string(e, "tag");
       if (g && state.has_tag(tag)) score += g->tags.count(tag) ? -40 : g->shun.count(tag) ? 20 : 0;
@@ -545,26 +716,46 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   }
   // A tag sought that only the option's failure gives: the option is taken for it.
   if (g)
-    for (const Json& e : json::array_ref(option, "fail_effects"))
+    for (const Json& e : json::array_ref(option, "fail_effects")) {
       if (json::get_text(e, "type") == "tag_add" && g->tags.count(json::get_string(e, "tag")) &&
           !state.has_tag(json::get_string(e, "tag")))
         score += 25;
+      // So is an ending sought that only its failure brings.
+      if (json::get_text(e, "type") == "forced_ending" && g->endings.count(json::get_string(e, "ending"))) score += 25;
+    }
   if (g)
     for (const std::string& key : g->hooks)
       if (json::has(option, key)) score += 30;
+  if (g && g->climb) score += road_goal_detail::climb_score(card, option, state, *g);
   if (const road_goal_detail::FellowAim* aim = g ? road_goal_detail::fellow_aim(*g) : nullptr)
     score += road_goal_detail::fellow_score(*aim, card, option, state);
   // Trees carried to their trials; a trial itself is left to the dice, as
   // its wins, losses and avoids choose among the finales.
-  if (json::get_text(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
+  if (json::get_text(option, "tree_outcome") == "accept" && road_goal_detail::tree_stage(card) != "trial") score += 3;
   // A loose cultivator turns every sect's offer away.
   if (g && g->tags.count(std::string(road_goal_detail::LOOSE_TAG)) && !state.has_tag(road_goal_detail::LOOSE_TAG)) {
     const std::string_view lane = json::get_text(card, "lane");
     if ((lane == "sect_open" || lane == "sect_trio") && json::get_text(option, "id").starts_with("join")) score -= 40;
   }
-  if (g && g->avoid_trials && json::get_text(card, "tree_stage") == "trial" &&
+  if (g && g->avoid_trials && road_goal_detail::tree_stage(card) == "trial" &&
       json::get_text(option, "tree_outcome") == "avoid")
     score += 40;
+  // The tree sought is taken up and its supports accepted.
+  if (g && !g->tree.empty() && json::get_text(option, "tree_outcome") == "accept" &&
+      road_goal_detail::tree_stage(card) != "trial" &&
+      json::get_text(card, "id").starts_with("event:v19.tree." + g->tree + "."))
+    score += 50;
+  // Its triumph and its costly win are fought for: every trial taken on.
+  if (g && !g->tree.empty() && !g->avoid_trials && !g->trial_mix && road_goal_detail::tree_stage(card) == "trial" &&
+      json::get_text(option, "tree_outcome") == "accept")
+    score += 40;
+  // The truce: the first trial answered by its odds, the second the other way.
+  if (g && g->trial_mix && road_goal_detail::tree_stage(card) == "trial") {
+    const auto first = _first_trial.find(road_goal_detail::tree_of(card));
+    const bool avoid = json::get_text(option, "tree_outcome") == "avoid";
+    if (first != _first_trial.end()) score += (first->second == "avoid") != avoid ? 60 : -60;
+    else score += avoid != (road_goal_detail::check_rate(option, state) >= 0.75) ? 50 : -50;
+  }
   // The hunt fled and the seal shown, not buried.
   if (json::get_bool(option, "royal_hide")) score -= 6;
   if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;

@@ -46,9 +46,9 @@ struct Unreached {
 };
 
 // Lives of the spread pass, where every other life seeks only what the batch
-// has had least; then three tenths as many more, each seeking a road still
+// has had least; then seven tenths as many more, each seeking a road still
 // unreached, so the rarest roads have lives of their own. On one core the
-// batch takes under two minutes.
+// batch takes about two and a half minutes.
 constexpr std::int64_t LIVES = 3700;
 
 // XIANLU_ROAD_PLAY_LIVES=N spreads N lives instead, to see how many the
@@ -117,6 +117,9 @@ class Campaign {
 
   SimulationRunner::StartPick pick(std::int64_t index, const std::vector<std::string>& lit) {
     note_marks(lit, index);
+    // Each life draws its dice from its own index, so a chooser changed for
+    // one road moves the later lives only through what they seek.
+    seed_global_rng(static_cast<std::uint64_t>(index) + 1);
     const bool all_random = index % SimulationRunner::ALL_RANDOM_EVERY == SimulationRunner::ALL_RANDOM_EVERY - 1;
     std::size_t best = _goals.size();
     // Every other life of the spread pass seeks nothing of its own but what
@@ -214,13 +217,13 @@ constexpr std::string_view DEMON_ROAD =
     "on the demon road, which opens only at nascent soul or above when the inner demon reaches the death line with a "
     "demon stain held and no death save";
 constexpr std::string_view MIXED_ROOT =
-    "a mixed-root life of this origin passing the final tribulation: mixed roots grow slowest, and few of the "
-    "mixed-root lives that seek these marks (about 1 in 80) live to reach spirit transformation";
+    "a mixed-root life of this origin passing the final tribulation: mixed roots grow slowest, and of the "
+    "mixed-root lives that climb for these marks about 1 in 6 reach spirit transformation and 1 in 14 ascend";
 
 const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "run_cap",
-     "a life still going at the game's card cap (300, 350 at the top realm): most lives end by their lifespan or a "
-     "gate well before it"},
+     "a life still going at the game's card cap (300, 350 at the top realm): lives end by their lifespan or a gate "
+     "well before it, and of 300 lives grown for the top realm none played 200 cards"},
     {UnreachedReason::PREFIX, "random_all_",
      "lit by starts left wholly to chance, one life in four of the batch; the goals of the other lives name origins"},
     {UnreachedReason::SUFFIX, "_zalinggen_demon_ascend",
@@ -231,9 +234,9 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "demonic_path_bound", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_path_bound", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_banner_soul",
-     "a demon death holding “魔途问道” (given only on the demon road) and not “魔心问天”: on the demon road the "
-     "inner demon kills no one, and the road's one demon death, the founding rite of its final card, gives "
-     "“魔心问天” first",
+     "a demon death holding “魔途问道” (given only on the demon road) and not “魔心问天”: the demon road once "
+     "entered is never left, on it the inner demon kills no one, and its one demon death, the founding rite of its "
+     "final card, gives “魔心问天” with the ending",
      true},
     {UnreachedReason::NAME, "demon_ns_demon_flame", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_peak_immortal",
@@ -243,9 +246,10 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "politics_seized", DEMON_ROAD},
     {UnreachedReason::NAME, "past_lives_demon_starfield", DEMON_ROAD},
     {UnreachedReason::NAME, "royal_demon_seal_command",
-     "a royal orphan showing the seal at the third demon stain (the demon road shows no card of the old kingdom): "
-     "the seal is shown on the old banner (a mortal's old age), the foundation hunt's 海捕 and the nascent soul's "
-     "dragon vein, so the half-demon body must come first and the dragon vein after it"},
+     "a royal orphan showing the seal at the third demon stain (the demon road shows only its own gearing cards, "
+     "and the chain cards of the upper realms do not show the seal): the seal is shown on the old banner (a mortal's "
+     "old age), the foundation hunt's 海捕 and the nascent soul's dragon vein, so the half-demon body, one regular "
+     "nascent-soul card, must come first and the dragon vein, another, after it"},
     {UnreachedReason::NAME, "demon_half_body",
      "“半魔之躯”, given only by the nascent soul's card of the half-demon body, which needs “心生魔种”, the first "
      "demon stain, still held"},
@@ -263,6 +267,10 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life dying at a realm gate, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
     {UnreachedReason::NAME, "sword_soul_fall",
      "a breakthrough death holding a sword-heart tag, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "blood_artifact_backlash",
+     "a demon death holding “血祭古宝” (from the old treasure that takes its master, a rare card): the inner demon "
+     "kills only off the demon road, and at nascent soul or above a life with a demon stain is offered the demon "
+     "road first"},
     {UnreachedReason::NAME, "qiling_mourn_fall",
      "a breakthrough death holding “血祭古宝” (from the old treasure that takes its master), where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
     {UnreachedReason::NAME, "royal_bloodline_ends",
@@ -357,7 +365,7 @@ std::string why_unreached(std::string_view name) {
 }
 
 std::int64_t spread_lives() { return lives_asked() > 0 ? lives_asked() : LIVES; }
-std::int64_t lives_played() { return spread_lives() + spread_lives() * 3 / 10; }
+std::int64_t lives_played() { return spread_lives() + spread_lives() * 7 / 10; }
 
 const PlayedBatch& played_batch() {
   static const PlayedBatch batch = [] {
