@@ -113,6 +113,48 @@ TEST(ExileBeats, TwoMarketCardsARealmAtMostAndAStainBringsTheCollectorOnceAheadO
   EXPECT_TRUE(life.sched.origin_beats()._inj_market(life.events, life.pools).empty());
 }
 
+// The cards a life is asked once a realm (pent-up resolve, the collector,
+// the broken incense vow) may come in every realm: each realm tells its own.
+TEST(OriginBeats, ACardAskedOnceARealmIsToldInNewWordsEachRealm) {
+  struct Case {
+    const char* origin;
+    const char* id;
+    Injector inj;
+    void (*ready)(OriginLife&);
+  };
+  const Case cases[] = {
+      {"hanmen", EventScheduler::HANMEN_YUJU_EVENT_ID, &OriginBeats::_inj_resolve,
+       [](OriginLife& life) {
+         life.state.ledgers().add_resolve(3);
+         life.state.get_character_ref()["resolve_ledger"]["idle_realms"] = 1;
+       }},
+      {"exile_people", EventScheduler::HANMEN_COLLECT_EVENT_ID, &OriginBeats::_inj_market,
+       [](OriginLife& life) { life.state.ledgers().add_stain(5); }},
+      {"daoist_disciple", EventScheduler::DAOIST_DEBT_CHAIN_EVENT_ID, &OriginBeats::_inj_incense,
+       [](OriginLife& life) {
+         life.state.ledgers().set_ordination_title("lingyan");
+         life.state.add_tag("香火失信");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.origin);
+    std::set<std::string> told;
+    for (int realm = 1; realm <= 3; ++realm) {
+      OriginLife life(c.origin, realm);
+      c.ready(life);
+      std::string text;
+      for (int turn = 0; turn < 40 && text.empty(); ++turn) {
+        life.events.realm_turn_count = turn;
+        const Json answer = (life.sched.origin_beats().*c.inj)(life.events, life.pools);
+        if (!answer.empty() && card_of(answer)["id"] == c.id) text = json::get_string(card_of(answer), "description_template");
+      }
+      ASSERT_FALSE(text.empty()) << "realm " << realm;
+      told.insert(text);
+    }
+    EXPECT_EQ(told.size(), 3u);
+  }
+}
+
 TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
   OriginLife life("exile_people", 2);
   life.events.realm_turn_count = 6;

@@ -94,7 +94,7 @@ Json OriginBeats::_inj_incense(EventState& state, EventPool& pools) {
     const Json& event = or_empty(pools.incense_event(DAOIST_DEBT_CHAIN_EVENT_ID));
     if (!event.empty()) {
       rs["daoist_debt_asked"] = true;
-      return shown(_assemble_daoist_debt_choices(event), true, false);
+      return shown(_told_for_showing(_assemble_daoist_debt_choices(event), realm), true, false);
     }
   }
   const std::string key = realm_key_of(realm);

@@ -56,7 +56,8 @@ Json OriginBeats::_inj_resolve(EventState& state, EventPool& pools) {
     const Json& event = or_empty(find(HANMEN_YUJU_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["hanmen_yuju_asked"] = true;
-      return _present_herb_event(event, state, "resolve");
+      // Asked once a realm: each realm tells it in its own words.
+      return _present_herb_event(_told_for_showing(event, realm), state, "resolve");
     }
   }
 
@@ -99,7 +100,7 @@ Json OriginBeats::_inj_market(EventState& state, EventPool& pools) {
     const Json& event = or_empty(find(HANMEN_COLLECT_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["exile_collect_asked"] = true;
-      return _present_herb_event(event, state, "market");
+      return _present_herb_event(_told_for_showing(event, realm), state, "market");
     }
   }
 
