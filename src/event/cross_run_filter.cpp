@@ -1,6 +1,8 @@
 #include "event/cross_run_filter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "event/event_pool.h"
 
@@ -18,13 +20,59 @@ Named named(const Json* c) {
   return {id, PlayedIds::hash_of(id), c->is_object()};
 }
 
-// The candidates (their ids read once, beside them) whose id is not in `recent`.
-Candidates kept_of(const Candidates& candidates, const std::vector<Named>& ids, const IdSet& recent) {
-  Candidates out;
-  out.reserve(candidates.size());
-  for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (!ids[i].object || !recent.contains(ids[i].id, ids[i].hash)) out.push_back(candidates[i]);
-  return out;
+// Which candidates one recent set names, one bit each: on the stack for the
+// lists a draw meets, on the heap only for a longer one.
+class Marks {
+ public:
+  explicit Marks(std::size_t n) {
+    if (n > kOnStack * 64) {
+      _heap.assign((n + 63) / 64, 0);
+      _bits = _heap.data();
+    }
+  }
+  Marks(const Marks&) = delete;
+  Marks& operator=(const Marks&) = delete;
+  void clear() { std::fill(_bits, _bits + (_heap.empty() ? kOnStack : _heap.size()), 0); }
+  void set(std::size_t i) { _bits[i / 64] |= std::uint64_t{1} << (i % 64); }
+  bool test(std::size_t i) const { return (_bits[i / 64] >> (i % 64)) & 1u; }
+
+ private:
+  static constexpr std::size_t kOnStack = 4;
+  std::array<std::uint64_t, kOnStack> _stack{};
+  std::vector<std::uint64_t> _heap;
+  std::uint64_t* _bits = _stack.data();
+};
+
+// Marks the records among the candidates whose id is in `recent`; the number marked.
+std::size_t mark(const Candidates& candidates, const IdSet& recent, Marks& marks) {
+  std::size_t marked = 0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Named n = named(candidates[i]);
+    if (n.object && recent.contains(n.id, n.hash)) {
+      marks.set(i);
+      ++marked;
+    }
+  }
+  return marked;
+}
+
+// Which set's ids go: marks filled for it and how many it names; none when
+// every step would fall below the floor (or nothing is named).
+bool choose(const Candidates& candidates, const IdSet& recent_all, const IdSet& recent_new,
+            const IdSet& recent_old, Marks& marks, std::size_t& dropped) {
+  const std::size_t n = candidates.size();
+  if (recent_all.empty() || n < 2) return false;
+  const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
+  dropped = mark(candidates, recent_all, marks);
+  if (dropped == 0) return false;
+  if (n - dropped >= floor) return true;
+  for (const IdSet* step : {&recent_new, &recent_old}) {
+    if (step->empty()) continue;
+    marks.clear();
+    dropped = mark(candidates, *step, marks);
+    if (n - dropped >= floor) return dropped > 0;
+  }
+  return false;
 }
 
 }  // namespace
@@ -40,27 +88,36 @@ Candidates filter_out_recent(const Candidates& candidates, const IdSet& recent) 
 
 Candidates filter_graduated(const Candidates& candidates, const IdSet& recent_all,
                             const IdSet& recent_new, const IdSet& recent_old) {
-  const std::size_t n = candidates.size();
-  if (recent_all.empty() || n < 2) return candidates;
-  const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
-  // Each id is found once for the up to three sets.
-  std::vector<Named> ids(n);
-  for (std::size_t i = 0; i < n; ++i) ids[i] = named(candidates[i]);
-  Candidates kept = kept_of(candidates, ids, recent_all);
-  if (kept.size() >= floor) return kept;
-  if (!recent_new.empty()) {
-    kept = kept_of(candidates, ids, recent_new);
-    if (kept.size() >= floor) return kept;
+  Marks marks(candidates.size());
+  std::size_t dropped = 0;
+  if (!choose(candidates, recent_all, recent_new, recent_old, marks, dropped)) return candidates;
+  Candidates kept;
+  kept.reserve(candidates.size() - dropped);
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (!marks.test(i)) kept.push_back(candidates[i]);
+  return kept;
+}
+
+Candidates filter_graduated(Candidates&& candidates, const IdSet& recent_all, const IdSet& recent_new,
+                            const IdSet& recent_old) {
+  Marks marks(candidates.size());
+  std::size_t dropped = 0;
+  if (choose(candidates, recent_all, recent_new, recent_old, marks, dropped)) {
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      if (!marks.test(i)) candidates[to++] = candidates[i];
+    candidates.resize(to);
   }
-  if (!recent_old.empty()) {
-    kept = kept_of(candidates, ids, recent_old);
-    if (kept.size() >= floor) return kept;
-  }
-  return candidates;
+  return std::move(candidates);
 }
 
 Candidates apply(const EventRunView& run, const Candidates& candidates) {
   return filter_graduated(candidates, run.get_recent_run_event_ids(), run.get_recent_run_new_ids(),
+                          run.get_recent_run_old_ids());
+}
+
+Candidates apply(const EventRunView& run, Candidates&& candidates) {
+  return filter_graduated(std::move(candidates), run.get_recent_run_event_ids(), run.get_recent_run_new_ids(),
                           run.get_recent_run_old_ids());
 }
 

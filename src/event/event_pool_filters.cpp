@@ -451,7 +451,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
     if (f.demon() && !event_addressed_to_demon(event)) continue;
     out.push_back(&event);
   }
-  return CrossRunFilter::apply(*_run, out);
+  return CrossRunFilter::apply(*_run, std::move(out));
 }
 
 }  // namespace xianlu

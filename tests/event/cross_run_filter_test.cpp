@@ -81,6 +81,18 @@ TEST(CrossRunFilter, GraduatedStepsKeepTheFloor) {
       {"two candidates keep two: one seen gives the whole list", 2, ids({0}), ids({0}), {}, names({0, 1})},
       {"25 candidates keep 10", 25, ids({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), {}, {},
        names({15, 16, 17, 18, 19, 20, 21, 22, 23, 24})},
+      {"300 candidates, the first 150 seen: the last 150 stay", 300,
+       [] {
+         IdSet seen;
+         for (int i = 0; i < 150; ++i) seen.insert("e" + std::to_string(i));
+         return seen;
+       }(),
+       {}, {},
+       [] {
+         std::vector<std::string> rest;
+         for (int i = 150; i < 300; ++i) rest.push_back("e" + std::to_string(i));
+         return rest;
+       }()},
       {"25 candidates, only 9 unseen: whole list", 25, ids({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
        {}, {}, [] {
          std::vector<std::string> all;
@@ -93,6 +105,9 @@ TEST(CrossRunFilter, GraduatedStepsKeepTheFloor) {
     Deck deck(c.n);
     const auto out = CrossRunFilter::filter_graduated(deck.list, c.all, c.latest, c.earlier);
     EXPECT_EQ(ids_of(out), c.expected);
+    // A list handed over is thinned in place to the same records.
+    EXPECT_EQ(CrossRunFilter::filter_graduated(CrossRunFilter::Candidates(deck.list), c.all, c.latest, c.earlier),
+              out);
     // The same records come back, never copies.
     for (const Json* kept : out) {
       bool from_deck = false;

@@ -125,7 +125,7 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
     if (!with_choice.empty()) candidates = std::move(with_choice);
   }
   // 5.-6.
-  candidates = apply_cross_run_filter_graduated(candidates);
+  candidates = CrossRunFilter::apply(_game, std::move(candidates));
   const Json& pick = any_weighted ? *_pick_weighted_by_fortune(candidates)
                                   : *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   // 7.-8.
