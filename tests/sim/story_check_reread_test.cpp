@@ -4,7 +4,10 @@
 // lettered, a new realm's news, first cave and soul told decades on, an old
 // man's widowing at forty-five, the camp's amnesty for one in the
 // commoners' register, and the martial hero's blade in the ending
-// of a life that cultivated.
+// of a life that cultivated; and what the echo cards many roads share
+// claimed: an old friend or visitor never met, the abbey child's playmate,
+// a realm's sequel told decades on, a child's scene at twenty-five and an
+// old man's tremble at forty-one.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,36 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     std::int64_t expected;
   };
   const Case cases[] = {
+      // What the echo cards many roads share claimed of the past, as the royal heir, the herb hut, the abbey and
+      // the sect's heaven-chosen were read.
+      {"an old friend's letter in a life that made none", "daoist_disciple", 2, 90,
+       {{"多年未见的故友托人捎来一封信，说听闻你要结丹，愿来替你护关。", 140, {}}}, K::unintroduced, 1},
+      {"an old friend's letter after the ferry's two strangers became friends", "daoist_disciple", 2, 90,
+       {{"多年未见的故友托人捎来一封信，说听闻你要结丹，愿来替你护关。", 140, {"同舟故交"}}}, K::unintroduced, 0},
+      {"a visitor long unseen for the core", "royal_orphan", 3, 180,
+       {{"你结丹的消息传出去不久，一位久别的故人风尘仆仆地找上门来。", 186, {}}}, K::unintroduced, 1},
+      {"the abbey child's playmate", "daoist_disciple", 2, 90,
+       {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}}, K::orphan_kin, 1},
+      {"a farm child's playmate", "rural", 2, 90, {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}},
+       K::orphan_kin, 0},
+      {"a return told as the foundation's sequel forty-two years on", "daoist_disciple", 2, 106,
+       {{"筑基之后你回了一趟当年落脚的镇子。", 148, {}}}, K::breakthrough_far, 1},
+      {"a return three years after the foundation", "daoist_disciple", 2, 106,
+       {{"筑基之后你回了一趟当年落脚的镇子。", 109, {}}}, K::breakthrough_far, 0},
+      {"the council seat forty-five years after the foundation", "sect_heaven_chosen", 2, 52,
+       {{"议事殿里向来只坐长老，你筑基以后，末席却多了你一把椅子。", 97, {}}}, K::breakthrough_far, 1},
+      {"the first seat at the sharing of veins sixty-five years after the core", "daoist_disciple", 3, 174,
+       {{"你结丹后第一次有资格列席，抽签抽到一条灵气中等的次脉。", 239, {}}}, K::breakthrough_far, 1},
+      {"the first seat at the sharing of veins five years after the core", "daoist_disciple", 3, 174,
+       {{"你结丹后第一次有资格列席，抽签抽到一条灵气中等的次脉。", 179, {}}}, K::breakthrough_far, 0},
+      {"the hunter's words of a child at twenty-five", "royal_orphan", 1, 19,
+       {{"隔壁的老猎户看了半晌，跟你家大人说：“这孩子身上有东西。留不住的。”", 25, {}}}, K::child_scene, 1},
+      {"the hunter's words of a child at seventeen", "rural", 0, 1,
+       {{"隔壁的老猎户看了半晌，跟你家大人说：“这孩子身上有东西。留不住的。”", 17, {}}}, K::child_scene, 0},
+      {"an old man's tremble at forty-one", "daoist_disciple", 1, 40, {{"你颤巍巍地爬上去，把纸鸢摘了下来。", 41, {}}},
+       K::child_scene, 1},
+      {"an old man's tremble at sixty-seven", "royal_orphan", 0, 1, {{"你颤巍巍地爬上去，把纸鸢摘了下来。", 67, {}}},
+       K::child_scene, 0},
       {"fetters worn on a march the camp child never made", "exile_people", 0, 1,
        {{"你一眼认出其中一副：那是当年你被押来时戴的。", 60, {}}}, K::orphan_kin, 1},
       {"graves of those marched in with the camp child", "exile_people", 0, 1,
