@@ -20,7 +20,7 @@ struct StoryFact {
   // Tags any one of which brings it in; all empty: every life has it at birth.
   std::array<std::string_view, 3> had{};
   // Words that take it as had or known.
-  std::array<std::string_view, 10> named{};
+  std::array<std::string_view, 9> named{};
   // The tag that records it lost for good; empty when a life cannot lose it.
   std::string_view gone;
   // The tag of a new one of the same kind; empty when nothing brings it back.
@@ -82,14 +82,15 @@ inline constexpr std::array<StoryFact, 19> STORY_FACTS = {{
     // The killer sent after the royal heir, known only where the life was hunted.
     {"hunter", false, {"追杀在身", "", ""}, {"你认得他——追了你半辈子的那个杀手"}, "", "", {}, {}},
     // The one who gave the plum-tree vow, who may die in the life's old age.
-    // An old friend or visitor long unseen, which only a card that made a lasting friend brings in.
-    {"old_friend", false, {"同舟故交", "异界之友", "赵家故交"},
-     {"多年未见的故友", "久别的故友", "多年不见的故友", "故友已经许多年没有音讯", "多年未见的故人", "多年没有音讯的故人",
-      "久别的故人", "多年不见的故人", "你那位久别的", "你一百年前的老友"},
-     "", "", {}, {}},
     {"sweetheart", false, {"青梅之约", "", ""}, {"和你约好“等你回来”的人"}, "青梅已逝", "",
      {"那个人如今应当已经老了", "对方已经认不出你了", "和你约好“等你回来”的人写的", "下车的人比当年高了"},
      {"那天夜里，人就走了", "三天后就走了", "", "", "", ""}},
+    // An old friend long unseen: only the guardian who kept the core's gate or
+    // a sister of the market's circle has been met and parted from.
+    {"old_friend", false, {"故友护关", "素心旧谊", ""},
+     {"多年未见的故友", "多年未见的故人", "多年不见的故友", "多年不见的故人", "多年没有音讯的故人", "多年没有音讯的故友",
+      "久别的故人", "久别的故友"},
+     "", "", {}, {}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

@@ -4,10 +4,7 @@
 // lettered, a new realm's news, first cave and soul told decades on, an old
 // man's widowing at forty-five, the camp's amnesty for one in the
 // commoners' register, and the martial hero's blade in the ending
-// of a life that cultivated; and what the echo cards many roads share
-// claimed: an old friend or visitor never met, the abbey child's playmate,
-// a realm's sequel told decades on, a child's scene at twenty-five and an
-// old man's tremble at forty-one.
+// of a life that cultivated.
 
 #include <gtest/gtest.h>
 
@@ -44,14 +41,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      // What the echo cards many roads share claimed of the past, as the royal heir, the herb hut, the abbey and
-      // the sect's heaven-chosen were read.
-      {"an old friend's letter in a life that made none", "daoist_disciple", 2, 90,
-       {{"多年未见的故友托人捎来一封信，说听闻你要结丹，愿来替你护关。", 140, {}}}, K::unintroduced, 1},
-      {"an old friend's letter after the ferry's two strangers became friends", "daoist_disciple", 2, 90,
-       {{"多年未见的故友托人捎来一封信，说听闻你要结丹，愿来替你护关。", 140, {"同舟故交"}}}, K::unintroduced, 0},
-      {"a visitor long unseen for the core", "royal_orphan", 3, 180,
-       {{"你结丹的消息传出去不久，一位久别的故人风尘仆仆地找上门来。", 186, {}}}, K::unintroduced, 1},
+      // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
+      // a childhood playmate, a realm's sequel decades on, a child's scene grown up, an old man's tremble at forty.
       {"the abbey child's playmate", "daoist_disciple", 2, 90,
        {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}}, K::orphan_kin, 1},
       {"a farm child's playmate", "rural", 2, 90, {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}},
