@@ -54,7 +54,9 @@ inline constexpr std::array<std::string_view, 7> STORY_ORPHAN_HOME_WORDS = {
     "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼", "一起放过牛", "地里的稻子沉甸甸"};
 // A neighbour's child grown up beside the character, which the abbey child and the heir in flight never had.
 inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"daoist_disciple", "royal_orphan"};
-inline constexpr std::array<std::string_view, 1> STORY_SHELTERED_HOME_WORDS = {"地主家的枣"};
+// A playmate of a childhood among neighbours' children.
+inline constexpr std::array<std::string_view, 4> STORY_SHELTERED_HOME_WORDS = {"地主家的枣", "你小时候的玩伴", "你儿时的玩伴",
+                                                                             "小时候同你一道玩耍"};
 // The free village of the clans and farms, which a penal camp child never had.
 inline constexpr std::array<std::string_view, 28> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
@@ -113,7 +115,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 18> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 20> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -135,6 +137,9 @@ inline constexpr std::array<StoryAgeWord, 18> STORY_READ_AGES = {{
     // A daughter married away for more than ten years; a mother fretting that her girl grows too old to wed.
     {"你的小女儿嫁到了三百里外的县城", 60, 0},
     {"年纪再大就没人要了", 0, 40},
+    // A hunter telling the grown-ups about their child; a tremble of the old.
+    {"这孩子身上有东西", 0, 19},
+    {"你颤巍巍", 55, 0},
 }};
 
 // Scenes of one kind a life meets once, told by their titles or by words of

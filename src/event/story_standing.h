@@ -20,7 +20,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 26> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 32> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -51,6 +51,13 @@ inline constexpr std::array<StoryBreakthroughWord, 26> STORY_BREAKTHROUGH_WORDS 
     {"你筑基的消息传回家族", 2, 5},
     {"筑基后的洞府要选地方", 2, 10},
     {"终于修成了元婴", 4, 10},
+    // A return, a council seat and a first seat at the sharing of veins told as the step's sequel.
+    {"筑基之后你回了一趟", 2, 10},
+    {"你筑基以后，宗门议事殿", 2, 10},
+    {"你筑基之后，宗门议事殿", 2, 10},
+    {"你筑基以后，议事殿", 2, 10},
+    {"你筑基以后，末席", 2, 10},
+    {"你结丹后第一次有资格", 3, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

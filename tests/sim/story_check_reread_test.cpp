@@ -41,6 +41,30 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     std::int64_t expected;
   };
   const Case cases[] = {
+      // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
+      // a childhood playmate, a realm's sequel decades on, a child's scene grown up, an old man's tremble at forty.
+      {"the abbey child's playmate", "daoist_disciple", 2, 90,
+       {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}}, K::orphan_kin, 1},
+      {"a farm child's playmate", "rural", 2, 90, {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}},
+       K::orphan_kin, 0},
+      {"a return told as the foundation's sequel forty-two years on", "daoist_disciple", 2, 106,
+       {{"筑基之后你回了一趟当年落脚的镇子。", 148, {}}}, K::breakthrough_far, 1},
+      {"a return three years after the foundation", "daoist_disciple", 2, 106,
+       {{"筑基之后你回了一趟当年落脚的镇子。", 109, {}}}, K::breakthrough_far, 0},
+      {"the council seat forty-five years after the foundation", "sect_heaven_chosen", 2, 52,
+       {{"议事殿里向来只坐长老，你筑基以后，末席却多了你一把椅子。", 97, {}}}, K::breakthrough_far, 1},
+      {"the first seat at the sharing of veins sixty-five years after the core", "daoist_disciple", 3, 174,
+       {{"你结丹后第一次有资格列席，抽签抽到一条灵气中等的次脉。", 239, {}}}, K::breakthrough_far, 1},
+      {"the first seat at the sharing of veins five years after the core", "daoist_disciple", 3, 174,
+       {{"你结丹后第一次有资格列席，抽签抽到一条灵气中等的次脉。", 179, {}}}, K::breakthrough_far, 0},
+      {"the hunter's words of a child at twenty-five", "royal_orphan", 1, 19,
+       {{"隔壁的老猎户看了半晌，跟你家大人说：“这孩子身上有东西。留不住的。”", 25, {}}}, K::child_scene, 1},
+      {"the hunter's words of a child at seventeen", "rural", 0, 1,
+       {{"隔壁的老猎户看了半晌，跟你家大人说：“这孩子身上有东西。留不住的。”", 17, {}}}, K::child_scene, 0},
+      {"an old man's tremble at forty-one", "daoist_disciple", 1, 40, {{"你颤巍巍地爬上去，把纸鸢摘了下来。", 41, {}}},
+       K::child_scene, 1},
+      {"an old man's tremble at sixty-seven", "royal_orphan", 0, 1, {{"你颤巍巍地爬上去，把纸鸢摘了下来。", 67, {}}},
+       K::child_scene, 0},
       {"fetters worn on a march the camp child never made", "exile_people", 0, 1,
        {{"你一眼认出其中一副：那是当年你被押来时戴的。", 60, {}}}, K::orphan_kin, 1},
       {"graves of those marched in with the camp child", "exile_people", 0, 1,
