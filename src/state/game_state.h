@@ -139,8 +139,8 @@ class GameState final : public GameStateConstants,
   std::int64_t get_run_event_count() const;
   void note_event_presented();
   std::int64_t get_effective_run_event_cap() const;
-  void record_run_choice(const std::string& event_id, const std::string& kind, std::int64_t choice_index);
-  Json get_run_choice_log() const { return _run_choice_log; }
+  void record_run_choice(std::string_view event_id, std::string_view kind, std::int64_t choice_index);
+  Json get_run_choice_log() const { return _run_choice_log.to_json(); }
   void ledger_append(const Json& entry);
   void ledger_mark_fateful(std::int64_t ref_idx, std::int64_t stakes);
   Json ledger_query(const Json& types = Json::array()) const;

@@ -12,6 +12,7 @@
 #include "numeric/numeric_model_realms.h"
 #include "state/event_run_view.h"
 #include "state/record_hints.h"
+#include "state/run_choice_log.h"
 
 namespace xianlu {
 
@@ -50,7 +51,7 @@ struct GameStateFields {
   bool _voluntary_death_requested = false;
   bool _demon_check_grace = false;
   bool _overdraw_cap_exempt = false;
-  Json _run_choice_log = Json::array();
+  RunChoiceLog _run_choice_log;
   const IdentityEndingView* _identity_endings = nullptr;
   const DaoMarkEvaluatorView* _dao_mark_evaluator = nullptr;
   const RevealCatalogView* _reveal_catalog = nullptr;

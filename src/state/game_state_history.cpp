@@ -10,6 +10,7 @@
 #include "state/event_ledger.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
+#include "state/run_choice_log.h"
 #include "numeric/numeric_model.h"
 
 namespace xianlu {
@@ -18,20 +19,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> WEIMING_LADDER = {"真人", "真君", "仙尊", "元君"};
 constexpr std::array<std::string_view, 3> XUANMING_LADDER = {"道人", "道君", "真仙"};
-
-// A choice-log entry before its values, built once.
-const Json& choice_entry_form() {
-  static const Json form = [] {
-    Json entry(Json::value_t::object);
-    Json::object_t& members = entry.get_ref<Json::object_t&>();
-    members.reserve(5);
-    members.emplace("event_id", "");
-    members.emplace("kind", "");
-    for (const char* key : {"choice_index", "realm", "age"}) members.emplace(key, std::int64_t{0});
-    return entry;
-  }();
-  return form;
-}
 
 }  // namespace
 
@@ -74,18 +61,13 @@ std::int64_t GameState::get_effective_run_event_cap() const {
 
 // --- choice log
 
-void GameState::record_run_choice(const std::string& event_id, const std::string& kind,
+void GameState::record_run_choice(std::string_view event_id, std::string_view kind,
                                   std::int64_t choice_index) {
-  if (!_run_choice_log.is_array()) _run_choice_log = Json::array();
-  // One entry per card: a copy of the entry's form, its five members filled in their places.
-  Json& entry = _run_choice_log.emplace_back(choice_entry_form());
-  const auto members = entry.get_ref<Json::object_t&>().begin();
-  members[0].second.get_ref<std::string&>() = event_id;
-  members[1].second.get_ref<std::string&>() = kind;
-  members[2].second = choice_index;
-  members[3].second = get_realm_index();
-  members[4].second = get_age();
-  if (PlatformSink::has_track_event_handler()) PlatformSink::track_event("choice_made", entry);
+  const RunChoiceLog::Entry& entry =
+      _run_choice_log.append(event_id, kind, choice_index, get_realm_index(), get_age());
+  // The record is made only for a platform listening.
+  if (PlatformSink::has_track_event_handler())
+    PlatformSink::track_event("choice_made", RunChoiceLog::entry_json(entry));
 }
 
 // --- typed event ledger
@@ -101,7 +83,7 @@ void GameState::ledger_mark_fateful(std::int64_t ref_idx, std::int64_t stakes) {
 }
 
 Json GameState::ledger_query(const Json& types) const {
-  return EventLedger::query(_character, _run_choice_log, types.is_array() ? types : Json::array());
+  return EventLedger::query(_character, _run_choice_log.to_json(), types.is_array() ? types : Json::array());
 }
 
 std::int64_t GameState::ledger_size() const { return EventLedger::size(_character); }

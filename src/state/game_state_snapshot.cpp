@@ -26,17 +26,17 @@ Json GameState::to_save_data() const {
               {"natural_death_deferred", _natural_death_deferred},
               {"voluntary_death_requested", _voluntary_death_requested},
               {"demon_death_deferred", _demon_death_deferred},
-              {"choice_log", _run_choice_log.is_array() ? _run_choice_log : Json::array()},
+              {"choice_log", _run_choice_log.to_json()},
               {"reveal_once_fired", _reveal_once_fired.is_object() ? _reveal_once_fired : Json::object()}};
 }
 
 void GameState::visit_save_data(const SnapshotMember& member) const {
   // The keys of to_save_data(), ascending; the small values are made here, the
   // record and the lists read where they are.
-  const Json empty_log = Json::array();
+  const Json& log = _run_choice_log.to_json();
   const Json empty_fired = Json::object();
   member("character", _character);
-  member("choice_log", _run_choice_log.is_array() ? _run_choice_log : empty_log);
+  member("choice_log", log);
   member("demon_death_deferred", Json(_demon_death_deferred));
   member("event_count", Json(_event_count));
   member("fresh_history_animation_pending", Json(_fresh_history_animation_pending));
@@ -56,7 +56,7 @@ bool GameState::restore_from_save_data(const Json& data) {
   EventLedger::ensure_possession_uids(_character);
   _event_count = json::get_int(data, "event_count", 0);
   const Json* log = json::find(data, "choice_log");
-  _run_choice_log = log && log->is_array() ? *log : Json::array();
+  _run_choice_log.restore(log ? *log : Json());
   _fresh_history_animation_pending = flag(data, "fresh_history_animation_pending");
   _natural_death_deferred = flag(data, "natural_death_deferred");
   _voluntary_death_requested = flag(data, "voluntary_death_requested");
@@ -72,7 +72,7 @@ bool GameState::restore_from_save_data(const Json& data) {
 void GameState::clear_current_run() {
   _held_tags.forget();
   _character = Json::object();
-  _run_choice_log = Json::array();
+  _run_choice_log.clear();
   _game_active = false;
   _last_ending = Json::object();
   _event_count = 0;

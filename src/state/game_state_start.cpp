@@ -122,7 +122,7 @@ Json GameState::start_new_game_from_request(const Json& start_request) {
 }
 
 void GameState::start_new_game(const Json& character_data) {
-  _run_choice_log = Json::array();
+  _run_choice_log.clear();
   WorldviewFlavor::reset();
 
   _pending_breakthrough_reveal = Json::object();

@@ -85,6 +85,37 @@ TEST(GameStateHistory, ChoicesAreLoggedWithRealmAgeAndSentToThePlatform) {
   EXPECT_EQ(PlatformSink::track_event("anything", Json::object()), (Json{{"ok", true}}));
 }
 
+TEST(GameStateHistory, ARestoredChoiceLogKeepsItsEntriesAheadOfTheNewOnes) {
+  StateFixture f;
+  f.start(Json{{"origin_id", "hanmen"}});
+  // Entries an older save wrote in another shape are kept as they were read.
+  const Json stored = Json::array({Json{{"event_id", "event:old"}, {"kind", "choice"}, {"choice_index", 0}}, 7});
+  Json saved = f.state.to_save_data();
+  saved["choice_log"] = stored;
+  ASSERT_TRUE(f.state.restore_from_save_data(saved));
+  f.state.record_run_choice(std::string("event:v19.qi.regular.") + "c", "choice", 2);
+
+  Json want = stored;
+  want.push_back(Json{{"event_id", "event:v19.qi.regular.c"}, {"kind", "choice"}, {"choice_index", 2},
+                      {"realm", f.state.get_realm_index()}, {"age", f.state.get_age()}});
+  EXPECT_EQ(f.state.get_run_choice_log(), want);
+  EXPECT_EQ(f.state.to_save_data()["choice_log"].dump(), want.dump()) << "written back member for member";
+  const Json choices = f.state.ledger_query(Json::array({"choice"}));
+  ASSERT_EQ(choices.size(), 2u) << "the entry that is no record is passed over";
+  EXPECT_EQ(choices[0]["event_id"], "event:v19.qi.regular.c");
+  EXPECT_EQ(choices[0]["seq"], -1000002) << "the new entry counts after the restored ones";
+  f.state.record_run_choice("event:v19.qi.regular.d", "silent", 0);
+  EXPECT_EQ(f.state.to_save_data()["choice_log"].size(), 4u) << "an entry answered after a read joins the next";
+
+  // A log that is no list reads as empty; a new life starts with none.
+  saved["choice_log"] = "不是列表";
+  ASSERT_TRUE(f.state.restore_from_save_data(saved));
+  EXPECT_EQ(f.state.get_run_choice_log(), Json::array());
+  f.state.record_run_choice("e1", "silent", 0);
+  f.start(Json{{"origin_id", "hanmen"}});
+  EXPECT_EQ(f.state.get_run_choice_log(), Json::array());
+}
+
 TEST(GameStateHistory, LedgerWrappersReadTheLiveRecordAndChoiceLog) {
   StateFixture f;
   f.start(Json{{"origin_id", "hanmen"}});

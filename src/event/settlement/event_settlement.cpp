@@ -74,9 +74,9 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
   // The card's own id text is passed as it is; any other id reads as its text.
   const Json* id = json::find(event, "id");
   if (id && id->is_string())
-    _game.record_run_choice(id->get_ref<const std::string&>(), std::string(kind), choice_index);
+    _game.record_run_choice(id->get_ref<const std::string&>(), kind, choice_index);
   else
-    _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
+    _game.record_run_choice(json::get_string(event, "id"), kind, choice_index);
 
   _flush_after_card_entries();
   const std::size_t written = json::array_ref(_game.character(), "history").size();

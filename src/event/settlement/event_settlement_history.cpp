@@ -516,8 +516,10 @@ bool EventSettlement::_awakening_found_dao(std::string_view kind, const Json& ou
   if (!text::same_text(kind, "xu_awakening") && !text::same_text(kind, "tian_awakening") &&
       !text::same_text(kind, "sword_awakening"))
     return false;
-  const std::vector<std::string> added = json::string_list(json::array_ref(outcome, "tags_added"));
-  return std::find(added.begin(), added.end(), DAO_FOUND_TAG) != added.end();
+  const Json& added = json::array_ref(outcome, "tags_added");
+  return std::any_of(added.begin(), added.end(), [](const Json& tag) {
+    return tag.is_string() && tag.get_ref<const std::string&>() == DAO_FOUND_TAG;
+  });
 }
 
 void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index,
@@ -543,10 +545,12 @@ void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std
       chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
   }
 
-  // The Dao found inside this card's result is told by this entry alone.
-  for (const std::string& tag : json::string_list(json::array_ref(outcome, "tags_added")))
-    if (tag == DAO_FOUND_TAG && !card.dual_pool && !card.mut_pool && !card.sword_pool)
-      chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}});
+  // The Dao found inside this card's result is told by this entry alone
+  // (the tags are read in place: most cards gain none, and none is copied).
+  if (!card.dual_pool && !card.mut_pool && !card.sword_pool)
+    for (const Json& tag : json::array_ref(outcome, "tags_added"))
+      if (tag.is_string() && tag.get_ref<const std::string&>() == DAO_FOUND_TAG)
+        chips.push_back(Json{{"kind", "tag_added"}, {"text", std::string(DAO_FOUND_TAG)}});
 
   Json entry = history_entry_head(_age_shown, std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
