@@ -182,6 +182,15 @@ class Campaign {
   }
 };
 
+// The batch's runner: carried lives set up by the dice, played to the
+// game's own card cap.
+void set_up_runner(SimulationRunner& runner) {
+  runner.set_setup_dice(true);
+  runner.set_carry_memory(true);
+  runner.set_keep_life_cards(false);
+  runner.set_game_card_cap(true);
+}
+
 // Plays `lives` seeded carried lives of the content in use, each seeking one
 // of `goals`, to the game's own card cap; after the first `spread_lives`
 // every life seeks a goal.
@@ -190,10 +199,7 @@ PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives, std::in
   seed_global_rng(1);
   TextVariantRng::reseed(1);
   SimulationRunner runner;
-  runner.set_setup_dice(true);
-  runner.set_carry_memory(true);
-  runner.set_keep_life_cards(false);
-  runner.set_game_card_cap(true);
+  set_up_runner(runner);
   Campaign campaign(std::move(goals), spread_lives);
   runner.set_start_picker([&](std::int64_t index) { return campaign.pick(index, runner.lit_dao_marks()); });
   runner.set_chooser([&](const Json& card, const GameState& state) { return campaign.choose(card, state); });
@@ -474,11 +480,6 @@ TEST(RoadsInPlay, TheTableExcusesOnlyWhatPlayMisses) {
   EXPECT_EQ(play_faults(catalogue, {"planted_ending"}, excuse, "mark").size(), 0u);
 }
 
-}  // namespace
-}  // namespace xianlu
-
-namespace xianlu {
-namespace {
 // XIANLU_ROAD_PLAY_GOAL=name plays XIANLU_ROAD_PLAY_LIVES lives (40 unless
 // told) all seeking that one road, and prints where each stopped.
 TEST(RoadsInPlay, OneRoadTraced) {
@@ -500,10 +501,7 @@ TEST(RoadsInPlay, OneRoadTraced) {
   seed_global_rng(1);
   TextVariantRng::reseed(1);
   SimulationRunner runner;
-  runner.set_setup_dice(true);
-  runner.set_carry_memory(true);
-  runner.set_keep_life_cards(false);
-  runner.set_game_card_cap(true);
+  set_up_runner(runner);
   GoalChooser chooser;
   chooser.set_goal(&goal);
   std::string seen;
@@ -543,5 +541,6 @@ TEST(RoadsInPlay, OneRoadTraced) {
   std::printf("%s first in life %lld of %lld; %d lives ended so\n", name, static_cast<long long>(first),
               static_cast<long long>(lives), hits);
 }
+
 }  // namespace
 }  // namespace xianlu
