@@ -182,6 +182,15 @@ class Campaign {
   }
 };
 
+// The batch's runner: carried lives set up by the dice, played to the
+// game's own card cap.
+void set_up_runner(SimulationRunner& runner) {
+  runner.set_setup_dice(true);
+  runner.set_carry_memory(true);
+  runner.set_keep_life_cards(false);
+  runner.set_game_card_cap(true);
+}
+
 // Plays `lives` seeded carried lives of the content in use, each seeking one
 // of `goals`, to the game's own card cap; after the first `spread_lives`
 // every life seeks a goal.
@@ -190,10 +199,7 @@ PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives, std::in
   seed_global_rng(1);
   TextVariantRng::reseed(1);
   SimulationRunner runner;
-  runner.set_setup_dice(true);
-  runner.set_carry_memory(true);
-  runner.set_keep_life_cards(false);
-  runner.set_game_card_cap(true);
+  set_up_runner(runner);
   Campaign campaign(std::move(goals), spread_lives);
   runner.set_start_picker([&](std::int64_t index) { return campaign.pick(index, runner.lit_dao_marks()); });
   runner.set_chooser([&](const Json& card, const GameState& state) { return campaign.choose(card, state); });
@@ -222,8 +228,13 @@ constexpr std::string_view MIXED_ROOT =
 
 const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "run_cap",
-     "a life still going at the game's card cap (300, 350 at the top realm): lives end by their lifespan or a gate "
-     "well before it, and of 300 lives grown for the top realm none played 200 cards"},
+     "a life still going at the game's card cap (300; 350 at the top realm off the demon road): a card passes at "
+     "least 1, 2, 3, 4, 5 and 7 years from the mortal realm up and no life outlives its realm's hard age limit "
+     "(100, 150, 250, 400, 600, 900 years, raised by at most 20, 30, 50, 80, 120, 180), so a life that stayed in "
+     "every realm to its limit and drew the fewest years on every card would still hold under 330 cards that pass "
+     "years; lifespans end far sooner, and lives grown for the top realm, or turning from its tribulation, end by "
+     "170 cards",
+     true},
     {UnreachedReason::PREFIX, "random_all_",
      "lit by starts left wholly to chance, one life in four of the batch; the goals of the other lives name origins"},
     {UnreachedReason::SUFFIX, "_zalinggen_demon_ascend",
@@ -247,9 +258,8 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "past_lives_demon_starfield", DEMON_ROAD},
     {UnreachedReason::NAME, "royal_demon_seal_command",
      "a royal orphan showing the seal at the third demon stain (the demon road shows only its own gearing cards, "
-     "and the chain cards of the upper realms do not show the seal): the seal is shown on the old banner (a mortal's "
-     "old age), the foundation hunt's 海捕 and the nascent soul's dragon vein, so the half-demon body, one regular "
-     "nascent-soul card, must come first and the dragon vein, another, after it"},
+     "and the chain cards of the upper realms do not show the seal): the seal must be kept through the foundation's "
+     "old eunuch and the half-demon body, one regular nascent-soul card, must come before the seal's answer to it"},
     {UnreachedReason::NAME, "demon_half_body",
      "“半魔之躯”, given only by the nascent soul's card of the half-demon body, which needs “心生魔种”, the first "
      "demon stain, still held"},
@@ -468,6 +478,68 @@ TEST(RoadsInPlay, TheTableExcusesOnlyWhatPlayMisses) {
   EXPECT_EQ(play_faults(catalogue, {"mortal_old_age", "planted_ending"}, excuse, "ending"),
             std::vector<std::string>{"ending planted_ending: happens now, drop it from the table"});
   EXPECT_EQ(play_faults(catalogue, {"planted_ending"}, excuse, "mark").size(), 0u);
+}
+
+// XIANLU_ROAD_PLAY_GOAL=name plays XIANLU_ROAD_PLAY_LIVES lives (40 unless
+// told) all seeking that one road, and prints where each stopped.
+TEST(RoadsInPlay, OneRoadTraced) {
+  const char* name = std::getenv("XIANLU_ROAD_PLAY_GOAL");
+  if (!name || !*name) GTEST_SKIP() << "XIANLU_ROAD_PLAY_GOAL names the road to trace";
+  const char* watch_env = std::getenv("XIANLU_ROAD_PLAY_WATCH");
+  const std::string watch = watch_env ? watch_env : "";
+  const std::int64_t lives = lives_asked() > 0 ? lives_asked() : 40;
+  const bool is_mark = listed(NOT_IN_PLAY, "mark", name) || std::ranges::count(mark_ids(), std::string(name)) > 0;
+  RoadGoal goal = is_mark ? goal_for_mark(name) : goal_for_ending(name);
+  if (const char* origin = std::getenv("XIANLU_ROAD_PLAY_ORIGIN")) goal.origin = origin;
+  std::string wants;
+  for (const std::string& t : goal.tags) wants += t + " ";
+  for (const std::string& t : goal.trees) wants += "tree:" + t + " ";
+  for (const std::string& t : goal.talents) wants += "root:" + t + " ";
+  std::printf("goal %s: origin %s [%s] demon %d climb %d settle %d sect %d\n", name, goal.origin.c_str(),
+              wants.c_str(), goal.demon, goal.climb, goal.settle_realm, goal.sect);
+  LogCapture quiet;
+  seed_global_rng(1);
+  TextVariantRng::reseed(1);
+  SimulationRunner runner;
+  set_up_runner(runner);
+  GoalChooser chooser;
+  chooser.set_goal(&goal);
+  std::string seen;
+  std::int64_t cards = 0;
+  runner.set_start_picker([&](std::int64_t index) {
+    seed_global_rng(static_cast<std::uint64_t>(index) + 1);
+    const auto& origins = OriginDefinitions::PLAYABLE_ORIGIN_IDS;
+    return SimulationRunner::StartPick{goal.origin.empty() ? std::string(origins[index % origins.size()]) : goal.origin,
+                                       goal.talents.empty() ? std::string() : goal.talents[index % goal.talents.size()]};
+  });
+  runner.set_chooser([&](const Json& card, const GameState& state) {
+    ++cards;
+    const std::string id = json::get_string(card, "id");
+    const std::int64_t pick = chooser.choose(card, state);
+    if (!watch.empty() && id.find(watch) != std::string::npos)
+      seen += id.substr(id.rfind('.') + 1) + "@" + std::to_string(state.get_age()) + "#" + std::to_string(pick) + " ";
+    return pick;
+  });
+  std::int64_t life = 0;
+  int hits = 0;
+  std::int64_t first = 0;
+  runner.run(lives, {}, [&](GameState& state, const Json& record) {
+    const std::string type = json::get_string(record, "ending_type");
+    std::string held;
+    for (const std::string& t : goal.tags) held += state.has_tag(t) ? "+" + t : "-" + t;
+    for (const std::string& t : goal.shun) held += state.has_tag(t) ? " !" + t : "";
+    const bool marked = std::ranges::count(runner.lit_dao_marks(), std::string(name)) > 0;
+    if (!first && (type == name || marked)) first = life + 1;
+    hits += type == name;
+    std::printf("life %lld: %s realm %d age %lld cards %lld %s | %s\n", static_cast<long long>(++life), type.c_str(),
+                state.get_realm_index(), static_cast<long long>(state.get_age()), static_cast<long long>(cards),
+                held.c_str(), seen.c_str());
+    chooser.note_life(state, type);
+    seen.clear();
+    cards = 0;
+  });
+  std::printf("%s first in life %lld of %lld; %d lives ended so\n", name, static_cast<long long>(first),
+              static_cast<long long>(lives), hits);
 }
 
 }  // namespace
