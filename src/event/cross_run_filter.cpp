@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <new>
-#include <type_traits>
 
 #include "event/event_pool.h"
 
@@ -45,42 +43,11 @@ class Marks {
   std::uint64_t* _bits = _stack.data();
 };
 
-// The candidates' ids with their hashes, looked up once for every set a
-// draw asks about: on the stack for the lists a draw meets.
-class NamedList {
- public:
-  explicit NamedList(const Candidates& candidates) : _size(candidates.size()) {
-    if (_size > kOnStack) {
-      _heap.reserve(_size);
-      for (const Json* c : candidates) _heap.push_back(named(c));
-      return;
-    }
-    // The stack's room is filled only as far as the list goes.
-    for (std::size_t i = 0; i < _size; ++i) new (&_stack[i].named) Named(named(candidates[i]));
-  }
-  NamedList(const NamedList&) = delete;
-  NamedList& operator=(const NamedList&) = delete;
-  std::size_t size() const { return _size; }
-  const Named& operator[](std::size_t i) const { return _heap.empty() ? _stack[i].named : _heap[i]; }
-
- private:
-  static_assert(std::is_trivially_destructible_v<Named>);
-  // Left unfilled until a candidate takes it.
-  union Slot {
-    Slot() {}
-    Named named;
-  };
-  static constexpr std::size_t kOnStack = 128;
-  std::array<Slot, kOnStack> _stack;
-  std::vector<Named> _heap;
-  std::size_t _size;
-};
-
 // Marks the records among the candidates whose id is in `recent`; the number marked.
-std::size_t mark(const NamedList& names, const IdSet& recent, Marks& marks) {
+std::size_t mark(const Candidates& candidates, const IdSet& recent, Marks& marks) {
   std::size_t marked = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const Named& n = names[i];
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Named n = named(candidates[i]);
     if (n.object && recent.contains(n.id, n.hash)) {
       marks.set(i);
       ++marked;
@@ -96,14 +63,13 @@ bool choose(const Candidates& candidates, const IdSet& recent_all, const IdSet& 
   const std::size_t n = candidates.size();
   if (recent_all.empty() || n < 2) return false;
   const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
-  const NamedList names(candidates);
-  dropped = mark(names, recent_all, marks);
+  dropped = mark(candidates, recent_all, marks);
   if (dropped == 0) return false;
   if (n - dropped >= floor) return true;
   for (const IdSet* step : {&recent_new, &recent_old}) {
     if (step->empty()) continue;
     marks.clear();
-    dropped = mark(names, *step, marks);
+    dropped = mark(candidates, *step, marks);
     if (n - dropped >= floor) return dropped > 0;
   }
   return false;
