@@ -510,12 +510,14 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   return _write(std::move(clean));
 }
 
-bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered) {
+bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bool seen_ids_kept) {
   // The seen ids just merged into this profile go on being indexed once it is
-  // the written copy (a save leaves the list as it stands).
+  // the written copy (a save leaves the list as it stands), and so do those
+  // of the written copy kept as they were.
   const bool index_pending = std::exchange(_seen_index_pending, false);
+  const bool index_kept = seen_ids_kept && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
   const bool saved = _save_settled(std::move(profile), whispers_filtered);
-  if (saved && index_pending && _loaded && _loaded_is_written &&
+  if (saved && (index_pending || index_kept) && _loaded && _loaded_is_written &&
       json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
     _seen_index_serial = _written_serial;
   return saved;

@@ -96,8 +96,9 @@ class ProfileStore {
   // and whose event-id lists are as the two merges below leave them (a
   // settlement's): they are taken as they stand, the rest is normalised.
   // `whispers_filtered`: its first whispers are those of a view
-  // `whispers_filtered_in` vouched for.
-  bool save_settled_profile(Json profile, bool whispers_filtered = false);
+  // `whispers_filtered_in` vouched for. `seen_ids_kept`: its seen ids are the
+  // written copy's own, moved or copied unchanged, so their index stands.
+  bool save_settled_profile(Json profile, bool whispers_filtered = false, bool seen_ids_kept = false);
   // The profile a settlement works on, from a view of it: the store's own
   // copy handed over when nothing else holds it (until the settled save
   // lands, a read serves the file again), a copy otherwise.

@@ -204,6 +204,45 @@ TEST_F(DaoMarkSettlementTest, MidRunMarksCarryTheRealmAndSaveOnlyWhenSomethingLi
           {"ok", true}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}, {"achieved_epic", Json::array()}}));
 }
 
+// A mark lit mid-run changes the marks and what follows from them; every
+// other member of the profile (the long id lists among them) stays as it
+// stood and where it stood, whether the settlement takes the store's own
+// copy or a view held elsewhere keeps it. The seen ids go on counting a
+// later life's first sightings once each.
+TEST_F(DaoMarkSettlementTest, AMarkLitMidRunLeavesTheRestOfTheProfileInPlace) {
+  Json raw = sm.profile_store().get_user_profile();
+  raw["seen_event_ids"] = {"qi_a", "qi_b", "qi_c"};
+  raw["recent_run_event_ids"] = {"qi_c", "qi_a"};
+  raw["recent_run_boundary"] = 1;
+  raw["favorite_color"] = "青";
+  raw["lifetime_stats"]["max_age"] = 90;
+  ASSERT_TRUE(sm.profile_store().save_user_profile(raw));
+  const auto untouched = [](Json p) {
+    for (const char* key : {"dao_marks", "meta_progression", "unlocks", "updated_at_unix"}) p.erase(key);
+    return p.dump();
+  };
+  for (const bool held_elsewhere : {false, true}) {
+    SCOPED_TRACE(held_elsewhere ? "a view held elsewhere" : "the store's own copy");
+    const Json before = sm.profile_store().get_user_profile();
+    const ProfileStore::View view = held_elsewhere ? sm.profile_store().get_user_profile_view() : nullptr;
+    const std::string mark = held_elsewhere ? "mark_03" : "mark_02";
+    judge.mid_ids = {mark};
+    const DaoMarkSettlement::MidRunSettled lit = sm.dao_settlement().settle_mid_run(character("少年", 1), false);
+    ASSERT_TRUE(lit.ok);
+    ASSERT_EQ(ids_of(lit.earned), (std::vector<std::string>{mark}));
+    const Json after = sm.profile_store().get_user_profile();
+    EXPECT_TRUE(lit_ids().count(mark));
+    EXPECT_EQ(untouched(after), untouched(before));
+    if (view) {
+      EXPECT_EQ(*view, before);
+    }
+  }
+  judge.mid_ids.clear();
+  ASSERT_TRUE(sm.archive_finished_life(character(), ending(), 3, {"qi_b", "qi_d", "qi_d", "qi_a"}));
+  EXPECT_EQ(json::get_int(sm.archive_store().get_archived_endings()[0], "first_seen_count"), 1);
+  EXPECT_EQ(sm.profile_store().get_user_profile()["seen_event_ids"], (Json{"qi_a", "qi_b", "qi_c", "qi_d"}));
+}
+
 TEST_F(DaoMarkSettlementTest, AFailedMidRunSaveReportsTheError) {
   judge.mid_ids = {"mark_02"};
   block_profile_save();

@@ -58,6 +58,20 @@ std::vector<std::string> names(std::initializer_list<int> numbers) {
   return out;
 }
 
+// Ids "e<from>".."e<to - 1>", as a set and as the list the filter keeps.
+IdSet id_range(int from, int to) {
+  IdSet out;
+  for (int i = from; i < to; ++i) out.insert("e" + std::to_string(i));
+  return out;
+}
+
+std::vector<std::string> name_range(std::vector<std::pair<int, int>> spans) {
+  std::vector<std::string> out;
+  for (const auto& [from, to] : spans)
+    for (int i = from; i < to; ++i) out.push_back("e" + std::to_string(i));
+  return out;
+}
+
 TEST(CrossRunFilter, GraduatedStepsKeepTheFloor) {
   struct Case {
     const char* what;
@@ -93,6 +107,11 @@ TEST(CrossRunFilter, GraduatedStepsKeepTheFloor) {
          for (int i = 150; i < 300; ++i) rest.push_back("e" + std::to_string(i));
          return rest;
        }()},
+      // Lists longer than the marks kept on the stack take each step the same way.
+      {"300 candidates, 250 seen: only the latest life's 100 go", 300, id_range(0, 250), id_range(0, 100),
+       id_range(100, 250), name_range({{100, 300}})},
+      {"200 candidates, the latest life saw too many: the earlier life's 30 go", 200, id_range(0, 180),
+       id_range(0, 150), id_range(150, 180), name_range({{0, 150}, {180, 200}})},
       {"25 candidates, only 9 unseen: whole list", 25, ids({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
        {}, {}, [] {
          std::vector<std::string> all;
