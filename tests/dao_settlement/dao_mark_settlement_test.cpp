@@ -138,7 +138,9 @@ TEST_F(DaoMarkSettlementTest, MidRunInPartsAnswersAsTheRecord) {
     const DaoMarkSettlement::MidRunSettled settled = sm.dao_settlement().settle_mid_run(character("少年", 1), false);
     EXPECT_TRUE(settled.ok);
     // Met again with nothing new lit, the epic mark is not gathered.
-    if (step.earned.empty()) EXPECT_TRUE(settled.achieved_epic.is_null() || settled.achieved_epic.empty());
+    if (step.earned.empty()) {
+      EXPECT_TRUE(settled.achieved_epic.is_null() || settled.achieved_epic.empty());
+    }
     EXPECT_EQ(ids_of(settled.earned.is_null() ? Json::array() : settled.earned), step.earned);
     for (const std::string& id : step.earned) EXPECT_TRUE(lit_ids().count(id)) << id;
   }

@@ -91,7 +91,9 @@ TEST_F(TagStoreTest, ATagGrantedForATermLapsesWhenItsYearsPass) {
     ASSERT_TRUE(state.has_tag("洞府之主"));
     state.advance_years(c.years_on, c.years_on);
     EXPECT_EQ(state.has_tag("洞府之主"), c.held);
-    if (!c.held) EXPECT_FALSE(json::object_ref(state.get_character(), "tag_expires_at").contains("洞府之主"));
+    if (!c.held) {
+      EXPECT_FALSE(json::object_ref(state.get_character(), "tag_expires_at").contains("洞府之主"));
+    }
   }
 }
 
