@@ -31,7 +31,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 18> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 19> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -85,6 +85,12 @@ inline constexpr std::array<StoryFact, 18> STORY_FACTS = {{
     {"sweetheart", false, {"青梅之约", "", ""}, {"和你约好“等你回来”的人"}, "青梅已逝", "",
      {"那个人如今应当已经老了", "对方已经认不出你了", "和你约好“等你回来”的人写的", "下车的人比当年高了"},
      {"那天夜里，人就走了", "三天后就走了", "", "", "", ""}},
+    // An old friend long unseen: only the guardian who kept the core's gate or
+    // a sister of the market's circle has been met and parted from.
+    {"old_friend", false, {"故友护关", "素心旧谊", ""},
+     {"多年未见的故友", "多年未见的故人", "多年不见的故友", "多年不见的故人", "多年没有音讯的故人", "多年没有音讯的故友",
+      "久别的故人", "久别的故友"},
+     "", "", {}, {}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

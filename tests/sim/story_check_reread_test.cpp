@@ -4,7 +4,8 @@
 // lettered, a new realm's news, first cave and soul told decades on, an old
 // man's widowing at forty-five, the camp's amnesty for one in the
 // commoners' register, and the martial hero's blade in the ending
-// of a life that cultivated.
+// of a life that cultivated; an old friend long unseen that no card brought
+// in, and a letter read out to a man who taught children to read.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,16 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"the blade hung up by a mortal", "hanmen", 0, 1,
        {{"灯熄了。", 70, {}, "李月华行走江湖数十年。李月华老了，把刀挂在墙上，李月华的故事却还在传。"}},
        K::never_had, 0},
+      {"a letter read out to a man who taught the poorest children himself", "hanmen", 0, 1,
+       {{"你教了三个孩子，一个后来中了举。", 51, {"识文断字"}}, {"有人给你捎来一封信，你不识字，请隔壁家的孩子来念。", 98, {}}},
+       K::literacy, 1},
+      {"a letter read out to a man who never learned his letters", "hanmen", 0, 1,
+       {{"有人给你捎来一封信，你不识字，请隔壁家的孩子来念。", 98, {}}}, K::literacy, 0},
+      {"an old friend long unseen where none was met", "rural", 2, 60,
+       {{"多年未见的故友托人捎来一封信，说听闻你要结丹，愿来替你护关。", 90, {}}}, K::unintroduced, 1},
+      {"an old friend long unseen after the one who kept the gate", "rural", 3, 95,
+       {{"那位同道来了，坐在你洞府门口。", 94, {"故友护关"}}, {"一位多年未见的故人听闻你结丹，千里迢迢赶来一叙。", 150, {}}},
+       K::unintroduced, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
