@@ -87,17 +87,11 @@ Json RoadLines::_present_chain_event(EventState& state, EventPool&) {
   if (step == "a1") {
     // The variant was picked when the stage opened: one the life has closed
     // since (struck from the register it would edit) gives way to the next.
-    const auto closed = [&](const Json* card) {
-      if (!card) return false;
-      for (const Json& tag : json::array_ref(*card, "exclude_tags"))
-        if (tag.is_string() && _s._game.has_tag(tag.get_ref<const std::string&>())) return true;
-      return false;
-    };
     const std::int64_t count = std::max<std::int64_t>(1, FateChain::get_variant_count(origin, stage));
     const std::int64_t picked = json::get_int(fate, "chain_variant");
     for (std::int64_t k = 0; k < count; ++k) {
       const std::int64_t at = (picked + k) % count;
-      if (closed(FateChain::find_chain_event(origin, stage, step, at))) continue;
+      if (_chain_variant_closed(origin, stage, at)) continue;
       fate["chain_variant"] = at;
       break;
     }
