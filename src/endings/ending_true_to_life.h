@@ -25,8 +25,9 @@ inline constexpr std::array<std::string_view, 3> HALF_BOOK_WORDS = {"残卷", "�
 inline constexpr std::string_view ROYAL_SEAL_POSSESSION = "残缺王印";
 inline constexpr std::string_view ROYAL_SEAL_WORD = "残印";
 // Tags under which a clan branch's life is no longer the clan's: it carried
-// its tablets out, the clan scattered, or it cut the ties for good.
-inline constexpr std::array<std::string_view, 3> CLAN_LEFT_TAGS = {"出族自立", "族祚已斩", "斩断家因"};
+// its tablets out, was struck from the register, the clan scattered, or it
+// cut the ties for good.
+inline constexpr std::array<std::string_view, 4> CLAN_LEFT_TAGS = {"出族自立", "断籍之人", "族祚已斩", "斩断家因"};
 // Each clause of a clan ending that has the clan mourn, and the same moment told without it.
 extern const std::array<std::pair<std::string_view, std::string_view>, 19> CLANLESS;
 

@@ -53,8 +53,8 @@ inline constexpr std::array<std::string_view, 6> STORY_GRANDCHILD_WORDS = {
 inline constexpr std::int64_t STORY_GRANDCHILD_YEARS = 20;
 
 // Words that say the character can barely read, and ones that say it reads and writes.
-inline constexpr std::array<std::string_view, 5> STORY_UNLETTERED_WORDS = {
-    "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁"};
+inline constexpr std::array<std::string_view, 6> STORY_UNLETTERED_WORDS = {
+    "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字"};
 inline constexpr std::array<std::string_view, 7> STORY_LETTERED_WORDS = {
     "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书",
     // Failing the county exams again: a candidate who sat them.

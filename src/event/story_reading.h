@@ -41,9 +41,10 @@ inline constexpr std::array<std::u32string_view, 4> STORY_BIRTH_WORDS = {U"被�
 inline constexpr std::int64_t STORY_PAST_SLACK = 2;
 
 // Tags under which a clan branch's life no longer belongs to the clan (it
-// carried its tablets out), or the clan no longer stands (scattered, or the
-// ties cut for good), and the words of the clan acting as its own kin.
-inline constexpr std::string_view STORY_CLAN_LEFT_TAG = "出族自立";
+// carried its tablets out, or had its name struck from the register), or the
+// clan no longer stands (scattered, or the ties cut for good), and the words
+// of the clan acting as its own kin.
+inline constexpr std::array<std::string_view, 2> STORY_CLAN_LEFT_TAGS = {"出族自立", "断籍之人"};
 inline constexpr std::array<std::string_view, 2> STORY_CLAN_GONE_TAGS = {"族祚已斩", "斩断家因"};
 inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "嫡房", "本家", "家族来信",
                                                                      "族里的", "族中"};

@@ -91,7 +91,7 @@ struct StoryRankWord {
 // Tags a member of a sect holds, whichever rank.
 inline constexpr std::array<std::string_view, 6> STORY_SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
                                                                           "宗门弟子", "宗门执事", "魔门弟子"};
-inline constexpr std::array<StoryRankWord, 11> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 12> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -105,6 +105,8 @@ inline constexpr std::array<StoryRankWord, 11> STORY_RANK_WORDS = {{
     {"同批筑基", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"贡献点", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"宗门准了你的请", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // The sect's roll of its disciples, which holds no loose cultivator's name.
+    {"宗门登记弟子名册时", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
 // Words that put the character beneath where its origin stands, with the
@@ -128,7 +130,7 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 10> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 11> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
@@ -157,6 +159,9 @@ inline constexpr std::array<StoryElder, 10> STORY_ELDERS = {{
       "", ""}},
     // A friend of the first steps who stayed in the qi realm, whose span is some hundred and fifty years.
     {"qi_peer", 140, {"他困在炼气九层一辈子", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // The grain-shop keeper who lent the family grain in a famine of the character's youth.
+    {"famine_lender", 85,
+     {"是他赊给你家半袋高粱", "他赊给你家半袋高粱", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on

@@ -89,7 +89,7 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   const bool opening = json::get_string(card, "_v19_kind") == "opening";
   if (opening || said.empty()) {
     _clan_gone_when_shown = holds_one(state, STORY_CLAN_GONE_TAGS);
-    _clan_left_when_shown = state.has_tag(STORY_CLAN_LEFT_TAG);
+    _clan_left_when_shown = holds_one(state, STORY_CLAN_LEFT_TAGS);
     return;
   }
   // Years spent on the card's own scene, or lived, against its span and the age.
@@ -162,7 +162,7 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
       _add(Kind::gone_acting, id,
            tfmt("%s之后：%s", _clan_gone_when_shown ? "族散" : "出族", _sentence_with(said, w)));
   _clan_gone_when_shown = holds_one(state, STORY_CLAN_GONE_TAGS);
-  _clan_left_when_shown = state.has_tag(STORY_CLAN_LEFT_TAG);
+  _clan_left_when_shown = holds_one(state, STORY_CLAN_LEFT_TAGS);
 
   // A home, heirs or a thing the life was never given.
   const std::string origin = state.get_origin_id();

@@ -182,14 +182,14 @@ bool GameState::_try_death_saves(const std::string& type) {
   // The four relic and keepsake saves; end_game tries the origin saves after them.
   if (type == "heng_death") {
     if (_relics.try_consume_relic(JADE, "横死挡劫")) {
-      _finish_death_save(2, "杀劫临身之际，双鱼玉佩自行碎裂，替你挡下这致命一击。你死里逃生，心有余悸。",
+      _finish_death_save(2, "死劫临身之际，双鱼玉佩自行碎裂，替你挡下了这一劫。你死里逃生，心有余悸。",
                          demon_chip(2, "心魔 +2"), "千钧一发之际，双鱼玉佩应声碎裂——你死里逃生。");
       return true;
     }
     if (_try_consume_rust_token()) {
       _register_exile_struggle(false);
       _finish_death_save(3,
-                         "杀劫临身之际，怀中锈铁号牌自行碎裂，替你挡下这致命一击。你死里逃生，把半块铁牌攥进掌心"
+                         "死劫临身之际，怀中锈铁号牌自行碎裂，替你挡下了这一劫。你死里逃生，把半块铁牌攥进掌心"
                          "——铁牌上那行矿场编号，正巧磨平了。",
                          demon_chip(3, "心魔 +3"), "千钧一发之际，怀中锈铁号牌碎裂——你死里逃生。");
       return true;

@@ -317,7 +317,7 @@ bool OriginLedgers::_try_mystic_huisheng(const Json& ending) {
   _game.add_stat("fortune", 2);
   _game.add_history_entry(Json{{"age", _game.get_age()},
                                {"content",
-                                "你确信自己死了。可再睁眼时，杀人的人反而露出恐惧——那一刀落下的地方，只剩一片空衣袍。"
+                                "你确信自己死了。可再睁眼时，你还躺在原处，那道要命的伤只剩一道浅浅的白印，像是谁替你把这一死挡了回去。"
                                 "九玄账簿上，「逆死回生」一笔勾销。"},
                                {"chips", Json::array({mystic_stat_chip("战力 +2", "combat_power", 2),
                                                       mystic_stat_chip("机缘 +2", "fortune", 2)})},

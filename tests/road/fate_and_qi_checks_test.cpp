@@ -116,6 +116,14 @@ TEST(FateStageCheck, AVariantTheLifeHasClosedGivesWayToTheNext) {
   EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "clan_branch", "old"), 0);
   life.state.add_tag("出族自立");
   EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "clan_branch", "old"), 2);
+  // Armed before the life left, the chain shows the open variant when its first card comes.
+  Json& fate = life.events.fate_state;
+  fate["chain_active"] = true;
+  fate["chain_stage"] = "old";
+  fate["chain_step"] = "a1";
+  fate["chain_variant"] = 0;
+  life.sched.road_lines()._present_chain_event(life.events, life.pools);
+  EXPECT_EQ(json::get_int(fate, "chain_variant"), 2);
 }
 
 // --- the qi realm

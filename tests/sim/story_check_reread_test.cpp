@@ -4,7 +4,10 @@
 // lettered, a new realm's news, first cave and soul told decades on, an old
 // man's widowing at forty-five, the camp's amnesty for one in the
 // commoners' register, and the martial hero's blade in the ending
-// of a life that cultivated.
+// of a life that cultivated; an old friend long unseen that no card brought
+// in, a letter read out to a man who taught children to read, and the clan's
+// elders calling on one struck from its register, the sect's roll read for
+// a loose cultivator, and the famine's lender begging a century on.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,28 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"the blade hung up by a mortal", "hanmen", 0, 1,
        {{"灯熄了。", 70, {}, "李月华行走江湖数十年。李月华老了，把刀挂在墙上，李月华的故事却还在传。"}},
        K::never_had, 0},
+      {"a letter read out to a man who taught the poorest children himself", "hanmen", 0, 1,
+       {{"你教了三个孩子，一个后来中了举。", 51, {"识文断字"}}, {"有人给你捎来一封信，你不识字，请隔壁家的孩子来念。", 98, {}}},
+       K::literacy, 1},
+      {"a letter read out to a man who never learned his letters", "hanmen", 0, 1,
+       {{"有人给你捎来一封信，你不识字，请隔壁家的孩子来念。", 98, {}}}, K::literacy, 0},
+      {"the elders call on a woman struck from the register", "clan_branch", 0, 1,
+       {{"族老的手抖了半天，终究落了笔。", 38, {"断籍之人"}}, {"族老病重，叫你来替他写遗嘱。", 50, {}}}, K::gone_acting, 1},
+      {"the elders call on a woman of the register", "clan_branch", 0, 1,
+       {{"族老病重，叫你来替他写遗嘱。", 50, {}}}, K::gone_acting, 0},
+      {"the sect's roll read for a loose cultivator of the camp", "exile_people", 2, 82,
+       {{"宗门登记弟子名册时，执事翻出你祖上的罪籍。", 101, {}}}, K::sect_standing, 1},
+      {"the sect's roll read for an outer disciple of the camp", "exile_people", 2, 82,
+       {{"你进了外门。", 90, {"外门弟子"}}, {"宗门登记弟子名册时，执事翻出你祖上的罪籍。", 101, {}}}, K::sect_standing, 0},
+      {"the famine's lender begging at a hundred and ten", "hanmen", 0, 1,
+       {{"街上有个讨饭的老汉：当年闹饥荒，是他赊给你家半袋高粱。", 110, {}}}, K::elder_age, 1},
+      {"the famine's lender begging at seventy", "hanmen", 0, 1,
+       {{"街上有个讨饭的老汉：当年闹饥荒，是他赊给你家半袋高粱。", 70, {}}}, K::elder_age, 0},
+      {"an old friend long unseen where none was met", "rural", 2, 60,
+       {{"多年未见的故友托人捎来一封信，说听闻你要结丹，愿来替你护关。", 90, {}}}, K::unintroduced, 1},
+      {"an old friend long unseen after the one who kept the gate", "rural", 3, 95,
+       {{"那位同道来了，坐在你洞府门口。", 94, {"故友护关"}}, {"一位多年未见的故人听闻你结丹，千里迢迢赶来一叙。", 150, {}}},
+       K::unintroduced, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -34,9 +34,9 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
     debt = json::get_int(*ledger, "debt");
   }
   // Nor once the life carried its tablets out or cut its ties: the clan keeps no account with it.
-  if (_s._game.has_tag(STORY_CLAN_LEFT_TAG) ||
-      std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(),
-                  [this](std::string_view t) { return _s._game.has_tag(t); }))
+  const auto holds = [this](std::string_view t) { return _s._game.has_tag(t); };
+  if (std::any_of(STORY_CLAN_LEFT_TAGS.begin(), STORY_CLAN_LEFT_TAGS.end(), holds) ||
+      std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(), holds))
     return EventScheduler::no_card();
   const std::int64_t turn = state.realm_turn_count;
   if (turn < _origin_beat_min_turn(state, realm) ||

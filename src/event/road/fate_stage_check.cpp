@@ -50,15 +50,8 @@ std::int64_t RoadLines::_derive_chain_variant(double roll, std::string_view orig
   std::int64_t index = static_cast<std::int64_t>(roll * 100000) % count;
   // A variant whose first card the life has closed (a clan's register after
   // leaving the clan) gives way to the next one it has not.
-  const auto closed = [&](std::int64_t at) {
-    const Json* card = FateChain::find_chain_event(origin_id, stage_id, "a1", at);
-    if (!card) return false;
-    for (const Json& tag : json::array_ref(*card, "exclude_tags"))
-      if (tag.is_string() && _s._game.has_tag(tag.get<std::string>())) return true;
-    return false;
-  };
   for (std::int64_t k = 0; k < count; ++k)
-    if (!closed((index + k) % count)) {
+    if (!_chain_variant_closed(origin_id, stage_id, (index + k) % count)) {
       index = (index + k) % count;
       break;
     }
@@ -71,6 +64,15 @@ std::int64_t RoadLines::_derive_chain_variant(double roll, std::string_view orig
     if (at < static_cast<std::int64_t>(flags.size()) && !flags[static_cast<std::size_t>(at)]) return at;
   }
   return index;
+}
+
+bool RoadLines::_chain_variant_closed(std::string_view origin_id, std::string_view stage_id,
+                                     std::int64_t variant) const {
+  const Json* card = FateChain::find_chain_event(origin_id, stage_id, "a1", variant);
+  if (!card) return false;
+  for (const Json& tag : json::array_ref(*card, "exclude_tags"))
+    if (tag.is_string() && _s._game.has_tag(tag.get_ref<const std::string&>())) return true;
+  return false;
 }
 
 }  // namespace xianlu

@@ -2,6 +2,7 @@
 // the openings, the fate chain's riddles, the first whispers, and the boiled
 // egg offered before the foundation gate.
 
+#include <algorithm>
 #include <functional>
 
 #include "core/format.h"
@@ -80,9 +81,22 @@ Json RoadLines::_inj_active_chain(EventState& state, EventPool& pools) {
 
 Json RoadLines::_present_chain_event(EventState& state, EventPool&) {
   Json& fate = state.fate_state;
-  const Json* event = FateChain::find_chain_event(_s._game.get_origin_id(), json::get_string(fate, "chain_stage"),
-                                                  json::get_string(fate, "chain_step", "a1"),
-                                                  json::get_int(fate, "chain_variant"));
+  const std::string origin = _s._game.get_origin_id();
+  const std::string stage = json::get_string(fate, "chain_stage");
+  const std::string step = json::get_string(fate, "chain_step", "a1");
+  if (step == "a1") {
+    // The variant was picked when the stage opened: one the life has closed
+    // since (struck from the register it would edit) gives way to the next.
+    const std::int64_t count = std::max<std::int64_t>(1, FateChain::get_variant_count(origin, stage));
+    const std::int64_t picked = json::get_int(fate, "chain_variant");
+    for (std::int64_t k = 0; k < count; ++k) {
+      const std::int64_t at = (picked + k) % count;
+      if (_chain_variant_closed(origin, stage, at)) continue;
+      fate["chain_variant"] = at;
+      break;
+    }
+  }
+  const Json* event = FateChain::find_chain_event(origin, stage, step, json::get_int(fate, "chain_variant"));
   if (!event || event->empty()) {
     // Content without this card ends the chain; the later sources answer.
     fate["chain_active"] = false;

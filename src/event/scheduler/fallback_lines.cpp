@@ -36,11 +36,11 @@ const std::array<std::vector<std::string_view>, 6>& EventScheduler::FALLBACK_POO
           "你在洞府门前栽下一株灵竹，每日以灵气浇灌，竹影摇曳之间，岁月悄然过去。",
           "闭关数月，出关时灵田里的杂草已长过膝头。你一边除草，一边回味这段时日的所得。",
       },
-      // A golden-core cultivator at leisure: juniors, the furnace, old friends.
+      // A golden-core cultivator at leisure: juniors, the furnace, visitors.
       {
           "几个晚辈登门求教，你随口点拨两句，他们便如获至宝。望着他们离去的背影，你想起了当年的自己。",
           "丹炉里的火一烧便是经年，你守在炉边，看炉火由赤转青，心也跟着静了下来。",
-          "一位多年未见的故友携酒来访，你们对坐松下，从日暮谈到天明，说的尽是些旧事。",
+          "一位远道而来的同道携酒来访，你们对坐松下，从日暮谈到天明，说的尽是各自的旧事。",
           "你难得闲下来，在洞府外垂钓了一整个春天，鱼没钓到几尾，金丹却愈发圆融。",
           "山下的小宗门送来拜帖，请你去坐镇一场论道。你去了，只说了几句，便又回山闭关。",
       },

@@ -67,10 +67,10 @@ bool line_forbidden_by(const Json& params, const GameState& game) {
 
 bool SectLines::_lane_forbidden_now(std::string_view lane) const {
   if (lane.empty()) return false;
-  // A life that carried its tablets out, cut its ties or outlived its clan has no clan line to walk.
-  if (lane == "clan" && (_s._game.has_tag(STORY_CLAN_LEFT_TAG) ||
-                         std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(),
-                                     [this](std::string_view t) { return _s._game.has_tag(t); })))
+  // A life that carried its tablets out, was struck off, cut its ties or outlived its clan has no clan line to walk.
+  const auto holds = [this](std::string_view t) { return _s._game.has_tag(t); };
+  if (lane == "clan" && (std::any_of(STORY_CLAN_LEFT_TAGS.begin(), STORY_CLAN_LEFT_TAGS.end(), holds) ||
+                         std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(), holds)))
     return true;
   if (const Json* kept = kept_fd_line_params(lane)) return line_forbidden_by(*kept, _s._game);
   return line_forbidden_by(NumericModel::get_fd_opening_params(lane), _s._game);
