@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_variant.h"
 #include "data/origin_definitions.h"
 #include "event/scheduler/text_pipeline.h"
 #include "scheduler/scheduler_support.h"
@@ -235,6 +236,55 @@ TEST(TextPipelineShipped, AStepWhoseTokenTheRecordLacksChangesNothing) {
   };
   for (const auto& [record, expected] : cases)
     EXPECT_EQ(EventScheduler::_scan_pipeline_tokens(record), expected) << record.dump();
+  EventPool::reset_for_tests();
+}
+
+// A shipped record with text variants shows, card after card, what a copy
+// rolled to the same variant would show, however often each variant comes
+// up, whatever the settlement wrote on the card before, and again once the
+// content is built anew.
+TEST(TextPipelineShipped, ARolledTextVariantShowsWhatItsCopyWould) {
+  // What the roll gives when taken on a private copy of the record.
+  const auto rolled_copy = [](const Json& event, int index) {
+    Json out = event;
+    out["text"] = json::loose_text(json::array_ref(event, "text_variants")[static_cast<std::size_t>(index)]);
+    out.erase("text_variants");
+    return out;
+  };
+  for (int build = 0; build < 2; ++build) {
+    EventPool::reset_for_tests();
+    test::SchedulerLife life(1, 30);
+    life.pools.initialize();
+    std::vector<const Json*> varied;
+    for (const std::string& name : EventPool::pool_names())
+      for (const Json& e : life.pools.pool(name))
+        if (json::array_ref(e, "text_variants").size() > 1) varied.push_back(&e);
+    ASSERT_GT(varied.size(), 20u);
+    int shown = 0;
+    for (const Json* event : varied) {
+      const Json before = *event;
+      const int count = static_cast<int>(json::array_ref(*event, "text_variants").size());
+      for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        TextVariantRng::reseed(seed);
+        const int index = TextVariantRng::roll_index(count);
+        TextVariantRng::reseed(seed);
+        SchedulerTestPeer(life.sched).build_presentation(*event, json::get_text(*event, "mode", "silent"), true,
+                                                         life.events);
+        const Json& held = life.sched.current_event;
+        ASSERT_FALSE(held.contains("text_variants")) << json::get_string(*event, "id");
+        // Where no later step of the pipeline acts, the card is the rolled copy itself.
+        const Json copy = rolled_copy(*event, index);
+        if ((TextPipeline::_pipeline_steps_for(copy) & ~(S_KNOWN | S_TEXT_VARIANTS)) == 0) {
+          ASSERT_EQ(held, copy) << json::get_string(*event, "id") << " seed " << seed;
+          ++shown;
+        }
+        // The settlement writes on the card it holds: never on what later cards show.
+        life.sched.current_event["text"] = "已改";
+        ASSERT_EQ(*event, before) << json::get_string(*event, "id");
+      }
+    }
+    EXPECT_GT(shown, 100) << "most varied records take no other step";
+  }
   EventPool::reset_for_tests();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/json.h"
@@ -31,12 +32,34 @@ using InjectorRowIdle = bool (*)(const EventState&, const GameState&);
 // The same for the spirit roots' flavour lines, which refuse first on their tags.
 InjectorRowIdle root_flavor_row_idle(std::string_view kind);
 
+// A row's operation: a plain function for the rows as built, or any callable
+// a test puts in its place (which then stands alone).
+class InjectorRun {
+ public:
+  using Fn = Json (*)(EventScheduler&, EventState&, EventPool&);
+  InjectorRun() = default;
+  explicit InjectorRun(Fn fn) : _fn(fn) {}
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, InjectorRun>)
+  InjectorRun& operator=(F&& f) {
+    _fn = nullptr;
+    _other = std::forward<F>(f);
+    return *this;
+  }
+  Json operator()(EventScheduler& s, EventState& st, EventPool& p) const { return _fn ? _fn(s, st, p) : _other(s, st, p); }
+  explicit operator bool() const { return _fn || _other; }
+
+ private:
+  Fn _fn = nullptr;
+  std::function<Json(EventScheduler&, EventState&, EventPool&)> _other;
+};
+
 // One card source: its kind, whether it takes the pools, and its operation
 // (empty while the source is not built: it then answers nothing).
 struct InjectorTableRow {
   std::string_view kind;
   bool takes_pools = true;
-  std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
+  InjectorRun run;
   InjectorRowGate gate;
   // Noted when the table is built: whether `gate` asks anything, and whether
   // a retiree's life still asks the row.

@@ -25,15 +25,7 @@ namespace xianlu {
 namespace {
 
 using Row = EventScheduler::InjectorRow;
-using StateOp = Json (EventScheduler::*)(EventState&);
-using BothOp = Json (EventScheduler::*)(EventState&, EventPool&);
 
-Row row(std::string_view kind, BothOp op) {
-  return {kind, true, [op](EventScheduler& s, EventState& st, EventPool& p) { return (s.*op)(st, p); }, {}};
-}
-Row row(std::string_view kind, StateOp op) {
-  return {kind, false, [op](EventScheduler& s, EventState& st, EventPool&) { return (s.*op)(st); }, {}};
-}
 // A row whose source is one of the scheduler's topics.
 OriginBeats& topic_of(EventScheduler& s, OriginBeats*) { return s.origin_beats(); }
 SpiritRootLines& topic_of(EventScheduler& s, SpiritRootLines*) { return s.spirit_roots(); }
@@ -43,22 +35,35 @@ RoadLines& topic_of(EventScheduler& s, RoadLines*) { return s.road_lines(); }
 TreeSources& topic_of(EventScheduler& s, TreeSources*) { return s.tree_sources(); }
 DemonLines& topic_of(EventScheduler& s, DemonLines*) { return s.demon_lines(); }
 LifespanLines& topic_of(EventScheduler& s, LifespanLines*) { return s.lifespan_lines(); }
+EventScheduler& topic_of(EventScheduler& s, EventScheduler*) { return s; }
+
+template <class Op>
+struct RowOp;
 template <class Topic>
-Row row(std::string_view kind, Json (Topic::*op)(EventState&, EventPool&)) {
-  return {kind, true,
-          [op](EventScheduler& s, EventState& st, EventPool& p) {
-            return (topic_of(s, static_cast<Topic*>(nullptr)).*op)(st, p);
-          },
-          {}};
+struct RowOp<Json (Topic::*)(EventState&, EventPool&)> {
+  using Of = Topic;
+  static constexpr bool takes_pools = true;
+};
+template <class Topic>
+struct RowOp<Json (Topic::*)(EventState&)> {
+  using Of = Topic;
+  static constexpr bool takes_pools = false;
+};
+
+// Each row's operation as its own plain function: the walk calls the source
+// directly, with nothing captured to carry.
+template <auto Op>
+Json run_row(EventScheduler& s, EventState& st, [[maybe_unused]] EventPool& p) {
+  using Traits = RowOp<decltype(Op)>;
+  auto& topic = topic_of(s, static_cast<typename Traits::Of*>(nullptr));
+  if constexpr (Traits::takes_pools)
+    return (topic.*Op)(st, p);
+  else
+    return (topic.*Op)(st);
 }
-template <class Topic>
-Row row(std::string_view kind, Json (Topic::*op)(EventState&)) {
-  return {kind,
-          false,
-          [op](EventScheduler& s, EventState& st, EventPool&) {
-            return (topic_of(s, static_cast<Topic*>(nullptr)).*op)(st);
-          },
-          {}};
+template <auto Op>
+Row row(std::string_view kind) {
+  return {kind, RowOp<decltype(Op)>::takes_pools, InjectorRun(&run_row<Op>), {}};
 }
 // A source whose cards are not built yet: it keeps its place and answers nothing.
 Row waiting(std::string_view kind, bool takes_pools) { return {kind, takes_pools, {}, {}}; }
@@ -155,81 +160,81 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
     // chain slots and arcs, the breakthrough, the end of life, trees, beats,
     // and last the realm pools.
     std::vector<InjectorRow> table = {
-        row("opening", &EventScheduler::_inj_opening),
-        row("dao_invitation", &RoadLines::_inj_dao_invitation),
-        row("sutra_choice", &RoadLines::_inj_sutra_choice),
-        row("injury_recovery", &RoadLines::_inj_recovery),
-        row("demon_path_choice", &DemonLines::_inj_demon_path_choice),
-        row("demon_advance", &DemonLines::_inj_demon_advance),
-        row("demon_warning", &DemonLines::_inj_demon_warning),
-        row("nameless_flavor", &SpiritRootLines::_inj_nameless_flavor),
-        row("sect_drift_notice", &DemonLines::_inj_sect_drift),
-        row("tree_due", &TreeSources::_inj_tree_due),
-        row("exile_doom", &OriginBeats::_inj_exile_doom),
-        row("xu_zhuangding", &SpiritRootLines::_inj_xu_zhuangding),
-        row("fellow", &SpiritRootLines::_inj_fellow),
-        row("active_chain", &RoadLines::_inj_active_chain),
-        row("qi_chain", &EventScheduler::_inj_qi_chain),
-        row("fd_chain", &EventScheduler::_inj_fd_chain),
-        row("gc_chain", &EventScheduler::_inj_gc_chain),
-        row("ys_chain", &EventScheduler::_inj_ys_chain),
-        row("st_chain", &EventScheduler::_inj_st_chain),
+        row<&EventScheduler::_inj_opening>("opening"),
+        row<&RoadLines::_inj_dao_invitation>("dao_invitation"),
+        row<&RoadLines::_inj_sutra_choice>("sutra_choice"),
+        row<&RoadLines::_inj_recovery>("injury_recovery"),
+        row<&DemonLines::_inj_demon_path_choice>("demon_path_choice"),
+        row<&DemonLines::_inj_demon_advance>("demon_advance"),
+        row<&DemonLines::_inj_demon_warning>("demon_warning"),
+        row<&SpiritRootLines::_inj_nameless_flavor>("nameless_flavor"),
+        row<&DemonLines::_inj_sect_drift>("sect_drift_notice"),
+        row<&TreeSources::_inj_tree_due>("tree_due"),
+        row<&OriginBeats::_inj_exile_doom>("exile_doom"),
+        row<&SpiritRootLines::_inj_xu_zhuangding>("xu_zhuangding"),
+        row<&SpiritRootLines::_inj_fellow>("fellow"),
+        row<&RoadLines::_inj_active_chain>("active_chain"),
+        row<&EventScheduler::_inj_qi_chain>("qi_chain"),
+        row<&EventScheduler::_inj_fd_chain>("fd_chain"),
+        row<&EventScheduler::_inj_gc_chain>("gc_chain"),
+        row<&EventScheduler::_inj_ys_chain>("ys_chain"),
+        row<&EventScheduler::_inj_st_chain>("st_chain"),
         waiting("sequence_container", BOTH),  // no sequence container is ever armed
-        row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
-        row("tribulation_card", &UpperRealmLines::_inj_tribulation_card),
-        row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
-        row("breakthrough_ripples", &RoadLines::_inj_breakthrough_ripples),
-        row("sect_first_pending", &SectLines::_inj_sect_first_pending),
-        row("fd_sect_ceremony_pending", &SectLines::_inj_fd_sect_ceremony_pending),
-        row("fd_sect_refuse_pending", &SectLines::_inj_fd_sect_refuse_pending),
-        row("fd_sect_role_pending", &SectLines::_inj_fd_sect_role_pending),
-        row("gc_sect_poach_pending", &SectLines::_inj_gc_sect_poach_pending),
-        row("gc_sect_ceremony_pending", &SectLines::_inj_gc_sect_ceremony_pending),
-        row("tianjiao_beat", &TreeSources::_inj_tianjiao_beat),
-        row("tianjiao_arc", &TreeSources::_inj_tianjiao_arc),
-        row("sanxiu_arc", &TreeSources::_inj_sanxiu_arc),
-        row("sect_war_arc", &TreeSources::_inj_sect_war_arc),
-        row("breakthrough_gap", &EventScheduler::_inj_breakthrough_gap),
-        row("egg_offer", &RoadLines::_inj_egg_offer),
-        row("breakthrough_card", &EventScheduler::_inj_breakthrough_card),
-        row("demon_final_card", &DemonLines::_inj_demon_final_card),
-        row("lifespan_stage", &LifespanLines::_inj_lifespan_stage),    // lifespan stage cards
-        row("ending_epilogue", &LifespanLines::_inj_ending_epilogue),  // the epilogue when the end is near
-        row("skill_practice", &TreeSources::_inj_skill_practice),
-        row("demon_path", &DemonLines::_inj_demon_path),
-        row("theme_tree", &TreeSources::_inj_theme_tree),
-        row("dual_ke_hint", &SpiritRootLines::_inj_dual_ke_hint),
-        row("dual_trial", &SpiritRootLines::_inj_dual_trial),
-        row("mutant_trial", &SpiritRootLines::_inj_mutant_trial),
-        row("sword_trial", &SpiritRootLines::_inj_sword_trial),
-        row("sword_flavor", &SpiritRootLines::_inj_sword_flavor),
-        row("single_flavor", &SpiritRootLines::_inj_single_flavor),
-        row("heaven_flavor", &SpiritRootLines::_inj_heaven_flavor),
-        row("mystic_flavor", &SpiritRootLines::_inj_mystic_flavor),
-        row("xu_awaken", &SpiritRootLines::_inj_xu_awaken),
-        row("tian_awaken", &SpiritRootLines::_inj_tian_awaken),
-        row("sword_awaken", &SpiritRootLines::_inj_sword_awaken),
-        row("xu_flavor", &SpiritRootLines::_inj_xu_flavor),
-        row("void_flavor", &SpiritRootLines::_inj_void_flavor),
-        row("xu_arc", &SpiritRootLines::_inj_xu_arc),
-        row("demon_lure", &DemonLines::_inj_demon_lure),
-        row("tag_followup", &OriginBeats::_inj_tag_followup),
-        row("herb", &OriginBeats::_inj_herb),
-        row("incense", &OriginBeats::_inj_incense),
-        row("resolve", &OriginBeats::_inj_resolve),
-        row("market", &OriginBeats::_inj_market),
-        row("clan", &OriginBeats::_inj_clan),
-        row("hunt", &OriginBeats::_inj_hunt),
-        row("royal_blood", &OriginBeats::_inj_royal_blood),
-        row("royal_march", &OriginBeats::_inj_royal_march),
-        row("royal_open", &OriginBeats::_inj_royal_open),
-        row("homeland", &OriginBeats::_inj_homeland),
-        row("cangzhuo", &OriginBeats::_inj_cangzhuo),
-        row("echo", &OriginBeats::_inj_echo),
-        row("white_payoff", &OriginBeats::_inj_white_payoff),
-        row("first_whisper", &RoadLines::_inj_first_whisper),
-        row("realm_pool", &EventScheduler::_inj_realm_pool),
-        row("mortal_flow", &EventScheduler::_inj_mortal_flow),
+        row<&EventScheduler::_inj_breakthrough_roll>("breakthrough_roll"),
+        row<&UpperRealmLines::_inj_tribulation_card>("tribulation_card"),
+        row<&EventScheduler::_inj_realm_phase_arm>("realm_phase_arm"),
+        row<&RoadLines::_inj_breakthrough_ripples>("breakthrough_ripples"),
+        row<&SectLines::_inj_sect_first_pending>("sect_first_pending"),
+        row<&SectLines::_inj_fd_sect_ceremony_pending>("fd_sect_ceremony_pending"),
+        row<&SectLines::_inj_fd_sect_refuse_pending>("fd_sect_refuse_pending"),
+        row<&SectLines::_inj_fd_sect_role_pending>("fd_sect_role_pending"),
+        row<&SectLines::_inj_gc_sect_poach_pending>("gc_sect_poach_pending"),
+        row<&SectLines::_inj_gc_sect_ceremony_pending>("gc_sect_ceremony_pending"),
+        row<&TreeSources::_inj_tianjiao_beat>("tianjiao_beat"),
+        row<&TreeSources::_inj_tianjiao_arc>("tianjiao_arc"),
+        row<&TreeSources::_inj_sanxiu_arc>("sanxiu_arc"),
+        row<&TreeSources::_inj_sect_war_arc>("sect_war_arc"),
+        row<&EventScheduler::_inj_breakthrough_gap>("breakthrough_gap"),
+        row<&RoadLines::_inj_egg_offer>("egg_offer"),
+        row<&EventScheduler::_inj_breakthrough_card>("breakthrough_card"),
+        row<&DemonLines::_inj_demon_final_card>("demon_final_card"),
+        row<&LifespanLines::_inj_lifespan_stage>("lifespan_stage"),    // lifespan stage cards
+        row<&LifespanLines::_inj_ending_epilogue>("ending_epilogue"),  // the epilogue when the end is near
+        row<&TreeSources::_inj_skill_practice>("skill_practice"),
+        row<&DemonLines::_inj_demon_path>("demon_path"),
+        row<&TreeSources::_inj_theme_tree>("theme_tree"),
+        row<&SpiritRootLines::_inj_dual_ke_hint>("dual_ke_hint"),
+        row<&SpiritRootLines::_inj_dual_trial>("dual_trial"),
+        row<&SpiritRootLines::_inj_mutant_trial>("mutant_trial"),
+        row<&SpiritRootLines::_inj_sword_trial>("sword_trial"),
+        row<&SpiritRootLines::_inj_sword_flavor>("sword_flavor"),
+        row<&SpiritRootLines::_inj_single_flavor>("single_flavor"),
+        row<&SpiritRootLines::_inj_heaven_flavor>("heaven_flavor"),
+        row<&SpiritRootLines::_inj_mystic_flavor>("mystic_flavor"),
+        row<&SpiritRootLines::_inj_xu_awaken>("xu_awaken"),
+        row<&SpiritRootLines::_inj_tian_awaken>("tian_awaken"),
+        row<&SpiritRootLines::_inj_sword_awaken>("sword_awaken"),
+        row<&SpiritRootLines::_inj_xu_flavor>("xu_flavor"),
+        row<&SpiritRootLines::_inj_void_flavor>("void_flavor"),
+        row<&SpiritRootLines::_inj_xu_arc>("xu_arc"),
+        row<&DemonLines::_inj_demon_lure>("demon_lure"),
+        row<&OriginBeats::_inj_tag_followup>("tag_followup"),
+        row<&OriginBeats::_inj_herb>("herb"),
+        row<&OriginBeats::_inj_incense>("incense"),
+        row<&OriginBeats::_inj_resolve>("resolve"),
+        row<&OriginBeats::_inj_market>("market"),
+        row<&OriginBeats::_inj_clan>("clan"),
+        row<&OriginBeats::_inj_hunt>("hunt"),
+        row<&OriginBeats::_inj_royal_blood>("royal_blood"),
+        row<&OriginBeats::_inj_royal_march>("royal_march"),
+        row<&OriginBeats::_inj_royal_open>("royal_open"),
+        row<&OriginBeats::_inj_homeland>("homeland"),
+        row<&OriginBeats::_inj_cangzhuo>("cangzhuo"),
+        row<&OriginBeats::_inj_echo>("echo"),
+        row<&OriginBeats::_inj_white_payoff>("white_payoff"),
+        row<&RoadLines::_inj_first_whisper>("first_whisper"),
+        row<&EventScheduler::_inj_realm_pool>("realm_pool"),
+        row<&EventScheduler::_inj_mortal_flow>("mortal_flow"),
     };
     for (InjectorRow& r : table) {
       if (const RowGate* gate = row_gate(r.kind)) {

@@ -31,6 +31,8 @@ enum PipelineStep : std::uint32_t {
   S_HIGH_SECT = 1u << 11,
   S_ALLIANCE = 1u << 12,
   S_PILL_NAMES = 1u << 13,
+  // The text-variant records kept for this routed record belong to its content.
+  S_VARIANTS_KEPT = 1u << 14,
 };
 
 class PipelineRecord {
@@ -58,10 +60,21 @@ class PipelineRecord {
   // The result: the changed copy, or a copy of the given record.
   Json take() { return _own ? std::move(*_own) : *_given; }
 
+  // Stands for another unchanging record from now on, one that lives as long
+  // as the content (a text variant made once): a step's write, not a copy.
+  void rebase(const Json& kept, std::uint32_t& note) {
+    _given = &kept;
+    _kept_note = &note;
+    ++_edits;
+  }
+  // The word kept beside the record rebased to; null until rebased.
+  std::uint32_t* kept_note() const { return _own ? nullptr : _kept_note; }
+
  private:
   const Json* _given;
   std::optional<Json> _own;
   std::uint32_t _edits = 0;
+  std::uint32_t* _kept_note = nullptr;
 };
 
 }  // namespace xianlu

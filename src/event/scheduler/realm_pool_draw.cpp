@@ -8,6 +8,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
+#include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
 #include "state/game_state.h"
 
@@ -37,6 +38,14 @@ std::string mortal_stage_for_age(std::int64_t age) {
     if (json::get_string(row, "id") == "youth") youth_min = json::get_int(row, "min_age", 16);
   return age < youth_min ? "youth" : "old";
 }
+
+// The fortune weighting's bounds and scale from the contract.
+struct ForestWeighting {
+  double min = 0.1;
+  double max = 5.0;
+  std::int64_t scale = 10;
+  double per_fortune_default = 0.02;
+};
 
 }  // namespace
 
@@ -149,11 +158,17 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
 
 std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& candidates,
                                                                std::int64_t min_scale) const {
-  const Json params = NumericModel::get_event_forest_params();
-  const double min_w = json::get_real(params, "min", 0.1);
-  const double max_w = json::get_real(params, "max", 5.0);
-  const std::int64_t scale = std::max(min_scale, json::get_int(params, "scale", 10));
-  const double per_fortune_default = json::get_real(params, "per_fortune_default", 0.02);
+  // The contract's weighting, read once until the contract changes.
+  static thread_local NumericModel::ContractValueCache<ForestWeighting> kept;
+  const ForestWeighting params = kept.get([] {
+    const Json read = NumericModel::get_event_forest_params();
+    return ForestWeighting{json::get_real(read, "min", 0.1), json::get_real(read, "max", 5.0),
+                           json::get_int(read, "scale", 10), json::get_real(read, "per_fortune_default", 0.02)};
+  });
+  const double min_w = params.min;
+  const double max_w = params.max;
+  const std::int64_t scale = std::max(min_scale, params.scale);
+  const double per_fortune_default = params.per_fortune_default;
   const double fortune = static_cast<double>(_game.get_stat("fortune"));
 
   std::vector<std::int64_t> copies;

@@ -3,6 +3,8 @@
 // then the name steps, in the one fixed order.
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 #include "core/random.h"
 #include "core/text_variant.h"
@@ -35,6 +37,20 @@ bool option_has_gate(const Json& option) {
     if (k == "require" || k == "require_possession" || k == "requires_tags_visible") return true;
   }
   return false;
+}
+
+// A routed record's text variants, each made once as the whole record the
+// roll would give, so a card with variants lends its record as one without.
+struct KeptVariant {
+  Json record;
+  std::uint32_t note = 0;  // as the routed record's word, for this record
+};
+// By the routed record's word, whose S_VARIANTS_KEPT bit says the entry was
+// made for the content now routed (a new content starts every word at 0).
+// Read and written on the game's thread, as the words are.
+std::unordered_map<const std::uint32_t*, std::vector<std::unique_ptr<KeptVariant>>>& kept_variants() {
+  static std::unordered_map<const std::uint32_t*, std::vector<std::unique_ptr<KeptVariant>>> kept;
+  return kept;
 }
 
 }  // namespace
@@ -88,9 +104,10 @@ Json TextPipeline::_run_pipeline(PipelineRecord& rec, EventState& state) {
 void EventScheduler::_hold_current(const Json& event, EventState& state) {
   PipelineRecord rec(event);
   text_pipeline()._run_pipeline_steps(rec, state);
-  // Only a record of the shared content outlives the card; any other is copied.
+  // Only a record of the shared content (or a variant kept beside it)
+  // outlives the card; any other is copied.
   const Json* given = rec.unchanged_given();
-  if (given && EventPool::shared_record_note(given))
+  if (given && (rec.kept_note() || EventPool::shared_record_note(given)))
     current_event.lend(*given);
   else
     current_event = rec.take();
@@ -104,6 +121,11 @@ void TextPipeline::_run_pipeline_steps(PipelineRecord& rec, EventState& state) {
   if (note && *note == 0) *note = _pipeline_steps_for(rec.get());
   const auto may = [&](std::uint32_t step) { return !note || rec.changed() || (*note & step); };
   if (may(S_TEXT_VARIANTS)) _roll_text_variants_in(rec);
+  // A kept variant has its own word for the steps after.
+  if (std::uint32_t* kept = rec.kept_note()) {
+    note = kept;
+    if (*note == 0) *note = _pipeline_steps_for(rec.get());
+  }
   if (may(S_GATED_CHOICES)) _filter_require_gated_choices_in(rec);
   if (may(S_CHOICE_POOL)) _sample_choice_pool_in(rec);
   if (may(S_CHOICE_VARIANTS)) _roll_choice_text_variants_in(rec);
@@ -218,10 +240,30 @@ void TextPipeline::_roll_text_variants_in(PipelineRecord& rec) {
   const Json* variants = json::find(event, "text_variants");
   if (non_empty_list(variants)) {
     const int index = TextVariantRng::roll_index(size_of(*variants));
-    const std::string text = json::loose_text((*variants)[static_cast<std::size_t>(index)]);
-    Json& out = rec.edit();
-    out["text"] = text;
-    out.erase("text_variants");
+    const auto made = [&](Json& out) {
+      out["text"] = json::loose_text((*variants)[static_cast<std::size_t>(index)]);
+      out.erase("text_variants");
+    };
+    std::uint32_t* note = rec.unchanged_given() ? EventPool::shared_record_note(rec.unchanged_given()) : nullptr;
+    if (!note || rec.kept_note()) {
+      made(rec.edit());
+      return;
+    }
+    // The word is read before a bit is set in it: it would stand for the whole word.
+    if (*note == 0) *note = _pipeline_steps_for(event);
+    std::vector<std::unique_ptr<KeptVariant>>& kept = kept_variants()[note];
+    if (!(*note & S_VARIANTS_KEPT)) {
+      kept.clear();  // made for a content routed before this one
+      *note |= S_VARIANTS_KEPT;
+    }
+    if (kept.size() < variants->size()) kept.resize(variants->size());
+    std::unique_ptr<KeptVariant>& variant = kept[static_cast<std::size_t>(index)];
+    if (!variant) {
+      variant = std::make_unique<KeptVariant>();
+      variant->record = event;
+      made(variant->record);
+    }
+    rec.rebase(variant->record, variant->note);
   }
 }
 
