@@ -316,7 +316,9 @@ TEST(ThemeTreeDraws, ATreeLeftLyingGoesOnBeforeTheNextCardsCouldMakeItADecade) {
     const Json card = ThemeTreeRuntime::next_event(life.trees, "", false, true, true, false, c.overdue_beats);
     EXPECT_EQ(!card.empty(), c.shown) << c.name;
     // The step shown is noted at the age it is shown.
-    if (c.shown) EXPECT_EQ(json::get_int(life.rec("t"), "step_age"), 30) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(json::get_int(life.rec("t"), "step_age"), 30) << c.name;
+    }
   }
 }
 
