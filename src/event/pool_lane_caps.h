@@ -5,7 +5,7 @@ namespace xianlu {
 
 // Room for each fate stage's own pool: a life that replays should not meet
 // the end of it in a handful of lives.
-inline constexpr int MAX_MORTAL_EVENTS = 256;
+inline constexpr int MAX_MORTAL_EVENTS = 320;
 // The steps every mortal life meets: each step needs several cards, or a
 // second life of an origin meets the first one's.
 inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 64;

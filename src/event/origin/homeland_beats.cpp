@@ -40,7 +40,8 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
     if (omen) {
       (*realm_state)["rural_omen_asked"] = true;
       _s._game.relics().queue_reveal_once(RevealDefinitions::MECH_RURAL, GameState::REVEAL_TIER_MECHANISM);
-      return shown(*omen);
+      // Told in the words of its realm: the qi realm and the foundation share this card.
+      return shown(_told_for_showing(*omen, realm));
     }
   }
 
