@@ -348,6 +348,7 @@ class EventPool {
       bool fixed = false;   // carries a gate that holds for a whole life
       bool moving = false;  // carries one that moves within it
       DrawTraits draw;
+      std::int64_t growth_step = -1, order = -1;  // the mortal step lanes' keys; -1 when missing
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
     };
@@ -451,6 +452,8 @@ class EventPool {
   static bool passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
                                  Gender gender, OwnOrigin own_origin);
   static bool has_fixed_gates(const Content::RecordGates& g);
+  // The gates a life keeps, asked of its facts (origin_id for the origin gate).
+  static bool passes_person_gates(const Content::RecordGates& g, std::string_view origin_id, const CharacterFacts& f);
   static bool has_moving_gates(const Content::RecordKeys& k);
   // An origin or talent gate as read at routing: absent passes, a list names who passes.
   static bool names_fit(Content::RecordGates::Names kind, const std::vector<std::string_view>& list,

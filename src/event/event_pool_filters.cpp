@@ -300,12 +300,15 @@ bool EventPool::passes_standing_gates(const Content::RecordGates& g, const Chara
   return true;
 }
 
+bool EventPool::passes_person_gates(const Content::RecordGates& g, std::string_view origin_id, const CharacterFacts& f) {
+  return passes_fixed_gates(
+      g, origin_id, [&] { return std::string_view(f.talent_id()); }, [&] { return std::string_view(f.gender()); },
+      [&] { return std::string_view(f.origin_id()); });
+}
+
 bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
                                    std::string_view sect_tier, bool sect_joined, double& ratio) const {
-  return passes_fixed_gates(
-             k.read, origin_id, [&] { return std::string_view(f.talent_id()); },
-             [&] { return std::string_view(f.gender()); }, [&] { return std::string_view(f.origin_id()); }) &&
-         passes_moving_gates(k.read, k.gates, f, sect_tier, sect_joined, ratio);
+  return passes_person_gates(k.read, origin_id, f) && passes_moving_gates(k.read, k.gates, f, sect_tier, sect_joined, ratio);
 }
 
 const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys,
