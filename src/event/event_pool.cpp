@@ -430,6 +430,8 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.fixed = has_fixed_gates(k.read);
       k.moving = has_moving_gates(k);
       k.draw = read_draw_traits(event);
+      k.growth_step = json::get_int(event, "growth_step", -1);
+      k.order = json::get_int(event, "order", -1);
       ids.emplace(k.id, &event);
     }
   };

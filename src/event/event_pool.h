@@ -125,6 +125,12 @@ class EventPool {
   EventList unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier = "", bool sect_joined = true,
                             std::vector<DrawTraits>* traits = nullptr) const;
+  // The same open records of `pool` appended to `out` with their traits, each
+  // record that names one origin alone written `named_copies` times in a row:
+  // a draw that leans toward the life's own origin, built in one pass.
+  void append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                            std::string_view sect_tier, bool sect_joined, std::size_t named_copies, EventList& out,
+                            std::vector<DrawTraits>& traits) const;
   // The same filter over records already picked out of the pools, in list order.
   EventList unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier = "", bool sect_joined = true,
@@ -342,6 +348,7 @@ class EventPool {
       bool fixed = false;   // carries a gate that holds for a whole life
       bool moving = false;  // carries one that moves within it
       DrawTraits draw;
+      std::int64_t growth_step = -1, order = -1;  // the mortal step lanes' keys; -1 when missing
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
     };
@@ -413,20 +420,40 @@ class EventPool {
   struct LifeLane {
     bool built = false;
     std::string origin, talent, gender, own_origin;
+    // A kept record with what every walk asks of it beside it, so a record
+    // whose gates do not move is passed on its id alone.
     struct Kept {
-      const Json* event;
-      const Content::RecordKeys* keys;
-      bool moving;  // tags, sect tier, sect membership, realm or cultivation gates
+      const Json* event = nullptr;
+      const Content::RecordKeys* keys = nullptr;
+      std::string_view id;
+      std::size_t id_hash = 0;
+      std::int64_t min_age = 0, max_age = 0;  // the age gate; 0 for none
+      std::uint8_t asks = 0;                  // which moving gates remain (LaneAsk bits)
+      DrawTraits draw;
+      // The tag gates' answer, found at the held set's version `tags_seen - 1` (0: never).
+      mutable bool tags_ok = false;
+      mutable std::uint64_t tags_seen = 0;
     };
     std::vector<Kept> kept;
+    bool any_tags = false;                  // a kept record asks a tag gate
+    mutable const void* tags_of = nullptr;  // the held set the kept answers were found against
   };
+  enum LaneAsk : std::uint8_t { ASK_TAGS = 1, ASK_AGE = 2, ASK_STANDING = 4 };
   const LifeLane& life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys, const CharacterFacts& f,
                             std::string_view origin_id) const;
+  // Calls `keep` with each kept record of the lane that is unplayed and open now, in lane order.
+  template <typename Keep>
+  void walk_lane(const LifeLane& lane, const PlayedIds& played, const CharacterFacts& f, std::string_view sect_tier,
+                 bool sect_joined, Keep keep) const;
+  // The lane of a routed list for this life, or null for a list the content did not route.
+  const LifeLane* routed_lane(const Json& pool, const CharacterFacts& f, std::string_view origin_id) const;
   // The facts are read only where a gate asks for them.
   template <typename Talent, typename Gender, typename OwnOrigin>
   static bool passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
                                  Gender gender, OwnOrigin own_origin);
   static bool has_fixed_gates(const Content::RecordGates& g);
+  // The gates a life keeps, asked of its facts (origin_id for the origin gate).
+  static bool passes_person_gates(const Content::RecordGates& g, std::string_view origin_id, const CharacterFacts& f);
   static bool has_moving_gates(const Content::RecordKeys& k);
   // An origin or talent gate as read at routing: absent passes, a list names who passes.
   static bool names_fit(Content::RecordGates::Names kind, const std::vector<std::string_view>& list,
@@ -440,6 +467,10 @@ class EventPool {
                           std::string_view origin_id) const;
   bool passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
                            std::string_view sect_tier, bool sect_joined, double& ratio) const;
+  // The moving gates but the tags and the ages: sect tier and membership, the life's clock, realm and cultivation.
+  bool passes_standing_gates(const Content::RecordGates& g, const CharacterFacts& f, std::string_view sect_tier,
+                             bool sect_joined, double& ratio) const;
+  static bool has_standing_gates(const Content::RecordGates& g);
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                          double& ratio) const;

@@ -273,10 +273,20 @@ bool EventPool::passes_tag_keys(const Content::RecordGates& g, const CharacterFa
 bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
                                     std::string_view sect_tier, bool sect_joined, double& ratio) const {
   if ((gates & G_TAGS) && !tag_keys_pass(g, f, false)) return false;
+  if ((g.min_age > 0 || g.max_age > 0) && !story_age_fits(g.min_age, g.max_age, f.age())) return false;
+  return passes_standing_gates(g, f, sect_tier, sect_joined, ratio);
+}
+
+bool EventPool::has_standing_gates(const Content::RecordGates& g) {
+  return g.min_tier >= 0 || g.max_tier >= 0 || g.outsiders_barred || g.min_realm > 0 || g.min_ratio > 0.0 ||
+         g.max_ratio > 0.0 || g.max_realm >= 0 || g.breakthrough_years >= 0 || g.max_years_left >= 0;
+}
+
+bool EventPool::passes_standing_gates(const Content::RecordGates& g, const CharacterFacts& f,
+                                      std::string_view sect_tier, bool sect_joined, double& ratio) const {
   if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
   if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
   if (!sect_joined && g.outsiders_barred) return false;
-  if ((g.min_age > 0 || g.max_age > 0) && !story_age_fits(g.min_age, g.max_age, f.age())) return false;
   if ((g.max_realm >= 0 || g.breakthrough_years >= 0 || g.max_years_left >= 0) &&
       !passes_life_clock(g.max_realm, g.breakthrough_years, g.max_years_left, f))
     return false;
@@ -290,12 +300,15 @@ bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t
   return true;
 }
 
+bool EventPool::passes_person_gates(const Content::RecordGates& g, std::string_view origin_id, const CharacterFacts& f) {
+  return passes_fixed_gates(
+      g, origin_id, [&] { return std::string_view(f.talent_id()); }, [&] { return std::string_view(f.gender()); },
+      [&] { return std::string_view(f.origin_id()); });
+}
+
 bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
                                    std::string_view sect_tier, bool sect_joined, double& ratio) const {
-  return passes_fixed_gates(
-             k.read, origin_id, [&] { return std::string_view(f.talent_id()); },
-             [&] { return std::string_view(f.gender()); }, [&] { return std::string_view(f.origin_id()); }) &&
-         passes_moving_gates(k.read, k.gates, f, sect_tier, sect_joined, ratio);
+  return passes_person_gates(k.read, origin_id, f) && passes_moving_gates(k.read, k.gates, f, sect_tier, sect_joined, ratio);
 }
 
 const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys,
@@ -311,6 +324,8 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.own_origin = f.origin_id();
   lane.kept.clear();
   lane.kept.reserve(keys.size());
+  lane.any_tags = false;
+  lane.tags_of = nullptr;
   const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
   const Json* records = keys.empty() ? nullptr : &pool[0];
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -318,9 +333,63 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
     if (!k.object) continue;
     if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
       continue;
-    lane.kept.push_back({records + i, &k, k.moving});
+    LifeLane::Kept& r = lane.kept.emplace_back();
+    r.event = records + i;
+    r.keys = &k;
+    r.id = k.id;
+    r.id_hash = k.id_hash;
+    r.draw = k.draw;
+    if (!k.moving) continue;
+    const Content::RecordGates& g = k.read;
+    if (k.gates & G_TAGS) r.asks |= ASK_TAGS;
+    if (g.min_age > 0 || g.max_age > 0) {
+      r.asks |= ASK_AGE;
+      r.min_age = g.min_age;
+      r.max_age = g.max_age;
+    }
+    if (has_standing_gates(g)) r.asks |= ASK_STANDING;
+    lane.any_tags = lane.any_tags || (r.asks & ASK_TAGS);
   }
   return lane;
+}
+
+template <typename Keep>
+void EventPool::walk_lane(const LifeLane& lane, const PlayedIds& played, const CharacterFacts& f,
+                          std::string_view sect_tier, bool sect_joined, Keep keep) const {
+  double ratio = -1.0;  // measured on the first record that asks
+  // The tag gates read the held tags alone: an answer stands until the set moves on.
+  const TextViewSet* held = lane.any_tags ? f.held_set() : nullptr;
+  if (held != lane.tags_of) {
+    for (const LifeLane::Kept& r : lane.kept) r.tags_seen = 0;
+    lane.tags_of = held;
+  }
+  const std::uint64_t seen = held ? held->version() + 1 : 0;
+  for (const LifeLane::Kept& r : lane.kept) {
+    if (played.has(r.id, r.id_hash)) continue;
+    if (r.asks) {
+      if ((r.asks & ASK_AGE) && !story_age_fits(r.min_age, r.max_age, f.age())) continue;
+      if (r.asks & ASK_TAGS) {
+        if (!held) {
+          if (!tag_keys_pass(r.keys->read, f, false)) continue;
+        } else {
+          if (r.tags_seen != seen) {
+            r.tags_ok = tag_keys_pass(r.keys->read, f, false);
+            r.tags_seen = seen;
+          }
+          if (!r.tags_ok) continue;
+        }
+      }
+      if ((r.asks & ASK_STANDING) && !passes_standing_gates(r.keys->read, f, sect_tier, sect_joined, ratio)) continue;
+    }
+    keep(r);
+  }
+}
+
+const EventPool::LifeLane* EventPool::routed_lane(const Json& pool, const CharacterFacts& f,
+                                                  std::string_view origin_id) const {
+  const auto known = _content->record_keys.find(&pool);
+  if (known == _content->record_keys.end() || known->second.size() != pool.size()) return nullptr;
+  return &life_lane(pool, known->second, f, origin_id);
 }
 
 EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
@@ -329,32 +398,49 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   EventList out;
   if (!pool.is_array()) return out;
   const CharacterFacts f = facts();
-  double ratio = -1.0;  // measured on the first event that asks
-  const auto known = _content->record_keys.find(&pool);
-  if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
-    // Only the gates that move within a life are asked per call.
-    const LifeLane& lane = life_lane(pool, known->second, f, origin_id);
+  if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
     // Written in place and cut to length after: the walk asks no growth per record.
-    out.resize(lane.kept.size());
+    out.resize(lane->kept.size());
     const std::size_t base = traits ? traits->size() : 0;
-    if (traits) traits->resize(base + lane.kept.size());
+    if (traits) traits->resize(base + lane->kept.size());
     std::size_t n = 0;
-    for (const LifeLane::Kept& r : lane.kept) {
-      if (played.has(r.keys->id, r.keys->id_hash)) continue;
-      if (r.moving && !passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio)) continue;
-      if (traits) (*traits)[base + n] = r.keys->draw;
+    walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) {
+      if (traits) (*traits)[base + n] = r.draw;
       out[n++] = r.event;
-    }
+    });
     out.resize(n);
     if (traits) traits->resize(base + n);
     return out;
   }
+  double ratio = -1.0;  // measured on the first event that asks
   for (const Json& event : pool) {
     if (!passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio)) continue;
     out.push_back(&event);
     if (traits) traits->push_back(draw_traits(event));
   }
   return out;
+}
+
+void EventPool::append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                     std::string_view sect_tier, bool sect_joined, std::size_t named_copies,
+                                     EventList& out, std::vector<DrawTraits>& traits) const {
+  const auto write = [&](const Json* event, const DrawTraits& t) {
+    for (std::size_t copy = 0, copies = t.origin_named ? named_copies : 1; copy < copies; ++copy) {
+      out.push_back(event);
+      traits.push_back(t);
+    }
+  };
+  if (!pool.is_array()) return;
+  const CharacterFacts f = facts();
+  if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
+    out.reserve(out.size() + lane->kept.size() + lane->kept.size() / 2);
+    traits.reserve(out.capacity());
+    walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) { write(r.event, r.draw); });
+    return;
+  }
+  std::vector<DrawTraits> open_traits;
+  const EventList open = unplayed_events(pool, played, origin_id, sect_tier, sect_joined, &open_traits);
+  for (std::size_t i = 0; i < open.size(); ++i) write(open[i], open_traits[i]);
 }
 
 EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,

@@ -204,6 +204,22 @@ const Json* pick_step_card(const Json& lane, const PlayedIds& played, std::strin
   return from[global_rng().below(static_cast<std::uint32_t>(from.size()))];
 }
 
+// The same draw over the keys found at routing.
+template <class Keys, class Fits, class Own>
+const Json* pick_step_record(const std::vector<Keys>& keys, const Json& lane, const PlayedIds& played,
+                             const Fits& fits, const Own& names_origin) {
+  EventList own;
+  EventList others;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Keys& k = keys[i];
+    if (!k.object || played.has(k.id, k.id_hash) || !fits(k)) continue;
+    (names_origin(k) ? own : others).push_back(&lane[i]);
+  }
+  const EventList& from = own.empty() ? others : own;
+  if (from.size() < 2) return from.empty() ? nullptr : from.front();
+  return from[global_rng().below(static_cast<std::uint32_t>(from.size()))];
+}
+
 // A step told of one sex, or of a family home some origins were raised
 // without: the others find their own card of the step.
 bool step_fits_person(const Json& event, std::string_view gender, std::string_view origin_id) {
@@ -218,6 +234,18 @@ const Json* EventPool::_find_mortal_step(std::string_view lane, std::string_view
                                          const PlayedIds& played, std::string_view origin_id) const {
   // The person's facts are read when a step first asks them.
   const auto person = facts();
+  const Json& records = pool(lane);
+  const auto known = _content->record_keys.find(&records);
+  const bool by_step = key.empty() || key == "growth_step" || key == "order";
+  if (by_step && known != _content->record_keys.end() && known->second.size() == records.size()) {
+    // The step and gates as read at routing: the same walk without a key read per record.
+    const auto fits = [&](const Content::RecordKeys& k) {
+      if (!key.empty() && (key == "order" ? k.order : k.growth_step) != value) return false;
+      return passes_person_gates(k.read, origin_id, person) && passes_tag_keys(k.read, person, true);
+    };
+    const auto own = [](const Content::RecordKeys& k) { return k.read.origin != Content::RecordGates::Names::any; };
+    return pick_step_record(known->second, records, played, fits, own);
+  }
   // A step told with a person gates on them.
   return pick_step_card(pool(lane), played, key, value, [&](const Json& event) {
     return matches_origin(event, origin_id) && matches_talent_id(event, person.talent_id()) &&

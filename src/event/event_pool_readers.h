@@ -23,11 +23,16 @@ struct EventPool::CharacterFacts {
   bool holds(std::string_view tag) const { return run->has_tag(tag); }
   // The held set is asked of the life once per filter; a view without one answers each tag.
   bool holds(const Content::RecordGates::Tag& tag) const {
+    const TextViewSet* held = held_set();
+    return held ? held->contains(tag.text, tag.hash) : run->has_tag(tag.text);
+  }
+  // The life's held set (null when the view keeps none), asked of the life once per filter.
+  const TextViewSet* held_set() const {
     if (!_held_asked) {
       _held = run->held_tag_view();
       _held_asked = true;
     }
-    return _held ? _held->contains(tag.text, tag.hash) : run->has_tag(tag.text);
+    return _held;
   }
   const std::string& talent_id() const { return _text(_talent, [&] { return run->get_talent_id(); }); }
   const std::string& gender() const { return _text(_gender, [&] { return run->get_gender(); }); }

@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "data/talent_definitions.h"
 #include "event/event_pool_readers.h"
+#include "event/story_households.h"
 #include "numeric/numeric_model.h"
 
 namespace xianlu {
@@ -286,7 +287,18 @@ EventList EventPool::talent_events_for_stage(std::string_view stage, const Playe
   if (bucket == _talent_by_stage.end()) return {};
   const CharacterFacts f = facts();
   double ratio = -1.0;
+  const auto& noted = _content->keys_by_record;
   return talent_list(bucket->second, [&](const Json& e) {
+    // The gates as read at routing (a talent draw asks no sect tier, so a
+    // record naming one is read key by key).
+    const Content::RecordKeys* k = noted.find(&e);
+    if (k && k->object && k->read.min_tier < 0 && k->read.max_tier < 0) {
+      const Content::RecordGates& g = k->read;
+      return !played.has(k->id, k->id_hash) && !is_group_locked(e, played) && passes_person_gates(g, origin_id, f) &&
+             (sect_joined || !g.outsiders_barred) && passes_tag_keys(g, f, true) &&
+             ((g.min_age <= 0 && g.max_age <= 0) || story_age_fits(g.min_age, g.max_age, f.age())) &&
+             passes_standing_gates(g, f, "", true, ratio);
+    }
     return !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
            matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && matches_sect_only(e, sect_joined) &&
            passes_tag_gates(e, f) && passes_progression(e, f, ratio);

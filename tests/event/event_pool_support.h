@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "event/event_pool.h"
+#include "state/record_hints.h"
 #include "support/test_env.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
@@ -40,6 +41,23 @@ class FakeRun final : public EventRunView {
   std::int64_t lifespan = 0;
   std::int64_t realm_age = -1;
   IdSet all, latest, earlier;
+  TextViewSet held;
+  std::set<std::string> held_texts;  // the texts the held set views
+
+  // With `keeps_held_set`, the tags also answer from a set that moves on at
+  // each change, as the game's own does; hold and drop keep both in step.
+  bool keeps_held_set = false;
+  void hold(const std::string& tag) {
+    if (std::find(tags.begin(), tags.end(), tag) != tags.end()) return;
+    tags.push_back(tag);
+    held.insert(*held_texts.insert(tag).first);
+  }
+  void drop(const std::string& tag) {
+    std::erase(tags, tag);
+    held.erase(tag);
+    held_texts.erase(tag);
+  }
+  const TextViewSet* held_tag_view() const override { return keeps_held_set ? &held : nullptr; }
 
   std::vector<std::string> get_tags() const override { return tags; }
   std::string get_talent_id() const override { return talent_id; }

@@ -156,30 +156,15 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   // filter keeps only records open to this origin, so one that names an
   // origin names this one.
   const std::string_view tier = json::get_text(state.qi_state, "sect_tier");
-  // The filters hand back each record's draw traits beside it: the copies and
-  // the draw read them there instead of finding them again per record.
-  std::vector<EventPool::DrawTraits> traits;
-  const EventList open =
-      stage_pool ? pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined, &traits) : EventList{};
-  const std::size_t open_count = open.size();
-  const EventList open_talent = pools.unplayed_events(talent, state.played_ids, origin, tier, joined, &traits);
+  // The filter writes each open record's copies and draw traits straight into
+  // the draw; the draw reads the traits there instead of finding them again.
   const std::size_t own_weight = stage == "old" ? 3 : 2;
-  std::size_t named = 0;
-  for (std::size_t i = 0; i < open_count; ++i) named += traits[i].origin_named ? 1 : 0;
-  const std::size_t total = open_count + named * (own_weight - 1) + open_talent.size();
-  EventList draw(total);
-  std::vector<EventPool::DrawTraits> draw_traits(total);
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < open_count; ++i) {
-    const std::size_t copies = traits[i].origin_named ? own_weight : 1;
-    for (std::size_t copy = 0; copy < copies; ++copy, ++n) {
-      draw[n] = open[i];
-      draw_traits[n] = traits[i];
-    }
-  }
-  for (std::size_t i = 0; i < open_talent.size(); ++i, ++n) {
-    draw[n] = open_talent[i];
-    draw_traits[n] = traits[open_count + i];
+  EventList draw;
+  std::vector<EventPool::DrawTraits> draw_traits;
+  if (stage_pool) pools.append_open_weighted(*stage_pool, state.played_ids, origin, tier, joined, own_weight, draw, draw_traits);
+  if (!talent.empty()) {
+    const EventList open_talent = pools.unplayed_events(talent, state.played_ids, origin, tier, joined, &draw_traits);
+    draw.insert(draw.end(), open_talent.begin(), open_talent.end());
   }
   return _present_candidates(std::move(draw), "mortal", true, state, &draw_traits);
 }

@@ -1,0 +1,70 @@
+// A life's lanes over the routed lists: what they keep between calls must
+// follow the life as its tags, age and realm move.
+
+#include "event/event_pool_support.h"
+
+namespace xianlu {
+namespace {
+
+using namespace event_pool_test;
+
+// One pool walked again and again as a single life changes: every routed
+// list must answer as a copy of it read key by key, both the plain filter
+// and the draw that writes a record of one origin several times.
+TEST_F(EventPoolTest, LanesFollowTheLifeAsItsHeldTagsChange) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  run.keeps_held_set = true;
+  run.origin = "exile_people";
+  EventPool pool(&run);
+  pool.initialize();
+  const std::vector<const Json*> lists = routed_lists(pool);
+
+  std::vector<std::string> gate_tags;
+  for (const Json* list : lists)
+    for (const Json& e : *list)
+      for (const char* key : {"requires_tags", "any_tags", "exclude_tags", "presupposes"})
+        for (const Json& t : json::array_ref(e, key))
+          if (t.is_string() && std::find(gate_tags.begin(), gate_tags.end(), t.get<std::string>()) == gate_tags.end())
+            gate_tags.push_back(t.get<std::string>());
+  ASSERT_GT(gate_tags.size(), 10u);
+
+  struct Step {
+    const char* what;
+    std::function<void(FakeRun&)> change;
+  };
+  const auto every_other = [&](FakeRun& r, std::size_t from, bool hold) {
+    for (std::size_t i = from; i < gate_tags.size(); i += 2) hold ? r.hold(gate_tags[i]) : r.drop(gate_tags[i]);
+  };
+  const std::vector<Step> steps = {
+      {"a child holding nothing", [](FakeRun& r) { r.realm = 0, r.age = 8; }},
+      {"the same again: kept answers stand", [](FakeRun&) {}},
+      {"half the tags gained", [&](FakeRun& r) { every_other(r, 0, true), r.age = 30; }},
+      {"the other half gained", [&](FakeRun& r) { every_other(r, 1, true); }},
+      {"the first half lost, older and in a higher realm", [&](FakeRun& r) { every_other(r, 0, false), r.age = 70, r.realm = 2; }},
+      {"one tag lost alone", [&](FakeRun& r) { r.drop(gate_tags[1]); }},
+      {"everything lost", [&](FakeRun& r) { every_other(r, 1, false), r.age = 16, r.realm = 0; }},
+  };
+  const PlayedIds played;
+  std::vector<Json> copies;
+  for (const Json* list : lists) copies.push_back(*list);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(run);
+    // One origin throughout: a lane is kept only while the life's fixed facts hold.
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      EXPECT_EQ(ids_of(pool.unplayed_events(*lists[i], played, run.origin, "blue", false)),
+                ids_of(pool.unplayed_events(copies[i], played, run.origin, "blue", false)));
+      EventList shared, copied;
+      std::vector<EventPool::DrawTraits> shared_traits, copied_traits;
+      pool.append_open_weighted(*lists[i], played, run.origin, "blue", false, 3, shared, shared_traits);
+      pool.append_open_weighted(copies[i], played, run.origin, "blue", false, 3, copied, copied_traits);
+      EXPECT_EQ(ids_of(shared), ids_of(copied));
+      ASSERT_EQ(shared_traits.size(), shared.size());
+      ASSERT_EQ(copied_traits.size(), copied.size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
