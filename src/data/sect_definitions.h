@@ -15,6 +15,10 @@
 namespace xianlu::SectDefinitions {
 
 inline constexpr const char* SECT_DEFINITIONS_PATH = "assets/data/sects/sect_definitions.json";
+// Tags a member of a sect holds, whichever rank: what the story and the endings
+// take as proof the life is of a sect.
+inline constexpr std::array<std::string_view, 6> MEMBER_RANK_TAGS = {"外门弟子", "内门弟子", "真传弟子",
+                                                                    "宗门弟子", "宗门执事", "魔门弟子"};
 
 inline constexpr std::array<std::string_view, 7> STATES = {"none",   "applicant", "member",          "guest",
                                                            "former", "rejected",  "loose_cultivator"};

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "core/json.h"
-#include "event/story_standing.h"
+#include "data/sect_definitions.h"
 
 namespace xianlu::EndingJudge {
 
@@ -35,8 +35,7 @@ extern const std::array<std::pair<std::string_view, std::string_view>, 19> CLANL
 // blade hung up in old age), and the same moments of a life that cultivated.
 inline constexpr std::string_view JIANGHU_HERO_TYPE = "hanmen_jianghu_hero";
 extern const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO;
-// Tags a member of a sect holds, whichever its rank: the story check reads the same list.
-inline constexpr const auto& SECT_MEMBER_TAGS = STORY_SECT_MEMBER_TAGS;
+inline constexpr const auto& SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
 // Words of the abbey's own deathbed: its lamp, its hall, the cave behind it.
 inline constexpr std::array<std::string_view, 5> ABBEY_DEATHBED_WORDS = {"长明灯", "在观中", "在观里", "观后洞府",
                                                                         "观后山洞"};

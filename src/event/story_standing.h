@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/sect_definitions.h"
+
 namespace xianlu {
 
 // Words told of a realm's first days, with the realm (foundation 2, golden
@@ -88,9 +90,7 @@ struct StoryRankWord {
   int member_realm;
   std::array<std::string_view, 6> tags;
 };
-// Tags a member of a sect holds, whichever rank.
-inline constexpr std::array<std::string_view, 6> STORY_SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
-                                                                          "宗门弟子", "宗门执事", "魔门弟子"};
+inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
 inline constexpr std::array<StoryRankWord, 12> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
