@@ -88,14 +88,7 @@ Candidates filter_out_recent(const Candidates& candidates, const IdSet& recent) 
 
 Candidates filter_graduated(const Candidates& candidates, const IdSet& recent_all,
                             const IdSet& recent_new, const IdSet& recent_old) {
-  Marks marks(candidates.size());
-  std::size_t dropped = 0;
-  if (!choose(candidates, recent_all, recent_new, recent_old, marks, dropped)) return candidates;
-  Candidates kept;
-  kept.reserve(candidates.size() - dropped);
-  for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (!marks.test(i)) kept.push_back(candidates[i]);
-  return kept;
+  return filter_graduated(Candidates(candidates), recent_all, recent_new, recent_old);
 }
 
 Candidates filter_graduated(Candidates&& candidates, const IdSet& recent_all, const IdSet& recent_new,

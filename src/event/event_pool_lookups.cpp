@@ -185,6 +185,14 @@ const Json* EventPool::mortal_event(std::string_view id) const {
 
 namespace {
 
+// The origin's own cards before the others, and among several one at random;
+// a lone fit draws nothing.
+const Json* pick_own_first(const EventList& own, const EventList& others) {
+  const EventList& from = own.empty() ? others : own;
+  if (from.size() < 2) return from.empty() ? nullptr : from.front();
+  return from[global_rng().below(static_cast<std::uint32_t>(from.size()))];
+}
+
 // The unplayed cards of a mortal step lane that `fits` lets through (of
 // step `value` when a `key` is named): the origin's own before the others,
 // and among several that fit one at random, so the milestones of one life are
@@ -199,9 +207,7 @@ const Json* pick_step_card(const Json& lane, const PlayedIds& played, std::strin
     if (!key.empty() && json::get_int(event, key, -1) != value) continue;
     if (fits(event)) (json::has(event, "origin") ? own : others).push_back(&event);
   }
-  const EventList& from = own.empty() ? others : own;
-  if (from.size() < 2) return from.empty() ? nullptr : from.front();
-  return from[global_rng().below(static_cast<std::uint32_t>(from.size()))];
+  return pick_own_first(own, others);
 }
 
 // The same draw over the keys found at routing.
@@ -215,9 +221,7 @@ const Json* pick_step_record(const std::vector<Keys>& keys, const Json& lane, co
     if (!k.object || played.has(k.id, k.id_hash) || !fits(k)) continue;
     (names_origin(k) ? own : others).push_back(&lane[i]);
   }
-  const EventList& from = own.empty() ? others : own;
-  if (from.size() < 2) return from.empty() ? nullptr : from.front();
-  return from[global_rng().below(static_cast<std::uint32_t>(from.size()))];
+  return pick_own_first(own, others);
 }
 
 // A step told of one sex, or of a family home some origins were raised

@@ -67,6 +67,8 @@ class GameState final : public GameStateConstants,
   static void set_current(GameState* state);
 
   static bool is_stat_name(std::string_view stat);
+  // The stat's place among STAT_NAMES, or -1 for a name that is no stat.
+  static int stat_place(std::string_view stat);
 
   // --- the record: a deep copy of the live record.
   CharacterRecord get_character() const;

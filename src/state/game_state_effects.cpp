@@ -34,13 +34,6 @@ void add_change(Json& changes, std::string_view stat, std::int64_t delta) {
   if (!placed) it->second = json::to_int(it->second, 0) + delta;
 }
 
-// The stat's place among the stat names, or -1 for a name that is no stat.
-int stat_place(std::string_view stat) {
-  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
-    if (GameState::STAT_NAMES[i] == stat) return static_cast<int>(i);
-  return -1;
-}
-
 // The members of an effect outcome, in their order.
 enum class Outcome : std::size_t {
   ok, stat_changes, tags_added, tags_new, tags_removed, gained_names, removed_names,

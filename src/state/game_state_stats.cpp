@@ -71,6 +71,7 @@ static_assert(LIFESPAN_AT >= 0 && COMBAT_AT >= 0 && INNER_DEMON_AT >= 0);
 }  // namespace
 
 bool GameState::is_stat_name(std::string_view stat) { return stat_index(stat) >= 0; }
+int GameState::stat_place(std::string_view stat) { return stat_index(stat); }
 
 // --- age and realm
 

@@ -48,13 +48,8 @@ std::int64_t RoadLines::_derive_chain_variant(double roll, std::string_view orig
   const std::int64_t count = FateChain::get_variant_count(origin_id, stage_id);
   if (count <= 1) return 0;
   std::int64_t index = static_cast<std::int64_t>(roll * 100000) % count;
-  // A variant whose first card the life has closed (a clan's register after
-  // leaving the clan) gives way to the next one it has not.
-  for (std::int64_t k = 0; k < count; ++k)
-    if (!_chain_variant_closed(origin_id, stage_id, (index + k) % count)) {
-      index = (index + k) % count;
-      break;
-    }
+  // A variant whose first card the life has closed gives way to the next one it has not.
+  if (const std::int64_t open = _open_chain_variant(origin_id, stage_id, index, count); open >= 0) index = open;
   const std::vector<bool> flags = FateChain::get_lucky_flags(origin_id, stage_id);
   if (std::find(flags.begin(), flags.end(), true) == flags.end()) return index;
   // A step that passes on any answer is only for the fortunate.
@@ -66,13 +61,18 @@ std::int64_t RoadLines::_derive_chain_variant(double roll, std::string_view orig
   return index;
 }
 
-bool RoadLines::_chain_variant_closed(std::string_view origin_id, std::string_view stage_id,
-                                     std::int64_t variant) const {
-  const Json* card = FateChain::find_chain_event(origin_id, stage_id, "a1", variant);
-  if (!card) return false;
-  for (const Json& tag : json::array_ref(*card, "exclude_tags"))
-    if (tag.is_string() && _s._game.has_tag(tag.get_ref<const std::string&>())) return true;
-  return false;
+std::int64_t RoadLines::_open_chain_variant(std::string_view origin_id, std::string_view stage_id,
+                                            std::int64_t from, std::int64_t count) const {
+  const auto closed = [&](std::int64_t variant) {
+    const Json* card = FateChain::find_chain_event(origin_id, stage_id, "a1", variant);
+    if (!card) return false;
+    for (const Json& tag : json::array_ref(*card, "exclude_tags"))
+      if (tag.is_string() && _s._game.has_tag(tag.get_ref<const std::string&>())) return true;
+    return false;
+  };
+  for (std::int64_t k = 0; k < count; ++k)
+    if (!closed((from + k) % count)) return (from + k) % count;
+  return -1;
 }
 
 }  // namespace xianlu

@@ -89,12 +89,8 @@ Json RoadLines::_present_chain_event(EventState& state, EventPool&) {
     // since (struck from the register it would edit) gives way to the next.
     const std::int64_t count = std::max<std::int64_t>(1, FateChain::get_variant_count(origin, stage));
     const std::int64_t picked = json::get_int(fate, "chain_variant");
-    for (std::int64_t k = 0; k < count; ++k) {
-      const std::int64_t at = (picked + k) % count;
-      if (_chain_variant_closed(origin, stage, at)) continue;
-      fate["chain_variant"] = at;
-      break;
-    }
+    if (const std::int64_t open = _open_chain_variant(origin, stage, picked, count); open >= 0)
+      fate["chain_variant"] = open;
   }
   const Json* event = FateChain::find_chain_event(origin, stage, step, json::get_int(fate, "chain_variant"));
   if (!event || event->empty()) {

@@ -42,8 +42,10 @@ class RoadLines : public SchedulerTopic, private EventSchedulerTables, private P
   void _run_fate_stage_check(EventState& state);
   // The chain variant the opening roll picks; lucky variants only for the fortunate.
   std::int64_t _derive_chain_variant(double roll, std::string_view origin_id, std::string_view stage_id) const;
-  // Whether the life has closed a variant's first card (holds one of its exclude tags).
-  bool _chain_variant_closed(std::string_view origin_id, std::string_view stage_id, std::int64_t variant) const;
+  // The first of `count` variants from `from` on whose first card the life has
+  // not closed (holds none of its exclude tags); -1 when it has closed them all.
+  std::int64_t _open_chain_variant(std::string_view origin_id, std::string_view stage_id, std::int64_t from,
+                                   std::int64_t count) const;
   // Per beat in the qi realm: the loose-cultivator grant, the last stand, the
   // sect steps and the foundation assist milestones, while the qi slot is free.
   void _run_qi_phase_checks(EventState& state, EventPool& pools);

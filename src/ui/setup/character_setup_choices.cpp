@@ -16,13 +16,6 @@ namespace xianlu {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-const char* overlay_name(const QString& category) {
-  if (category == QLatin1String("origin")) return "OriginSelectorOverlay";
-  if (category == QLatin1String("talent")) return "TalentSelectorOverlay";
-  if (category == QLatin1String("possession")) return "PossessionSelectorOverlay";
-  return nullptr;
-}
 }  // namespace
 
 void CharacterSetup::wire_choice_hooks() {

@@ -135,7 +135,9 @@ TEST_F(HistoryPanelTest, EachLiveCardHasOneItemOfItsOwnThatGoesWithIt) {
     EXPECT_TRUE(card->on_screen());
     EXPECT_DOUBLE_EQ(item->opacity(), 1.0) << "faded in";
     EXPECT_DOUBLE_EQ(item->y(), panel->property("card_top").toDouble());
-    if (turn == 1) EXPECT_TRUE(first.isNull()) << "the last card's view-model went with its item";
+    if (turn == 1) {
+      EXPECT_TRUE(first.isNull()) << "the last card's view-model went with its item";
+    }
     first = card;
     QPointer<QQuickItem> shown = item;
     panel->commit_choice_result_to_history();
