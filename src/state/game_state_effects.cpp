@@ -63,6 +63,12 @@ const Json& empty_outcome() {
   return outcome;
 }
 
+// The places of the stats an effect treats apart (stat_place reads only constant tables).
+const int MORTAL_HEART_AT = GameState::stat_place("mortal_heart");
+const int COMBAT_POWER_AT = GameState::stat_place("combat_power");
+const int LIFESPAN_AT = GameState::stat_place("lifespan");
+const int CULTIVATION_AT = GameState::stat_place("cultivation");
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -144,15 +150,16 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
 
     if (type == "stat_delta") {
       const std::string_view stat = stat_key.text(effect);
+      // A place names its stat exactly: the stats treated apart are told by their places.
+      const int index = stat_place(stat);
       const Json* stored_delta = delta_key.find(effect);
       std::int64_t delta = stored_delta ? json::to_int(*stored_delta, 0) : 0;
-      if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
-      if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)
+      if (index == MORTAL_HEART_AT && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
+      if (index == COMBAT_POWER_AT && combat_scale != 1.0 && delta != 0)
         delta = round_half_away(static_cast<double>(delta) * combat_scale);
-      if (mitigate_losses && delta < 0 && (stat == "lifespan" || stat == "cultivation") &&
+      if (mitigate_losses && delta < 0 && (index == LIFESPAN_AT || index == CULTIVATION_AT) &&
           !json::get_bool(effect, "no_mitigate"))
         delta = round_half_away(static_cast<double>(delta) * 0.5);
-      const int index = stat_place(stat);
       if (index >= 0 && delta != 0) {
         // The stored value is read before and after: what possessions add to combat
         // power cannot move in a stat change (it touches neither possessions nor realm).
