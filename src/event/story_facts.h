@@ -31,7 +31,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 19> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 21> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -57,6 +57,13 @@ inline constexpr std::array<StoryFact, 19> STORY_FACTS = {{
      {"老仆听见了", "老仆回来", "老仆却要你", "跟在你身后的老仆", "老仆拉着你", "老仆听了消息", "老仆从茶馆", "老仆咽气前",
       "家里的老仆", "身边的老仆", "抚养你长大的老仆"},
      {"老仆在路上咳了血", "", "", "", "", ""}},
+    // The royal heir's broken seal, carried on the body since the eunuch died, until sunk, buried or handed on.
+    {"royal_seal", true, {}, {}, "王印离身", "",
+     {"贴身藏着的那方缺角残印", "贴身藏着的那方残缺王印", "贴身藏着的那方残印", "你颈间那枚残印", "你怀里那方残印",
+      "亮出了真正的残印", "临终塞给你的那方残印", "藏了多年的残印", "藏在身上的那方残印", "临终塞进你怀里的那方残印"},
+     {"把玉印交给他带走", "献给官府，换后半辈子的平安", "把王印沉进井底", "把印埋在院里的桃树下", "把玉印砸碎", "把王印埋进深山"}},
+    // The dying master of a small sect, who hands the sect on (or over) from his sickbed.
+    {"small_sect_master", false, {}, {}, "老宗主仙逝", "", {"宗主把你叫去，愁得一夜白了头"}, {"的老宗主快不行了", "", "", "", "", ""}},
     // The clan's register, once the character has torn its own page out.
     {"clan_register", false, {}, {}, "斩断家因", "",
      {"名字能写进族谱的正页", "请你出来主持族务", "你这一支的名字一直写在最末页"},

@@ -31,7 +31,7 @@ inline constexpr std::array<std::string_view, 12> STORY_PARENT_WORDS = {
     "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你",
     "娘给了"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
-inline constexpr std::array<std::string_view, 23> STORY_KIN_WORDS = {
+inline constexpr std::array<std::string_view, 24> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
     "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人",
     "家里的大人", "家里的活",     "家里的日子",
@@ -40,7 +40,9 @@ inline constexpr std::array<std::string_view, 23> STORY_KIN_WORDS = {
     // Kin down in the world whose descendants come to the mountain.
     "你凡俗远亲",
     // A clan's later generations, and a family granary.
-    "你族中的后人", "你家的粮仓"};
+    "你族中的后人", "你家的粮仓",
+    // A betrothal made by a grandfather that nobody at home spoke of.
+    "家里从没人跟你提过"};
 // Words of children and grandchildren of one's own.
 inline constexpr std::array<std::string_view, 11> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",

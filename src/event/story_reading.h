@@ -22,6 +22,9 @@ namespace xianlu {
 inline constexpr std::array<std::u32string_view, 4> STORY_SPAN_LEADS = {U"了", U"就是", U"整整", U"足足"};
 // What stands before a count of years the character has lived or cultivated.
 inline constexpr std::array<std::u32string_view, 4> STORY_LIFE_LEADS = {U"活了", U"修行", U"修了", U"浸了"};
+// What stands before a count of years something has been with the character
+// ("伴了你千年的心魔"): within the life, so never more than its age.
+inline constexpr std::array<std::u32string_view, 3> STORY_WITH_YOU_LEADS = {U"伴了你", U"陪了你", U"跟了你"};
 // A spent span may round the card's own years up by this much.
 inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
 // Shorter spans are the scene's own beats ("守了三年" on a two-year card).
@@ -39,6 +42,12 @@ inline constexpr std::array<std::pair<std::u32string_view, int>, 10> STORY_REALM
 inline constexpr std::array<std::u32string_view, 4> STORY_BIRTH_WORDS = {U"被抱出宫", U"你出生", U"生下你",
                                                                        U"你生下来"};
 inline constexpr std::int64_t STORY_PAST_SLACK = 2;
+// What the character was "N年前" ("当年你不过是个路过的炼气弟子"): the words that
+// turn a sentence to the character then, and the realms it may be said to
+// have held, each held to the realm the life had reached at that age.
+inline constexpr std::array<std::u32string_view, 3> STORY_THEN_WORDS = {U"当年你", U"那时你", U"那时的你"};
+inline constexpr std::array<std::pair<std::u32string_view, int>, 6> STORY_THEN_REALMS = {
+    {{U"凡人", 0}, {U"炼气", 1}, {U"筑基", 2}, {U"金丹", 3}, {U"结丹", 3}, {U"元婴", 4}}};
 
 // Tags under which a clan branch's life no longer belongs to the clan (it
 // carried its tablets out, or had its name struck from the register), or the

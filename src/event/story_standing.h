@@ -186,8 +186,8 @@ struct StoryBelied {
 };
 inline constexpr std::array<StoryBelied, 13> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
-    // A root the stone hardly lit is not posted on the wall under seven elders' names.
-    {"下面签着七位长老的名字", "无光入册之疑"},
+    // A root the stone hardly lit is not posted on the wall for all to read.
+    {"的资质测评", "无光入册之疑"},
     // The inner court, once the contest or the test let the character in.
     {"这些年你的名字一直记在外门的册子上", "内门弟子"},
     // Nor is it offered the inner court, or told the court is barred to it, again.

@@ -213,6 +213,9 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _death_told.clear();
   _last_age = -1;
   _realm_age = state.get_age();
+  _realm_reached.fill(-1);
+  _realm_reached[0] = 0;
+  _note_realm(state.get_realm_index(), state.get_age());
   _note_tags(state, state.get_age());
   _parents_told = false;
   _clan_gone_when_shown = false;
@@ -223,6 +226,7 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
 void StoryCheck::shown(const GameState& state) {
   if (_shown_realm != state.get_realm_index()) _realm_age = state.get_age();
   _shown_realm = state.get_realm_index();
+  _note_realm(_shown_realm, state.get_age());
   _gone_when_shown.clear();
   _had_when_shown.clear();
   for (const StoryFact& f : STORY_FACTS)
@@ -237,6 +241,18 @@ void StoryCheck::shown(const GameState& state) {
   _belied_when_shown.clear();
   for (const StoryBelied& b : STORY_BELIED)
     if (state.has_tag(b.tag) || _told_tags.count(b.tag)) _belied_when_shown.insert(std::string(b.tag));
+}
+
+void StoryCheck::_note_realm(int realm, std::int64_t age) {
+  for (int r = 1; r <= realm && r < static_cast<int>(_realm_reached.size()); ++r)
+    if (_realm_reached[static_cast<std::size_t>(r)] < 0) _realm_reached[static_cast<std::size_t>(r)] = age;
+}
+
+int StoryCheck::_realm_at(std::int64_t age) const {
+  int realm = 0;
+  for (std::size_t r = 1; r < _realm_reached.size(); ++r)
+    if (_realm_reached[r] >= 0 && _realm_reached[r] <= age) realm = static_cast<int>(r);
+  return realm;
 }
 
 std::string StoryCheck::_sentence_at(const std::u32string& text, std::size_t at) {

@@ -153,6 +153,11 @@ class StoryCheck {
   std::set<std::string, std::less<>> _link_tags;
   std::int64_t _last_age = -1;
   std::int64_t _realm_age = 0;
+  // The age at which the life was first read in each realm (-1: not yet), and
+  // the realm it held at an age of its past.
+  std::array<std::int64_t, 6> _realm_reached{};
+  int _realm_at(std::int64_t age) const;
+  void _note_realm(int realm, std::int64_t age);
   std::set<std::string, std::less<>> _families_met;
   // Where each theme tree of the life last took a step: the age and the
   // count of cards read before it; and the cards read this life.
@@ -225,6 +230,8 @@ class StoryCheck {
   void _check_ending(const std::string& id, const Json& outcome, const GameState& state);
   // "N年前" told of the character's own past, against its age and the card's cause.
   void _check_years_ago(const std::string& id, std::int64_t age, const std::string& said);
+  void _check_realm_then(const std::string& id, std::int64_t age, std::int64_t years, bool floor,
+                         std::u32string_view sentence);
   void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                       int realm);
 };

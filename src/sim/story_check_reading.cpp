@@ -1,6 +1,8 @@
 // StoryCheck: what a close reader of whole lives counted that the fixed
 // phrases of the other rules missed (event/story_reading.h): years a card
-// says the character spent or lived against the years it covers and the age,
+// says the character spent or lived, or something spent at its side, against
+// the years it covers and the age, the realm it says the character held years
+// ago against the realm it had then,
 // a clan acting as kin after the life left it or it is gone, a home, heirs or
 // a thing the life never had, scenes of a child or the old at the wrong age,
 // two scenes of one kind, the village as home after leaving it for good, and
@@ -108,6 +110,11 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
            t[sentence - 1] != U'\n')
       --sentence;
     const std::u32string_view lead = std::u32string_view(t).substr(sentence, from - sentence);
+    // "伴了你千年的心魔": years at the character's side, whoever spent them, are years of its life.
+    if (std::any_of(STORY_WITH_YOU_LEADS.begin(), STORY_WITH_YOU_LEADS.end(), [&](auto l) { return lead.ends_with(l); })) {
+      if (years > age) _add(Kind::elapsed_claim, id, tfmt("（%d 岁）%s", age, _sentence_at(t, at)));
+      continue;
+    }
     if (!of_the_character(lead)) continue;
     // "住了几百年的山": a span told of the past, held to the years lived.
     const bool lived = tail.starts_with(U"的") || lead.find(U"已经") != std::u32string_view::npos || std::any_of(STORY_LIFE_LEADS.begin(), STORY_LIFE_LEADS.end(),
@@ -238,6 +245,7 @@ void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const
     const std::u32string_view own_lead = clause == std::u32string_view::npos ? lead : lead.substr(clause + 1);
     const bool own = birth || (!lead.empty() && (own_lead == U"你" || of_the_character(lead))) ||
                      ((lead.empty() || lead.ends_with(U"，")) && of_the_character(next));
+    _check_realm_then(id, age, years, floor, whole);
     if (!own) continue;
     // Counted from birth, a floor ("二十多年") spans its decade.
     const std::int64_t most =
@@ -251,6 +259,29 @@ void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const
       _add(Kind::elapsed_claim, id,
            tfmt("（%d 岁%s）%s", age, off_cause ? tfmt("，前因 %d 岁", cause->second.age) : std::string(),
                 text::from_u32(whole)));
+  }
+}
+
+// "两百年前…当年你不过是个炼气弟子": the realm the words give the character
+// then, against the realm the life had reached by that age.
+void StoryCheck::_check_realm_then(const std::string& id, std::int64_t age, std::int64_t years, bool floor,
+                                   std::u32string_view sentence) {
+  for (std::u32string_view then : STORY_THEN_WORDS) {
+    const std::size_t at = sentence.find(then);
+    if (at == std::u32string_view::npos) continue;
+    const std::u32string_view rest = sentence.substr(at + then.size());
+    const auto said = std::find_if(STORY_THEN_REALMS.begin(), STORY_THEN_REALMS.end(),
+                                   [&](const auto& w) { return rest.find(w.first) != std::u32string_view::npos; });
+    if (said == STORY_THEN_REALMS.end()) return;
+    const std::int64_t most = years + (floor ? std::max<std::int64_t>(9, years / 2) : 0);
+    bool fits = false;
+    for (std::int64_t back = years - STORY_PAST_SLACK; back <= most + STORY_PAST_SLACK && !fits; ++back)
+      fits = back <= age && _realm_at(age - back) == said->second;
+    if (!fits)
+      _add(Kind::elapsed_claim, id,
+           tfmt("（%d 岁，%d 年前在第 %d 境）%s", age, years, _realm_at(std::max<std::int64_t>(0, age - years)),
+                text::from_u32(sentence)));
+    return;
   }
 }
 

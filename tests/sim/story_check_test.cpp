@@ -440,10 +440,10 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
        K::elder_age, 1},
       {"a childhood teacher alive at forty", 1, 20, 40, {}, 60, "当年教你认字的私塾先生还活着，九十多岁了。",
        K::elder_age, 0},
-      {"seven elders' names over a root the stone hardly lit", 1, 40, 112, {"无光入册之疑"}, 60,
-       "你入门时的资质测评被抄在宗门的告示墙上，下面签着七位长老的名字。", K::never_had, 1},
-      {"seven elders' names over a bright root", 1, 40, 112, {}, 60,
-       "你入门时的资质测评被抄在宗门的告示墙上，下面签着七位长老的名字。", K::never_had, 0},
+      {"the wall's reading of a root the stone hardly lit", 1, 40, 112, {"无光入册之疑"}, 60,
+       "你入门时的资质测评被抄在宗门的告示墙上，至今没人揭下来。", K::never_had, 1},
+      {"the wall's reading of a bright root", 1, 40, 112, {}, 60,
+       "你入门时的资质测评被抄在宗门的告示墙上，至今没人揭下来。", K::never_had, 0},
       {"a core new twenty-four years on", 3, 237, 261, {}, 200, "结丹才不久，一位云游的老丹师替你把脉。",
        K::elapsed_claim, 1},
       {"a core new three years on", 3, 237, 240, {}, 200, "结丹才不久，一位云游的老丹师替你把脉。", K::elapsed_claim,
@@ -475,6 +475,23 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
       {"a core three years old three years on", 3, 149, 152, {}, 200, "你结丹已有三年，师尊却咳得厉害。",
        K::elapsed_claim, 0},
   };
+  // What the character was two hundred years ago: a qi disciple then, for a life whose steps all came at three
+  // hundred, is not what the life was; for one in the qi realm since a hundred, it is.
+  const std::pair<std::int64_t, std::int64_t> then_cases[] = {{4, 300}, {1, 100}};
+  for (const auto& [realm, reached] : then_cases) {
+    SCOPED_TRACE(tfmt("realm %d from %d", realm, reached));
+    state.start_new_game();
+    state.set_realm(static_cast<int>(realm));
+    state.set_age(reached);
+    StoryCheck check;
+    check.begin_life(1, state);
+    state.set_age(reached == 300 ? 455 : 300);
+    check.shown(state);
+    check.observe(Json{{"id", "event:v19.ys.regular.fixture"}, {"title", "卷宗"},
+                       {"text", "两百年前一桩灭门旧案，卷宗里写着你的名字，当年你不过是个路过的炼气弟子。"}},
+                  state.get_age(), 0, Json::object(), state);
+    EXPECT_EQ(check.count(K::elapsed_claim), reached == 300 ? 1 : 0);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state.start_new_game();
@@ -672,6 +689,27 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        "隔壁人家的孩子和你一起长大，一起偷过地主家的枣。", K::orphan_kin, 1},
       {"a neighbour's child beside a farm child", "rural", {}, 25, 3, "隔壁人家的孩子和你一起长大，一起偷过地主家的枣。",
        K::orphan_kin, 0},
+      // What a sixth close reading counted: a heart demon older than the life, the heir's seal known on
+      // the body after it was sunk, the small sect's master calling the character after his deathbed.
+      {"a thousand years beside one of five hundred", "royal_orphan", {}, 564, 9,
+       "那个伴了你千年的心魔，今日忽然在你面前跪了下来。", K::elapsed_claim, 1},
+      {"a thousand years beside one of twelve hundred", "royal_orphan", {}, 1200, 9,
+       "那个伴了你千年的心魔，今日忽然在你面前跪了下来。", K::elapsed_claim, 0},
+      {"the seal on the body after it was sunk", "royal_orphan", {"王印离身"}, 128, 6,
+       "一个自称前朝老宦官的人找上山门，一眼便认出了你贴身藏着的那方缺角残印。", K::gone_acting, 1, "旧印",
+       "event:v19.fd.royal.seal.open"},
+      {"the seal on the body while kept", "royal_orphan", {}, 128, 6,
+       "一个自称前朝老宦官的人找上山门，一眼便认出了你贴身藏着的那方缺角残印。", K::gone_acting, 0, "旧印",
+       "event:v19.fd.royal.seal.open"},
+      {"the small sect's master after his deathbed", "hanmen", {"老宗主仙逝"}, 284, 6,
+       "青崖派只有一条小灵矿。宗主把你叫去，愁得一夜白了头。", K::gone_acting, 1, "灵矿之争",
+       "event:v19.gc.sect.mine_tribute"},
+      {"the small sect's master alive", "hanmen", {}, 284, 6, "青崖派只有一条小灵矿。宗主把你叫去，愁得一夜白了头。",
+       K::gone_acting, 0, "灵矿之争", "event:v19.gc.sect.mine_tribute"},
+      {"a grandfather's betrothal for an abbey child", "daoist_disciple", {}, 170, 4,
+       "婚书上的字确实是你祖父的，只是家里从没人跟你提过。", K::orphan_kin, 1},
+      {"a grandfather's betrothal for a farm child", "rural", {}, 170, 4,
+       "婚书上的字确实是你祖父的，只是家里从没人跟你提过。", K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
