@@ -201,7 +201,8 @@ TEST(OriginLegacy, AnAbbeyChildGoneLooseDiesOnTheRoad) {
   Catalogues on;
   const Json loose = person("daoist_disciple", Json::array({"散修"}), 2, 0, 142);
   const Json heir = person("daoist_disciple", Json::array({"散修", "观主衣钵"}), 2, 0, 142);
-  for (const char* type : {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end", "breakthrough_death"}) {
+  for (const char* type :
+       {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end", "breakthrough_death"}) {
     SCOPED_TRACE(type);
     // Each build may take another of the type's wordings.
     for (int i = 0; i < 12; ++i) {
