@@ -3,7 +3,8 @@
 // stands in the hanmen endings only for a life that found it and kept it, the
 // royal heir's seal only for one that still has it, and the clan's hall and
 // register mourn only a clan branch that is still of it. An abbey child that
-// went on to a sect dies in the sect: its endings take the sect's wordings.
+// went on to a sect dies in the sect: its endings take the sect's wordings;
+// one that wandered off loose dies on the road, without the abbey's bell.
 
 #include <array>
 #include <string_view>
@@ -45,6 +46,13 @@ bool holds_royal_seal(const Json& character);
 bool left_the_clan(const Json& character);
 // An abbey child that went on to a sect.
 bool left_the_abbey(const Json& character);
+// The tag of the abbey handed on to the character, who then keeps it.
+inline constexpr std::string_view ABBEY_HEIR_TAG = "观主衣钵";
+// An abbey child that turned loose cultivator and never took the abbey over:
+// it died on the road, not in the abbey.
+bool wandered_from_the_abbey(const Json& character);
+// Each clause of the abbey's deathbed, and the same moment told on the road.
+extern const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS;
 // The ending with its text told without the book, where a hanmen life has
 // none, without the seal, where a royal life has sunk, given or buried it,
 // without the clan, where a clan life left it, and the martial hero's blade

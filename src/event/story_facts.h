@@ -96,7 +96,7 @@ inline constexpr std::array<StoryFact, 21> STORY_FACTS = {{
     // a sister of the market's circle has been met and parted from.
     {"old_friend", false, {"故友护关", "素心旧谊", ""},
      {"多年未见的故友", "多年未见的故人", "多年不见的故友", "多年不见的故人", "多年没有音讯的故人", "多年没有音讯的故友",
-      "久别的故人", "久别的故友"},
+      "久别的故人", "久别的故友", "多年不见的旧交"},
      "", "", {}, {}},
 }};
 

@@ -15,9 +15,11 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 10> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 11> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
-    "教你认字的那位私塾先生", "地头的界石"};
+    "教你认字的那位私塾先生", "地头的界石",
+    // A family granary.
+    "你家的粮仓"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -57,8 +59,8 @@ inline constexpr std::int64_t STORY_GRANDCHILD_YEARS = 20;
 // Words that say the character can barely read, and ones that say it reads and writes.
 inline constexpr std::array<std::string_view, 6> STORY_UNLETTERED_WORDS = {
     "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字"};
-inline constexpr std::array<std::string_view, 7> STORY_LETTERED_WORDS = {
-    "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书",
+inline constexpr std::array<std::string_view, 8> STORY_LETTERED_WORDS = {
+    "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书", "替人抄书换饭吃",
     // Failing the county exams again: a candidate who sat them.
     "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己"};
 

@@ -164,4 +164,10 @@ inline constexpr std::array<StoryReadScene, 2> STORY_READ_SCENES = {{
     {"night_caller", {"问路的货郎", "托付"}, {}},
 }};
 
+// The fellow from home says farewell in the qi years and is away until the
+// next card of his line: his advice at a realm's gate in between is a gone
+// man speaking.
+inline constexpr std::string_view STORY_FELLOW_LINE = "event:v19.talent.fellow.";
+inline constexpr std::string_view STORY_FELLOW_FAREWELL = "event:v19.talent.fellow.first.words";
+
 }  // namespace xianlu

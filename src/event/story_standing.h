@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 32> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 33> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -60,6 +60,8 @@ inline constexpr std::array<StoryBreakthroughWord, 32> STORY_BREAKTHROUGH_WORDS 
     {"你筑基以后，议事殿", 2, 10},
     {"你筑基以后，末席", 2, 10},
     {"你结丹后第一次有资格", 3, 10},
+    // The first flight on a tool, dated from the foundation.
+    {"筑基后的第三个月", 2, 1},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

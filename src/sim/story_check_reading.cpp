@@ -7,7 +7,7 @@
 // a thing the life never had, scenes of a child or the old at the wrong age,
 // two scenes of one kind, the village as home after leaving it for good, and
 // an ending that has the clan mourn a life that left it, or the abbey's lamp
-// stand by one that went on to a sect.
+// stand by one that went on to a sect or wandered off loose.
 
 #include <algorithm>
 #include <string_view>
@@ -17,6 +17,7 @@
 #include "core/lookup.h"
 #include "core/text.h"
 #include "endings/ending_true_to_life.h"
+#include "event/breakthrough/breakthrough_event.h"
 #include "event/story_households.h"
 #include "event/story_reading.h"
 #include "event/story_standing.h"
@@ -93,6 +94,13 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     _clan_gone_when_shown = holds_one(state, STORY_CLAN_GONE_TAGS);
     _clan_left_when_shown = holds_one(state, STORY_CLAN_LEFT_TAGS);
     return;
+  }
+  // The fellow from home, between his farewell and the next card of his line.
+  if (text::starts_with(id, STORY_FELLOW_LINE)) {
+    _fellow_away = id == STORY_FELLOW_FAREWELL;
+  } else if (_fellow_away) {
+    for (std::string_view advice : BreakthroughEvent::XU_ADVICE)
+      if (text::contains(said, advice)) _add(Kind::gone_acting, id, "同乡别后：" + std::string(advice));
   }
   // Years spent on the card's own scene, or lived, against its span and the age.
   const std::int64_t span = std::max<std::int64_t>(0, state.get_age() - age);
@@ -312,9 +320,11 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::CULTIVATED_HERO.end())
       _add(Kind::never_had, id, "结局，入道之后：" + _sentence_with(text, told->first));
   }
-  if (EndingJudge::left_the_abbey(state.character()))
+  if (EndingJudge::left_the_abbey(state.character()) || EndingJudge::wandered_from_the_abbey(state.character()))
     if (const std::string_view w = said_one(text, EndingJudge::ABBEY_DEATHBED_WORDS); !w.empty())
-      _add(Kind::gone_acting, id, "结局，入宗之后：" + _sentence_with(text, w));
+      _add(Kind::gone_acting, id,
+           std::string(EndingJudge::left_the_abbey(state.character()) ? "结局，入宗之后：" : "结局，云游之后：") +
+               _sentence_with(text, w));
   if (state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
   if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
     _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));

@@ -197,6 +197,23 @@ TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSect) {
   }
 }
 
+TEST(OriginLegacy, AnAbbeyChildGoneLooseDiesOnTheRoad) {
+  Catalogues on;
+  const Json loose = person("daoist_disciple", Json::array({"散修"}), 2, 0, 142);
+  const Json heir = person("daoist_disciple", Json::array({"散修", "观主衣钵"}), 2, 0, 142);
+  for (const char* type :
+       {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end", "breakthrough_death"}) {
+    SCOPED_TRACE(type);
+    // Each build may take another of the type's wordings.
+    for (int i = 0; i < 12; ++i) {
+      const std::string wandered = json::get_string(true_to_the_life(loose, build_ending(type, loose)), "text");
+      for (std::string_view w : ABBEY_DEATHBED_WORDS) EXPECT_FALSE(text::contains(wandered, w)) << wandered;
+    }
+    const std::string kept = json::get_string(true_to_the_life(heir, build_ending(type, heir)), "text");
+    EXPECT_TRUE(text::contains(kept, "观") || text::contains(kept, "长明灯")) << kept;
+  }
+}
+
 TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {
   const Json r = origin_legacy_ending(person("daoist_disciple", Json::array({"旧经异文", "旧经照夜", "妖物记恨"})), "mortal");
   EXPECT_TRUE(text::ends_with(json::get_string(r, "text"), std::string("\n") + DAOIST_DEBT_SENTENCE));

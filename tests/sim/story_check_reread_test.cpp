@@ -7,7 +7,11 @@
 // of a life that cultivated; an old friend long unseen that no card brought
 // in, a letter read out to a man who taught children to read, and the clan's
 // elders calling on one struck from its register, the sect's roll read for
-// a loose cultivator, and the famine's lender begging a century on.
+// a loose cultivator, and the famine's lender begging a century on; the
+// fellow from home advising while he is away, an abbey child gone loose dying
+// in the abbey, a copyist untold lettered, a first flight dated from a
+// foundation long past, a camp household's granary, and a woman called
+// uncle.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     std::int64_t age;
     std::vector<const char*> tags_after;  // what the answer records
     const char* ending = nullptr;         // the farewell's ending text
+    const char* id = "event:v19.mortal.regular.fixture";
   };
   struct Case {
     const char* what;
@@ -42,6 +47,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     std::vector<Card> cards;
     K kind;
     std::int64_t expected;
+    const char* gender = "male";
   };
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
@@ -127,11 +133,44 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"an old friend long unseen after the one who kept the gate", "rural", 3, 95,
        {{"那位同道来了，坐在你洞府门口。", 94, {"故友护关"}}, {"一位多年未见的故人听闻你结丹，千里迢迢赶来一叙。", 150, {}}},
        K::unintroduced, 0},
+      {"an old acquaintance long unseen where none was met", "clan_branch", 0, 1,
+       {{"一个多年不见的旧交忽然找上门来，求你帮他一把。", 35, {}}}, K::unintroduced, 1},
+      // A sixth reading: the fellow from home advising at the foundation's gate after his farewell, an abbey child
+      // gone loose dying in the abbey's cave, a man who copies books for his bread, the first flight dated
+      // from a foundation eighty years past, and the camp's granary.
+      {"the fellow's advice at the foundation's gate after his farewell", "hanmen", 1, 37,
+       {{"他说要走了，去哪里他也不知道。", 37, {}, nullptr, "event:v19.talent.fellow.first.words"},
+        {"旁人筑基要攒丹药。\n同乡想了半天，说：“中间那个吧，不上不下，最不招人眼。”", 77, {}}},
+       K::gone_acting, 1},
+      {"the fellow's advice once his line came back", "hanmen", 2, 101,
+       {{"他说要走了，去哪里他也不知道。", 37, {}, nullptr, "event:v19.talent.fellow.first.words"},
+        {"夜里他问你家门口那棵树是什么树。", 117, {}, nullptr, "event:v19.talent.fellow.talk.q1"},
+        {"结丹之关。\n同乡想了半天，说：“中间那个吧，不上不下，最不招人眼。”", 193, {}}},
+       K::gone_acting, 0},
+      {"an abbey child gone loose dying in the abbey's cave", "daoist_disciple", 2, 90,
+       {{"灯熄了。", 246, {"散修"}, "贺伯言在观后洞府静坐而去，享年二百四十六岁。"}}, K::gone_acting, 1},
+      {"an abbey child gone loose who took the abbey over", "daoist_disciple", 2, 90,
+       {{"灯熄了。", 246, {"散修", "观主衣钵"}, "贺伯言在观后洞府静坐而去，享年二百四十六岁。"}}, K::gone_acting, 0},
+      {"a man who copies books for his bread, never told lettered", "hanmen", 0, 1,
+       {{"你买不起书，便在书摊边替人抄书换饭吃。", 23, {}}}, K::literacy, 1},
+      {"a man who copies books for his bread and learned his letters by it", "hanmen", 0, 1,
+       {{"你买不起书，便在书摊边替人抄书换饭吃。", 23, {"识文断字"}}}, K::literacy, 0},
+      {"the first flight three months after a foundation eighty years past", "rural", 2, 96,
+       {{"筑基后的第三个月，你终于能让法器稳稳托住自己。", 176, {}}}, K::breakthrough_far, 1},
+      {"the first flight in the foundation's first year", "rural", 2, 96,
+       {{"筑基后的第三个月，你终于能让法器稳稳托住自己。", 96, {}}}, K::breakthrough_far, 0},
+      {"the camp's granary", "exile_people", 0, 1, {{"院子里，你家的粮仓塌了半边。", 39, {}}}, K::orphan_kin, 1},
+      {"a farm's granary", "rural", 0, 1, {{"院子里，你家的粮仓塌了半边。", 39, {}}}, K::orphan_kin, 0},
+      {"a clan's juniors calling a woman their uncle", "hanmen", 3, 200,
+       {{"族谱上多了一行小字，你也多了一群见面叫你族叔的人。", 239, {}}}, K::gender, 1, "female"},
+      {"a clan's juniors calling a man their uncle", "hanmen", 3, 200,
+       {{"族谱上多了一行小字，你也多了一群见面叫你族叔的人。", 239, {}}}, K::gender, 0, "male"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state.start_new_game();
     state.get_character_ref()["origin_id"] = c.origin;
+    state.get_character_ref()["gender"] = c.gender;
     state.set_realm(c.realm);
     state.set_age(c.reached);
     StoryCheck check;
@@ -143,8 +182,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       for (const char* t : card.tags_after) state.add_tag(t);
       Json outcome = Json::object();
       if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
-      check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", "卡"}, {"text", card.text}}, card.age,
-                    0, outcome, state);
+      check.observe(Json{{"id", card.id}, {"title", "卡"}, {"text", card.text}}, card.age, 0, outcome, state);
     }
     EXPECT_EQ(check.count(c.kind), c.expected);
   }

@@ -388,8 +388,9 @@ Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_v
   const auto gate = std::find_if(XU_GATE_TEXT.begin(), XU_GATE_TEXT.end(),
                                  [&](const auto& p) { return p.first == target_id; });
   description += "\n" + (gate != XU_GATE_TEXT.end() ? std::string(gate->second) : json::get_string(target, "text"));
-  if (game.has_tag(XU_FELLOW_TAG) &&
-      (target_id == "foundation" || TextVariantRng::roll_index(100) < 35))
+  // The fellow says farewell in the qi years and is met again only after the
+  // foundation, so no advice of his is given at its gate.
+  if (game.has_tag(XU_FELLOW_TAG) && target_id != "foundation" && TextVariantRng::roll_index(100) < 35)
     description += "\n" + std::string(XU_ADVICE[static_cast<std::size_t>(TextVariantRng::roll_index(5))]);
 
   Json choices = Json::array();
