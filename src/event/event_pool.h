@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -391,6 +392,12 @@ class EventPool {
     std::unordered_map<std::string_view, const Json*, TextKeyHash> mortal_stage_ids;
     // List -> the first record of each id, for the look-ups by id.
     std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
+    // A routed list's records (by place) that pass the gates a life keeps from
+    // birth to death, for one set of those facts: list, origin asked, talent,
+    // gender and the life's own origin. Worked out once per process for each,
+    // since every life starts a pool of its own. Written on the game's thread.
+    using FixedLaneKey = std::tuple<const Json*, std::string, std::string, std::string, std::string>;
+    mutable std::map<FixedLaneKey, std::vector<std::uint32_t>, std::less<>> fixed_lanes;
   };
   static std::shared_ptr<const Content> empty_content();
   static std::shared_ptr<Content> build_content();

@@ -323,16 +323,25 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.gender = f.gender();
   lane.own_origin = f.origin_id();
   lane.kept.clear();
-  lane.kept.reserve(keys.size());
   lane.any_tags = false;
   lane.tags_of = nullptr;
-  const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+  auto [found, fresh] = _content->fixed_lanes.try_emplace(
+      Content::FixedLaneKey{&pool, lane.origin, lane.talent, lane.gender, lane.own_origin});
+  std::vector<std::uint32_t>& fixed = found->second;
+  if (fresh) {
+    const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const Content::RecordKeys& k = keys[i];
+      if (!k.object) continue;
+      if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
+        continue;
+      fixed.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  lane.kept.reserve(fixed.size());
   const Json* records = keys.empty() ? nullptr : &pool[0];
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  for (const std::uint32_t i : fixed) {
     const Content::RecordKeys& k = keys[i];
-    if (!k.object) continue;
-    if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
-      continue;
     LifeLane::Kept& r = lane.kept.emplace_back();
     r.event = records + i;
     r.keys = &k;

@@ -35,20 +35,20 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
     return _present_candidates(sect, "qi", true, state);
   }
   std::vector<std::pair<EventList, double>> lists;
-  std::vector<bool> filtered;  // the talent events came through a filter of their own
+  std::vector<std::size_t> passed;  // the talent events came through a filter of their own
   if (!regular.empty()) {
+    passed.push_back(regular.size() - talent.size());
     lists.emplace_back(std::move(regular), 1.0);
-    filtered.push_back(talent.empty());
   }
   if (!sect.empty()) {
     lists.emplace_back(sect, NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier));
-    filtered.push_back(true);
+    passed.push_back(UpperRealmLines::ALL_PASSED);
   }
   if (!last.empty()) {
     lists.emplace_back(last, NumericModel::get_last_stand_pool_weight());
-    filtered.push_back(true);
+    passed.push_back(UpperRealmLines::ALL_PASSED);
   }
-  return upper_realms()._present_weighted_lists(lists, "qi", state, pools, &filtered);
+  return upper_realms()._present_weighted_lists(lists, "qi", state, pools, &passed);
 }
 
 }  // namespace xianlu

@@ -100,6 +100,7 @@ Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
     return pools.unplayed_events(pools.pool(name), state.played_ids, origin, tier, member);
   };
   EventList regular = unplayed("fd_regular");
+  const std::size_t regular_passed = regular.size();  // the talent events came through a filter of their own
   regular.insert(regular.end(), talents.begin(), talents.end());
   EventList role, sect;
   if (member && !quiet_disciple) {
@@ -118,7 +119,9 @@ Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
   // A life that made peace with its years takes no desperate road to the core.
   if (json::get_bool(fd, "fd_last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG))
     lists.emplace_back(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
-  return _s.upper_realms()._present_weighted_lists(lists, "fd", state, pools);
+  std::vector<std::size_t> passed(lists.size(), UpperRealmLines::ALL_PASSED);
+  passed[0] = regular_passed;
+  return _s.upper_realms()._present_weighted_lists(lists, "fd", state, pools, &passed);
 }
 
 // --- chain presenter

@@ -2,6 +2,7 @@
 // line milestones walked at fractions of the realm's threshold, the karma
 // echo clock, the last-stand prompt and the weighted walk of the pool draw.
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -162,7 +163,7 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
 
 Json UpperRealmLines::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
                                               std::string_view prefix, EventState& state, EventPool& pools,
-                                              const std::vector<bool>* filtered) {
+                                              const std::vector<std::size_t>* passed) {
   double total = 0.0;
   std::size_t chosen = lists.size();
   for (std::size_t i = 0; i < lists.size(); ++i)
@@ -180,9 +181,18 @@ Json UpperRealmLines::_present_weighted_lists(const std::vector<std::pair<EventL
       break;
     }
   }
-  // The filter keeps what it kept once: a list it already passed needs no second pass.
-  if (filtered && (*filtered)[chosen]) return _s._present_candidates(lists[chosen].first, prefix, true, state);
-  return _s._present_pool_event(lists[chosen].first, prefix, true, state, pools);
+  // The filter keeps what it kept once: records it already passed need no second pass.
+  const EventList& list = lists[chosen].first;
+  const std::size_t kept = passed ? std::min((*passed)[chosen], list.size()) : 0;
+  if (kept == list.size()) return _s._present_candidates(list, prefix, true, state);
+  if (kept == 0) return _s._present_pool_event(list, prefix, true, state, pools);
+  EventList candidates(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kept));
+  const EventList rest(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+  const EventList open = pools.unplayed_events(rest, state.played_ids, _s._game.get_origin_id(),
+                                               json::get_text(state.qi_state, "sect_tier"),
+                                               EventScheduler::sect_truth(state));
+  candidates.insert(candidates.end(), open.begin(), open.end());
+  return _s._present_candidates(std::move(candidates), prefix, true, state);
 }
 
 Json UpperRealmLines::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {

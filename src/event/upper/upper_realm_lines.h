@@ -48,11 +48,14 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
   // The realm's transition threshold: T at realm 3, T4 at realm 4.
   std::int64_t _upper_threshold(int realm) const;
   // The weighted walk over non-empty lists, then the pool presenter; the quiet year without any.
-  // `filtered`, when given, marks the lists already filtered by every gate the
-  // presenter would apply (the life's own sect tier among them): the chosen
-  // one is then drawn from as it is.
+  // `passed`, when given, counts for each list its leading records that already
+  // passed every gate the presenter would apply (the life's own sect tier among
+  // them; ALL_PASSED for the whole list): only the rest of the chosen one is
+  // filtered again. A list filtered with no tier passed whole: that filter lets
+  // through only records without a tier gate.
+  static constexpr std::size_t ALL_PASSED = static_cast<std::size_t>(-1);
   Json _present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists, std::string_view prefix,
-                               EventState& state, EventPool& pools, const std::vector<bool>* filtered = nullptr);
+                               EventState& state, EventPool& pools, const std::vector<std::size_t>* passed = nullptr);
 
   // The nascent-soul realm's lines and abilities (upper/ys_lines.cpp, upper/ys_shentong.cpp)
   // The parsed ability file, read once per process; empty when missing or damaged.
