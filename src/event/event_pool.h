@@ -132,6 +132,9 @@ class EventPool {
   void append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier, bool sect_joined, std::size_t named_copies, EventList& out,
                             std::vector<DrawTraits>& traits) const;
+  // Whether unplayed_events would keep any record of `pool`: the walk stops at the first.
+  bool has_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                    std::string_view sect_tier = "", bool sect_joined = true) const;
   // The same filter over records already picked out of the pools, in list order.
   EventList unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier = "", bool sect_joined = true,
@@ -448,7 +451,8 @@ class EventPool {
   enum LaneAsk : std::uint8_t { ASK_TAGS = 1, ASK_AGE = 2, ASK_STANDING = 4 };
   const LifeLane& life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys, const CharacterFacts& f,
                             std::string_view origin_id) const;
-  // Calls `keep` with each kept record of the lane that is unplayed and open now, in lane order.
+  // Calls `keep` with each kept record of the lane that is unplayed and open now, in lane order;
+  // a `keep` that answers false ends the walk.
   template <typename Keep>
   void walk_lane(const LifeLane& lane, const PlayedIds& played, const CharacterFacts& f, std::string_view sect_tier,
                  bool sect_joined, Keep keep) const;

@@ -4,6 +4,7 @@
 #include "event/event_pool.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/content.h"
 #include "core/json.h"
@@ -390,7 +391,11 @@ void EventPool::walk_lane(const LifeLane& lane, const PlayedIds& played, const C
       }
       if ((r.asks & ASK_STANDING) && !passes_standing_gates(r.keys->read, f, sect_tier, sect_joined, ratio)) continue;
     }
-    keep(r);
+    if constexpr (std::is_same_v<decltype(keep(r)), bool>) {
+      if (!keep(r)) return;
+    } else {
+      keep(r);
+    }
   }
 }
 
@@ -428,6 +433,24 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
     if (traits) traits->push_back(draw_traits(event));
   }
   return out;
+}
+
+bool EventPool::has_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                             std::string_view sect_tier, bool sect_joined) const {
+  if (!pool.is_array()) return false;
+  const CharacterFacts f = facts();
+  if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
+    bool open = false;
+    walk_lane(*lane, played, f, sect_tier, sect_joined, [&open](const LifeLane::Kept&) {
+      open = true;
+      return false;
+    });
+    return open;
+  }
+  double ratio = -1.0;
+  return std::any_of(pool.begin(), pool.end(), [&](const Json& event) {
+    return passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio);
+  });
 }
 
 void EventPool::append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,

@@ -153,17 +153,15 @@ Json UpperRealmLines::_present_st_pool_event(EventState& state, EventPool& pools
   Json& st = state.st_state;
   st["chain_cooldown"] = false;
   st["chain_cooldown_beats"] = 0;
-  const std::string origin = _s._game.get_origin_id();
   const bool member = _s.sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  std::vector<std::pair<EventList, double>> lists;
-  lists.emplace_back(pools.unplayed_events(pools.pool("st_regular"), state.played_ids, origin, "", member), 1.0);
-  if (member) {
-    lists.emplace_back(pools.unplayed_events(pools.pool("st_sect"), state.played_ids, origin, tier, member),
-                       NumericModel::get_st_pool_weight("st_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
-  }
-  const std::vector<std::size_t> passed(lists.size(), ALL_PASSED);
-  return _present_weighted_lists(lists, "st", state, pools, &passed);
+  std::vector<WeightedList> lists;
+  lists.push_back(_lane_list(pools.pool("st_regular"), 1.0, "", state, pools));
+  if (member)
+    lists.push_back(_lane_list(pools.pool("st_sect"),
+                               NumericModel::get_st_pool_weight("st_sect") * NumericModel::get_sect_pool_tier_multiplier(tier),
+                               tier, state, pools));
+  return _present_weighted_lists(lists, "st", state, pools);
 }
 
 }  // namespace xianlu

@@ -161,38 +161,53 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
   upper_arm(record, state, realm == 3 ? GC_LAST_STAND_PROMPT_ID : YS_LAST_STAND_PROMPT_ID);
 }
 
-Json UpperRealmLines::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
-                                              std::string_view prefix, EventState& state, EventPool& pools,
-                                              const std::vector<std::size_t>* passed) {
+UpperRealmLines::WeightedList UpperRealmLines::_lane_list(const Json& lane, double weight, std::string_view tier,
+                                                          const EventState& state, const EventPool& pools) const {
+  WeightedList list;
+  list.weight = weight;
+  list.lane = &lane;
+  list.tier = tier;
+  list.lane_open = pools.has_unplayed(lane, state.played_ids, _s._game.get_origin_id(), tier, _s.sect_truth(state));
+  return list;
+}
+
+Json UpperRealmLines::_present_weighted_lists(std::vector<WeightedList>& lists, std::string_view prefix,
+                                              EventState& state, EventPool& pools) {
+  const auto open = [](const WeightedList& l) { return l.lane ? l.lane_open : !l.events.empty(); };
   double total = 0.0;
   std::size_t chosen = lists.size();
   for (std::size_t i = 0; i < lists.size(); ++i)
-    if (!lists[i].first.empty()) {
-      total += lists[i].second;
+    if (open(lists[i])) {
+      total += lists[i].weight;
       chosen = i;  // the last entry when the walk never reaches 0
     }
   if (chosen == lists.size()) return _s._present_fallback(state);
   double r = global_rng().real() * total;
   for (std::size_t i = 0; i < lists.size(); ++i) {
-    if (lists[i].first.empty()) continue;
-    r -= lists[i].second;
+    if (!open(lists[i])) continue;
+    r -= lists[i].weight;
     if (r <= 0.0) {
       chosen = i;
       break;
     }
   }
+  WeightedList& list = lists[chosen];
+  const std::string origin = _s._game.get_origin_id();
+  const bool member = _s.sect_truth(state);
+  if (list.lane) {
+    std::vector<EventPool::DrawTraits> traits;
+    EventList events = pools.unplayed_events(*list.lane, state.played_ids, origin, list.tier, member, &traits);
+    return _s._present_candidates(std::move(events), prefix, true, state, &traits);
+  }
   // The filter keeps what it kept once: records it already passed need no second pass.
-  const EventList& list = lists[chosen].first;
-  const std::size_t kept = passed ? std::min((*passed)[chosen], list.size()) : 0;
-  if (kept == list.size()) return _s._present_candidates(list, prefix, true, state);
-  if (kept == 0) return _s._present_pool_event(list, prefix, true, state, pools);
-  EventList candidates(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kept));
-  const EventList rest(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
-  const EventList open = pools.unplayed_events(rest, state.played_ids, _s._game.get_origin_id(),
-                                               json::get_text(state.qi_state, "sect_tier"),
-                                               EventScheduler::sect_truth(state));
-  candidates.insert(candidates.end(), open.begin(), open.end());
-  return _s._present_candidates(std::move(candidates), prefix, true, state);
+  const std::size_t kept = std::min(list.passed, list.events.size());
+  if (kept == list.events.size()) return _s._present_candidates(std::move(list.events), prefix, true, state);
+  const EventList rest(list.events.begin() + static_cast<std::ptrdiff_t>(kept), list.events.end());
+  const EventList passed_now =
+      pools.unplayed_events(rest, state.played_ids, origin, json::get_text(state.qi_state, "sect_tier"), member);
+  list.events.resize(kept);
+  list.events.insert(list.events.end(), passed_now.begin(), passed_now.end());
+  return _s._present_candidates(std::move(list.events), prefix, true, state);
 }
 
 Json UpperRealmLines::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {
