@@ -256,9 +256,10 @@ TEST(SchedulerPoolDraw, TheFilterKeepsWholeAListItKept) {
         EXPECT_EQ(life.pools.unplayed_events(kept, life.events.played_ids, "clan_branch", tier, c.joined), kept)
             << suffix << " with the tier \"" << tier << "\"";
         // A list kept with no tier holds no record with a tier gate: the life's own tier keeps it whole too.
-        if (std::string_view(tier).empty())
+        if (std::string_view(tier).empty()) {
           EXPECT_EQ(life.pools.unplayed_events(kept, life.events.played_ids, "clan_branch", c.tier, c.joined), kept)
               << suffix << " kept with no tier, then with \"" << c.tier << "\"";
+        }
       }
     }
   }

@@ -124,21 +124,7 @@ Json UpperRealmLines::_inject_sword_pick(Json result, const Json& sword_pick) {
 }
 
 Json UpperRealmLines::_present_gc_pool_event(EventState& state, EventPool& pools) {
-  Json& gc = state.gc_state;
-  gc["chain_cooldown"] = false;
-  gc["chain_cooldown_beats"] = 0;
-  const bool member = _s.sect_truth(state);
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  std::vector<WeightedList> lists;
-  lists.push_back(_lane_list(pools.pool("gc_regular"), 1.0, "", state, pools));
-  if (member)
-    lists.push_back(_lane_list(pools.pool("gc_sect"),
-                               NumericModel::get_gc_pool_weight("gc_sect") * NumericModel::get_sect_pool_tier_multiplier(tier),
-                               tier, state, pools));
-  // A life that made peace with its years takes no desperate road onward.
-  if (json::get_bool(gc, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG))
-    lists.push_back(_lane_list(pools.pool("gc_last_stand"), NumericModel::get_gc_pool_weight("gc_last_stand"), "", state, pools));
-  return _present_weighted_lists(lists, "gc", state, pools);
+  return _present_upper_pool_event(3, state, pools);
 }
 
 Json UpperRealmLines::_present_gc_chain_event(EventState& state, EventPool& pools) {

@@ -150,18 +150,7 @@ Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pool
 }
 
 Json UpperRealmLines::_present_st_pool_event(EventState& state, EventPool& pools) {
-  Json& st = state.st_state;
-  st["chain_cooldown"] = false;
-  st["chain_cooldown_beats"] = 0;
-  const bool member = _s.sect_truth(state);
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  std::vector<WeightedList> lists;
-  lists.push_back(_lane_list(pools.pool("st_regular"), 1.0, "", state, pools));
-  if (member)
-    lists.push_back(_lane_list(pools.pool("st_sect"),
-                               NumericModel::get_st_pool_weight("st_sect") * NumericModel::get_sect_pool_tier_multiplier(tier),
-                               tier, state, pools));
-  return _present_weighted_lists(lists, "st", state, pools);
+  return _present_upper_pool_event(5, state, pools);
 }
 
 }  // namespace xianlu

@@ -161,6 +161,36 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
   upper_arm(record, state, realm == 3 ? GC_LAST_STAND_PROMPT_ID : YS_LAST_STAND_PROMPT_ID);
 }
 
+Json UpperRealmLines::_present_upper_pool_event(int realm, EventState& state, EventPool& pools) {
+  struct UpperPools {
+    const char* prefix;
+    double (*weight)(std::string_view);
+    bool sect_by_tier;  // the sect lane weighs more in a higher sect
+    bool last_stand;
+  };
+  static constexpr UpperPools ROWS[3] = {{"gc", &NumericModel::get_gc_pool_weight, true, true},
+                                         {"ys", &NumericModel::get_ys_pool_weight, false, true},
+                                         {"st", &NumericModel::get_st_pool_weight, true, false}};
+  const UpperPools& row = ROWS[realm - 3];
+  const std::string prefix = row.prefix;
+  Json& record = *state.realm_state(realm);
+  record["chain_cooldown"] = false;
+  record["chain_cooldown_beats"] = 0;
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  std::vector<WeightedList> lists;
+  lists.push_back(_lane_list(pools.pool(prefix + "_regular"), 1.0, "", state, pools));
+  if (_s.sect_truth(state)) {
+    const double weight = row.weight(prefix + "_sect") *
+                          (row.sect_by_tier ? NumericModel::get_sect_pool_tier_multiplier(tier) : 1.0);
+    lists.push_back(_lane_list(pools.pool(prefix + "_sect"), weight, tier, state, pools));
+  }
+  // A life that made peace with its years takes no desperate road onward.
+  if (row.last_stand && json::get_bool(record, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG))
+    lists.push_back(
+        _lane_list(pools.pool(prefix + "_last_stand"), row.weight(prefix + "_last_stand"), "", state, pools));
+  return _present_weighted_lists(lists, row.prefix, state, pools);
+}
+
 UpperRealmLines::WeightedList UpperRealmLines::_lane_list(const Json& lane, double weight, std::string_view tier,
                                                           const EventState& state, const EventPool& pools) const {
   WeightedList list;

@@ -62,6 +62,9 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
     std::string_view tier;
     bool lane_open = false;
   };
+  // The golden-core, nascent-soul and spirit-transformation draws (realm 3 to 5): the
+  // regular lane, a member's sect lane and, after the prompt, the last stand.
+  Json _present_upper_pool_event(int realm, EventState& state, EventPool& pools);
   // A lane's list for the draw, filtered with `tier` and the life's membership.
   WeightedList _lane_list(const Json& lane, double weight, std::string_view tier, const EventState& state,
                           const EventPool& pools) const;

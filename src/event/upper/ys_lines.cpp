@@ -142,19 +142,7 @@ void UpperRealmLines::_check_ys_tribulations(EventState& state, EventPool& pools
 void UpperRealmLines::_check_ys_last_stand(EventState& state) { _check_upper_last_stand(state, 4); }
 
 Json UpperRealmLines::_present_ys_pool_event(EventState& state, EventPool& pools) {
-  Json& ys = state.ys_state;
-  ys["chain_cooldown"] = false;
-  ys["chain_cooldown_beats"] = 0;
-  const bool member = _s.sect_truth(state);
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  std::vector<WeightedList> lists;
-  lists.push_back(_lane_list(pools.pool("ys_regular"), 1.0, "", state, pools));
-  // This realm's sect pool weighs the same for every sect tier.
-  if (member) lists.push_back(_lane_list(pools.pool("ys_sect"), NumericModel::get_ys_pool_weight("ys_sect"), tier, state, pools));
-  // A life that made peace with its years takes no desperate road onward.
-  if (json::get_bool(ys, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG))
-    lists.push_back(_lane_list(pools.pool("ys_last_stand"), NumericModel::get_ys_pool_weight("ys_last_stand"), "", state, pools));
-  return _present_weighted_lists(lists, "ys", state, pools);
+  return _present_upper_pool_event(4, state, pools);
 }
 
 Json UpperRealmLines::_present_ys_chain_event(EventState& state, EventPool& pools) {
