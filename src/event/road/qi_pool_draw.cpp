@@ -30,12 +30,8 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
     }
   }
   UpperRealmLines& upper = upper_realms();
-  std::vector<UpperRealmLines::WeightedList> lists(1);
-  UpperRealmLines::WeightedList& regular = lists[0];
-  regular.events = pools.unplayed_events(pools.pool("qi_regular"), state.played_ids, origin, tier, joined);
-  regular.passed = regular.events.size();  // the talent events came through a filter of their own
-  regular.events.insert(regular.events.end(), talent.begin(), talent.end());
-  regular.weight = 1.0;
+  std::vector<UpperRealmLines::WeightedList> lists;
+  lists.push_back(upper._regular_list(pools.pool("qi_regular"), talent, tier, state, pools));
   if (json::get_bool(qi, "sect_joined"))
     lists.push_back(upper._lane_list(pools.pool("qi_sect"),
                                      NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier),

@@ -105,12 +105,8 @@ Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
   }
   UpperRealmLines& upper = _s.upper_realms();
   using WeightedList = UpperRealmLines::WeightedList;
-  std::vector<WeightedList> lists(1);
-  WeightedList& regular = lists[0];
-  regular.events = pools.unplayed_events(pools.pool("fd_regular"), state.played_ids, origin, tier, member);
-  regular.passed = regular.events.size();  // the talent events came through a filter of their own
-  regular.events.insert(regular.events.end(), talents.begin(), talents.end());
-  regular.weight = 1.0;
+  std::vector<WeightedList> lists;
+  lists.push_back(upper._regular_list(pools.pool("fd_regular"), talents, tier, state, pools));
   const auto lane = [&](std::string_view name, std::string_view weight) {
     return upper._lane_list(pools.pool(name), NumericModel::get_fd_pool_weight(weight), tier, state, pools);
   };

@@ -201,6 +201,18 @@ UpperRealmLines::WeightedList UpperRealmLines::_lane_list(const Json& lane, doub
   return list;
 }
 
+UpperRealmLines::WeightedList UpperRealmLines::_regular_list(const Json& lane, const EventList& talents,
+                                                             std::string_view tier, const EventState& state,
+                                                             const EventPool& pools) const {
+  if (talents.empty()) return _lane_list(lane, 1.0, tier, state, pools);
+  WeightedList list;
+  list.weight = 1.0;
+  list.events = pools.unplayed_events(lane, state.played_ids, _s._game.get_origin_id(), tier, _s.sect_truth(state));
+  list.passed = list.events.size();
+  list.events.insert(list.events.end(), talents.begin(), talents.end());
+  return list;
+}
+
 Json UpperRealmLines::_present_weighted_lists(std::vector<WeightedList>& lists, std::string_view prefix,
                                               EventState& state, EventPool& pools) {
   const auto open = [](const WeightedList& l) { return l.lane ? l.lane_open : !l.events.empty(); };

@@ -68,6 +68,10 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
   // A lane's list for the draw, filtered with `tier` and the life's membership.
   WeightedList _lane_list(const Json& lane, double weight, std::string_view tier, const EventState& state,
                           const EventPool& pools) const;
+  // A realm's regular lane as a list for the draw, the realm's talent events
+  // that fit after it (those came through a filter of their own).
+  WeightedList _regular_list(const Json& lane, const EventList& talents, std::string_view tier,
+                             const EventState& state, const EventPool& pools) const;
   // The weighted walk over lists with an open record, then the draw from the
   // chosen one; the quiet year without any.
   Json _present_weighted_lists(std::vector<WeightedList>& lists, std::string_view prefix, EventState& state,
