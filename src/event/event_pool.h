@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -131,6 +132,9 @@ class EventPool {
   void append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier, bool sect_joined, std::size_t named_copies, EventList& out,
                             std::vector<DrawTraits>& traits) const;
+  // Whether unplayed_events would keep any record of `pool`: the walk stops at the first.
+  bool has_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                    std::string_view sect_tier = "", bool sect_joined = true) const;
   // The same filter over records already picked out of the pools, in list order.
   EventList unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier = "", bool sect_joined = true,
@@ -391,6 +395,12 @@ class EventPool {
     std::unordered_map<std::string_view, const Json*, TextKeyHash> mortal_stage_ids;
     // List -> the first record of each id, for the look-ups by id.
     std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
+    // A routed list's records (by place) that pass the gates a life keeps from
+    // birth to death, for one set of those facts: list, origin asked, talent,
+    // gender and the life's own origin. Worked out once per process for each,
+    // since every life starts a pool of its own. Written on the game's thread.
+    using FixedLaneKey = std::tuple<const Json*, std::string, std::string, std::string, std::string>;
+    mutable std::map<FixedLaneKey, std::vector<std::uint32_t>, std::less<>> fixed_lanes;
   };
   static std::shared_ptr<const Content> empty_content();
   static std::shared_ptr<Content> build_content();
@@ -441,7 +451,8 @@ class EventPool {
   enum LaneAsk : std::uint8_t { ASK_TAGS = 1, ASK_AGE = 2, ASK_STANDING = 4 };
   const LifeLane& life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys, const CharacterFacts& f,
                             std::string_view origin_id) const;
-  // Calls `keep` with each kept record of the lane that is unplayed and open now, in lane order.
+  // Calls `keep` with each kept record of the lane that is unplayed and open now, in lane order;
+  // a `keep` that answers false ends the walk.
   template <typename Keep>
   void walk_lane(const LifeLane& lane, const PlayedIds& played, const CharacterFacts& f, std::string_view sect_tier,
                  bool sect_joined, Keep keep) const;

@@ -4,6 +4,7 @@
 #include "event/event_pool.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/content.h"
 #include "core/json.h"
@@ -323,16 +324,25 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.gender = f.gender();
   lane.own_origin = f.origin_id();
   lane.kept.clear();
-  lane.kept.reserve(keys.size());
   lane.any_tags = false;
   lane.tags_of = nullptr;
-  const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+  auto [found, fresh] = _content->fixed_lanes.try_emplace(
+      Content::FixedLaneKey{&pool, lane.origin, lane.talent, lane.gender, lane.own_origin});
+  std::vector<std::uint32_t>& fixed = found->second;
+  if (fresh) {
+    const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const Content::RecordKeys& k = keys[i];
+      if (!k.object) continue;
+      if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
+        continue;
+      fixed.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  lane.kept.reserve(fixed.size());
   const Json* records = keys.empty() ? nullptr : &pool[0];
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  for (const std::uint32_t i : fixed) {
     const Content::RecordKeys& k = keys[i];
-    if (!k.object) continue;
-    if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
-      continue;
     LifeLane::Kept& r = lane.kept.emplace_back();
     r.event = records + i;
     r.keys = &k;
@@ -381,7 +391,11 @@ void EventPool::walk_lane(const LifeLane& lane, const PlayedIds& played, const C
       }
       if ((r.asks & ASK_STANDING) && !passes_standing_gates(r.keys->read, f, sect_tier, sect_joined, ratio)) continue;
     }
-    keep(r);
+    if constexpr (std::is_same_v<decltype(keep(r)), bool>) {
+      if (!keep(r)) return;
+    } else {
+      keep(r);
+    }
   }
 }
 
@@ -419,6 +433,24 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
     if (traits) traits->push_back(draw_traits(event));
   }
   return out;
+}
+
+bool EventPool::has_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                             std::string_view sect_tier, bool sect_joined) const {
+  if (!pool.is_array()) return false;
+  const CharacterFacts f = facts();
+  if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
+    bool open = false;
+    walk_lane(*lane, played, f, sect_tier, sect_joined, [&open](const LifeLane::Kept&) {
+      open = true;
+      return false;
+    });
+    return open;
+  }
+  double ratio = -1.0;
+  return std::any_of(pool.begin(), pool.end(), [&](const Json& event) {
+    return passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio);
+  });
 }
 
 void EventPool::append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,

@@ -62,7 +62,56 @@ TEST_F(EventPoolTest, LanesFollowTheLifeAsItsHeldTagsChange) {
       EXPECT_EQ(ids_of(shared), ids_of(copied));
       ASSERT_EQ(shared_traits.size(), shared.size());
       ASSERT_EQ(copied_traits.size(), copied.size());
+      // The draw asks a list it may not choose only whether it has an open record.
+      EXPECT_EQ(pool.has_unplayed(*lists[i], played, run.origin, "blue", false), !copied.empty());
+      EXPECT_EQ(pool.has_unplayed(copies[i], played, run.origin, "blue", false), !copied.empty());
     }
+  }
+}
+
+// Each life starts a pool of its own, and what its fixed gates let through
+// is noted once per process for those facts: a later life with other facts
+// must not take an earlier life's records, and one with the same facts must
+// find what a fresh reading finds.
+TEST_F(EventPoolTest, ALaterLifeWithOtherFixedFactsKeepsItsOwnRecords) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  struct Life {
+    const char* origin;
+    const char* talent;
+    const char* gender;
+  };
+  const Life lives[] = {
+      {"exile_people", "danlinggen", "male"},   {"exile_people", "danlinggen", "female"},
+      {"exile_people", "tianlinggen", "female"}, {"royal_orphan", "tianlinggen", "female"},
+      {"exile_people", "danlinggen", "male"},
+  };
+  std::vector<Json> copies;
+  const PlayedIds played;
+  for (const Life& life : lives) {
+    SCOPED_TRACE(std::string(life.origin) + " " + life.talent + " " + life.gender);
+    FakeRun one;
+    one.origin = life.origin;
+    one.talent_id = life.talent;
+    one.gender = life.gender;
+    one.realm = 0;
+    one.age = 12;
+    EventPool pool(&one);
+    pool.initialize();
+    const std::vector<const Json*> lists = routed_lists(pool);
+    if (copies.empty())
+      for (const Json* list : lists) copies.push_back(*list);
+    ASSERT_EQ(copies.size(), lists.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      const Ids shared = ids_of(pool.unplayed_events(*lists[i], played, one.origin));
+      EXPECT_EQ(shared, ids_of(pool.unplayed_events(copies[i], played, one.origin)));
+      // The origin a caller asks about may differ from the life's own.
+      EXPECT_EQ(ids_of(pool.unplayed_events(*lists[i], played, "rural")),
+                ids_of(pool.unplayed_events(copies[i], played, "rural")));
+      differing += shared != ids_of(pool.unplayed_events(*lists[i], played, "rural"));
+    }
+    EXPECT_GT(differing, 0u);  // the origin gates do tell the lives apart
   }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/random.h"
+#include "event/scheduler/realm_lookup.h"
 #include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
 #include "support/scheduler_test_peer.h"
@@ -253,8 +255,56 @@ TEST(SchedulerPoolDraw, TheFilterKeepsWholeAListItKept) {
         if (std::string_view(suffix) == "_regular") { EXPECT_FALSE(kept.empty()); }
         EXPECT_EQ(life.pools.unplayed_events(kept, life.events.played_ids, "clan_branch", tier, c.joined), kept)
             << suffix << " with the tier \"" << tier << "\"";
+        // A list kept with no tier holds no record with a tier gate: the life's own tier keeps it whole too.
+        if (std::string_view(tier).empty()) {
+          EXPECT_EQ(life.pools.unplayed_events(kept, life.events.played_ids, "clan_branch", c.tier, c.joined), kept)
+              << suffix << " kept with no tier, then with \"" << c.tier << "\"";
+        }
       }
     }
+  }
+}
+
+// A realm's draw asks a list it may not choose only whether it has an open
+// record, and finds its records once it is chosen: with every card of the
+// realm played but the sect cards only a high sect tier opens, the draw must
+// still find those through the sect list's own tier.
+TEST(SchedulerPoolDraw, AListAskedOnlyIfOpenIsDrawnThroughItsOwnTier) {
+  struct Case {
+    std::int64_t realm;
+    const char* lane;
+    std::vector<const char*> other_lists;
+  };
+  const std::vector<Case> cases = {
+      {1, "qi", {"qi_regular", "qi_last_stand"}},
+      {2, "fd", {"fd_regular", "fd_sect_role", "fd_abode", "fd_last_stand"}},
+      {3, "gc", {"gc_regular", "gc_last_stand"}},
+      {4, "ys", {"ys_regular", "ys_last_stand"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lane);
+    SchedulerLife life(c.realm, 120, Json{{"origin_id", "clan_branch"}, {"talent_id", "danlinggen"}});
+    life.pools.initialize();
+    life.events.qi_state["sect_joined"] = true;
+    life.events.qi_state["sect_tier"] = "orange";
+    // The realm's talent beat is spent.
+    member_object(life.events.qi_state, "talent_beat_state")["qi"] = true;
+    member_object(life.events.fd_state, "talent_beat_state")["foundation"] = true;
+    for (const char* name : c.other_lists)
+      for (const Json& e : life.pools.pool(name)) life.events.played_ids.add(json::get_string(e, "id"));
+    for (const Json& e : life.pools.talent_events()) life.events.played_ids.add(json::get_string(e, "id"));
+    std::vector<std::string> tiered;
+    for (const Json& e : life.pools.pool(std::string(c.lane) + "_sect")) {
+      if (json::has(e, "min_sect_tier") || json::has(e, "max_sect_tier"))
+        tiered.push_back(json::get_string(e, "id"));
+      else
+        life.events.played_ids.add(json::get_string(e, "id"));
+    }
+    ASSERT_FALSE(tiered.empty());
+    const Json drawn = SchedulerTestPeer(life.sched).inj_realm_pool(life.events, life.pools);
+    ASSERT_TRUE(drawn.contains("event"));
+    const std::string id = id_of(drawn);
+    EXPECT_NE(std::find(tiered.begin(), tiered.end(), id), tiered.end()) << id;
   }
 }
 

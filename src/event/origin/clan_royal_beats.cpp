@@ -52,8 +52,10 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
   // A card's own exclude gate holds here too: struck from the register, the
   // clan has no kin's favours to call in; its head asks no elder's leave.
   const auto barred = [this](const Json& event) {
-    const std::vector<std::string> bars = json::string_list(json::array_ref(event, "exclude_tags"));
-    return std::any_of(bars.begin(), bars.end(), [this](const std::string& t) { return _s._game.has_tag(t); });
+    const Json& bars = json::array_ref(event, "exclude_tags");
+    return std::any_of(bars.begin(), bars.end(), [this](const Json& t) {
+      return t.is_string() && _s._game.has_tag(t.get_ref<const std::string&>());
+    });
   };
   if (_s._game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
     const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));

@@ -22,33 +22,23 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
     return _present_pool_event(talent, "qi", true, state, pools);
   }
   const std::string tier = json::get_string(qi, "sect_tier");
-  EventList regular = pools.unplayed_events(pools.pool("qi_regular"), state.played_ids, origin, tier, joined);
-  regular.insert(regular.end(), talent.begin(), talent.end());
-  const EventList sect = json::get_bool(qi, "sect_joined")
-                             ? pools.unplayed_events(pools.pool("qi_sect"), state.played_ids, origin, tier, joined)
-                             : EventList{};
-  const EventList last = json::get_bool(qi, "last_stand_prompted")
-                             ? pools.unplayed_events(pools.pool("qi_last_stand"), state.played_ids, origin, tier, joined)
-                             : EventList{};
-  if (json::get_int(qi, "sect_first_pending") > 0 && !sect.empty()) {
-    qi["sect_first_pending"] = json::get_int(qi, "sect_first_pending") - 1;
-    return _present_candidates(sect, "qi", true, state);
+  if (json::get_int(qi, "sect_first_pending") > 0 && json::get_bool(qi, "sect_joined")) {
+    const EventList sect = pools.unplayed_events(pools.pool("qi_sect"), state.played_ids, origin, tier, joined);
+    if (!sect.empty()) {
+      qi["sect_first_pending"] = json::get_int(qi, "sect_first_pending") - 1;
+      return _present_candidates(sect, "qi", true, state);
+    }
   }
-  std::vector<std::pair<EventList, double>> lists;
-  std::vector<bool> filtered;  // the talent events came through a filter of their own
-  if (!regular.empty()) {
-    lists.emplace_back(std::move(regular), 1.0);
-    filtered.push_back(talent.empty());
-  }
-  if (!sect.empty()) {
-    lists.emplace_back(sect, NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier));
-    filtered.push_back(true);
-  }
-  if (!last.empty()) {
-    lists.emplace_back(last, NumericModel::get_last_stand_pool_weight());
-    filtered.push_back(true);
-  }
-  return upper_realms()._present_weighted_lists(lists, "qi", state, pools, &filtered);
+  UpperRealmLines& upper = upper_realms();
+  std::vector<UpperRealmLines::WeightedList> lists;
+  lists.push_back(upper._regular_list(pools.pool("qi_regular"), talent, tier, state, pools));
+  if (json::get_bool(qi, "sect_joined"))
+    lists.push_back(upper._lane_list(pools.pool("qi_sect"),
+                                     NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier),
+                                     tier, state, pools));
+  if (json::get_bool(qi, "last_stand_prompted"))
+    lists.push_back(upper._lane_list(pools.pool("qi_last_stand"), NumericModel::get_last_stand_pool_weight(), tier, state, pools));
+  return upper._present_weighted_lists(lists, "qi", state, pools);
 }
 
 }  // namespace xianlu

@@ -157,7 +157,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   const Json* _pick_weighted_by_fortune(const EventList& candidates) const;
   // Copies of each candidate in a fortune-weighted draw: the forest `scale`
   // (at least `min_scale`) without a `fortune_weight`, else the weight's share.
-  std::vector<std::int64_t> _fortune_draw_copies(const EventList& candidates, std::int64_t min_scale) const;
+  // `weighted`, when given, is set to whether any candidate has one.
+  std::vector<std::int64_t> _fortune_draw_copies(const EventList& candidates, std::int64_t min_scale,
+                                                 bool* weighted = nullptr) const;
   Json _inj_opening(EventState& state, EventPool& pools);
   // The realm record that keeps the target's card bookkeeping; the current target's when empty.
   Json* _breakthrough_state_dict(EventState& state, std::string_view target = "");

@@ -156,8 +156,8 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   return _build_presentation(pick, current_kind, show_result_chips, state);
 }
 
-std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& candidates,
-                                                               std::int64_t min_scale) const {
+std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& candidates, std::int64_t min_scale,
+                                                               bool* weighted) const {
   // The contract's weighting, read once until the contract changes.
   static thread_local NumericModel::ContractValueCache<ForestWeighting> kept;
   const ForestWeighting params = kept.get([] {
@@ -173,17 +173,26 @@ std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& 
 
   std::vector<std::int64_t> copies;
   copies.reserve(candidates.size());
+  bool any = false;
+  const Json* last = nullptr;  // a record counted twice or thrice stands in a row: read once
+  std::int64_t last_n = 0;
   for (const Json* e : candidates) {
-    const Json* w = json::find(*e, "fortune_weight");
-    std::int64_t n = scale;
-    if (w && w->is_object()) {
-      const double weight = clamp_low_first(
-          json::get_real(*w, "base", 1.0) + fortune * json::get_real(*w, "per_fortune", per_fortune_default), min_w,
-          max_w);
-      n = std::max<std::int64_t>(1, round_half_away(weight * static_cast<double>(scale)));
+    if (e != last) {
+      last = e;
+      const Json* w = json::find(*e, "fortune_weight");
+      last_n = scale;
+      if (w && w->is_object()) {
+        any = true;
+        const double weight = clamp_low_first(
+            json::get_real(*w, "base", 1.0) + fortune * json::get_real(*w, "per_fortune", per_fortune_default), min_w,
+            max_w);
+        last_n = std::max<std::int64_t>(1, round_half_away(weight * static_cast<double>(scale)));
+      }
+      last_n = std::max<std::int64_t>(0, last_n);
     }
-    copies.push_back(std::max<std::int64_t>(0, n));
+    copies.push_back(last_n);
   }
+  if (weighted) *weighted = any;
   return copies;
 }
 
@@ -199,9 +208,10 @@ bool EventScheduler::_any_fortune_weighted(const EventList& candidates) {
 const Json* EventScheduler::_pick_weighted_by_fortune(const EventList& candidates) const {
   if (candidates.empty()) return nullptr;
   Rng& rng = global_rng();
-  if (!_any_fortune_weighted(candidates)) return candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))];
+  bool weighted = false;
+  const std::vector<std::int64_t> copies = _fortune_draw_copies(candidates, 0, &weighted);
+  if (!weighted) return candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))];
 
-  const std::vector<std::int64_t> copies = _fortune_draw_copies(candidates, 0);
   std::int64_t total = 0;
   for (std::int64_t n : copies) total += n;
   // A contract scale of 0 leaves the unweighted ones without copies; never nothing at all.

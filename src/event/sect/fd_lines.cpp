@@ -95,30 +95,30 @@ Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
       if (json::get_text(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
     return _s._present_pool_event(grit.empty() ? talents : grit, "fd", true, state, pools);
   }
-  const bool quiet_disciple = _s._game.has_tag("清修弟子");
-  auto unplayed = [&](std::string_view name) {
-    return pools.unplayed_events(pools.pool(name), state.played_ids, origin, tier, member);
+  const bool sect_lines_open = member && !_s._game.has_tag("清修弟子");
+  if (sect_lines_open && json::get_int(fd, "sect_role_pending") > 0) {
+    const EventList role = pools.unplayed_events(pools.pool("fd_sect_role"), state.played_ids, origin, tier, member);
+    if (!role.empty()) {
+      fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
+      return _s._present_pool_event(role, "fd", true, state, pools);
+    }
+  }
+  UpperRealmLines& upper = _s.upper_realms();
+  using WeightedList = UpperRealmLines::WeightedList;
+  std::vector<WeightedList> lists;
+  lists.push_back(upper._regular_list(pools.pool("fd_regular"), talents, tier, state, pools));
+  const auto lane = [&](std::string_view name, std::string_view weight) {
+    return upper._lane_list(pools.pool(name), NumericModel::get_fd_pool_weight(weight), tier, state, pools);
   };
-  EventList regular = unplayed("fd_regular");
-  regular.insert(regular.end(), talents.begin(), talents.end());
-  EventList role, sect;
-  if (member && !quiet_disciple) {
-    role = unplayed("fd_sect_role");
-    sect = unplayed("fd_sect");
+  if (sect_lines_open) {
+    lists.push_back(lane("fd_sect_role", "sect_role"));
+    lists.push_back(lane("fd_sect", "fd_sect"));
   }
-  if (json::get_int(fd, "sect_role_pending") > 0 && !role.empty()) {
-    fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
-    return _s._present_pool_event(role, "fd", true, state, pools);
-  }
-  std::vector<std::pair<EventList, double>> lists = {
-      {regular, 1.0},
-      {role, NumericModel::get_fd_pool_weight("sect_role")},
-      {sect, NumericModel::get_fd_pool_weight("fd_sect")},
-      {unplayed("fd_abode"), NumericModel::get_fd_pool_weight(member ? "abode" : "abode_sanxiu")}};
+  lists.push_back(lane("fd_abode", member ? "abode" : "abode_sanxiu"));
   // A life that made peace with its years takes no desperate road to the core.
   if (json::get_bool(fd, "fd_last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG))
-    lists.emplace_back(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
-  return _s.upper_realms()._present_weighted_lists(lists, "fd", state, pools);
+    lists.push_back(lane("fd_last_stand", "fd_last_stand"));
+  return upper._present_weighted_lists(lists, "fd", state, pools);
 }
 
 // --- chain presenter

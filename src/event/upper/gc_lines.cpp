@@ -124,28 +124,7 @@ Json UpperRealmLines::_inject_sword_pick(Json result, const Json& sword_pick) {
 }
 
 Json UpperRealmLines::_present_gc_pool_event(EventState& state, EventPool& pools) {
-  Json& gc = state.gc_state;
-  gc["chain_cooldown"] = false;
-  gc["chain_cooldown_beats"] = 0;
-  const std::string origin = _s._game.get_origin_id();
-  const bool member = _s.sect_truth(state);
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  std::vector<std::pair<EventList, double>> lists;
-  std::vector<bool> filtered;  // lists whose filter read the life's own tier
-  lists.emplace_back(pools.unplayed_events(pools.pool("gc_regular"), state.played_ids, origin, "", member), 1.0);
-  filtered.push_back(tier.empty());
-  if (member) {
-    lists.emplace_back(pools.unplayed_events(pools.pool("gc_sect"), state.played_ids, origin, tier, member),
-                       NumericModel::get_gc_pool_weight("gc_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
-    filtered.push_back(true);
-  }
-  // A life that made peace with its years takes no desperate road onward.
-  if (json::get_bool(gc, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG)) {
-    lists.emplace_back(pools.unplayed_events(pools.pool("gc_last_stand"), state.played_ids, origin, "", member),
-                       NumericModel::get_gc_pool_weight("gc_last_stand"));
-    filtered.push_back(tier.empty());
-  }
-  return _present_weighted_lists(lists, "gc", state, pools, &filtered);
+  return _present_upper_pool_event(3, state, pools);
 }
 
 Json UpperRealmLines::_present_gc_chain_event(EventState& state, EventPool& pools) {

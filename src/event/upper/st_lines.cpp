@@ -150,22 +150,7 @@ Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pool
 }
 
 Json UpperRealmLines::_present_st_pool_event(EventState& state, EventPool& pools) {
-  Json& st = state.st_state;
-  st["chain_cooldown"] = false;
-  st["chain_cooldown_beats"] = 0;
-  const std::string origin = _s._game.get_origin_id();
-  const bool member = _s.sect_truth(state);
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  std::vector<std::pair<EventList, double>> lists;
-  std::vector<bool> filtered;  // lists whose filter read the life's own tier
-  lists.emplace_back(pools.unplayed_events(pools.pool("st_regular"), state.played_ids, origin, "", member), 1.0);
-  filtered.push_back(tier.empty());
-  if (member) {
-    lists.emplace_back(pools.unplayed_events(pools.pool("st_sect"), state.played_ids, origin, tier, member),
-                       NumericModel::get_st_pool_weight("st_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
-    filtered.push_back(true);
-  }
-  return _present_weighted_lists(lists, "st", state, pools, &filtered);
+  return _present_upper_pool_event(5, state, pools);
 }
 
 }  // namespace xianlu

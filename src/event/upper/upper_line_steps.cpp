@@ -2,6 +2,7 @@
 // line milestones walked at fractions of the realm's threshold, the karma
 // echo clock, the last-stand prompt and the weighted walk of the pool draw.
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -160,29 +161,95 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
   upper_arm(record, state, realm == 3 ? GC_LAST_STAND_PROMPT_ID : YS_LAST_STAND_PROMPT_ID);
 }
 
-Json UpperRealmLines::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
-                                              std::string_view prefix, EventState& state, EventPool& pools,
-                                              const std::vector<bool>* filtered) {
+Json UpperRealmLines::_present_upper_pool_event(int realm, EventState& state, EventPool& pools) {
+  struct UpperPools {
+    const char* prefix;
+    double (*weight)(std::string_view);
+    bool sect_by_tier;  // the sect lane weighs more in a higher sect
+    bool last_stand;
+  };
+  static constexpr UpperPools ROWS[3] = {{"gc", &NumericModel::get_gc_pool_weight, true, true},
+                                         {"ys", &NumericModel::get_ys_pool_weight, false, true},
+                                         {"st", &NumericModel::get_st_pool_weight, true, false}};
+  const UpperPools& row = ROWS[realm - 3];
+  const std::string prefix = row.prefix;
+  Json& record = *state.realm_state(realm);
+  record["chain_cooldown"] = false;
+  record["chain_cooldown_beats"] = 0;
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  std::vector<WeightedList> lists;
+  lists.push_back(_lane_list(pools.pool(prefix + "_regular"), 1.0, "", state, pools));
+  if (_s.sect_truth(state)) {
+    const double weight = row.weight(prefix + "_sect") *
+                          (row.sect_by_tier ? NumericModel::get_sect_pool_tier_multiplier(tier) : 1.0);
+    lists.push_back(_lane_list(pools.pool(prefix + "_sect"), weight, tier, state, pools));
+  }
+  // A life that made peace with its years takes no desperate road onward.
+  if (row.last_stand && json::get_bool(record, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG))
+    lists.push_back(
+        _lane_list(pools.pool(prefix + "_last_stand"), row.weight(prefix + "_last_stand"), "", state, pools));
+  return _present_weighted_lists(lists, row.prefix, state, pools);
+}
+
+UpperRealmLines::WeightedList UpperRealmLines::_lane_list(const Json& lane, double weight, std::string_view tier,
+                                                          const EventState& state, const EventPool& pools) const {
+  WeightedList list;
+  list.weight = weight;
+  list.lane = &lane;
+  list.tier = tier;
+  list.lane_open = pools.has_unplayed(lane, state.played_ids, _s._game.get_origin_id(), tier, _s.sect_truth(state));
+  return list;
+}
+
+UpperRealmLines::WeightedList UpperRealmLines::_regular_list(const Json& lane, const EventList& talents,
+                                                             std::string_view tier, const EventState& state,
+                                                             const EventPool& pools) const {
+  if (talents.empty()) return _lane_list(lane, 1.0, tier, state, pools);
+  WeightedList list;
+  list.weight = 1.0;
+  list.events = pools.unplayed_events(lane, state.played_ids, _s._game.get_origin_id(), tier, _s.sect_truth(state));
+  list.passed = list.events.size();
+  list.events.insert(list.events.end(), talents.begin(), talents.end());
+  return list;
+}
+
+Json UpperRealmLines::_present_weighted_lists(std::vector<WeightedList>& lists, std::string_view prefix,
+                                              EventState& state, EventPool& pools) {
+  const auto open = [](const WeightedList& l) { return l.lane ? l.lane_open : !l.events.empty(); };
   double total = 0.0;
   std::size_t chosen = lists.size();
   for (std::size_t i = 0; i < lists.size(); ++i)
-    if (!lists[i].first.empty()) {
-      total += lists[i].second;
+    if (open(lists[i])) {
+      total += lists[i].weight;
       chosen = i;  // the last entry when the walk never reaches 0
     }
   if (chosen == lists.size()) return _s._present_fallback(state);
   double r = global_rng().real() * total;
   for (std::size_t i = 0; i < lists.size(); ++i) {
-    if (lists[i].first.empty()) continue;
-    r -= lists[i].second;
+    if (!open(lists[i])) continue;
+    r -= lists[i].weight;
     if (r <= 0.0) {
       chosen = i;
       break;
     }
   }
-  // The filter keeps what it kept once: a list it already passed needs no second pass.
-  if (filtered && (*filtered)[chosen]) return _s._present_candidates(lists[chosen].first, prefix, true, state);
-  return _s._present_pool_event(lists[chosen].first, prefix, true, state, pools);
+  WeightedList& list = lists[chosen];
+  const std::string origin = _s._game.get_origin_id();
+  const bool member = _s.sect_truth(state);
+  if (list.lane) {
+    std::vector<EventPool::DrawTraits> traits;
+    EventList events = pools.unplayed_events(*list.lane, state.played_ids, origin, list.tier, member, &traits);
+    return _s._present_candidates(std::move(events), prefix, true, state, &traits);
+  }
+  // The filter keeps what it kept once: records it already passed need no second pass.
+  const std::size_t kept = std::min(list.passed, list.events.size());
+  if (kept == list.events.size()) return _s._present_candidates(std::move(list.events), prefix, true, state);
+  const EventList rest(list.events.begin() + static_cast<std::ptrdiff_t>(kept), list.events.end());
+  const EventList passed_now =
+      pools.unplayed_events(rest, state.played_ids, origin, json::get_text(state.qi_state, "sect_tier"), member);
+  list.events.resize(kept);
+  list.events.insert(list.events.end(), passed_now.begin(), passed_now.end());
+  return _s._present_candidates(std::move(list.events), prefix, true, state);
 }
 
 Json UpperRealmLines::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {

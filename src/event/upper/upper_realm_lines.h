@@ -47,12 +47,35 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
   // Steps the golden-core and nascent-soul checks share (upper/upper_line_steps.cpp)
   // The realm's transition threshold: T at realm 3, T4 at realm 4.
   std::int64_t _upper_threshold(int realm) const;
-  // The weighted walk over non-empty lists, then the pool presenter; the quiet year without any.
-  // `filtered`, when given, marks the lists already filtered by every gate the
-  // presenter would apply (the life's own sect tier among them): the chosen
-  // one is then drawn from as it is.
-  Json _present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists, std::string_view prefix,
-                               EventState& state, EventPool& pools, const std::vector<bool>* filtered = nullptr);
+  static constexpr std::size_t ALL_PASSED = static_cast<std::size_t>(-1);
+  // One list of a weighted pool draw. Either its records, of which the first
+  // `passed` already passed every gate the draw applies (ALL_PASSED for all:
+  // the rest is filtered again if it is drawn from), or a lane that is only
+  // asked whether it has an open record, its records found if it is chosen,
+  // filtered with `tier` (a filter with no tier lets through only records
+  // without a tier gate, which the life's own tier passes as well).
+  struct WeightedList {
+    EventList events;
+    double weight = 0.0;
+    std::size_t passed = ALL_PASSED;
+    const Json* lane = nullptr;
+    std::string_view tier;
+    bool lane_open = false;
+  };
+  // The golden-core, nascent-soul and spirit-transformation draws (realm 3 to 5): the
+  // regular lane, a member's sect lane and, after the prompt, the last stand.
+  Json _present_upper_pool_event(int realm, EventState& state, EventPool& pools);
+  // A lane's list for the draw, filtered with `tier` and the life's membership.
+  WeightedList _lane_list(const Json& lane, double weight, std::string_view tier, const EventState& state,
+                          const EventPool& pools) const;
+  // A realm's regular lane as a list for the draw, the realm's talent events
+  // that fit after it (those came through a filter of their own).
+  WeightedList _regular_list(const Json& lane, const EventList& talents, std::string_view tier,
+                             const EventState& state, const EventPool& pools) const;
+  // The weighted walk over lists with an open record, then the draw from the
+  // chosen one; the quiet year without any.
+  Json _present_weighted_lists(std::vector<WeightedList>& lists, std::string_view prefix, EventState& state,
+                               EventPool& pools);
 
   // The nascent-soul realm's lines and abilities (upper/ys_lines.cpp, upper/ys_shentong.cpp)
   // The parsed ability file, read once per process; empty when missing or damaged.

@@ -142,29 +142,7 @@ void UpperRealmLines::_check_ys_tribulations(EventState& state, EventPool& pools
 void UpperRealmLines::_check_ys_last_stand(EventState& state) { _check_upper_last_stand(state, 4); }
 
 Json UpperRealmLines::_present_ys_pool_event(EventState& state, EventPool& pools) {
-  Json& ys = state.ys_state;
-  ys["chain_cooldown"] = false;
-  ys["chain_cooldown_beats"] = 0;
-  const std::string origin = _s._game.get_origin_id();
-  const bool member = _s.sect_truth(state);
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  std::vector<std::pair<EventList, double>> lists;
-  std::vector<bool> filtered;  // lists whose filter read the life's own tier
-  lists.emplace_back(pools.unplayed_events(pools.pool("ys_regular"), state.played_ids, origin, "", member), 1.0);
-  filtered.push_back(tier.empty());
-  // This realm's sect pool weighs the same for every sect tier.
-  if (member) {
-    lists.emplace_back(pools.unplayed_events(pools.pool("ys_sect"), state.played_ids, origin, tier, member),
-                       NumericModel::get_ys_pool_weight("ys_sect"));
-    filtered.push_back(true);
-  }
-  // A life that made peace with its years takes no desperate road onward.
-  if (json::get_bool(ys, "last_stand_prompted") && !_s._game.has_tag(FATE_ACCEPTED_TAG)) {
-    lists.emplace_back(pools.unplayed_events(pools.pool("ys_last_stand"), state.played_ids, origin, "", member),
-                       NumericModel::get_ys_pool_weight("ys_last_stand"));
-    filtered.push_back(tier.empty());
-  }
-  return _present_weighted_lists(lists, "ys", state, pools, &filtered);
+  return _present_upper_pool_event(4, state, pools);
 }
 
 Json UpperRealmLines::_present_ys_chain_event(EventState& state, EventPool& pools) {
