@@ -138,10 +138,12 @@ const std::vector<Include>& src_includes() {
 }
 
 TEST(IncludeFloors, EveryFolderOfSrcHasAFloor) {
-  for (const auto& entry : fs::directory_iterator(fs::path(XIANLU_SOURCE_DIR) / "src"))
-    if (entry.is_directory())
+  for (const auto& entry : fs::directory_iterator(fs::path(XIANLU_SOURCE_DIR) / "src")) {
+    if (entry.is_directory()) {
       EXPECT_TRUE(floor_of(entry.path().filename().string() + "/"))
           << "src/" << entry.path().filename().string() << " stands on no floor; give it one";
+    }
+  }
 }
 
 TEST(IncludeFloors, TheJudgeSeesWhichWayAnIncludePoints) {
