@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -123,6 +124,18 @@ struct GatePlan {
   Json wanderer_returns;
 };
 
+// A choice of the gate card: its id, action and label, then its other members in order.
+Json gate_choice(std::string_view id, std::string_view action, std::string text,
+                 std::initializer_list<std::pair<const char*, Json>> more) {
+  Json choice = record_with_room(3 + more.size());
+  Json::object_t& members = choice.get_ref<Json::object_t&>();
+  members.emplace("id", std::string(id));
+  members.emplace("breakthrough_action", std::string(action));
+  members.emplace("text", std::move(text));
+  for (const auto& [key, value] : more) members.emplace(key, value);
+  return choice;
+}
+
 // The warnings are kept for the first failure counts; a longer run is read each time.
 constexpr std::int64_t KEPT_WARNS = 16;
 
@@ -139,37 +152,26 @@ GatePlan make_gate_plan(std::string_view target_id, const Json& target) {
     std::string pid = json::get_string(posture, "id");
     if (pid.empty()) continue;
     const Json& texts = posture_texts(target, pid);
-    Json choice = record_with_room(7);
-    Json::object_t& members = choice.get_ref<Json::object_t&>();
-    members.emplace("id", pid);
-    members.emplace("breakthrough_action", "go");
-    members.emplace("text", json::get_string(posture, "label", pid));
-    members.emplace("result_success", text_or(texts, "result_success", BreakthroughEvent::DEFAULT_SUCCESS_TEXT));
-    members.emplace("result_failure", text_or(texts, "result_failure", BreakthroughEvent::DEFAULT_FAILURE_TEXT));
-    members.emplace("confirm_text", Json());
-    members.emplace("breakthrough_rate_hint", Json());
+    Json choice = gate_choice(pid, "go", json::get_string(posture, "label", pid),
+                              {{"result_success", text_or(texts, "result_success", BreakthroughEvent::DEFAULT_SUCCESS_TEXT)},
+                               {"result_failure", text_or(texts, "result_failure", BreakthroughEvent::DEFAULT_FAILURE_TEXT)},
+                               {"confirm_text", Json()},
+                               {"breakthrough_rate_hint", Json()}});
     plan.postures.push_back({std::move(pid), std::move(choice), {}});
   }
 
   plan.burn = burn_terms_for(target_id);
   plan.burn_extra = tfmt(BreakthroughEvent::BURN_HINT, plan.burn.years, whole_percent(plan.burn.bonus));
   const Json& burn_texts = json::object_ref(target, "burn_choice");
-  plan.burn_life = record_with_room(6);
-  Json::object_t& burn = plan.burn_life.get_ref<Json::object_t&>();
-  burn.emplace("id", "burn_life");
-  burn.emplace("breakthrough_action", "go");
-  burn.emplace("text", text_or(burn_texts, "label", BreakthroughEvent::DEFAULT_BURN_LABEL));
-  burn.emplace("result_success", text_or(burn_texts, "result_success", BreakthroughEvent::DEFAULT_BURN_SUCCESS));
-  burn.emplace("result_failure", text_or(burn_texts, "result_failure", BreakthroughEvent::DEFAULT_BURN_FAILURE));
-  burn.emplace("breakthrough_rate_hint", Json());
+  plan.burn_life = gate_choice(
+      "burn_life", "go", text_or(burn_texts, "label", BreakthroughEvent::DEFAULT_BURN_LABEL),
+      {{"result_success", text_or(burn_texts, "result_success", BreakthroughEvent::DEFAULT_BURN_SUCCESS)},
+       {"result_failure", text_or(burn_texts, "result_failure", BreakthroughEvent::DEFAULT_BURN_FAILURE)},
+       {"breakthrough_rate_hint", Json()}});
 
   const Json& delay_texts = json::object_ref(target, "delay_choice");
-  plan.delay = record_with_room(4);
-  Json::object_t& delay = plan.delay.get_ref<Json::object_t&>();
-  delay.emplace("id", "delay");
-  delay.emplace("breakthrough_action", "delay");
-  delay.emplace("text", text_or(delay_texts, "label", BreakthroughEvent::DEFAULT_DELAY_LABEL));
-  delay.emplace("result_text", text_or(delay_texts, "result_text", BreakthroughEvent::DEFAULT_DELAY_RESULT));
+  plan.delay = gate_choice("delay", "delay", text_or(delay_texts, "label", BreakthroughEvent::DEFAULT_DELAY_LABEL),
+                           {{"result_text", text_or(delay_texts, "result_text", BreakthroughEvent::DEFAULT_DELAY_RESULT)}});
 
   plan.wanderer_returns = Json::array();
   if (NumericModel::has_quality_tier(target_id)) {
@@ -179,31 +181,20 @@ GatePlan make_gate_plan(std::string_view target_id, const Json& target) {
       const std::string id = text_or(tier, "id", name);
       const auto eval = std::find_if(BreakthroughEvent::XU_TIER_EVAL.begin(), BreakthroughEvent::XU_TIER_EVAL.end(),
                                      [&](const auto& p) { return p.first == name; });
-      Json choice = record_with_room(7);
-      Json::object_t& members = choice.get_ref<Json::object_t&>();
-      members.emplace("id", "xu_return_" + id);
-      members.emplace("breakthrough_action", "go");
-      members.emplace("text", tfmt(BreakthroughEvent::XU_RETURN_TIER_LABEL, name));
-      members.emplace("result_success",
-                      std::string(BreakthroughEvent::XU_RETURN_RESULT) +
-                          (eval != BreakthroughEvent::XU_TIER_EVAL.end() ? std::string(eval->second) : ""));
-      members.emplace("result_failure", std::string(BreakthroughEvent::XU_RETURN_FAILURE));
-      members.emplace("confirm_text", std::string(BreakthroughEvent::XU_RETURN_CONFIRM));
-      members.emplace("quality_tier", name);
-      plan.wanderer_returns.push_back(std::move(choice));
+      plan.wanderer_returns.push_back(gate_choice(
+          "xu_return_" + id, "go", tfmt(BreakthroughEvent::XU_RETURN_TIER_LABEL, name),
+          {{"result_success", std::string(BreakthroughEvent::XU_RETURN_RESULT) +
+                                  (eval != BreakthroughEvent::XU_TIER_EVAL.end() ? std::string(eval->second) : "")},
+           {"result_failure", std::string(BreakthroughEvent::XU_RETURN_FAILURE)},
+           {"confirm_text", std::string(BreakthroughEvent::XU_RETURN_CONFIRM)},
+           {"quality_tier", name}}));
     }
   }
-  if (plan.wanderer_returns.empty()) {
-    Json choice = record_with_room(6);
-    Json::object_t& members = choice.get_ref<Json::object_t&>();
-    members.emplace("id", "xu_return");
-    members.emplace("breakthrough_action", "go");
-    members.emplace("text", std::string(BreakthroughEvent::XU_RETURN_LABEL));
-    members.emplace("result_success", std::string(BreakthroughEvent::XU_RETURN_RESULT));
-    members.emplace("result_failure", std::string(BreakthroughEvent::XU_RETURN_FAILURE));
-    members.emplace("confirm_text", std::string(BreakthroughEvent::XU_RETURN_CONFIRM));
-    plan.wanderer_returns.push_back(std::move(choice));
-  }
+  if (plan.wanderer_returns.empty())
+    plan.wanderer_returns.push_back(gate_choice("xu_return", "go", std::string(BreakthroughEvent::XU_RETURN_LABEL),
+                                                {{"result_success", std::string(BreakthroughEvent::XU_RETURN_RESULT)},
+                                                 {"result_failure", std::string(BreakthroughEvent::XU_RETURN_FAILURE)},
+                                                 {"confirm_text", std::string(BreakthroughEvent::XU_RETURN_CONFIRM)}}));
   return plan;
 }
 
@@ -521,14 +512,11 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
     const double bonus = std::min(static_cast<double>(burned) * NumericModel::get_origin_resolve_rate_per_point(),
                                   NumericModel::get_origin_resolve_burn_rate_cap());
     const double rate = std::max(steady_rate + bonus + quality_mod, RATE_FLOOR);
-    Json& choice = options.emplace_back(record_with_room(6));
-    Json::object_t& members = choice.get_ref<Json::object_t&>();
-    members.emplace("id", "burn_resolve");
-    members.emplace("breakthrough_action", "go");
-    members.emplace("text", std::string(RESOLVE_LABEL));
-    members.emplace("result_success", std::string(RESOLVE_SUCCESS));
-    members.emplace("result_failure", std::string(RESOLVE_FAILURE));
-    members.emplace("breakthrough_rate_hint", rate_hint(rate, tfmt(RESOLVE_HINT, burned, stored, whole_percent(bonus))));
+    options.push_back(gate_choice(
+        "burn_resolve", "go", std::string(RESOLVE_LABEL),
+        {{"result_success", std::string(RESOLVE_SUCCESS)},
+         {"result_failure", std::string(RESOLVE_FAILURE)},
+         {"breakthrough_rate_hint", rate_hint(rate, tfmt(RESOLVE_HINT, burned, stored, whole_percent(bonus)))}}));
   }
   // 10. Delay.
   if (can_delay) options.push_back(plan.delay);
@@ -552,13 +540,9 @@ Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_v
     description += "\n" + std::string(XU_ADVICE[static_cast<std::size_t>(TextVariantRng::roll_index(5))]);
 
   Json choices = plan.wanderer_returns;
-  if (game.get_stat("lifespan") > 1) {
-    Json::object_t& delay = choices.emplace_back(record_with_room(4)).get_ref<Json::object_t&>();
-    delay.emplace("id", "delay");
-    delay.emplace("breakthrough_action", "delay");
-    delay.emplace("text", std::string(XU_DELAY_LABEL));
-    delay.emplace("result_text", std::string(XU_DELAY_RESULTS[xu_delay_line(delays)]));
-  }
+  if (game.get_stat("lifespan") > 1)
+    choices.push_back(gate_choice("delay", "delay", std::string(XU_DELAY_LABEL),
+                                  {{"result_text", std::string(XU_DELAY_RESULTS[xu_delay_line(delays)])}}));
 
   Json chips(Json::value_t::array);
   if (is_assist_target(target_id)) {
