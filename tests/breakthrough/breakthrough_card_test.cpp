@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "breakthrough/gate_support.h"
+#include "core/text_variant.h"
 #include "event/breakthrough/breakthrough_event.h"
 
 namespace xianlu {
@@ -184,6 +185,80 @@ TEST(BreakthroughCard, EveryRateStaysAtTheFloorUnderALargeNegativeQualityModifie
   // The carried flaw names itself once on the card.
   const std::string text = json::get_string(card, "description_template");
   EXPECT_NE(text.find("道基上那道旧裂"), std::string::npos) << text;
+}
+
+// The same card built twice from the same draws.
+Json built_from(std::uint64_t seed, const GateLife& life, std::string_view target, bool last_stand, bool can_delay,
+                std::int64_t failures, const Json& assists = Json::array(), const Json& variants = Json::object()) {
+  TextVariantRng::reseed(seed);
+  return BreakthroughEvent::build_choice_event(life.state, target, assists, last_stand, can_delay, Json::object(),
+                                               failures, variants, 0.04);
+}
+
+TEST(BreakthroughCard, ACardFromTheKeptGateReadsAsOneBuiltWithNothingKept) {
+  struct Case {
+    const char* name;
+    std::int64_t realm;
+    const char* target;
+    const char* talent;
+    Json stats;
+    std::vector<std::string> tags;
+    bool last_stand;
+    bool can_delay;
+    std::int64_t failures;
+  };
+  const std::vector<Case> cases = {
+      {"qi", 0, "qi", "danlinggen", Json::object(), {}, false, true, 0},
+      {"foundation, heavy heart, third try", 1, "foundation", "danlinggen", Json{{"inner_demon", 35}}, {"雷破万障"},
+       false, true, 2},
+      {"golden core, last stand", 2, "golden_core", "danlinggen", Json{{"inner_demon", 8}}, {}, true, false, 1},
+      {"nascent soul, long run of failures", 3, "nascent_soul", "danlinggen", Json::object(), {}, true, true, 20},
+      {"spirit transformation", 4, "spirit_transformation", "danlinggen", Json{{"lifespan", 1}}, {}, true, false, 0},
+      {"wanderer at the foundation", 1, "foundation", "xulinggen", Json::object(), {"同乡来客"}, false, true, 0},
+      {"wanderer at the last year", 2, "golden_core", "xulinggen", Json{{"lifespan", 1}}, {"同乡来客"}, false, true, 0},
+  };
+  const Json assists = Json::array({"spirit_vein"});
+  const Json variants = Json{{"spirit_vein", "rented_cave"}};
+  for (const Case& c : cases) {
+    GateLife life(c.realm, Json::object(), Json{{"origin_id", "hanmen"}, {"talent_id", c.talent}});
+    BreakthroughEvent::reset_for_tests();
+    // The gate is first met in another frame of mind: the kept plan must hold nothing of it.
+    built_from(3, life, c.target, !c.last_stand, !c.can_delay, c.failures + 1);
+    for (const auto& [stat, value] : c.stats.items()) life.state.get_character_ref()["stats"][stat] = value;
+    for (const std::string& tag : c.tags) life.state.add_tag(tag, "suo");
+    const Json kept = built_from(11, life, c.target, c.last_stand, c.can_delay, c.failures, assists, variants);
+    BreakthroughEvent::reset_for_tests();
+    const Json fresh = built_from(11, life, c.target, c.last_stand, c.can_delay, c.failures, assists, variants);
+    ASSERT_FALSE(fresh.empty()) << c.name;
+    EXPECT_EQ(kept, fresh) << c.name << "\n" << kept.dump(1) << "\n" << fresh.dump(1);
+    // The character moves on between two cards of the gate.
+    life.state.get_character_ref()["stats"]["inner_demon"] = 31;
+    life.state.add_tag("雷破万障", "suo");
+    const Json moved = built_from(12, life, c.target, c.last_stand, c.can_delay, c.failures + 1, assists, variants);
+    BreakthroughEvent::reset_for_tests();
+    EXPECT_EQ(moved, built_from(12, life, c.target, c.last_stand, c.can_delay, c.failures + 1, assists, variants))
+        << c.name;
+  }
+}
+
+TEST(BreakthroughCard, AContractChangeReachesTheKeptGate) {
+  const auto steady_warns = [](const Json& card) {
+    const Json& steady = card["choices"][static_cast<std::size_t>(GateLife::option_index(card, "steady"))];
+    return json::get_string(steady["breakthrough_rate_hint"], "extra") ==
+           BreakthroughEvent::FAILURE_LIFESPAN_PREVIEW_TEXT;
+  };
+  const auto steady_costs = [](int years) {
+    return R"({"breakthrough": {"target_failure_params": {"foundation": {"steady": {"failure_lifespan": )" +
+           std::to_string(years) + "}}}}}";
+  };
+  test::GateTuning tuning(steady_costs(5));
+  GateLife life(1);
+  EXPECT_FALSE(steady_warns(built_from(1, life, "foundation", false, true, 0)));
+  tuning.retune(steady_costs(40));
+  const Json retuned = built_from(1, life, "foundation", false, true, 0);
+  EXPECT_TRUE(steady_warns(retuned));
+  BreakthroughEvent::reset_for_tests();
+  EXPECT_EQ(retuned, built_from(1, life, "foundation", false, true, 0));
 }
 
 }  // namespace

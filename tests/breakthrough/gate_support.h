@@ -73,6 +73,12 @@ class GateTuning {
     reset();
   }
   ~GateTuning() { reset(); }
+  // Another contract in place of this one, as a contract change mid-process:
+  // only the merged tables are forgotten.
+  void retune(const std::string& contract) {
+    _dir.write(NumericModel::CONTRACT_PATH, contract);
+    NumericModel::reset_for_tests();
+  }
 
  private:
   static void reset() {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/content.h"
@@ -23,14 +27,6 @@ BreakthroughOriginView& default_breakthrough_origin_view() {
 }
 BreakthroughOriginView* g_breakthrough_origin_view = nullptr;
 
-struct BreakthroughFileCache {
-  bool loaded = false;
-  Json targets = Json::object();
-};
-BreakthroughFileCache& breakthrough_file_cache() {
-  static BreakthroughFileCache cache;
-  return cache;
-}
 
 std::int64_t whole_percent(double v) { return round_half_away(v * 100.0); }
 
@@ -76,7 +72,181 @@ std::size_t xu_delay_line(std::int64_t delays) {
   return d < n ? d : n - 3 + (d - n) % 3;
 }
 
-Json stat_chip(std::string text) { return Json{{"kind", "stat"}, {"text", std::move(text)}}; }
+// An empty record with room for its members: each key is new to it, so a
+// card's records are placed member by member, never regrown.
+Json record_with_room(std::size_t keys) {
+  Json out(Json::value_t::object);
+  out.get_ref<Json::object_t&>().reserve(keys);
+  return out;
+}
+
+Json stat_chip(std::string text) {
+  Json chip = record_with_room(2);
+  Json::object_t& members = chip.get_ref<Json::object_t&>();
+  members.emplace("kind", "stat");
+  members.emplace("text", std::move(text));
+  return chip;
+}
+
+// A rate hint: {rate} or {rate, extra}.
+Json rate_hint(double rate, std::string extra = {}) {
+  Json hint = record_with_room(2);
+  Json::object_t& members = hint.get_ref<Json::object_t&>();
+  members.emplace("rate", rate);
+  if (!extra.empty()) members.emplace("extra", std::move(extra));
+  return hint;
+}
+
+// What a gate's card takes from the content file and the contract alone, made
+// once for both: each card copies its choices and fills in only what the life
+// moves (the rates, the confirm line), so a card reads the gate's texts and
+// the postures' failure costs once per content, not once per card.
+struct GatePlan {
+  std::uint64_t generation = 0;
+  std::string id;
+  std::string title;
+  struct Posture {
+    std::string id;
+    // Its texts in their place, the confirm line and the rate hint left empty at CONFIRM_AT and HINT_AT.
+    Json choice;
+    // By earlier failures at the gate: whether a failure costs enough years to
+    // warn (1 or 0), -1 while not yet read.
+    std::vector<std::int8_t> warns;
+  };
+  static constexpr std::size_t CONFIRM_AT = 5;
+  static constexpr std::size_t HINT_AT = 6;
+  std::vector<Posture> postures;
+  Json burn_life;  // the last stand, its rate hint left empty at its end
+  std::string burn_extra;
+  BurnTerms burn{};
+  Json delay;  // the delay choice as the content words it
+  // The wanderer's ways home: one per quality tier, or the one plain return.
+  Json wanderer_returns;
+};
+
+// A choice of the gate card: its id, action and label, then its other members in order.
+Json gate_choice(std::string_view id, std::string_view action, std::string text,
+                 std::initializer_list<std::pair<const char*, Json>> more) {
+  Json choice = record_with_room(3 + more.size());
+  Json::object_t& members = choice.get_ref<Json::object_t&>();
+  members.emplace("id", std::string(id));
+  members.emplace("breakthrough_action", std::string(action));
+  members.emplace("text", std::move(text));
+  for (const auto& [key, value] : more) members.emplace(key, value);
+  return choice;
+}
+
+// The warnings are kept for the first failure counts; a longer run is read each time.
+constexpr std::int64_t KEPT_WARNS = 16;
+
+Json& member_at(Json& record, std::size_t at) {
+  return std::next(record.get_ref<Json::object_t&>().begin(), static_cast<std::ptrdiff_t>(at))->second;
+}
+
+GatePlan make_gate_plan(std::string_view target_id, const Json& target) {
+  GatePlan plan;
+  plan.generation = NumericModel::contract_generation();
+  plan.id = text_or(target, "id", BreakthroughEvent::DEFAULT_ID);
+  plan.title = text_or(target, "title", BreakthroughEvent::DEFAULT_TITLE);
+  for (const Json& posture : NumericModel::get_breakthrough_options()) {
+    std::string pid = json::get_string(posture, "id");
+    if (pid.empty()) continue;
+    const Json& texts = posture_texts(target, pid);
+    Json choice = gate_choice(pid, "go", json::get_string(posture, "label", pid),
+                              {{"result_success", text_or(texts, "result_success", BreakthroughEvent::DEFAULT_SUCCESS_TEXT)},
+                               {"result_failure", text_or(texts, "result_failure", BreakthroughEvent::DEFAULT_FAILURE_TEXT)},
+                               {"confirm_text", Json()},
+                               {"breakthrough_rate_hint", Json()}});
+    plan.postures.push_back({std::move(pid), std::move(choice), {}});
+  }
+
+  plan.burn = burn_terms_for(target_id);
+  plan.burn_extra = tfmt(BreakthroughEvent::BURN_HINT, plan.burn.years, whole_percent(plan.burn.bonus));
+  const Json& burn_texts = json::object_ref(target, "burn_choice");
+  plan.burn_life = gate_choice(
+      "burn_life", "go", text_or(burn_texts, "label", BreakthroughEvent::DEFAULT_BURN_LABEL),
+      {{"result_success", text_or(burn_texts, "result_success", BreakthroughEvent::DEFAULT_BURN_SUCCESS)},
+       {"result_failure", text_or(burn_texts, "result_failure", BreakthroughEvent::DEFAULT_BURN_FAILURE)},
+       {"breakthrough_rate_hint", Json()}});
+
+  const Json& delay_texts = json::object_ref(target, "delay_choice");
+  plan.delay = gate_choice("delay", "delay", text_or(delay_texts, "label", BreakthroughEvent::DEFAULT_DELAY_LABEL),
+                           {{"result_text", text_or(delay_texts, "result_text", BreakthroughEvent::DEFAULT_DELAY_RESULT)}});
+
+  plan.wanderer_returns = Json::array();
+  if (NumericModel::has_quality_tier(target_id)) {
+    for (const Json& tier : NumericModel::get_quality_tiers_for(target_id)) {
+      if (!tier.is_object()) continue;
+      const std::string name = json::get_string(tier, "name");
+      const std::string id = text_or(tier, "id", name);
+      const auto eval = std::find_if(BreakthroughEvent::XU_TIER_EVAL.begin(), BreakthroughEvent::XU_TIER_EVAL.end(),
+                                     [&](const auto& p) { return p.first == name; });
+      plan.wanderer_returns.push_back(gate_choice(
+          "xu_return_" + id, "go", tfmt(BreakthroughEvent::XU_RETURN_TIER_LABEL, name),
+          {{"result_success", std::string(BreakthroughEvent::XU_RETURN_RESULT) +
+                                  (eval != BreakthroughEvent::XU_TIER_EVAL.end() ? std::string(eval->second) : "")},
+           {"result_failure", std::string(BreakthroughEvent::XU_RETURN_FAILURE)},
+           {"confirm_text", std::string(BreakthroughEvent::XU_RETURN_CONFIRM)},
+           {"quality_tier", name}}));
+    }
+  }
+  if (plan.wanderer_returns.empty())
+    plan.wanderer_returns.push_back(gate_choice("xu_return", "go", std::string(BreakthroughEvent::XU_RETURN_LABEL),
+                                                {{"result_success", std::string(BreakthroughEvent::XU_RETURN_RESULT)},
+                                                 {"result_failure", std::string(BreakthroughEvent::XU_RETURN_FAILURE)},
+                                                 {"confirm_text", std::string(BreakthroughEvent::XU_RETURN_CONFIRM)}}));
+  return plan;
+}
+
+// Whether a failure of the posture after `failures` earlier ones costs enough years to warn.
+bool failure_warns(GatePlan::Posture& posture, std::string_view target_id, std::int64_t failures) {
+  const auto read = [&] {
+    return json::get_int(NumericModel::get_breakthrough_failure_params(posture.id, target_id, failures),
+                         "failure_lifespan") >= BreakthroughEvent::FAILURE_LIFESPAN_PREVIEW_THRESHOLD;
+  };
+  if (failures < 0 || failures >= KEPT_WARNS) return read();
+  const auto at = static_cast<std::size_t>(failures);
+  if (posture.warns.size() <= at) posture.warns.resize(at + 1, -1);
+  if (posture.warns[at] < 0) posture.warns[at] = read() ? 1 : 0;
+  return posture.warns[at] == 1;
+}
+
+struct BreakthroughFileCache {
+  bool loaded = false;
+  Json targets = Json::object();
+  // Each gate's plan, by target, made on its first card.
+  std::vector<std::pair<std::string, GatePlan>> plans;
+};
+BreakthroughFileCache& breakthrough_file_cache() {
+  static BreakthroughFileCache cache;
+  return cache;
+}
+
+// The gate's plan, made again after the contract changes.
+GatePlan& gate_plan(std::string_view target_id, const Json& target) {
+  std::vector<std::pair<std::string, GatePlan>>& plans = breakthrough_file_cache().plans;
+  auto kept = std::find_if(plans.begin(), plans.end(), [&](const auto& p) { return p.first == target_id; });
+  if (kept == plans.end()) {
+    plans.emplace_back(std::string(target_id), make_gate_plan(target_id, target));
+    return plans.back().second;
+  }
+  if (kept->second.generation != NumericModel::contract_generation()) kept->second = make_gate_plan(target_id, target);
+  return kept->second;
+}
+
+// The card under construction: its six members in order, with room for the
+// two the scheduler adds.
+Json gate_card(const GatePlan& plan, std::string title, std::string description, Json choices, Json chips) {
+  Json card = record_with_room(8);
+  Json::object_t& members = card.get_ref<Json::object_t&>();
+  members.emplace("id", plan.id);
+  members.emplace("event_mode", "choice");
+  members.emplace("title", std::move(title));
+  members.emplace("description_template", std::move(description));
+  members.emplace("choices", std::move(choices));
+  members.emplace("preview_chips", std::move(chips));
+  return card;
+}
 
 }  // namespace
 
@@ -209,10 +379,12 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   const Json* found = json::find(targets(), target_id);
   if (!found || !found->is_object()) return Json::object();
   const Json& target = *found;
+  GatePlan& plan = gate_plan(target_id, target);
   // Read in place: the record's lists are only read while the card is built.
   const Json& assists = assists_in.is_array() ? assists_in : json::empty_array();
   const Json& assist_variants = assist_variants_in.is_object() ? assist_variants_in : json::empty_object();
-  if (game.get_talent_id() == XU_TALENT_ID) return build_wanderer_card(game, target_id, target, assists, assist_variants);
+  if (game.get_talent_id() == XU_TALENT_ID)
+    return build_wanderer_card(game, target_id, target, assists, assist_variants);
 
   // 2. What the life brings to the gate.
   const std::string rank = game.get_table_rank();
@@ -235,29 +407,22 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   const double injury = game.breakthroughs().get_injury_breakthrough_penalty();
   const double pity = NumericModel::get_breakthrough_pity_bonus(game.yize().get_breakthrough_pity_failures(target_id));
 
-  // 4. One choice per posture.
-  Json choices = Json::array();
+  // 4. One choice per posture, copied from the plan with its rate filled in.
+  Json choices(Json::value_t::array);
+  Json::array_t& options = choices.get_ref<Json::array_t&>();
+  options.reserve(plan.postures.size() + 3);
   std::optional<NumericModel::BreakthroughRateTerms> steady_terms;
   const std::string confirm = told_text(target, "confirm_text", DEFAULT_CONFIRM_TEXT);
-  for (const Json& posture : NumericModel::get_breakthrough_options()) {
-    const std::string pid = json::get_string(posture, "id");
-    if (pid.empty()) continue;
-    const Json& texts = posture_texts(target, pid);
+  for (GatePlan::Posture& posture : plan.postures) {
     const NumericModel::BreakthroughRateTerms terms = NumericModel::get_breakthrough_rate_terms(
-        pid, rank, rarity, inner_demon, target_id, effective, injury, pity, delay_bonus);
+        posture.id, rank, rarity, inner_demon, target_id, effective, injury, pity, delay_bonus);
     const double rate = std::max(terms[NumericModel::RateTerm::rate] + quality_mod, RATE_FLOOR);
-    if (pid == "steady") steady_terms = terms;
-    Json hint = Json{{"rate", rate}};
-    const Json fail = NumericModel::get_breakthrough_failure_params(pid, target_id, failures);
-    if (json::get_int(fail, "failure_lifespan") >= FAILURE_LIFESPAN_PREVIEW_THRESHOLD)
-      hint["extra"] = std::string(FAILURE_LIFESPAN_PREVIEW_TEXT);
-    choices.push_back(Json{{"id", pid},
-                           {"breakthrough_action", "go"},
-                           {"text", json::get_string(posture, "label", pid)},
-                           {"result_success", text_or(texts, "result_success", DEFAULT_SUCCESS_TEXT)},
-                           {"result_failure", text_or(texts, "result_failure", DEFAULT_FAILURE_TEXT)},
-                           {"confirm_text", confirm},
-                           {"breakthrough_rate_hint", std::move(hint)}});
+    if (posture.id == "steady") steady_terms = terms;
+    Json& choice = options.emplace_back(posture.choice);
+    member_at(choice, GatePlan::CONFIRM_AT) = confirm;
+    member_at(choice, GatePlan::HINT_AT) =
+        rate_hint(rate, failure_warns(posture, target_id, failures) ? std::string(FAILURE_LIFESPAN_PREVIEW_TEXT)
+                                                                    : std::string());
   }
 
   // 5. Description by attempt.
@@ -296,9 +461,10 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   }
 
   // 7. Preview chips from the steady posture.
-  Json chips = Json::array();
+  Json chips(Json::value_t::array);
   if (steady_terms) {
     using T = NumericModel::RateTerm;
+    chips.get_ref<Json::array_t&>().reserve(8);
     auto term = [&](T t) { return (*steady_terms)[t]; };
     auto add = [&](std::string_view tmpl, double value, bool always = false) {
       if (always || value != 0.0) chips.push_back(stat_chip(tfmt(tmpl, whole_percent(value))));
@@ -334,16 +500,9 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
                                                         pity, delay_bonus);
   // 8. Last stand.
   if (assist_gate && last_stand_prompted) {
-    const BurnTerms burn = burn_terms_for(target_id);
-    const Json& burn_texts = json::object_ref(target, "burn_choice");
-    const double rate = std::max(steady_rate + burn.bonus + quality_mod, RATE_FLOOR);
-    choices.push_back(Json{{"id", "burn_life"},
-                           {"breakthrough_action", "go"},
-                           {"text", text_or(burn_texts, "label", DEFAULT_BURN_LABEL)},
-                           {"result_success", text_or(burn_texts, "result_success", DEFAULT_BURN_SUCCESS)},
-                           {"result_failure", text_or(burn_texts, "result_failure", DEFAULT_BURN_FAILURE)},
-                           {"breakthrough_rate_hint",
-                            Json{{"rate", rate}, {"extra", tfmt(BURN_HINT, burn.years, whole_percent(burn.bonus))}}}});
+    const double rate = std::max(steady_rate + plan.burn.bonus + quality_mod, RATE_FLOOR);
+    Json& choice = options.emplace_back(plan.burn_life);
+    member_at(choice, choice.size() - 1) = rate_hint(rate, plan.burn_extra);
   }
   // 9. Resolve burn for a poor family's child.
   BreakthroughOriginView& origin = breakthrough_origin_view();
@@ -353,35 +512,23 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
     const double bonus = std::min(static_cast<double>(burned) * NumericModel::get_origin_resolve_rate_per_point(),
                                   NumericModel::get_origin_resolve_burn_rate_cap());
     const double rate = std::max(steady_rate + bonus + quality_mod, RATE_FLOOR);
-    choices.push_back(Json{{"id", "burn_resolve"},
-                           {"breakthrough_action", "go"},
-                           {"text", std::string(RESOLVE_LABEL)},
-                           {"result_success", std::string(RESOLVE_SUCCESS)},
-                           {"result_failure", std::string(RESOLVE_FAILURE)},
-                           {"breakthrough_rate_hint",
-                            Json{{"rate", rate}, {"extra", tfmt(RESOLVE_HINT, burned, stored, whole_percent(bonus))}}}});
+    options.push_back(gate_choice(
+        "burn_resolve", "go", std::string(RESOLVE_LABEL),
+        {{"result_success", std::string(RESOLVE_SUCCESS)},
+         {"result_failure", std::string(RESOLVE_FAILURE)},
+         {"breakthrough_rate_hint", rate_hint(rate, tfmt(RESOLVE_HINT, burned, stored, whole_percent(bonus)))}}));
   }
   // 10. Delay.
-  if (can_delay) {
-    const Json& delay = json::object_ref(target, "delay_choice");
-    choices.push_back(Json{{"id", "delay"},
-                           {"breakthrough_action", "delay"},
-                           {"text", text_or(delay, "label", DEFAULT_DELAY_LABEL)},
-                           {"result_text", text_or(delay, "result_text", DEFAULT_DELAY_RESULT)}});
-  }
+  if (can_delay) options.push_back(plan.delay);
   // 11.
   if (inner_demon >= DEMON_WARNING_LINE_AT) description += "\n" + std::string(DEMON_WARNING_LINE);
 
-  return Json{{"id", text_or(target, "id", DEFAULT_ID)},
-              {"event_mode", "choice"},
-              {"title", text_or(target, "title", DEFAULT_TITLE)},
-              {"description_template", description},
-              {"choices", std::move(choices)},
-              {"preview_chips", std::move(chips)}};
+  return gate_card(plan, plan.title, std::move(description), std::move(choices), std::move(chips));
 }
 
 Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_view target_id, const Json& target,
                                             const Json& assists, const Json& assist_variants) {
+  const GatePlan& plan = gate_plan(target_id, target);
   const std::int64_t delays = game.get_dao_counter("xu.delay");
   const std::size_t pair = delays <= 0 ? 0 : delays <= 2 ? 1 : 2;
   std::string description(XU_LEADS[pair]);
@@ -393,50 +540,19 @@ Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_v
   if (game.has_tag(XU_FELLOW_TAG) && target_id != "foundation" && TextVariantRng::roll_index(100) < 35)
     description += "\n" + std::string(XU_ADVICE[static_cast<std::size_t>(TextVariantRng::roll_index(5))]);
 
-  Json choices = Json::array();
-  if (NumericModel::has_quality_tier(target_id)) {
-    for (const Json& tier : NumericModel::get_quality_tiers_for(target_id)) {
-      if (!tier.is_object()) continue;
-      const std::string name = json::get_string(tier, "name");
-      const std::string id = text_or(tier, "id", name);
-      const auto eval = std::find_if(XU_TIER_EVAL.begin(), XU_TIER_EVAL.end(),
-                                     [&](const auto& p) { return p.first == name; });
-      choices.push_back(Json{{"id", "xu_return_" + id},
-                             {"breakthrough_action", "go"},
-                             {"text", tfmt(XU_RETURN_TIER_LABEL, name)},
-                             {"result_success", std::string(XU_RETURN_RESULT) +
-                                                    (eval != XU_TIER_EVAL.end() ? std::string(eval->second) : "")},
-                             {"result_failure", std::string(XU_RETURN_FAILURE)},
-                             {"confirm_text", std::string(XU_RETURN_CONFIRM)},
-                             {"quality_tier", name}});
-    }
-  }
-  if (choices.empty())
-    choices.push_back(Json{{"id", "xu_return"},
-                           {"breakthrough_action", "go"},
-                           {"text", std::string(XU_RETURN_LABEL)},
-                           {"result_success", std::string(XU_RETURN_RESULT)},
-                           {"result_failure", std::string(XU_RETURN_FAILURE)},
-                           {"confirm_text", std::string(XU_RETURN_CONFIRM)}});
+  Json choices = plan.wanderer_returns;
   if (game.get_stat("lifespan") > 1)
-    choices.push_back(Json{{"id", "delay"},
-                           {"breakthrough_action", "delay"},
-                           {"text", std::string(XU_DELAY_LABEL)},
-                           {"result_text", std::string(XU_DELAY_RESULTS[xu_delay_line(delays)])}});
+    choices.push_back(gate_choice("delay", "delay", std::string(XU_DELAY_LABEL),
+                                  {{"result_text", std::string(XU_DELAY_RESULTS[xu_delay_line(delays)])}}));
 
-  Json chips = Json::array();
+  Json chips(Json::value_t::array);
   if (is_assist_target(target_id)) {
     const std::string rank = game.get_table_rank();
     const double display = NumericModel::get_assists_rate_bonus(assists, rank, target_id, assist_variants) +
                            NumericModel::get_tag_breakthrough_bonus(game.get_tags(), target_id, assists, rank);
     if (display != 0.0) chips.push_back(stat_chip(assist_chip_text(assists, assist_variants, target_id, display)));
   }
-  return Json{{"id", text_or(target, "id", DEFAULT_ID)},
-              {"event_mode", "choice"},
-              {"title", std::string(XU_TITLE)},
-              {"description_template", description},
-              {"choices", std::move(choices)},
-              {"preview_chips", std::move(chips)}};
+  return gate_card(plan, std::string(XU_TITLE), std::move(description), std::move(choices), std::move(chips));
 }
 
 }  // namespace xianlu

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 
 #include "core/format.h"
@@ -121,6 +122,40 @@ Json preview_chips(const GameState& game, const Json& effects, Scale combat_scal
   return chips;
 }
 
+// The card's members in the order the builder sets them. A card copies the
+// row of keys for its form and fills the values in by place: the keys are
+// written once per process, not once per card.
+enum CardMember : std::size_t { ID, EVENT_MODE, SILENT, DESCRIPTION, SHOW_CHIPS, KIND, STAGE };
+// Room for every key the rows after the builder set, so the record never regrows.
+constexpr std::size_t CARD_ROOM = 16;
+
+struct CardForm {
+  Json::object_t keys;
+  std::size_t title = 0, choices = 0, button = 0, chips = 0;  // places; 0 where the form has none
+};
+
+CardForm make_card_form(bool choice, bool titled) {
+  CardForm form;
+  for (const char* key :
+       {"id", "event_mode", "silent", "description_template", "show_result_chips", "_v19_kind", "stage"})
+    form.keys.emplace(key, Json());
+  const auto place = [&](const char* key) {
+    form.keys.emplace(key, Json());
+    return form.keys.size() - 1;
+  };
+  if (titled) form.title = place("title");
+  if (!choice) form.button = place("continue_button_text");
+  form.choices = place("choices");
+  if (!choice) form.chips = place("preview_chips");
+  return form;
+}
+
+const CardForm& card_form(bool choice, bool titled) {
+  static const CardForm forms[2][2] = {{make_card_form(false, false), make_card_form(false, true)},
+                                       {make_card_form(true, false), make_card_form(true, true)}};
+  return forms[choice ? 1 : 0][titled ? 1 : 0];
+}
+
 }  // namespace
 
 bool EventScheduler::sect_truth(const EventState& state) {
@@ -170,29 +205,32 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     return text_pipeline()._resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   };
 
-  // 4. Room for every key the builders and the rows after them set, so the record never regrows.
-  // Each key is new to the card: placed directly, without a null first.
+  // 4. The card's keys for its form; each value set in its place.
+  const bool choice_mode = mode == "choice";
+  const Json* title = json::find(shown, "title");
+  const CardForm& form = card_form(choice_mode, title != nullptr);
   Json card(Json::value_t::object);
   Json::object_t& members = card.get_ref<Json::object_t&>();
-  members.reserve(16);
-  members.emplace("id", std::string(json::get_text(shown, "id")));
-  members.emplace("event_mode", std::string(mode));
-  members.emplace("silent", mode == "silent");
+  members = form.keys.copy_with_room(CARD_ROOM - form.keys.size());
+  const auto at = [&](std::size_t place) -> Json& {
+    return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
+  };
+  at(ID) = std::string(json::get_text(shown, "id"));
+  at(EVENT_MODE) = std::string(mode);
+  at(SILENT) = mode == "silent";
   // Unread texts stay empty: resolving them only reads the life, so nothing is lost.
-  members.emplace("description_template",
-                  options_unread ? std::string() : resolve(text_of(json::find(shown, "text"))));
-  members.emplace("show_result_chips", show_result_chips);
-  members.emplace("_v19_kind", std::string(mode_of(shown)));
-  members.emplace("stage", std::string(json::get_text(shown, "stage")));
-  if (const Json* title = json::find(shown, "title"))
-    members.emplace("title", options_unread ? std::string() : resolve(text_of(title)));
+  at(DESCRIPTION) = options_unread ? std::string() : resolve(text_of(json::find(shown, "text")));
+  at(SHOW_CHIPS) = show_result_chips;
+  at(KIND) = std::string(mode_of(shown));
+  at(STAGE) = std::string(json::get_text(shown, "stage"));
+  if (title) at(form.title) = options_unread ? std::string() : resolve(text_of(title));
 
-  if (mode == "choice") {
+  if (choice_mode) {
     // 5. The options as the settlement will see them. Resolving an option's
     // text only reads the life, so an unread option is left empty with nothing
     // lost: the card keeps its count.
     const Json& given = json::array_ref(shown, "choices");
-    Json choices(Json::value_t::array);
+    Json& choices = at(form.choices) = Json(Json::value_t::array);
     Json::array_t& options = choices.get_ref<Json::array_t&>();
     if (options_unread) {
       options.resize(given.size());
@@ -205,7 +243,6 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
             text->second = resolve(text_of(&text->second));
       }
     }
-    members.emplace("choices", std::move(choices));
   } else {
     // 6. A silent card: its years are fixed now or drawn when the screen asks.
     std::string button;
@@ -218,22 +255,22 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     }
     Json only;  // its one option, an empty place where it goes unread
     if (options_unread) {
-      members.emplace("continue_button_text", std::move(button));
+      at(form.button) = std::move(button);
     } else {
-      members.emplace("continue_button_text", button);
+      at(form.button) = button;
       only = Json(Json::value_t::object);
       only.get_ref<Json::object_t&>().emplace("text", std::move(button));
     }
-    Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
+    Json& choices = at(form.choices) = Json(Json::value_t::array);
     choices.push_back(std::move(only));
     if (options_unread)
-      members.emplace("preview_chips", Json(Json::value_t::array));
+      at(form.chips) = Json(Json::value_t::array);
     else
-      members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
-                                                     [this, &shown, scale = std::optional<double>()]() mutable {
-                                                       if (!scale) scale = combat_scale_for_event(shown);
-                                                       return *scale;
-                                                     }));
+      at(form.chips) = preview_chips(_game, json::array_ref(shown, "effects"),
+                                     [this, &shown, scale = std::optional<double>()]() mutable {
+                                       if (!scale) scale = combat_scale_for_event(shown);
+                                       return *scale;
+                                     });
   }
   // 7. Set key by key: a braced record would copy the card it is handed.
   Json answer(Json::value_t::object);
