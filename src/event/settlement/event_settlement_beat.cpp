@@ -408,8 +408,7 @@ EventSettlement::GainTags& EventSettlement::_gain_tag_answers() {
   return _gain_tags;
 }
 
-bool EventSettlement::_on_dual_ladder() {
-  GainTags& kept = _gain_tag_answers();
+bool EventSettlement::_on_dual_ladder(GainTags& kept) {
   if (!kept.ladder_known) {
     kept.on_ladder = std::any_of(NumericModel::DUAL_LADDER_SPEED.begin(), NumericModel::DUAL_LADDER_SPEED.end(),
                                  [&](const auto& rung) { return _game.has_tag(rung.first); });
@@ -419,7 +418,10 @@ bool EventSettlement::_on_dual_ladder() {
 }
 
 std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool suppressed) {
-  if (years <= 0 || suppressed || _gain_tag_answers().scattered) return 0;
+  if (years <= 0 || suppressed) return 0;
+  // The held tags do not change before the ladder is asked below.
+  GainTags& kept = _gain_tag_answers();
+  if (kept.scattered) return 0;
   const int realm = _game.get_realm_index();
   const bool initiated = _game.is_dao_initiated();
   const std::string rank = _game.get_table_rank();
@@ -441,7 +443,7 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
   const std::int64_t room = threshold > 0 ? threshold - _game.get_stat("cultivation") : 0;
   if (threshold > 0 && room <= 0) return 0;
   // Most lives stand on no rung: the kept answer says so without listing the tags.
-  const double modifier = _on_dual_ladder() ? NumericModel::get_dual_ladder_speed_modifier(_game.get_tags()) : 0.0;
+  const double modifier = _on_dual_ladder(kept) ? NumericModel::get_dual_ladder_speed_modifier(_game.get_tags()) : 0.0;
   if (modifier != 0.0)
     gain = std::max<std::int64_t>(1, round_half_away(static_cast<double>(gain) * (1.0 + modifier)));
   if (gain <= 0) return 0;
