@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "event/road/fate_chain.h"
 #include "event/road/road_lines.h"
+#include "numeric/contract_fixture.h"
 #include "scheduler/scheduler_support.h"
 
 namespace xianlu {
@@ -139,6 +140,23 @@ TEST(QiPhaseChecks, LowYearsArmTheLastStandPromptOnce) {
   young.state.get_character_ref()["stats"]["lifespan"] = 76;
   young.sched.road_lines()._check_last_stand(young.events);
   EXPECT_FALSE(json::get_bool(young.events.qi_state, "last_stand_prompted"));
+}
+
+TEST(QiPhaseChecks, TheLastStandLineFollowsTheContractInForce) {
+  // Seventy-six years left: above the shipped line, below one at nine tenths of the qi realm's limit.
+  SchedulerLife life(1, 30);
+  life.state.get_character_ref()["stats"]["lifespan"] = 76;
+  const auto arms = [&life] {
+    life.events.qi_state = Json::object();
+    life.sched.road_lines()._check_last_stand(life.events);
+    return json::get_bool(life.events.qi_state, "last_stand_prompted");
+  };
+  EXPECT_FALSE(arms());
+  {
+    test::QuietContract contract(R"({"qi_mechanics": {"last_stand": {"lifespan_ratio": 0.9}}})");
+    EXPECT_TRUE(arms()) << "the kept line is read again for a new contract";
+  }
+  EXPECT_FALSE(arms()) << "and again when it is gone";
 }
 
 TEST(QiPhaseChecks, PassedMilestonesRollInOrderAndStopAtTheFirstOpening) {

@@ -423,6 +423,38 @@ TEST(SettlementBeat, YearsThatKillEndTheBeatWithTheEnding) {
     EXPECT_NE(json::get_string(chip, "kind"), "cultivation_gain") << "the steps after the checkpoint do not run";
 }
 
+TEST(SettlementBeat, EachRoomsAfterCardCheckRunsInItsOwnRealmAndNoOther) {
+  // The part of the state each realm's check writes on a quiet beat with years.
+  struct Mark {
+    int realm;
+    const char* what;
+    std::function<Json(const EventState&)> read;
+  };
+  const std::vector<Mark> marks = {
+      {0, "the fate stage is checked", [](const EventState& e) { return json::get_object(e.fate_state, "stage_checked"); }},
+      {1, "the qi realm is entered", [](const EventState& e) { return Json(json::get_bool(e.qi_state, "entered_qi")); }},
+      {2, "the foundation is entered", [](const EventState& e) { return Json(json::get_bool(e.fd_state, "entered_fd")); }},
+      {3, "the poach is rolled", [](const EventState& e) { return Json(json::get_bool(e.gc_state, "poach_rolled")); }},
+      {3, "the core's echo counts", [](const EventState& e) { return Json(json::get_int(e.gc_state, "echo_counter")); }},
+      {4, "the infant's echo counts", [](const EventState& e) { return Json(json::get_int(e.ys_state, "echo_counter")); }},
+  };
+  for (int realm = 0; realm <= 4; ++realm) {
+    // Past the youth gate of the fate check, in a sect that can be poached.
+    SettlementScene scene(realm, 60 + realm * 40, Json{{"lifespan", 400}});
+    scene.events.qi_state["sect_joined"] = true;
+    scene.events.qi_state["sect_name"] = "青云宗";
+    scene.events.qi_state["sect_tier"] = "blue";
+    std::vector<Json> before;
+    for (const Mark& m : marks) before.push_back(m.read(scene.events));
+    scene.settle("silent", Json{{"id", "event:v19.test.quiet"}, {"mode", "silent"}, {"advance_override", 2},
+                                {"result_text", "山中无事。"}});
+    ASSERT_TRUE(scene.state.is_game_active()) << realm;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+      EXPECT_EQ(marks[i].read(scene.events) != before[i], marks[i].realm == realm)
+          << "realm " << realm << ": " << marks[i].what;
+  }
+}
+
 TEST(SettlementBeat, GoldenCorePoachRollsOncePerLifeAndNeverForTheTopTier) {
   // Sect names whose seed for age 200 falls under and over the trigger.
   std::string hit, miss;

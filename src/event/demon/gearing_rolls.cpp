@@ -236,15 +236,17 @@ void DemonLines::_run_mortal_heart_check(EventState& state, EventPool& pools) {
   // The cheapest refusals first: every test here only reads.
   if (!_s._game.is_dao_initiated() || _s._game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold())
     return;
+  // The realm's card once shown, as through most of a realm past the line:
+  // neither the tags nor the slots need be read.
+  const std::string_view key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_s._game.get_realm_index(), 0, 5))];
+  if (json::get_bool(state.mortal_heart_fired, key)) return;
   if (_s._game.has_tag(RETIREE_TAG) || _s._game.has_tag("斩断尘缘")) return;
-  // The realm's card once shown, the slots need not be read.
-  const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_s._game.get_realm_index(), 0, 5))];
-  if (json::get_bool(state.mortal_heart_fired, key) || EventScheduler::any_realm_chain_occupied(state)) return;
-  const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,
+  if (EventScheduler::any_realm_chain_occupied(state)) return;
+  const Json* picked = pools.pick_unplayed(pools.pool(std::string(key) + "_mortal_heart"), state.played_ids,
                                            _s._game.get_origin_id(), EventScheduler::sect_truth(state));
   if (!picked) return;
   _place_stat_chain_event(state, pools, json::get_string(*picked, "id"));
-  state.mortal_heart_fired[key] = true;
+  state.mortal_heart_fired[std::string(key)] = true;
 }
 
 }  // namespace xianlu

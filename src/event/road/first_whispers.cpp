@@ -148,6 +148,8 @@ void FirstWhispers::maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fire
 void FirstWhispers::drain_into(Json& queue) {
   if (!queue.is_array()) queue = Json::array();
   std::vector<std::string_view>& pending = whisper_cache().pending;
+  // Most beats queue no whisper.
+  if (pending.empty()) return;
   Json::array_t& held = queue.get_ref<Json::array_t&>();
   for (std::string_view id : pending) {
     const bool queued = std::any_of(held.begin(), held.end(), [id](const Json& entry) {

@@ -3,6 +3,8 @@
 // openings, and make a lone cultivator of one no sect ever took.
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "core/random.h"
 #include "event/event_pool.h"
@@ -22,6 +24,27 @@ std::int64_t qi_foundation_threshold(const GameState& game) {
 }
 
 bool qi_slot_taken(const EventState& state) { return !json::get_text(state.qi_state, "chain_event_id").empty(); }
+
+// The qi realm's numbers its checks ask on every beat, from the contract
+// alone: read again only after the contract changes, as typed numbers.
+struct QiCheckNumbers {
+  std::uint64_t generation = 0;
+  double last_stand_lifespan_ratio = 0.5;
+  std::int64_t last_stand_failure_floor = 2;
+  std::vector<double> foundation_milestones;
+};
+
+const QiCheckNumbers& qi_check_numbers() {
+  static thread_local QiCheckNumbers kept;
+  if (kept.generation != NumericModel::contract_generation()) {
+    const Json params = NumericModel::get_last_stand_params();
+    kept.last_stand_lifespan_ratio = json::get_real(params, "lifespan_ratio", 0.5);
+    kept.last_stand_failure_floor = static_cast<std::int64_t>(json::get_real(params, "breakthrough_failure_floor", 2));
+    kept.foundation_milestones = json::real_list(NumericModel::get_foundation_chain_milestones());
+    kept.generation = NumericModel::contract_generation();
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -68,11 +91,11 @@ void RoadLines::_check_last_stand(EventState& state) {
   if (json::get_bool(qi, "last_stand_prompted")) return;
   const std::int64_t threshold = qi_foundation_threshold(_s._game);
   if (threshold > 0 && _s._game.get_stat("cultivation") >= threshold) return;
-  const Json params = NumericModel::get_last_stand_params();
+  const QiCheckNumbers& numbers = qi_check_numbers();
   const std::int64_t line = std::max<std::int64_t>(
       0, static_cast<std::int64_t>(static_cast<double>(NumericModel::get_hard_age_limit(1)) *
-                                   json::get_real(params, "lifespan_ratio", 0.5)));
-  const auto failure_floor = static_cast<std::int64_t>(json::get_real(params, "breakthrough_failure_floor", 2));
+                                   numbers.last_stand_lifespan_ratio));
+  const std::int64_t failure_floor = numbers.last_stand_failure_floor;
   if (_s._game.get_stat("lifespan") > line && _s._game.yize().get_breakthrough_failures() < failure_floor) return;
   qi["last_stand_prompted"] = true;
   qi["chain_event_id"] = LAST_STAND_PROMPT_EVENT_ID;
@@ -84,7 +107,7 @@ void RoadLines::_roll_foundation_milestones(EventState& state, EventPool& pools)
   const std::int64_t threshold = qi_foundation_threshold(_s._game);
   if (threshold <= 0) return;
   Json& qi = state.qi_state;
-  const std::vector<double> milestones = json::real_list(NumericModel::get_foundation_chain_milestones());
+  const std::vector<double>& milestones = qi_check_numbers().foundation_milestones;
   const std::int64_t cultivation = _s._game.get_stat("cultivation");
   for (std::size_t i = 0; i < milestones.size(); ++i) {
     const double m = milestones[i];

@@ -461,7 +461,8 @@ class EventSettlement : public EventSettlementTables {
   };
   GainTags _gain_tags;
   GainTags& _gain_tag_answers();
-  bool _on_dual_ladder();
+  // Whether a dual-root ladder tag is held, kept in the tag answers `kept`.
+  bool _on_dual_ladder(GainTags& kept);
 
   // Whether the life still runs. Until the end of a life is built, a
   // requested ending counts as the end.

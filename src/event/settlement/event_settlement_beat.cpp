@@ -408,8 +408,7 @@ EventSettlement::GainTags& EventSettlement::_gain_tag_answers() {
   return _gain_tags;
 }
 
-bool EventSettlement::_on_dual_ladder() {
-  GainTags& kept = _gain_tag_answers();
+bool EventSettlement::_on_dual_ladder(GainTags& kept) {
   if (!kept.ladder_known) {
     kept.on_ladder = std::any_of(NumericModel::DUAL_LADDER_SPEED.begin(), NumericModel::DUAL_LADDER_SPEED.end(),
                                  [&](const auto& rung) { return _game.has_tag(rung.first); });
@@ -419,7 +418,10 @@ bool EventSettlement::_on_dual_ladder() {
 }
 
 std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool suppressed) {
-  if (years <= 0 || suppressed || _gain_tag_answers().scattered) return 0;
+  if (years <= 0 || suppressed) return 0;
+  // The held tags do not change before the ladder is asked below.
+  GainTags& kept = _gain_tag_answers();
+  if (kept.scattered) return 0;
   const int realm = _game.get_realm_index();
   const bool initiated = _game.is_dao_initiated();
   const std::string rank = _game.get_table_rank();
@@ -441,7 +443,7 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
   const std::int64_t room = threshold > 0 ? threshold - _game.get_stat("cultivation") : 0;
   if (threshold > 0 && room <= 0) return 0;
   // Most lives stand on no rung: the kept answer says so without listing the tags.
-  const double modifier = _on_dual_ladder() ? NumericModel::get_dual_ladder_speed_modifier(_game.get_tags()) : 0.0;
+  const double modifier = _on_dual_ladder(kept) ? NumericModel::get_dual_ladder_speed_modifier(_game.get_tags()) : 0.0;
   if (modifier != 0.0)
     gain = std::max<std::int64_t>(1, round_half_away(static_cast<double>(gain) * (1.0 + modifier)));
   if (gain <= 0) return 0;
@@ -509,26 +511,29 @@ std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t 
 Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::string text, EventState& state,
                                     EventPool& pools, EventScheduler& scheduler, std::int64_t cultivation_gain) {
   if (!result.is_object()) result = base_result();
+  // The realm after the resolver's effects: no step of the beat below moves it,
+  // so the rooms' checks of other realms are not asked (each still asks its own).
+  const int realm = _game.get_realm_index();
   if (_life_running()) {
-    const int realm_now = _game.get_realm_index();
-    const auto used = state.demon_trials_used.find(realm_now);
-    FirstWhispers::maybe_enqueue_mood(_game.get_stat("inner_demon"),
-                                      used != state.demon_trials_used.end() && used->second > 0);
+    const auto used = state.demon_trials_used.find(realm);
+    const bool trial_fired = used != state.demon_trials_used.end() && used->second > 0;
+    // A blocked opening or a fired trial wants no mood: the stat is not read.
+    if (!FirstWhispers::is_opening_blocked() && !trial_fired)
+      FirstWhispers::maybe_enqueue_mood(_game.get_stat("inner_demon"), false);
     FirstWhispers::drain_into(state.first_whisper_queue);
   }
   // The sect drift joins here with its module.
   if (years > 0) {
-    _maybe_apply_sect_drift(state);
-    _maybe_roll_gc_poach(state);
-    _maybe_roll_xu_zhuangding(state);
+    if (realm >= 1) _maybe_apply_sect_drift(state);
+    if (realm == 3) _maybe_roll_gc_poach(state);
+    if (realm == 2) _maybe_roll_xu_zhuangding(state);
   }
 
   if (text.find('{') != std::string::npos) text = _resolve_identity(text, state, scheduler);
   std::string notice_line;
   _append_notice(text, notice_line, _game.take_relic_save_notice());
 
-  // The realm after the resolver's effects: a beat that raised it is turn 0.
-  const int realm = _game.get_realm_index();
+  // A beat that raised the realm is turn 0.
   if (state.last_seen_realm != realm) {
     state.last_seen_realm = realm;
     state.realm_turn_count = 0;
@@ -572,13 +577,13 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     return result;
   };
   if (!_life_running()) return ended_here();
-  scheduler.road_lines()._run_fate_stage_check(state);
+  if (realm == 0) scheduler.road_lines()._run_fate_stage_check(state);
   if (!_life_running()) return ended_here();
   // The qi checks (sect steps included) and the foundation checks may arm their slots.
-  scheduler.road_lines()._run_qi_phase_checks(state, pools);
+  if (realm == 1) scheduler.road_lines()._run_qi_phase_checks(state, pools);
   if (!_life_running()) return ended_here();
-  scheduler.sect_lines()._run_fd_phase_checks(state, pools);
-  scheduler.demon_lines()._maybe_roll_gearing(state, pools);
+  if (realm == 2) scheduler.sect_lines()._run_fd_phase_checks(state, pools);
+  if (realm >= 2 && realm <= 5) scheduler.demon_lines()._maybe_roll_gearing(state, pools);
   scheduler.demon_lines()._run_demon_trial_check(state, pools);
   if (!_life_running()) return ended_here();
   scheduler.demon_lines()._run_calamity_check(state, pools);
@@ -599,8 +604,8 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   scheduler.tree_sources()._advance_skill_practice_counter(state, years);
   scheduler.tree_sources()._advance_theme_tree_counter(state);
   // The karma echo clocks count every settled beat, years or not.
-  scheduler.upper_realms()._advance_gc_echo_counter(state);
-  scheduler.upper_realms()._advance_ys_echo_counter(state);
+  if (realm == 3) scheduler.upper_realms()._advance_gc_echo_counter(state);
+  if (realm == 4) scheduler.upper_realms()._advance_ys_echo_counter(state);
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
   if (years > 0 && cultivation_gain > 0) {

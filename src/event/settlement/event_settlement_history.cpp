@@ -487,8 +487,10 @@ std::string_view EventSettlement::_engine_milestone_category(std::string_view ki
 std::string_view EventSettlement::_engine_category_of(std::string_view kind, const HistoryCard& card,
                                                       std::int64_t choice_index, const Json& outcome) {
   const std::string_view lane = json::text_or(card.lane);
-  if (text::same_text(lane, "last_stand") || text::same_text(lane, "fd_last_stand") || text::same_text(lane, "gc_last_stand") ||
-      text::same_text(lane, "ys_last_stand"))
+  // Most lanes end otherwise: the four last-stand lanes are not asked.
+  if (lane.ends_with("last_stand") &&
+      (text::same_text(lane, "last_stand") || text::same_text(lane, "fd_last_stand") ||
+       text::same_text(lane, "gc_last_stand") || text::same_text(lane, "ys_last_stand")))
     return "last_stand";
   // An index past the choices picks the empty option, whose id is no "refine".
   if (text::same_text(lane, "demon_trial") && json::get_text(picked_of(card.choices, choice_index), "id") == "refine" &&
