@@ -276,9 +276,10 @@ inline double fellow_score(const FellowAim& aim, const Json& card, const Json& o
   double score = 8 * (talk * amount("fellow_talk") + aim.care * amount("fellow_care"));
   if (const std::string_view finale = json::get_text(option, "finale"); !finale.empty())
     score += finale == aim.finale ? 20 : 0;
-  // A fellow sent away early gives only the verdicts of the little said.
+  // A fellow sent away early gives only the verdicts of the little said; the
+  // one who fades away must still be there for the talks.
   if (json::get_text(option, "fellow_flag") == "stop_coming" || json::get_bool(option, "fellow_cold"))
-    score += aim.talk < 0 && aim.care <= 0 ? 10 : -20;
+    score += aim.talk < 0 && aim.care <= 0 && aim.tag != "同乡过客" ? 10 : -20;
   return score;
 }
 
