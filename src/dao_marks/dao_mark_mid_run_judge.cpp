@@ -272,9 +272,16 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     if ((_watched & (1u << k)) && _take_member(k, snapshot, k == TAGS_PLACE ? tags_before : before))
       moved |= 1u << k;
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
-  if ((_watched & PROFILE_COUNTERS) && !(_profile_counters == counters)) {
-    _profile_counters = counters;
-    moved |= PROFILE_COUNTERS;
+  if (_watched & PROFILE_COUNTERS) {
+    // The caller knows when the counters are the ones last compared: the
+    // profile's counters are long and seldom move.
+    if (!(counters_as_before && _counters_current) && !(_profile_counters == counters)) {
+      _profile_counters = counters;
+      moved |= PROFILE_COUNTERS;
+    }
+    _counters_current = true;
+  } else {
+    _counters_current = false;
   }
 
   if (moved & TAGS_BIT) {

@@ -51,6 +51,8 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   Json _members = Json::object();
   std::array<Json*, MEMBERS.size()> _member{};
   Json _profile_counters = Json::object();
+  // Whether `_profile_counters` are those of the last judgement (it compared them).
+  bool _counters_current = false;
   DaoMarkContext _context;
   // Per catalogue row: its last answer, whether what it reads moved since,
   // and the evidence it lit with.

@@ -399,6 +399,13 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     _judge_memory = _judge() ? _judge()->make_mid_run_memory() : nullptr;
     _memory_judge = _judge();
   }
+  // The store's copy under the same change number holds the same counters.
+  const ProfileStore& store_now = _saves.profile_store();
+  const bool held_copy = store_now.is_held_copy(held);
+  if (_judge_memory)
+    _judge_memory->counters_as_before = held_copy && _counters_read.profile == held.get() &&
+                                        _counters_read.serial == store_now.held_change_serial();
+  _counters_read = held_copy ? CountersRead{held.get(), store_now.held_change_serial()} : CountersRead{};
   Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, json::object_ref(stored, "meta_counters"),
                                                                 passed_over, _judge_memory.get())
                         : Json::array();

@@ -116,6 +116,11 @@ class DaoMarkSettlement {
   // made it: the next answer judges again only what moved.
   std::unique_ptr<DaoMarkJudgeMemory> _judge_memory;
   const DaoMarkJudge* _memory_judge = nullptr;
+  // The store's copy whose counters the judge read last, and its change number.
+  struct CountersRead {
+    const Json* profile = nullptr;
+    std::uint64_t serial = 0;
+  } _counters_read;
 };
 
 }  // namespace xianlu

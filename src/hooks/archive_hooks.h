@@ -20,6 +20,9 @@ namespace xianlu {
 class DaoMarkJudgeMemory {
  public:
   virtual ~DaoMarkJudgeMemory() = default;
+  // Set by the caller before a judgement: the profile counters handed in are
+  // those of the last judgement made with this memory, unchanged.
+  bool counters_as_before = false;
 };
 
 // Judges which Dao marks a character snapshot earns. Both answers are lists

@@ -353,6 +353,7 @@ Json ProfileStore::get_user_profile() {
 
 void ProfileStore::patch_held_copies(const std::function<void(Json&)>& patch) {
   if (!_owner.in_memory()) return;
+  ++_change_serial;
   if (_loaded) patch(*_loaded);
   // In memory the file's record is a copy this store made (never a const one).
   if (const Json* file = _owner._memory_record(_owner._user_profile_path()); file && file != _loaded.get())
@@ -406,6 +407,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
     if (parsed.ok() && parsed.value.is_object()) {
       if (is_newer_profile(parsed.value)) _newer_text = read.text;
       text::strip_controls_in(parsed.value);
+      ++_change_serial;
       _loaded = std::make_shared<Json>(normalize_profile(parsed.value));
       _loaded_is_written = false;  // the file may come from elsewhere, in another key order
       return _loaded;
@@ -475,6 +477,7 @@ bool ProfileStore::_write(Json clean) {
   // The clean record, sorted, serves the file's text and the copy kept in memory.
   const auto ordered = std::make_shared<const Json>(SaveManager::_into_file_order(std::move(clean)));
   if (!_owner.write_store_record(_owner._user_profile_path(), ordered, true)) {
+    ++_change_serial;
     _loaded = std::move(before);
     _loaded_is_written = before_is_written;
     return false;
@@ -492,6 +495,7 @@ const FirstWhisperView* ProfileStore::_owner_whispers() const { return _owner.fi
 
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   ++_written_serial;
+  ++_change_serial;
   _loaded = std::move(written);
   _loaded_is_written = true;
   _loaded_handed_over = false;

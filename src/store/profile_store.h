@@ -75,6 +75,11 @@ class ProfileStore {
   bool marks_normalized_in(const View& profile) const {
     return is_written_copy(profile) && _written_with_catalog == _owner_catalog();
   }
+  // Whether a view is the copy in memory, and a number that moves on whenever
+  // that copy may have changed or been replaced: the same number for the same
+  // copy means the same contents.
+  bool is_held_copy(const View& profile) const { return profile && profile == _loaded; }
+  std::uint64_t held_change_serial() const { return _change_serial; }
   // Whether a view is the copy this store wrote: its id lists are the normaliser's own.
   bool is_written_copy(const View& profile) const { return profile && profile == _loaded && _loaded_is_written; }
   // Whether that copy's first whispers are the normaliser's own under the current table.
@@ -84,6 +89,7 @@ class ProfileStore {
   // Forgets the copy in memory, so the next read loads the file (the file was
   // replaced from outside, or all data was deleted).
   void forget_loaded_copy() {
+    ++_change_serial;
     _loaded.reset();
     _loaded_is_written = false;
     _loaded_handed_over = false;
@@ -239,6 +245,8 @@ class ProfileStore {
   // Counts the copies kept as written; a small save's edit keeps the count's
   // meaning for the seen ids, which it never changes.
   std::uint64_t _written_serial = 0;
+  // Moves on at every change of `_loaded` or of what it holds (held_change_serial).
+  std::uint64_t _change_serial = 0;
   // The seen ids of the written copy numbered `_seen_index_serial` (0: none),
   // kept from one settled save to the next; pending from a merge until its save lands.
   TextListIndex _seen_index;

@@ -29,6 +29,8 @@ std::shared_ptr<Json> ProfileStore::_copy_to_edit(std::shared_ptr<Json>& shared)
   // follows the edit, which is written at once.
   const long holders =
       _loaded.use_count() - (_owner._memory_file_holds(_owner._user_profile_path(), _loaded.get()) ? 1 : 0);
+  // The copy itself is edited: whatever comes back in its place is another.
+  ++_change_serial;
   if (holders == 1) return std::move(_loaded);
   // A reader holds this copy and must go on seeing it as it was.
   shared = _loaded;
@@ -37,6 +39,7 @@ std::shared_ptr<Json> ProfileStore::_copy_to_edit(std::shared_ptr<Json>& shared)
 
 bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<Json> shared,
                                  const std::function<void(Json&)>& undo) {
+  ++_change_serial;
   Json& stamp = (*edited)["updated_at_unix"];
   Json stamp_before = stamp;
   stamp = _owner._now();
@@ -51,6 +54,7 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
     if (seen_indexed) _seen_index_serial = _written_serial;
     return true;
   }
+  ++_change_serial;
   if (shared) {
     _loaded = std::move(shared);
   } else {
