@@ -1,6 +1,8 @@
 // A life's lanes over the routed lists: what they keep between calls must
 // follow the life as its tags, age and realm move.
 
+#include <functional>
+
 #include "event/event_pool_support.h"
 
 namespace xianlu {
@@ -113,6 +115,57 @@ TEST_F(EventPoolTest, ALaterLifeWithOtherFixedFactsKeepsItsOwnRecords) {
     }
     EXPECT_GT(differing, 0u);  // the origin gates do tell the lives apart
   }
+}
+
+// The lists' walks are made once for the process: lives of other origins,
+// roots and sexes, walked in turn, and one life whose root and origin change,
+// each keep just what a copy of the list read key by key keeps for them.
+TEST_F(EventPoolTest, LanesFollowTheFactsEachLifeKeepsFromBirth) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  FakeRun other;
+  other.origin = "royal_orphan";
+  other.talent_id = "xulinggen";
+  other.gender = "female";
+  other.realm = 0;
+  other.age = 12;
+  run.origin = "exile_people";
+  run.talent_id = "jianlinggen";
+  EventPool pool(&run);
+  pool.initialize();
+  const std::vector<const Json*> lists = routed_lists(pool);
+  EventPool second(&other);
+  second.initialize();
+  std::vector<Json> copies;
+  for (const Json* list : lists) copies.push_back(*list);
+  const PlayedIds played;
+  std::size_t gated_apart = 0;
+  const auto same_as_copies = [&](EventPool& p, const FakeRun& life) {
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      const Ids shared = ids_of(p.unplayed_events(*lists[i], played, life.origin, "purple", true));
+      EXPECT_EQ(shared, ids_of(p.unplayed_events(copies[i], played, life.origin, "purple", true)));
+      if (shared != ids_of(p.unplayed_events(copies[i], played, "hanmen", "purple", true))) ++gated_apart;
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void(FakeRun&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"as born", [](FakeRun&) {}},
+      {"the root revealed as another", [](FakeRun& r) { r.talent_id = "tianlinggen"; }},
+      {"another sex", [](FakeRun& r) { r.gender = "female"; }},
+      {"another origin", [](FakeRun& r) { r.origin = "medicine_child"; }},
+      {"back as born", [](FakeRun& r) { r.origin = "exile_people", r.talent_id = "jianlinggen", r.gender = "male"; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(run);
+    same_as_copies(pool, run);
+    same_as_copies(second, other);
+  }
+  // The origins' own lists were among those walked.
+  EXPECT_GT(gated_apart, 10u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
@@ -110,6 +112,35 @@ TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
   EXPECT_GT(answers, 300u);
   EXPECT_GT(passing, answers / 2);
   EXPECT_LT(judged * 10, rows) << "judged " << judged << " of " << rows;
+}
+
+// The kept judge reads the profile's counters again only when the store's
+// copy may have changed: a small save of one counter is such a change, so
+// the mark that counter reaches lights at the very next answer.
+TEST(MidRunMarks, ACounterASmallSaveMovesLightsItsMarkAtTheNextAnswer) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  seed_global_rng(4);
+  GameState& state = services.game_state();
+  state.start_new_game();
+  SaveManager& saves = services.save_manager();
+  ProfileStore& store = saves.profile_store();
+  const auto lights_lore_mark = [&] {
+    const DaoMarkSettlement::MidRunSettled settled = saves.dao_settlement().settle_mid_run(state.character(), false);
+    EXPECT_TRUE(settled.ok);
+    const Json& earned = settled.earned.is_array() ? settled.earned : json::empty_array();
+    return std::any_of(earned.begin(), earned.end(),
+                       [](const Json& m) { return json::get_text(m, "id") == "fellow_jiwen"; });
+  };
+  EXPECT_FALSE(lights_lore_mark());
+  EXPECT_FALSE(lights_lore_mark());
+  ASSERT_TRUE(store.add_meta_counter("fellow.lore", 4));
+  EXPECT_FALSE(lights_lore_mark());
+  const std::uint64_t before = store.held_change_serial();
+  ASSERT_TRUE(store.add_meta_counter("fellow.lore", 1));
+  EXPECT_NE(store.held_change_serial(), before);
+  EXPECT_TRUE(lights_lore_mark());
 }
 
 }  // namespace
