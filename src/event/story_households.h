@@ -55,6 +55,9 @@ inline constexpr std::array<std::string_view, 11> STORY_CHILDREN_WORDS = {
 inline constexpr std::array<std::string_view, 6> STORY_GRANDCHILD_WORDS = {
     "儿孙们", "最小的孙女", "你的孙", "孙儿绕膝", "儿子们都成了家", "儿女们都成了家"};
 inline constexpr std::int64_t STORY_GRANDCHILD_YEARS = 20;
+// The latest age a mortal life marries at: the middle years end at forty, and
+// their last card may pass three more.
+inline constexpr std::int64_t STORY_LAST_WEDDING_AGE = 43;
 
 // Words that say the character can barely read, and ones that say it reads and writes.
 inline constexpr std::array<std::string_view, 6> STORY_UNLETTERED_WORDS = {

@@ -55,8 +55,8 @@ inline constexpr std::array<std::pair<std::u32string_view, int>, 6> STORY_THEN_R
 // of the clan acting as its own kin.
 inline constexpr std::array<std::string_view, 2> STORY_CLAN_LEFT_TAGS = {"出族自立", "断籍之人"};
 inline constexpr std::array<std::string_view, 2> STORY_CLAN_GONE_TAGS = {"族祚已斩", "斩断家因"};
-inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "嫡房", "本家", "家族来信",
-                                                                     "族里的", "族中"};
+inline constexpr std::array<std::string_view, 8> STORY_CLAN_WORDS = {"族老", "嫡房", "本家", "家族来信",
+                                                                     "族里的", "族中", "族里要乱", "回族里"};
 
 // A herd, a family field or a clan hall, which the abbey, the herb hut and
 // the flight never gave.

@@ -164,15 +164,10 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     }
   }
 
-  // The clan as kin, once the life left it or it is gone; a card gated on the
-  // clan's end was written for a life that has left.
-  const Json* definition = nullptr;
-  if (const auto found = _definitions.find(id); found != _definitions.end()) definition = &found->second;
-  const std::vector<std::string> excluded =
-      definition ? json::string_list(json::array_ref(*definition, "exclude_tags")) : std::vector<std::string>{};
-  const bool weighs_the_end = std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(),
-                                          [&](std::string_view tag) { return listed(excluded, tag); });
-  if (_clan_gone_when_shown || (_clan_left_when_shown && !weighs_the_end))
+  // The clan as kin, once the life left it or it is gone: a card closed only
+  // to the clan's end still has the clan take in a life that carried its
+  // tablets out or was struck off.
+  if (_clan_gone_when_shown || _clan_left_when_shown)
     if (const std::string_view w = said_one(said, STORY_CLAN_WORDS); !w.empty())
       _add(Kind::gone_acting, id,
            tfmt("%s之后：%s", _clan_gone_when_shown ? "族散" : "出族", _sentence_with(said, w)));

@@ -102,6 +102,24 @@ TEST_F(ContentSect, EveryCompanionVariantOpensAndEndsKeptOrLost) {
   }
 }
 
+// A card that weds a companion of its own, outside the spouse line, would
+// give a life a second one while the first lives.
+TEST_F(ContentSect, ACardThatWedsACompanionIsClosedToALifeThatHasOne) {
+  std::size_t weds = 0;
+  for (const char* name : {"qi_regular", "fd_regular", "gc_regular", "ys_regular", "st_regular"}) {
+    for (const Json& e : pool().pool(name)) {
+      bool wed = false;
+      for (const Json& c : json::array_ref(e, "choices"))
+        for (const Json& eff : json::array_ref(c, "effects")) wed = wed || json::get_string(eff, "tag") == "道侣同修";
+      if (!wed) continue;
+      ++weds;
+      const std::vector<std::string> closed = json::string_list(json::array_ref(e, "exclude_tags"));
+      EXPECT_NE(std::find(closed.begin(), closed.end(), "道侣同修"), closed.end()) << json::get_string(e, "id");
+    }
+  }
+  EXPECT_GE(weds, 1u) << "the marriage writ weds one";
+}
+
 TEST_F(ContentSect, TheDaoTitleFileIsWhole) {
   const JsonRead r = ContentDir::read_json(EventScheduler::DAO_TITLES_PATH);
   ASSERT_TRUE(r.ok());

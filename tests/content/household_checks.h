@@ -86,6 +86,11 @@ inline std::vector<std::string> household_faults(const Json& event, std::int64_t
                             shown_high));
   };
   std::for_each(STORY_SCENE_AGES.begin(), STORY_SCENE_AGES.end(), held_to);
+  // Grandchildren of a marriage the life may have made as late as it can.
+  if (const std::string_view w = first_said(said, STORY_GRANDCHILD_WORDS);
+      !w.empty() && married && shown_low < STORY_LAST_WEDDING_AGE + STORY_GRANDCHILD_YEARS)
+    faults.push_back(tfmt("“%s”可见于 %d 岁，%d 岁成家者的孩子尚未成家", std::string(w), shown_low,
+                          STORY_LAST_WEDDING_AGE));
   // A title names the scene as well: only a child's or an old man's words are held there.
   said = json::get_string(event, "title");
   std::for_each(STORY_SCENE_AGES.begin(), STORY_SCENE_AGES.end(), held_to);

@@ -38,6 +38,12 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   Json grandchildren_gated = grandchildren;
   grandchildren_gated["requires_tags"] = Json::array({"成家立业"});
   grandchildren_gated["min_age"] = 60;
+  // A granddaughter on the lap needs a child old enough to have one, after the latest marriage.
+  Json on_the_lap = mortal_card("最小的孙女爬到你膝上。");
+  on_the_lap["requires_tags"] = Json::array({"成家立业"});
+  on_the_lap["min_age"] = 55;
+  Json on_the_lap_later = on_the_lap;
+  on_the_lap_later["min_age"] = 65;
   Json unlettered = mortal_card("你这辈子认得的字，也就够写个名字、算个账。");
   unlettered["origin"] = "rural";
   Json unlettered_gated = unlettered;
@@ -74,6 +80,8 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
       {"a household behind a marriage", kin_of_the_married, false},
       {"grandchildren and sixty without gates", grandchildren, true},
       {"grandchildren behind a marriage, past sixty", grandchildren_gated, false},
+      {"a granddaughter at fifty-five, after a wedding as late as forty-three", on_the_lap, true},
+      {"a granddaughter at sixty-five", on_the_lap_later, false},
       {"barely reads, with no letters gate", unlettered, true},
       {"barely reads, closed to the lettered", unlettered_gated, false},
       {"a child's scene open to every youth", child_scene, true},

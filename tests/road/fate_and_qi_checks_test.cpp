@@ -127,6 +127,27 @@ TEST(FateStageCheck, AVariantTheLifeHasClosedGivesWayToTheNext) {
   EXPECT_EQ(json::get_int(fate, "chain_variant"), 2);
 }
 
+TEST(FateStageCheck, AStageWhoseEveryTellingTheLifeClosedTellsNone) {
+  test::ShippedContentWith chain(FateChain::CONTENT_PATH, R"({"default": {"stages": {"old": {
+      "a1": [{"id": "v0", "exclude_tags": ["出族自立"]}, {"id": "v1", "exclude_tags": ["断籍之人"]}],
+      "a2": [{"id": "w0"}, {"id": "w1"}]}}}})",
+                                 [] { FateChain::reset_for_tests(); });
+  MortalLife life(50);
+  life.state.add_tag("出族自立");
+  Json& fate = life.events.fate_state;
+  fate["chain_active"] = true;
+  fate["chain_stage"] = "old";
+  fate["chain_step"] = "a1";
+  fate["chain_variant"] = 1;
+  // One telling still open: it is shown.
+  EXPECT_FALSE(life.sched.road_lines()._present_chain_event(life.events, life.pools).empty());
+  EXPECT_EQ(json::get_int(fate, "chain_variant"), 1);
+  // Both closed: the chain ends with no card, rather than the clan's own telling.
+  life.state.add_tag("断籍之人");
+  EXPECT_TRUE(life.sched.road_lines()._present_chain_event(life.events, life.pools).empty());
+  EXPECT_FALSE(json::get_bool(fate, "chain_active"));
+}
+
 // --- the qi realm
 
 TEST(QiPhaseChecks, LowYearsArmTheLastStandPromptOnce) {

@@ -49,19 +49,22 @@ const Json* skill_with_id(const Json& record, const std::string& id) {
 }
 
 TEST(LastYearsCard, ALastSeclusionStakesWhatIsLeftOnTheGate) {
+  // The seclusion runs to the last year left: the realm's limit, or sooner
+  // when the lifespan the card showed ends first.
   struct Case {
     int realm;
     std::int64_t cultivation;  // relative to the realm's target
+    std::int64_t lifespan;
     const char* chip;
     bool pending;
   };
-  for (const Case& c : {Case{2, -50, "修为灌满", true}, Case{2, 120, "修为敛回冲关之数", true},
-                        Case{5, -10, "修为灌满", false}}) {
+  for (const Case& c : {Case{2, -50, 1000, "修为灌满", true}, Case{2, 120, 30, "修为敛回冲关之数", true},
+                        Case{1, -5, 4, "修为灌满", true}, Case{5, -10, 30, "修为灌满", false}}) {
     SettlementScene scene(c.realm, 100);
     const std::int64_t target = c.realm >= 5 ? NumericModel::get_st_terminal_cap()
                                              : NumericModel::get_transition_cultivation_threshold(c.realm, true);
     scene.state.set_stat("cultivation", target + c.cultivation);
-    scene.state.set_stat("lifespan", 30);
+    scene.state.set_stat("lifespan", c.lifespan);
     const Json card = last_years_card(scene);
     const std::int64_t idx = option_index(card, "death_seclusion");
     ASSERT_GE(idx, 0);
@@ -70,9 +73,11 @@ TEST(LastYearsCard, ALastSeclusionStakesWhatIsLeftOnTheGate) {
     EXPECT_TRUE(outcome["success"]);
     EXPECT_EQ(scene.state.get_stat("lifespan"), 1);
     EXPECT_EQ(scene.state.get_stat("cultivation"), target) << c.realm;
-    EXPECT_EQ(scene.state.get_age(), std::max<std::int64_t>(100, NumericModel::get_hard_age_limit(c.realm) - 1));
+    const std::int64_t limit_year = NumericModel::get_hard_age_limit(c.realm) - 1;
+    EXPECT_EQ(scene.state.get_age(), std::max<std::int64_t>(100, std::min(limit_year, 100 + c.lifespan - 1)))
+        << c.realm << " " << c.lifespan;
     EXPECT_EQ(scene.events.breakthrough_pending, c.pending);
-    EXPECT_EQ(outcome["stat_changes"], (Json{{"lifespan", -29}, {"cultivation", -c.cultivation}}));
+    EXPECT_EQ(outcome["stat_changes"], (Json{{"lifespan", 1 - c.lifespan}, {"cultivation", -c.cultivation}}));
     ASSERT_EQ(outcome["chips"].size(), 2u);
     EXPECT_EQ(outcome["chips"][0]["text"], "寿元归 1");
     EXPECT_EQ(outcome["chips"][1]["text"], c.chip);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "event/sect/sect_lines.h"
 #include "hooks/run_end_views.h"
 
 #include "settlement/settlement_support.h"
@@ -203,6 +204,40 @@ TEST(SettlementChoice, AChoiceQueuesTheOneTimeRevealsItEarns) {
     if (c.card_id == "event:v19.ys.shentong" && !queued.empty()) {
       EXPECT_EQ(queued[0]["title"], "掌中雷");
       EXPECT_EQ(queued[0]["line"], "一道紫雷自掌心生出。");
+    }
+  }
+}
+
+// A companion wed on a card of her own is named as the spouse line names its
+// own, so the later companion cards call her by it; one the line already
+// named keeps her name, and the line then opens no second.
+TEST(SettlementChoice, ACompanionWedOutsideTheSpouseLineIsNamed) {
+  struct Case {
+    const char* why;
+    std::string named_before;
+    bool failed;
+    std::string name_after;
+  };
+  const Json unmet{{"stat", "fortune"}, {"gte", 999}};
+  for (const Case& c : {Case{"wed with no name yet", "", false, "林晚晴"},
+                        Case{"the spouse line's name stays", "苏青禾", false, "苏青禾"},
+                        Case{"a failed beat weds no one", "", true, ""}}) {
+    SettlementScene scene(2, 80);
+    std::string asked;
+    scene.scheduler.sect_lines().spouse_name_source = [&](std::string_view gender) {
+      asked = std::string(gender);
+      return std::string("林晚晴");
+    };
+    if (!c.named_before.empty()) scene.events.fd_state["spouse_name"] = c.named_before;
+    Json option{{"text", "认下"}, {"advance_override", 0}};
+    option[c.failed ? "fail_effects" : "effects"] = Json::array({Json{{"type", "tag_add"}, {"tag", "道侣同修"}}});
+    if (c.failed) option["require"] = unmet;
+    scene.settle("choice", choice_card("event:v19.test.writ", Json::array({option})), 0);
+    EXPECT_EQ(json::get_string(scene.events.fd_state, "spouse_name"), c.name_after) << c.why;
+    if (c.name_after == "林晚晴") {
+      EXPECT_EQ(asked, scene.state.get_gender() == "male" ? "female" : "male") << c.why;
+      EXPECT_EQ(json::get_string(scene.events.fd_state, "spouse_gender"), asked) << c.why;
+      EXPECT_GE(json::get_int(scene.events.fd_state, "spouse_state"), 1) << "the line opens no second";
     }
   }
 }

@@ -89,8 +89,13 @@ Json RoadLines::_present_chain_event(EventState& state, EventPool&) {
     // since (struck from the register it would edit) gives way to the next.
     const std::int64_t count = std::max<std::int64_t>(1, FateChain::get_variant_count(origin, stage));
     const std::int64_t picked = json::get_int(fate, "chain_variant");
-    if (const std::int64_t open = _open_chain_variant(origin, stage, picked, count); open >= 0)
-      fate["chain_variant"] = open;
+    const std::int64_t open = _open_chain_variant(origin, stage, picked, count);
+    // Every telling closed (a life gone from the clan): the stage tells none.
+    if (open < 0) {
+      fate["chain_active"] = false;
+      return Json::object();
+    }
+    fate["chain_variant"] = open;
   }
   const Json* event = FateChain::find_chain_event(origin, stage, step, json::get_int(fate, "chain_variant"));
   if (!event || event->empty()) {

@@ -65,7 +65,10 @@ Json EventSettlement::_resolve_lifespan_stage(const Json& card, std::int64_t cho
       state.breakthrough_pending = true;
     }
     target = std::max<std::int64_t>(0, target);
-    _game.set_age(std::max(_game.get_age(), hard_limit - 1));
+    // The seclusion runs to the last year the life has left, not past it: a
+    // lifespan cut short ends before the realm's limit does.
+    const std::int64_t last_year = std::min(hard_limit - 1, _game.get_age() + old_lifespan - 1);
+    _game.set_age(std::max(_game.get_age(), last_year));
     _game.set_stat("lifespan", 1);
     _game.set_stat("cultivation", target);
     const std::int64_t delta = target - old_cultivation;
