@@ -48,7 +48,9 @@ TEST(SetupDice, ARollStaysWithinTheSandAndTheUnlocks) {
       for (const Json& id : relics) EXPECT_TRUE(MPD::is_content_progress_unlocked("possession", id.get<std::string>(), c.progress));
       // A roll never plans to spend the whole balance, and charges only what costs.
       EXPECT_EQ(roll.pending_total, priced(roll.charges));
-      if (c.sand == 0) EXPECT_TRUE(roll.charges.empty());
+      if (c.sand == 0) {
+        EXPECT_TRUE(roll.charges.empty());
+      }
       else EXPECT_LT(roll.pending_total, c.sand);
       for (const Json& ch : roll.charges) EXPECT_GT(MPD::get_content_enable_cost(ch["category"].get<std::string>(), ch["content_id"].get<std::string>()), 0);
     }
@@ -66,7 +68,9 @@ TEST(SetupDice, APaidItemLandsOnlyWhileItsPriceIsBelowTheBalance) {
       const SetupDice::Roll roll = SetupDice::roll(meta(60, sand));
       landed += OriginDefinitions::get_origin_id(roll.character["origin_tag"].get<std::string>()) == "sect_heaven_chosen";
     }
-    if (sand == price) EXPECT_EQ(landed, 0);
+    if (sand == price) {
+      EXPECT_EQ(landed, 0);
+    }
     else EXPECT_GT(landed, 0);
   }
 }

@@ -92,7 +92,9 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
     const std::vector<unsigned char> passed = DME::catalogue_rows_of(step.passed);
     const Json marks = judge.evaluate(life, counters, passed);
     EXPECT_EQ(marks.dump(), DME::evaluate_mid_run(life, counters, passed).dump());
-    if (step.lights) EXPECT_TRUE(lit(marks, step.lights)) << step.lights;
+    if (step.lights) {
+      EXPECT_TRUE(lit(marks, step.lights)) << step.lights;
+    }
   }
   // A look that moved nothing judges again only the few rows that read what
   // no kept member holds.

@@ -61,7 +61,9 @@ TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheFoundati
       life.events.qi_state["sect_joined"] = c.in_sect;
       const auto shown = ask_over_turns(life, &OriginBeats::_inj_resolve, 30);
       ASSERT_EQ(shown.size(), c.cards);
-      if (c.shame_only) EXPECT_TRUE(all_contain(shown, ".hanmen.shame"));
+      if (c.shame_only) {
+        EXPECT_TRUE(all_contain(shown, ".hanmen.shame"));
+      }
       else EXPECT_NE(shown[0].find(".shame") == std::string::npos, shown[1].find(".shame") == std::string::npos);
       EXPECT_EQ(json::get_int(life.realm_state(c.realm), "hanmen_draws"), static_cast<std::int64_t>(c.cards));
     }

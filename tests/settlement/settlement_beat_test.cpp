@@ -335,9 +335,13 @@ TEST(SettlementBeat, TheYearlyGainKeepsItsTagAnswersOnlyWhileTheTagsStand) {
     const std::int64_t kept = gain_of(scene.settlement);
     EventSettlement fresh{scene.state};
     EXPECT_EQ(kept, gain_of(fresh)) << step.what;
-    if (step.scattered) EXPECT_EQ(kept, 0) << step.what;
-    else if (step.on_ladder) EXPECT_NE(kept, plain) << step.what;
-    else EXPECT_EQ(kept, plain) << step.what;
+    if (step.scattered) {
+      EXPECT_EQ(kept, 0) << step.what;
+    } else if (step.on_ladder) {
+      EXPECT_NE(kept, plain) << step.what;
+    } else {
+      EXPECT_EQ(kept, plain) << step.what;
+    }
   }
 }
 

@@ -184,7 +184,9 @@ TEST(DaoMarksScreenRules, OrbsKeepClearOfTheEdgesAndTheBackButton) {
       EXPECT_LE(c.x, w - 16 - 85) << w << "x" << h << " " << pos.axis;
       EXPECT_GE(c.y, 16 + 98) << w << "x" << h << " " << pos.axis;
       // Clear of the back button unless the screen is too short for it.
-      if (top - 98 - 18 >= 16 + 98) EXPECT_LE(c.y, top - 98 - 18) << w << "x" << h << " " << pos.axis;
+      if (top - 98 - 18 >= 16 + 98) {
+        EXPECT_LE(c.y, top - 98 - 18) << w << "x" << h << " " << pos.axis;
+      }
       else EXPECT_DOUBLE_EQ(c.y, 16 + 98);
     }
   }
