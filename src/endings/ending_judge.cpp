@@ -33,12 +33,10 @@ bool in(const std::array<std::string_view, N>& list, std::string_view v) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-std::vector<std::string> tags_of(const Json& character) {
-  return json::string_list(json::array_ref(character, "tags"));
-}
-
-bool has_tag(const std::vector<std::string>& tags, std::string_view tag) {
-  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+// Read in the character's own list: only text elements count.
+bool has_tag(const Json& tags, std::string_view tag) {
+  return std::any_of(tags.begin(), tags.end(),
+                     [tag](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == tag; });
 }
 
 // Facts every wording reads.
@@ -49,11 +47,11 @@ struct Life {
   std::string realm_name;
   std::string age_text;
   std::string origin;
-  std::vector<std::string> tags;
+  const Json& tags;  // the character's list, which outlives the reading
 };
 
 Life read_life(const Json& character) {
-  Life l;
+  Life l{.tags = json::array_ref(character, "tags")};
   l.name = json::get_string(character, "name");
   if (text::trim(l.name).empty()) l.name = "无名修士";
   l.age = json::get_int(character, "age");
@@ -61,7 +59,6 @@ Life read_life(const Json& character) {
   l.realm_name = _realm_name(l.realm);
   l.age_text = RarityTable::age_to_chinese(l.age);
   l.origin = json::get_string(character, "origin_id");
-  l.tags = tags_of(character);
   return l;
 }
 
@@ -258,7 +255,7 @@ std::string _realm_name(std::int64_t realm_index) {
 Json _with_dao_partner_note(const Json& character, Json ending) {
   if (!ending.is_object() || ending.empty()) return ending;
   if (!in(LIFESPAN_ENDING_TYPES, json::get_string(ending, "type"))) return ending;
-  if (!has_tag(tags_of(character), LOST_PARTNER_TAG)) return ending;
+  if (!has_tag(json::array_ref(character, "tags"), LOST_PARTNER_TAG)) return ending;
   ending["text"] = json::get_string(ending, "text") + "\n" + std::string(single_text("dao_partner_note"));
   return ending;
 }

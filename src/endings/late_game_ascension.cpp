@@ -299,7 +299,10 @@ int ascension_foundation(const Json& report) {
 }
 
 std::vector<std::string> tribulation_review_lines(const Json& character) {
-  const Json report = build_ascension_report(character);
+  return tribulation_review_lines_of(build_ascension_report(character));
+}
+
+std::vector<std::string> tribulation_review_lines_of(const Json& report) {
   std::vector<std::string> lines;
   for (const auto& row : TRIB_REVIEW_ACTIONABLE) {
     const int s = report_dimension(report, row.dim);
@@ -319,8 +322,12 @@ std::vector<std::string> tribulation_review_lines(const Json& character) {
 }
 
 std::string tribulation_review_block(const Json& character) {
+  return tribulation_review_block_of(build_ascension_report(character));
+}
+
+std::string tribulation_review_block_of(const Json& report) {
   std::string joined;
-  for (const auto& line : tribulation_review_lines(character)) {
+  for (const auto& line : tribulation_review_lines_of(report)) {
     if (!joined.empty()) joined += "。";
     joined += line;
   }

@@ -84,8 +84,11 @@ const std::vector<std::string_view>& NEGATIVE_TAGS(std::string_view dimension);
 Json build_ascension_report(const Json& character);
 // Six lines: the five actionable rows, then the foundation.
 std::vector<std::string> tribulation_review_lines(const Json& character);
+// The same lines read from the character's ascension report.
+std::vector<std::string> tribulation_review_lines_of(const Json& report);
 // "（劫考八维——…。）"; never empty.
 std::string tribulation_review_block(const Json& character);
+std::string tribulation_review_block_of(const Json& report);
 // Labels of the review rows at or below their weak mark.
 std::vector<std::string> tribulation_weak_dimension_labels(const Json& character);
 bool ascension_dimension_matches(const Json& character, std::string_view dimension, int minimum = 1);

@@ -43,6 +43,24 @@ std::vector<std::string> trib_missing_names(const Json& report) {
   return names;
 }
 
+bool guarantee_qualified_by(const Json& report, const Json& character) {
+  for (const auto& row : TRIB_REVIEW_ACTIONABLE)
+    if (trib_dim(report, row.dim) < row.strong_at) return false;
+  if (ascension_foundation(report) < 6) return false;
+  return trib_holds_tag(character, "渡劫准备完毕");
+}
+
+// The gap line of a life short of the guarantee.
+std::string gap_line_of(const Json& report, const Json& character) {
+  const auto names = trib_missing_names(report);
+  if (names.empty()) return TRIBULATION_GAP_ONLY_PREP_TEXT;
+  std::string shown = names[0];
+  if (names.size() > 1) shown += "、" + names[1];
+  std::string line = tfmt(TRIBULATION_GAP_TEXT, shown);
+  if (!trib_prepared(character)) line += "——渡劫准备也未毕";
+  return line + "。）";
+}
+
 }  // namespace
 
 bool is_valid_terminal_method(std::string_view method) {
@@ -72,11 +90,7 @@ double _tribulation_chance(const Json& character, std::string_view method, const
 }
 
 bool tribulation_guarantee_qualified(const Json& character) {
-  const Json report = build_ascension_report(character);
-  for (const auto& row : TRIB_REVIEW_ACTIONABLE)
-    if (trib_dim(report, row.dim) < row.strong_at) return false;
-  if (ascension_foundation(report) < 6) return false;
-  return trib_holds_tag(character, "渡劫准备完毕");
+  return guarantee_qualified_by(build_ascension_report(character), character);
 }
 
 std::string tribulation_guarantee_line(const Json& character) {
@@ -84,14 +98,17 @@ std::string tribulation_guarantee_line(const Json& character) {
 }
 
 std::string tribulation_guarantee_gap_line(const Json& character) {
-  if (tribulation_guarantee_qualified(character)) return "";
-  const auto names = trib_missing_names(build_ascension_report(character));
-  if (names.empty()) return TRIBULATION_GAP_ONLY_PREP_TEXT;
-  std::string shown = names[0];
-  if (names.size() > 1) shown += "、" + names[1];
-  std::string line = tfmt(TRIBULATION_GAP_TEXT, shown);
-  if (!trib_prepared(character)) line += "——渡劫准备也未毕";
-  return line + "。）";
+  const Json report = build_ascension_report(character);
+  return guarantee_qualified_by(report, character) ? "" : gap_line_of(report, character);
+}
+
+TribulationReview tribulation_review(const Json& character) {
+  const Json report = build_ascension_report(character);
+  TribulationReview review;
+  review.block = tribulation_review_block_of(report);
+  if (guarantee_qualified_by(report, character)) review.guarantee = TRIBULATION_GUARANTEE_TEXT;
+  else review.gap = gap_line_of(report, character);
+  return review;
 }
 
 std::string demon_attain_route(const Json& tags) {

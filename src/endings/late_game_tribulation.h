@@ -35,6 +35,14 @@ double _tribulation_chance(const Json& character, std::string_view method, const
 bool tribulation_guarantee_qualified(const Json& character);
 std::string tribulation_guarantee_line(const Json& character);
 std::string tribulation_guarantee_gap_line(const Json& character);
+// The review block with the guarantee line or the gap line (the other one
+// empty), read from one ascension report.
+struct TribulationReview {
+  std::string block;
+  std::string guarantee;
+  std::string gap;
+};
+TribulationReview tribulation_review(const Json& character);
 // "demon_death", "demonic_path_bound" or "spirit_lifespan_end".
 std::string demon_attain_route(const Json& tags);
 // {ending_type, success, chance, score, dimensions, failure_reasons[, voluntary]}.

@@ -4,6 +4,7 @@
 #include "data/run_name_sampler.h"
 #include "services/services.h"
 #include "state/game_state_support.h"
+#include "state/live_stats_loan.h"
 
 namespace xianlu {
 namespace {
@@ -72,6 +73,30 @@ TEST(GameStateRecord, LiveStatsCopyAddsScaledPossessionCombat) {
   live = f.state.get_character_with_live_stats();
   EXPECT_EQ(live["stats"], "broken");
   EXPECT_FALSE(live.contains("stats_are_live"));
+}
+
+// The loan shows what the live copy holds, member for member, and leaves the
+// record as it found it, whether or not it held the lent members before.
+TEST(GameStateRecord, LiveStatsLoanShowsTheLiveCopyAndGivesTheRecordBack) {
+  StateFixture f;
+  f.start(Json{{"origin_id", "hanmen"}});
+  f.state.get_character_ref()["possessions"] = Json::array({Json{{"name", "剑"}, {"base_combat", 5}}});
+  f.state.set_realm(2);
+  const auto with_flag = [](Json& c) { c["stats_are_live"] = "stale"; };
+  const auto without_power = [](Json& c) { c["stats"].erase("combat_power"); };
+  const auto broken_stats = [](Json& c) { c["stats"] = "broken"; };
+  const Json start = f.state.get_character();
+  for (const auto& shape : {+[](Json&) {}, +with_flag, +without_power, +broken_stats}) {
+    f.state.get_character_ref() = start;
+    shape(f.state.get_character_ref());
+    const std::string before = f.state.character().dump();
+    const std::string live = f.state.get_character_with_live_stats().dump();
+    {
+      const LiveStatsLoan loan(f.state);
+      EXPECT_EQ(loan.view().dump(), live);
+    }
+    EXPECT_EQ(f.state.character().dump(), before);
+  }
 }
 
 TEST(GameStateRecord, ChainFlagsAreRecordedOnce) {

@@ -123,6 +123,31 @@ TEST(AscensionReview, LinesBlockAndWeakLabels) {
   EXPECT_FALSE(ascension_dimension_matches(mortal(), "nonsense", 1));
 }
 
+// The card's review, read from one report, says what the three lines say apart.
+TEST(AscensionReview, OneReportGivesTheBlockAndTheGuaranteeOrTheGap) {
+  Json strong = top_realm();
+  for (const std::string_view d : ASCENSION_DIMENSIONS)
+    for (const std::string_view tag : POSITIVE_TAGS(d))
+      if (tag != "渡劫准备完毕") strong["tags"].push_back(std::string(tag));
+  strong["stats"] = {{"inner_demon", 0}, {"fortune", 100000}, {"combat_power", 100000}, {"cultivation", 100000}};
+  strong["talent_rank"] = "pink";
+  Json ready = strong;
+  ready["tags"].push_back("渡劫准备完毕");
+  ASSERT_TRUE(tribulation_guarantee_qualified(ready));
+  ASSERT_FALSE(tribulation_guarantee_qualified(strong));
+  Json thin = top_realm(Json::array({"渡劫准备"}));
+  thin["stats"]["inner_demon"] = 60;
+  for (const Json& life : {mortal(), thin, strong, ready}) {
+    const TribulationReview review = tribulation_review(life);
+    EXPECT_EQ(review.block, tribulation_review_block(life)) << life.dump();
+    EXPECT_EQ(review.guarantee, tribulation_guarantee_line(life)) << life.dump();
+    EXPECT_EQ(review.gap, tribulation_guarantee_gap_line(life)) << life.dump();
+    EXPECT_NE(review.guarantee.empty(), review.gap.empty()) << "one of the two lines, never both";
+  }
+  EXPECT_EQ(tribulation_review(strong).gap, TRIBULATION_GAP_ONLY_PREP_TEXT);
+  EXPECT_EQ(tribulation_review(ready).guarantee, TRIBULATION_GUARANTEE_TEXT);
+}
+
 TEST(TribulationChance, ClampsAndMethodTerms) {
   Json weak_report = {{"score", 0}, {"dimensions", {{"dao_heart", 0}, {"karma", 0}}}};
   EXPECT_DOUBLE_EQ(_tribulation_chance(mortal(), "steady", weak_report), 0.1);

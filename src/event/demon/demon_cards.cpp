@@ -19,6 +19,7 @@
 #include "event/upper/upper_realm_lines.h"
 #include "numeric/numeric_model.h"
 #include "state/game_state.h"
+#include "state/live_stats_loan.h"
 
 namespace xianlu {
 
@@ -193,12 +194,14 @@ std::string DemonLines::_demon_attain_result_text(const Json& tags) {
 
 void DemonLines::_append_demon_tribulation_review(Json& event) const {
   if (!json::get_bool(event, "tribulation_review")) return;
-  const Json character = _s._game.get_character_with_live_stats();
   std::string text = json::get_string(event, "text");
-  for (const std::string& line : {LateGameDefinitions::tribulation_review_block(character),
-                                  LateGameDefinitions::tribulation_guarantee_line(character),
-                                  LateGameDefinitions::tribulation_guarantee_gap_line(character)})
-    if (!line.empty()) text += "\n\n" + line;
+  LateGameDefinitions::TribulationReview review;
+  {
+    const LiveStatsLoan live(_s._game);
+    review = LateGameDefinitions::tribulation_review(live.view());
+  }
+  for (const std::string* line : {&review.block, &review.guarantee, &review.gap})
+    if (!line->empty()) text += "\n\n" + *line;
   event["text"] = text;
 }
 
