@@ -41,6 +41,7 @@ bool has_tag(const Json& tags, std::string_view tag) {
 
 // Facts every wording reads.
 struct Life {
+  explicit Life(const Json& list) : tags(list) {}
   std::string name;
   std::int64_t age = 0;
   std::int64_t realm = 0;
@@ -51,7 +52,7 @@ struct Life {
 };
 
 Life read_life(const Json& character) {
-  Life l{.tags = json::array_ref(character, "tags")};
+  Life l(json::array_ref(character, "tags"));
   l.name = json::get_string(character, "name");
   if (text::trim(l.name).empty()) l.name = "无名修士";
   l.age = json::get_int(character, "age");
