@@ -13,8 +13,8 @@
 // foundation long past, a camp household's granary, and a woman called
 // uncle; the main line heading a house its branch now rules, a thousand years
 // told of a soul of five hundred, an abbey man's family, a camp child's village
-// neighbour, old folk "like you" at forty-two, and the soul's news told a
-// century on.
+// neighbour, old folk "like you" at forty-two, and the soul's news and a
+// standstill told a century on.
 
 #include <gtest/gtest.h>
 
@@ -196,6 +196,10 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你结婴的消息传遍凡间之后，每天都有求道的凡人爬上你的山门。", 403, {}}}, K::breakthrough_far, 1},
       {"the soul's news among mortals told five years on", "royal_orphan", 4, 300,
        {{"你结婴的消息传遍凡间之后，每天都有求道的凡人爬上你的山门。", 305, {}}}, K::breakthrough_far, 0},
+      {"a standstill five years after a foundation a hundred and forty years past", "sect_heaven_chosen", 2, 79,
+       {{"筑基之后整整五年，你的修为几乎没有寸进。", 221, {}}}, K::breakthrough_far, 1},
+      {"a standstill five years after the foundation", "sect_heaven_chosen", 2, 79,
+       {{"筑基之后整整五年，你的修为几乎没有寸进。", 84, {}}}, K::breakthrough_far, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
