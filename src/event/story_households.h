@@ -33,7 +33,7 @@ inline constexpr std::array<std::string_view, 12> STORY_PARENT_WORDS = {
     "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你",
     "娘给了"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
-inline constexpr std::array<std::string_view, 24> STORY_KIN_WORDS = {
+inline constexpr std::array<std::string_view, 25> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
     "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人",
     "家里的大人", "家里的活",     "家里的日子",
@@ -44,7 +44,9 @@ inline constexpr std::array<std::string_view, 24> STORY_KIN_WORDS = {
     // A clan's later generations, and a family granary.
     "你族中的后人", "你家的粮仓",
     // A betrothal made by a grandfather that nobody at home spoke of.
-    "家里从没人跟你提过"};
+    "家里从没人跟你提过",
+    // Kin called to the sickbed.
+    "你把家里人"};
 // Words of children and grandchildren of one's own.
 inline constexpr std::array<std::string_view, 11> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",
@@ -75,7 +77,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 23> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 24> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -100,9 +102,11 @@ inline constexpr std::array<StoryAgeWord, 23> STORY_SCENE_AGES = {{
     // The elders' seat at the county banquet, and a boy of one's own age in town.
     {"德高望重的老人坐宾位", 55, 0},
     {"跟你差不多大的货郎家孩子", 0, 18},
+    // Old folk sheltering in the temple "like you".
+    {"几个和你一样的老人", 50, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
-inline constexpr std::array<StoryAgeWord, 7> STORY_AGE_WORDS = {{
+inline constexpr std::array<StoryAgeWord, 8> STORY_AGE_WORDS = {{
     {"年过六旬", 60, 0},
     {"年过六十", 60, 0},
     {"年过花甲", 60, 0},
@@ -110,6 +114,8 @@ inline constexpr std::array<StoryAgeWord, 7> STORY_AGE_WORDS = {{
     {"年过七旬", 70, 0},
     {"年逾古稀", 70, 0},
     {"人到中年", 30, 60},
+    // A thousand years lived, which no soul or spirit life reaches.
+    {"一千年里", 1000, 0},
 }};
 
 inline bool story_age_fits(std::int64_t min_age, std::int64_t max_age, std::int64_t age) {

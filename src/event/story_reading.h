@@ -57,6 +57,11 @@ inline constexpr std::array<std::string_view, 2> STORY_CLAN_LEFT_TAGS = {"出族
 inline constexpr std::array<std::string_view, 2> STORY_CLAN_GONE_TAGS = {"族祚已斩", "斩断家因"};
 inline constexpr std::array<std::string_view, 8> STORY_CLAN_WORDS = {"族老", "嫡房", "本家", "家族来信",
                                                                      "族里的", "族中", "族里要乱", "回族里"};
+// Under this tag the branch went back to rule a house whose main line died out,
+// and the words of that main line's head, heirs and lands still standing over it.
+inline constexpr std::string_view STORY_CLAN_REGENT_TAG = "旁支摄政";
+inline constexpr std::array<std::string_view, 6> STORY_MAIN_LINE_WORDS = {
+    "主家的家主", "本家的嫡长孙", "嫡系三房", "本家老家主", "主家名下", "各支可送一人去本家"};
 
 // A herd, a family field or a clan hall, which the abbey, the herb hut and
 // the flight never gave.
@@ -68,7 +73,7 @@ inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"dao
 inline constexpr std::array<std::string_view, 4> STORY_SHELTERED_HOME_WORDS = {"地主家的枣", "你小时候的玩伴", "你儿时的玩伴",
                                                                              "小时候同你一道玩耍"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 28> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 29> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -81,7 +86,9 @@ inline constexpr std::array<std::string_view, 28> STORY_CAMP_HOME_WORDS = {
     // A clan's last kinsman keeping its hall, the village's old stage and its elders' banquet.
     "守着祠堂，每天给一排排牌位上香", "村口的老戏台塌了半边", "县里办乡饮酒礼",
     // A march into the camp, which a child born in it never made; a family calf; the village's carpenter.
-    "当年你被押来时", "和你一起被押来的人", "你家丢的那头小牛", "跟村里的老木匠"};
+    "当年你被押来时", "和你一起被押来的人", "你家丢的那头小牛", "跟村里的老木匠",
+    // A village neighbour's house felled by the quake.
+    "隔壁刘家的房子"};
 // The royal heir's seal as an ending names it, and the thing itself: an
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";

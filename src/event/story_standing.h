@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 33> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 36> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -62,6 +62,11 @@ inline constexpr std::array<StoryBreakthroughWord, 33> STORY_BREAKTHROUGH_WORDS 
     {"你结丹后第一次有资格", 3, 10},
     // The first flight on a tool, dated from the foundation.
     {"筑基后的第三个月", 2, 1},
+    // The soul's news spreading among mortals, and a decree dated from it.
+    {"你结婴的消息传遍", 4, 10},
+    {"你结婴的消息传出不到十年", 4, 10},
+    // A standstill counted from the foundation.
+    {"筑基之后整整五年", 2, 7},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

@@ -211,6 +211,8 @@ class StoryCheck {
   // whether the life had left its clan, or the clan was gone, before the card.
   bool _clan_gone_when_shown = false;
   bool _clan_left_when_shown = false;
+  // The branch ruled the house before the card.
+  bool _regent_when_shown = false;
   // The fellow from home said farewell and his line has not come back yet.
   bool _fellow_away = false;
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,

@@ -93,6 +93,7 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (opening || said.empty()) {
     _clan_gone_when_shown = holds_one(state, STORY_CLAN_GONE_TAGS);
     _clan_left_when_shown = holds_one(state, STORY_CLAN_LEFT_TAGS);
+    _regent_when_shown = state.has_tag(STORY_CLAN_REGENT_TAG);
     return;
   }
   // The fellow from home, between his farewell and the next card of his line.
@@ -171,8 +172,13 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if (const std::string_view w = said_one(said, STORY_CLAN_WORDS); !w.empty())
       _add(Kind::gone_acting, id,
            tfmt("%s之后：%s", _clan_gone_when_shown ? "族散" : "出族", _sentence_with(said, w)));
+  // The main line that died out, still heading the house the branch now rules.
+  if (_regent_when_shown)
+    if (const std::string_view w = said_one(said, STORY_MAIN_LINE_WORDS); !w.empty())
+      _add(Kind::gone_acting, id, "旁支摄政之后：" + _sentence_with(said, w));
   _clan_gone_when_shown = holds_one(state, STORY_CLAN_GONE_TAGS);
   _clan_left_when_shown = holds_one(state, STORY_CLAN_LEFT_TAGS);
+  _regent_when_shown = state.has_tag(STORY_CLAN_REGENT_TAG);
 
   // A home, heirs or a thing the life was never given.
   const std::string origin = state.get_origin_id();

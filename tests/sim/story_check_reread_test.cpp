@@ -11,7 +11,10 @@
 // fellow from home advising while he is away, an abbey child gone loose dying
 // in the abbey, a copyist untold lettered, a first flight dated from a
 // foundation long past, a camp household's granary, and a woman called
-// uncle.
+// uncle; the main line heading a house its branch now rules, a thousand years
+// told of a soul of five hundred, an abbey man's family, a camp child's village
+// neighbour, old folk "like you" at forty-two, and the soul's news and a
+// standstill told a century on.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,38 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"族谱上多了一行小字，你也多了一群见面叫你族叔的人。", 239, {}}}, K::gender, 1, "female"},
       {"a clan's juniors calling a man their uncle", "hanmen", 3, 200,
        {{"族谱上多了一行小字，你也多了一群见面叫你族叔的人。", 239, {}}}, K::gender, 0, "male"},
+      // A seventh reading, of the upper realms most: the main line's head writing to the branch that went back to
+      // rule the house after the main line died out, a thousand years told of a soul of five hundred, an abbey
+      // man calling his family to the sickbed, the camp's village neighbour, and old folk at forty-two.
+      {"the main line's head writing to the branch that rules the house", "clan_branch", 2, 90,
+       {{"你在祠堂里立了新的家法。", 131, {"旁支摄政"}}, {"主家的家主亲笔来信，望你出面讨回灵田。", 195, {}}},
+       K::gone_acting, 1},
+      {"the main line's head writing to a branch still under it", "clan_branch", 2, 90,
+       {{"主家的家主亲笔来信，望你出面讨回灵田。", 195, {}}}, K::gone_acting, 0},
+      {"a thousand years told of a soul of five hundred and sixty", "hanmen", 4, 348,
+       {{"一千年里，你的名号从一州传到九州。", 562, {}}}, K::stated_age, 1},
+      {"a thousand years told of one past a thousand", "hanmen", 5, 600,
+       {{"一千年里，你的名号从一州传到九州。", 1020, {}}}, K::stated_age, 0},
+      {"an abbey man calling his family to the sickbed", "daoist_disciple", 0, 1,
+       {{"你把家里人挨个叫到床前，说了很多年没说的话。", 63, {}}}, K::orphan_kin, 1},
+      {"a farm man calling his family to the sickbed", "rural", 0, 1,
+       {{"你把家里人挨个叫到床前，说了很多年没说的话。", 63, {}}}, K::orphan_kin, 0},
+      {"the camp child's village neighbour felled by the quake", "exile_people", 0, 1,
+       {{"隔壁刘家的房子整个塌了，刘老汉在废墟底下喊。", 37, {}}}, K::orphan_kin, 1},
+      {"the farm child's village neighbour felled by the quake", "rural", 0, 1,
+       {{"隔壁刘家的房子整个塌了，刘老汉在废墟底下喊。", 37, {}}}, K::orphan_kin, 0},
+      {"old folk like a man of forty-two", "exile_people", 1, 40,
+       {{"破庙里住着几个和你一样的老人，白天一起晒太阳。", 42, {}}}, K::child_scene, 1},
+      {"old folk like a man of seventy-seven", "daoist_disciple", 0, 1,
+       {{"破庙里住着几个和你一样的老人，白天一起晒太阳。", 77, {}}}, K::child_scene, 0},
+      {"the soul's news among mortals told a century on", "royal_orphan", 4, 300,
+       {{"你结婴的消息传遍凡间之后，每天都有求道的凡人爬上你的山门。", 403, {}}}, K::breakthrough_far, 1},
+      {"the soul's news among mortals told five years on", "royal_orphan", 4, 300,
+       {{"你结婴的消息传遍凡间之后，每天都有求道的凡人爬上你的山门。", 305, {}}}, K::breakthrough_far, 0},
+      {"a standstill five years after a foundation a hundred and forty years past", "sect_heaven_chosen", 2, 79,
+       {{"筑基之后整整五年，你的修为几乎没有寸进。", 221, {}}}, K::breakthrough_far, 1},
+      {"a standstill five years after the foundation", "sect_heaven_chosen", 2, 79,
+       {{"筑基之后整整五年，你的修为几乎没有寸进。", 84, {}}}, K::breakthrough_far, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -82,7 +82,7 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
     if (!account_open) return EventScheduler::no_card();
     // Looked up without regard to played ids: only the realm's count limits it.
     const Json& event = or_empty(find(account_ids[at]));
-    if (event.empty()) return EventScheduler::no_card();
+    if (event.empty() || barred(event)) return EventScheduler::no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_account_shown");
   };
