@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "data/talent_definitions.h"
 #include "numeric/numeric_contract.h"
@@ -52,6 +54,68 @@ const Json* find_option(std::string_view option_id) {
   return nullptr;
 }
 
+// A posture's base rate at one gate and its distance from the steady one.
+struct PostureRates {
+  double base_rate = 0.0;
+  double posture_delta = 0.0;
+};
+
+// The postures' base rates read out of the merged table once per contract:
+// the first posture of each id, and each gate's own rates by posture.
+struct PostureRateTable {
+  std::uint64_t generation = 0;
+  std::vector<std::pair<std::string, double>> postures;
+  struct Gate {
+    std::string target;
+    std::vector<std::pair<std::string, double>> rates;
+  };
+  std::vector<Gate> gates;
+};
+
+const double* rate_of(const std::vector<std::pair<std::string, double>>& rates, std::string_view id) {
+  for (const auto& [key, value] : rates)
+    if (key == id) return &value;
+  return nullptr;
+}
+
+PostureRateTable& posture_rate_table() {
+  static PostureRateTable table;
+  if (table.generation == contract_generation()) return table;
+  table = PostureRateTable{};
+  for (const Json& posture : json::array_ref(_merged_breakthrough(), "options")) {
+    const Json* id = json::find(posture, "id");
+    if (!id || !id->is_string()) continue;
+    const std::string& name = id->get_ref<const std::string&>();
+    if (!rate_of(table.postures, name)) table.postures.emplace_back(name, json::get_real(posture, "base_rate", 0.0));
+  }
+  for (const auto& [target, per_target] : json::object_ref(_merged_breakthrough(), "target_base_rates").items()) {
+    if (!per_target.is_object()) continue;
+    PostureRateTable::Gate& gate = table.gates.emplace_back();
+    gate.target = target;
+    for (const auto& [option, value] : per_target.items()) gate.rates.emplace_back(option, json::to_real(value));
+  }
+  table.generation = contract_generation();
+  return table;
+}
+
+// The posture's rates at the target, or none for an unknown posture.
+std::optional<PostureRates> posture_rates(std::string_view option_id, std::string_view target) {
+  const PostureRateTable& table = posture_rate_table();
+  const double* own_base = rate_of(table.postures, option_id);
+  if (!own_base) return std::nullopt;
+  PostureRates rates{*own_base, 0.0};
+  const auto gate = std::find_if(table.gates.begin(), table.gates.end(),
+                                 [&](const PostureRateTable::Gate& g) { return g.target == target; });
+  if (gate != table.gates.end()) {
+    if (const double* own = rate_of(gate->rates, option_id)) {
+      rates.base_rate = *own;
+      if (const double* steady = rate_of(gate->rates, POSTURE_NEUTRAL_OPTION))
+        rates.posture_delta = rates.base_rate - *steady;
+    }
+  }
+  return rates;
+}
+
 }  // namespace
 
 void set_breakthrough_run_view(const BreakthroughRunView* view) { g_breakthrough_view = view; }
@@ -85,55 +149,70 @@ BreakthroughRateTerms get_breakthrough_rate_terms(std::string_view option_id, st
                                                   std::string_view skill_rarity, std::int64_t inner_demon,
                                                   std::string_view target, double assist_bonus,
                                                   double injury_penalty, double pity_bonus, double pending_bonus) {
-  const Json* found = find_option(option_id);
-  if (!found || found->empty()) return {};
-  const Json& posture = *found;
-  const Json& table = _merged_breakthrough();
-  const BreakthroughRunView* view = g_breakthrough_view;
+  if (!posture_rates(option_id, target)) return {};
+  return get_breakthrough_rate_terms(option_id, get_breakthrough_life_terms(talent_rank, skill_rarity, inner_demon,
+                                                                            target, assist_bonus, injury_penalty,
+                                                                            pity_bonus, pending_bonus));
+}
 
-  double base_rate = json::get_real(posture, "base_rate", 0.0);
-  double posture_delta = 0.0;
-  const Json* per_target = json::find(json::object_ref(table, "target_base_rates"), target);
-  if (per_target && per_target->is_object()) {
-    if (const Json* own = json::find(*per_target, option_id)) {
-      base_rate = json::to_real(*own);
-      if (const Json* steady = json::find(*per_target, POSTURE_NEUTRAL_OPTION))
-        posture_delta = base_rate - json::to_real(*steady);
-    }
-  }
+BreakthroughLifeTerms get_breakthrough_life_terms(std::string_view talent_rank, std::string_view skill_rarity,
+                                                  std::int64_t inner_demon, std::string_view target,
+                                                  double assist_bonus, double injury_penalty, double pity_bonus,
+                                                  double pending_bonus) {
+  const BreakthroughRunView* view = g_breakthrough_view;
+  BreakthroughLifeTerms life;
+  life.target = std::string(target);
 
   const std::string talent_id = view ? view->get_talent_id() : std::string();
   const std::string rate_rank = TalentDefinitions::get_rate_table_rank(talent_id, talent_rank);
-  const double talent = json::get_real(json::object_ref(table, "talent_rate_bonus"), rate_rank, 0.0);
+  static ContractTextCache<double> talent_by_rank;
+  life.talent_bonus = talent_by_rank.get(rate_rank, [&] {
+    return json::get_real(json::object_ref(_merged_breakthrough(), "talent_rate_bonus"), rate_rank, 0.0);
+  });
 
   // A held skill always brings its passive record, even at 0.0; the rarity
   // rule only stands in when no skill is held.
   const SkillPassiveSum passive = active_skill_passive_sum();
-  const double skill =
+  life.skill_bonus =
       passive.has_breakthrough_bonus ? passive.breakthrough_bonus : get_skill_rarity_rate_bonus_for(skill_rarity);
 
-  const double demon =
+  life.demon_penalty =
       static_cast<double>(std::max<std::int64_t>(0, inner_demon)) * get_inner_demon_rate_penalty(target);
 
-  const double talisman = view ? view->get_talisman_breakthrough_bonus(target) : 0.0;
-  const double shentong = view ? view->get_shentong_breakthrough_bonus() : 0.0;
-  const double ming = view ? view->get_ming_breakthrough_bonus() : 0.0;
-  const double origin = view ? view->get_origin_breakthrough_bonus() : 0.0;
-  const double possession = view ? view->get_possession_breakthrough_bonus(target) : 0.0;
+  life.talisman_bonus = view ? view->get_talisman_breakthrough_bonus(target) : 0.0;
+  life.shentong_bonus = view ? view->get_shentong_breakthrough_bonus() : 0.0;
+  life.ming_bonus = view ? view->get_ming_breakthrough_bonus() : 0.0;
+  life.origin_bonus = view ? view->get_origin_breakthrough_bonus() : 0.0;
+  life.possession_bonus = view ? view->get_possession_breakthrough_bonus(target) : 0.0;
 
   const bool at_gate = applies_origin_gate_rate_delta(target);
-  const double origin_gate = at_gate ? get_origin_gate_rate_delta(view ? view->get_origin_id() : "") : 0.0;
+  life.origin_gate_bonus = at_gate ? get_origin_gate_rate_delta(view ? view->get_origin_id() : "") : 0.0;
 
-  const double yize = get_yize_breakthrough_bonus(target);
-  const double injury = std::min(injury_penalty, get_injury_rate_penalty_cap());
+  life.yize_bonus = get_yize_breakthrough_bonus(target);
+  life.injury_penalty = std::min(injury_penalty, get_injury_rate_penalty_cap());
+  life.assist_bonus = assist_bonus;
+  life.pity_bonus = pity_bonus;
+  life.pending_bonus = pending_bonus;
+  return life;
+}
 
-  const double total =
-      base_rate + talent + skill + assist_bonus + talisman + shentong + ming + origin + possession - demon - injury;
+BreakthroughRateTerms get_breakthrough_rate_terms(std::string_view option_id, const BreakthroughLifeTerms& life) {
+  const std::optional<PostureRates> own = posture_rates(option_id, life.target);
+  if (!own) return {};
+  const double base_rate = own->base_rate;
+  const double posture_delta = own->posture_delta;
+  const BreakthroughLifeTerms& l = life;
+  // Summed in this order on every path, so a card's preview and the roll agree to the last bit.
+  const double total = base_rate + l.talent_bonus + l.skill_bonus + l.assist_bonus + l.talisman_bonus +
+                       l.shentong_bonus + l.ming_bonus + l.origin_bonus + l.possession_bonus - l.demon_penalty -
+                       l.injury_penalty;
   const double build_score = std::max(total - posture_delta, BREAKTHROUGH_RATE_FLOOR);
-  const double rate = std::max(total + pity_bonus + pending_bonus + origin_gate + yize, BREAKTHROUGH_RATE_FLOOR);
+  const double rate =
+      std::max(total + l.pity_bonus + l.pending_bonus + l.origin_gate_bonus + l.yize_bonus, BREAKTHROUGH_RATE_FLOOR);
 
-  return {{base_rate, talent, skill, assist_bonus, ming, demon, injury, pity_bonus, pending_bonus, talisman, shentong,
-           origin, possession, origin_gate, yize, posture_delta, build_score, rate}};
+  return {{base_rate, l.talent_bonus, l.skill_bonus, l.assist_bonus, l.ming_bonus, l.demon_penalty,
+           l.injury_penalty, l.pity_bonus, l.pending_bonus, l.talisman_bonus, l.shentong_bonus, l.origin_bonus,
+           l.possession_bonus, l.origin_gate_bonus, l.yize_bonus, posture_delta, build_score, rate}};
 }
 
 double get_breakthrough_success_rate(std::string_view option_id, std::string_view talent_rank,
@@ -146,9 +225,13 @@ double get_breakthrough_success_rate(std::string_view option_id, std::string_vie
 
 // --- Terms and caps ---
 
+// The getters the rate asks at every card keep their answers until the contract changes.
 double get_inner_demon_rate_penalty(std::string_view target) {
-  if (const Json* v = number_in("inner_demon_rate_penalty_by_target", target)) return json::to_real(*v);
-  return json::get_real(_merged_breakthrough(), "inner_demon_rate_penalty", BREAKTHROUGH_INNER_DEMON_RATE_PENALTY);
+  static ContractTextCache<double> by_target;
+  return by_target.get(target, [&] {
+    if (const Json* v = number_in("inner_demon_rate_penalty_by_target", target)) return json::to_real(*v);
+    return json::get_real(_merged_breakthrough(), "inner_demon_rate_penalty", BREAKTHROUGH_INNER_DEMON_RATE_PENALTY);
+  });
 }
 
 double get_target_rate_cap(std::string_view /*target*/) { return 0.0; }
@@ -158,8 +241,11 @@ double get_injury_rate_penalty_cap() { return INJURY_RATE_PENALTY_CAP; }
 double get_breakthrough_pity_inherit_ratio() { return 0.0; }
 
 double get_origin_gate_rate_delta(std::string_view origin_id) {
-  const Json* v = number_in("origin_gate_rate_delta_by_origin", origin_id);
-  return v ? json::to_real(*v) : 0.0;
+  static ContractTextCache<double> by_origin;
+  return by_origin.get(origin_id, [&] {
+    const Json* v = number_in("origin_gate_rate_delta_by_origin", origin_id);
+    return v ? json::to_real(*v) : 0.0;
+  });
 }
 
 std::vector<std::string> get_origin_gate_rate_delta_targets() {
@@ -170,10 +256,13 @@ std::vector<std::string> get_origin_gate_rate_delta_targets() {
 
 // Whether `target` is among get_origin_gate_rate_delta_targets, read in place.
 bool applies_origin_gate_rate_delta(std::string_view target) {
-  const Json& list = json::array_ref(_merged_breakthrough(), "origin_gate_rate_delta_apply_targets");
-  if (list.empty()) return target == "qi" || target == "foundation";
-  return std::any_of(list.begin(), list.end(), [target](const Json& t) {
-    return t.is_string() && t.get_ref<const std::string&>() == target;
+  static ContractTextCache<bool> by_target;
+  return by_target.get(target, [&] {
+    const Json& list = json::array_ref(_merged_breakthrough(), "origin_gate_rate_delta_apply_targets");
+    if (list.empty()) return target == "qi" || target == "foundation";
+    return std::any_of(list.begin(), list.end(), [target](const Json& t) {
+      return t.is_string() && t.get_ref<const std::string&>() == target;
+    });
   });
 }
 
@@ -189,24 +278,30 @@ double get_injury_rate_penalty() {
 // --- Pity and yize ---
 
 double get_breakthrough_pity_bonus(std::int64_t failures, double step_adjust) {
-  double per = PITY_RATE_BONUS_PER_FAILURE;
-  double cap = PITY_RATE_BONUS_MAX;
-  const Json* pity = _contract_find({"breakthrough", "pity"});
-  if (pity && pity->is_object()) {
-    per = json::get_real(*pity, "rate_bonus_per_failure", PITY_RATE_BONUS_PER_FAILURE);
-    cap = json::get_real(*pity, "rate_bonus_max", PITY_RATE_BONUS_MAX);
-  }
+  static ContractValueCache<std::pair<double, double>> params;
+  const auto [per, cap] = params.get([] {
+    std::pair<double, double> read{PITY_RATE_BONUS_PER_FAILURE, PITY_RATE_BONUS_MAX};
+    const Json* pity = _contract_find({"breakthrough", "pity"});
+    if (pity && pity->is_object()) {
+      read.first = json::get_real(*pity, "rate_bonus_per_failure", PITY_RATE_BONUS_PER_FAILURE);
+      read.second = json::get_real(*pity, "rate_bonus_max", PITY_RATE_BONUS_MAX);
+    }
+    return read;
+  });
   const double step = clamp_low_first(per + step_adjust, 0.0, 1.0);
   return clamp_low_first(static_cast<double>(std::max<std::int64_t>(0, failures)) * step, 0.0, cap);
 }
 
 YizeParams get_yize_params() {
-  YizeParams params;
-  const Json* yize = _contract_find({"breakthrough", "yize"});
-  if (!yize || !yize->is_object()) return params;
-  params.step = json::get_real(*yize, "step", YIZE_STEP);
-  params.max = json::get_real(*yize, "max", YIZE_MAX);
-  return params;
+  static ContractValueCache<YizeParams> kept;
+  return kept.get([] {
+    YizeParams params;
+    const Json* yize = _contract_find({"breakthrough", "yize"});
+    if (!yize || !yize->is_object()) return params;
+    params.step = json::get_real(*yize, "step", YIZE_STEP);
+    params.max = json::get_real(*yize, "max", YIZE_MAX);
+    return params;
+  });
 }
 
 std::int64_t get_yize_max_stacks() {

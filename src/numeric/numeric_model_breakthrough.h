@@ -89,6 +89,21 @@ BreakthroughRateTerms get_breakthrough_rate_terms(std::string_view option_id, st
                                                   std::string_view target = "qi", double assist_bonus = 0.0,
                                                   double injury_penalty = 0.0, double pity_bonus = 0.0,
                                                   double pending_bonus = 0.0);
+// What a rate reads of the life and the gate but not of the posture. A card
+// prices every posture of one gate: it works these out once and prices each
+// posture from them, to the same numbers as the calls above.
+struct BreakthroughLifeTerms {
+  std::string target;
+  double talent_bonus = 0.0, skill_bonus = 0.0, assist_bonus = 0.0, ming_bonus = 0.0, demon_penalty = 0.0,
+         injury_penalty = 0.0, pity_bonus = 0.0, pending_bonus = 0.0, talisman_bonus = 0.0, shentong_bonus = 0.0,
+         origin_bonus = 0.0, possession_bonus = 0.0, origin_gate_bonus = 0.0, yize_bonus = 0.0;
+};
+BreakthroughLifeTerms get_breakthrough_life_terms(std::string_view talent_rank, std::string_view skill_rarity,
+                                                  std::int64_t inner_demon, std::string_view target = "qi",
+                                                  double assist_bonus = 0.0, double injury_penalty = 0.0,
+                                                  double pity_bonus = 0.0, double pending_bonus = 0.0);
+// One posture priced on terms worked out before. An unknown posture gives all 18 terms at 0.0.
+BreakthroughRateTerms get_breakthrough_rate_terms(std::string_view option_id, const BreakthroughLifeTerms& life);
 // The `rate` of the factors: at least 0.05 for a known posture, no upper bound.
 double get_breakthrough_success_rate(std::string_view option_id, std::string_view talent_rank,
                                      std::string_view skill_rarity, std::int64_t inner_demon,

@@ -238,5 +238,88 @@ TEST(NumericModelBreakthrough, BuiltinSmallGettersAndPostures) {
   EXPECT_TRUE(get_breakthrough_option("Full").empty());
 }
 
+// A card works out the life's terms once and prices each posture from them:
+// every posture must read exactly what its own full call reads.
+TEST(NumericModelBreakthrough, LifeTermsPriceEveryPostureAsItsOwnCall) {
+  QuietContract contract(R"({"breakthrough": {
+      "target_base_rates": {"foundation": {"steady": 0.5, "dash": 0.8}, "golden_core": {"dash": 0.7}},
+      "origin_gate_rate_delta_by_origin": {"hanmen": -0.03},
+      "inner_demon_rate_penalty_by_target": {"golden_core": 0.013}}})");
+  FakeRun run;
+  run.talent_id = "danlinggen";
+  run.origin_id = "hanmen";
+  run.talisman = 0.013;
+  run.shentong = 0.021;
+  run.ming = 0.007;
+  run.origin = 0.03;
+  run.possession = 0.4;
+  run.stacks["foundation"] = 3;
+  run.stacks["golden_core"] = 9;
+  struct Case {
+    const char* rank;
+    const char* rarity;
+    std::int64_t demon;
+    const char* target;
+    double assist, injury, pity, pending;
+  };
+  const Case cases[] = {
+      {"white", "white", 0, "qi", 0.0, 0.0, 0.0, 0.0},
+      {"purple", "orange", 7, "foundation", 0.17, 0.3, 0.1, 0.04},
+      {"blue", "green", 3, "golden_core", 0.09, 0.06, 0.25, 0.0},
+      {"nonsense", "blue", -4, "nascent_soul", 0.33, 0.0, 0.05, 0.12},
+      {"white", "white", 60, "foundation", 0.0, 0.1, 0.0, 0.0},  // at the floor
+  };
+  for (const Case& c : cases) {
+    const BreakthroughLifeTerms life =
+        get_breakthrough_life_terms(c.rank, c.rarity, c.demon, c.target, c.assist, c.injury, c.pity, c.pending);
+    for (const char* posture : {"steady", "full", "dash", "leap"}) {
+      const BreakthroughRateTerms shared = get_breakthrough_rate_terms(posture, life);
+      const BreakthroughRateTerms own = get_breakthrough_rate_terms(posture, c.rank, c.rarity, c.demon, c.target,
+                                                                    c.assist, c.injury, c.pity, c.pending);
+      for (std::size_t i = 0; i < own.values.size(); ++i)
+        EXPECT_EQ(shared.values[i], own.values[i]) << c.target << " " << posture << " term " << i;
+      EXPECT_EQ(shared[RateTerm::rate], get_breakthrough_success_rate(posture, c.rank, c.rarity, c.demon, c.target,
+                                                                       c.assist, c.injury, c.pity, c.pending));
+    }
+  }
+}
+
+// The tables the rate reads are kept per contract: a new contract is read anew.
+TEST(NumericModelBreakthrough, KeptTablesFollowTheContract) {
+  FakeRun run;
+  run.origin_id = "hanmen";
+  run.stacks["foundation"] = 2;
+  const auto read = [] {
+    return get_breakthrough_rate_terms("dash", get_breakthrough_life_terms("white", "white", 4, "foundation"));
+  };
+  using T = RateTerm;
+  BreakthroughRateTerms first;
+  {
+    QuietContract contract(R"({"breakthrough": {
+        "target_base_rates": {"foundation": {"steady": 0.5, "dash": 0.8}},
+        "origin_gate_rate_delta_by_origin": {"hanmen": -0.03},
+        "inner_demon_rate_penalty_by_target": {"foundation": 0.01},
+        "yize": {"step": 0.04}, "pity": {"rate_bonus_per_failure": 0.1}}})");
+    first = read();
+    EXPECT_DOUBLE_EQ(first[T::base_rate], 0.8);
+    EXPECT_NEAR(first[T::posture_delta], 0.3, 1e-12);
+    EXPECT_DOUBLE_EQ(first[T::origin_gate_bonus], -0.03);
+    EXPECT_NEAR(first[T::demon_penalty], 0.04, 1e-12);
+    EXPECT_NEAR(first[T::yize_bonus], 0.08, 1e-12);
+    EXPECT_NEAR(get_breakthrough_pity_bonus(2), 0.2, 1e-12);
+  }
+  QuietContract contract(R"({"breakthrough": {
+      "target_base_rates": {"foundation": {"steady": 0.6, "dash": 0.7}},
+      "origin_gate_rate_delta_apply_targets": ["golden_core"],
+      "inner_demon_rate_penalty_by_target": {"foundation": 0.02}}})");
+  const BreakthroughRateTerms second = read();
+  EXPECT_DOUBLE_EQ(second[T::base_rate], 0.7);
+  EXPECT_NEAR(second[T::posture_delta], 0.1, 1e-12);
+  EXPECT_EQ(second[T::origin_gate_bonus], 0.0);
+  EXPECT_NEAR(second[T::demon_penalty], 0.08, 1e-12);
+  EXPECT_NEAR(second[T::yize_bonus], 0.1, 1e-12);
+  EXPECT_NEAR(get_breakthrough_pity_bonus(2), 0.1, 1e-12);
+}
+
 }  // namespace
 }  // namespace xianlu

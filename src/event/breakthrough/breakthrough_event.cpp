@@ -413,9 +413,11 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   options.reserve(plan.postures.size() + 3);
   std::optional<NumericModel::BreakthroughRateTerms> steady_terms;
   const std::string confirm = told_text(target, "confirm_text", DEFAULT_CONFIRM_TEXT);
+  // What the life brings is the same for every posture: worked out once.
+  const NumericModel::BreakthroughLifeTerms life = NumericModel::get_breakthrough_life_terms(
+      rank, rarity, inner_demon, target_id, effective, injury, pity, delay_bonus);
   for (GatePlan::Posture& posture : plan.postures) {
-    const NumericModel::BreakthroughRateTerms terms = NumericModel::get_breakthrough_rate_terms(
-        posture.id, rank, rarity, inner_demon, target_id, effective, injury, pity, delay_bonus);
+    const NumericModel::BreakthroughRateTerms terms = NumericModel::get_breakthrough_rate_terms(posture.id, life);
     const double rate = std::max(terms[NumericModel::RateTerm::rate] + quality_mod, RATE_FLOOR);
     if (posture.id == "steady") steady_terms = terms;
     Json& choice = options.emplace_back(posture.choice);
@@ -496,8 +498,7 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   const double steady_rate =
       steady_terms
           ? (*steady_terms)[NumericModel::RateTerm::rate]
-          : NumericModel::get_breakthrough_success_rate("steady", rank, rarity, inner_demon, target_id, effective, injury,
-                                                        pity, delay_bonus);
+          : NumericModel::get_breakthrough_rate_terms("steady", life)[NumericModel::RateTerm::rate];
   // 8. Last stand.
   if (assist_gate && last_stand_prompted) {
     const double rate = std::max(steady_rate + plan.burn.bonus + quality_mod, RATE_FLOOR);
