@@ -18,7 +18,8 @@ Q_IMPORT_QML_PLUGIN(XianluPlugin)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-  xianlu::WindowOptions options{QStringLiteral("scenes/start_screen")};
+  xianlu::WindowOptions options;
+  options.quit_at_first_frame_of = QStringLiteral("scenes/start_screen");
   std::vector<std::string> kept = {argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) options.quit_at_first_frame_of = argv[++i];
