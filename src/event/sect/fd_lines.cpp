@@ -234,14 +234,18 @@ void SectLines::_roll_spouse_second_chance(EventState& state, EventPool& pools) 
     _start_spouse_chain(state, pools);
 }
 
+void SectLines::name_spouse(Json& fd) const {
+  const std::string gender = _s._game.get_gender() == "male" ? "female" : "male";
+  fd["spouse_gender"] = gender;
+  fd["spouse_name"] = spouse_name_source ? spouse_name_source(gender) : std::string();
+}
+
 void SectLines::_start_spouse_chain(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   const std::string variant = pools.pick_spouse_variant();
   if (variant.empty()) return;
   fd["spouse_variant"] = variant;
-  const std::string gender = _s._game.get_gender() == "male" ? "female" : "male";
-  fd["spouse_gender"] = gender;
-  fd["spouse_name"] = spouse_name_source ? spouse_name_source(gender) : std::string();
+  name_spouse(fd);
   const Json* opening = pools.pick_spouse_opening(pools.pool("fd_spouse"), state.played_ids, _s._game.get_origin_id(),
                                                   variant, EventScheduler::sect_truth(state));
   if (!opening) return;

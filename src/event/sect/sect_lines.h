@@ -60,6 +60,9 @@ class SectLines : public SchedulerTopic, private EventSchedulerTables, private P
   bool _lane_forbidden_now(std::string_view lane) const;
   // The spouse's name for a gender; unset, the spouse goes unnamed ("道侣" in texts).
   std::function<std::string(std::string_view gender)> spouse_name_source;
+  // Gives the life's companion the other sex and a name from the source, in
+  // the foundation record (the spouse line's, or a companion wed on a card).
+  void name_spouse(Json& fd) const;
 
   // --- doom lines and spouse echoes (src/event/sect/doom_lines.cpp)
   void _roll_st_doom(EventState& state, EventPool& pools);

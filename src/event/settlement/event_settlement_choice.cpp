@@ -5,7 +5,6 @@
 // cooling join at their places with their modules.
 
 #include <algorithm>
-#include <functional>
 
 #include "core/text.h"
 #include "event/event_pool.h"
@@ -111,13 +110,10 @@ bool flag_of(const Json* v) { return v && json::to_bool(*v); }
 
 // A companion wed on a card of her own, outside the spouse line, is given the
 // line's name so later cards call her by it; the line then brings no second.
-void name_companion_wed(const Json& outcome, Json& fd, std::string_view own_gender,
-                        const std::function<std::string(std::string_view)>& name_source) {
+void name_companion_wed(const Json& outcome, Json& fd, const SectLines& sect) {
   if (!reveal_tags_gained(json::array_ref(outcome, "tags_added")).dao_wed) return;
   if (!json::get_string(fd, "spouse_name").empty()) return;
-  const std::string gender = own_gender == "male" ? "female" : "male";
-  fd["spouse_gender"] = gender;
-  fd["spouse_name"] = name_source ? name_source(gender) : std::string();
+  sect.name_spouse(fd);
   fd["spouse_state"] = std::max<std::int64_t>(1, json::get_int(fd, "spouse_state"));
 }
 
@@ -217,7 +213,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
-  if (!failed) name_companion_wed(outcome, state.fd_state, _game.get_gender(), scheduler.sect_lines().spouse_name_source);
+  if (!failed) name_companion_wed(outcome, state.fd_state, scheduler.sect_lines());
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
   // Embracing the demon path breaks off every running theme tree.
   if (!failed && flag_of(own.demon_sever_bonds)) ThemeTreeRuntime::force_cool_active_trees(state.tree_states);
