@@ -3,9 +3,12 @@
 // the two relics that arm a gate; and the engagement mark of a relic.
 
 #include <algorithm>
+#include <optional>
 
 #include "core/content.h"
+#include "core/text.h"
 #include "data/possession_definitions.h"
+#include "data/tag_table.h"
 #include "hooks/origin_mark_count_view.h"
 #include "hooks/service_views.h"
 #include "numeric/numeric_contract.h"
@@ -24,6 +27,40 @@ double capped(double sum, const Json& params) {
 
 double bonus_of(const Json& params, std::string_view rarity) {
   return json::get_real(json::object_ref(params, "bonus_by_rarity"), rarity, 0.0);
+}
+
+// Whether a valid UTF-8 text opens or closes with a character text::trim cuts.
+bool opens_with_space(std::string_view t) {
+  const char c = t.front();
+  return c == ' ' || (c >= '\t' && c <= '\r') || text::starts_with(t, "\u3000") || text::starts_with(t, "\u00A0") ||
+         text::starts_with(t, "\uFEFF");
+}
+bool closes_with_space(std::string_view t) {
+  const char c = t.back();
+  return c == ' ' || (c >= '\t' && c <= '\r') || text::ends_with(t, "\u3000") || text::ends_with(t, "\u00A0") ||
+         text::ends_with(t, "\uFEFF");
+}
+
+// The text of a rarity record's entry, or `absent` when it has none; null
+// when the entry is no text (get_tag_rarity then says how it reads).
+std::optional<std::string_view> rarity_text(const Json& rarities, std::string_view tag, std::string_view absent) {
+  const Json* v = json::find(rarities, tag);
+  if (!v) return absent;
+  if (!v->is_string()) return std::nullopt;
+  return std::string_view(v->get_ref<const std::string&>());
+}
+
+// GameState::get_tag_rarity of a held tag, read in place (the life's own
+// rarities, then the table's) when the tag is its own trim and the entries
+// read are texts; any other tag is asked of it.
+std::string held_tag_rarity(const GameState& game, const std::string& tag, const Json& stored) {
+  if (tag.empty() || !text::is_valid_utf8(tag) || opens_with_space(tag) || closes_with_space(tag))
+    return game.get_tag_rarity(tag);
+  const std::optional<std::string_view> own = rarity_text(stored, tag, {});
+  if (!own) return game.get_tag_rarity(tag);
+  if (!own->empty()) return std::string(*own);
+  const std::optional<std::string_view> listed = rarity_text(TagTable::tag_rarity_map(), tag, "white");
+  return listed ? std::string(*listed) : game.get_tag_rarity(tag);
 }
 
 }  // namespace
@@ -97,6 +134,7 @@ double GameState::get_ming_breakthrough_bonus() const {
   if (!index.empty())
     if (const double* kept = held.kept_sum(MING_SUM, generation)) return *kept;
   const Json& categories = json::object_ref(_character, "tag_categories");
+  const Json& stored = json::object_ref(_character, "tag_rarities");
   double sum = 0.0;
   for (const Json& listed : json::array_ref(_character, "tags")) {
     if (!listed.is_string()) continue;
@@ -104,7 +142,7 @@ double GameState::get_ming_breakthrough_bonus() const {
     // A divine ability counts under its own bonus, never twice (a tag with no
     // category reads as "suo").
     if (json::get_text(categories, tag) != "ming" || json::has(index, tag)) continue;
-    sum += bonus_of(params, get_tag_rarity(tag));
+    sum += bonus_of(params, held_tag_rarity(*this, tag, stored));
   }
   const double value = capped(sum, params);
   if (!index.empty()) held.keep_sum(MING_SUM, generation, value);

@@ -176,10 +176,10 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
   state.breakthrough_chance_delta = 0.0;
 
   // 3.-6.
-  const Json factors = NumericModel::get_breakthrough_rate_factors(rate_option, rank, rarity, inner_demon, target,
-                                                                   assist_bonus, injury, pity, delay_bonus);
-  double rate = json::get_real(factors, "rate", BreakthroughEvent::RATE_FLOOR);
-  const double build_score = json::get_real(factors, "build_score", 0.0);
+  const NumericModel::BreakthroughRateTerms terms = NumericModel::get_breakthrough_rate_terms(
+      rate_option, rank, rarity, inner_demon, target, assist_bonus, injury, pity, delay_bonus);
+  double rate = terms[NumericModel::RateTerm::rate];
+  const double build_score = terms[NumericModel::RateTerm::build_score];
   if (target == "golden_core" || target == "nascent_soul" || target == "spirit_transformation")
     rate += NumericModel::get_quality_rate_modifier(held_tags(), target);
   if (burn) {

@@ -321,18 +321,51 @@ constexpr std::pair<std::size_t, std::size_t> ASSIST_LANE_SIZES = [] {
   return sizes;
 }();
 
-// The four keys both kinds of history entry open with; the record is sized
-// once for the nine keys each kind ends with.
-Json history_entry_head(std::int64_t age, std::string content, Json chips) {
-  Json entry = Json::object();
-  Json::object_t& members = entry.get_ref<Json::object_t&>();
-  members.reserve(9);
-  members.emplace("age", age);
-  members.emplace("content", std::move(content));
-  members.emplace("chips", std::move(chips));
-  members.emplace("hide_year", false);
-  return entry;
-}
+// A card's own history entry while it is worked out. Its saved record is
+// made where it is written, from the record of its kind with every key in
+// place (made once a process): an entry is not built key by key.
+struct CardEntry {
+  std::int64_t age = 0;
+  std::string content;
+  Json chips;
+  std::optional<std::string> milestone;  // a milestone entry's category; a regular entry has none
+  std::string title;
+  std::string choice;
+  std::string result;
+  std::int64_t weight = 0;  // a regular entry's
+
+  Json record() && {
+    static const Json milestone_keys = keyed({"age", "content", "chips", "hide_year", "milestone", "title", "choice",
+                                              "result", "card_owned"});
+    static const Json regular_keys =
+        keyed({"age", "content", "chips", "hide_year", "title", "choice", "result", "weight", "card_owned"});
+    Json out = milestone ? milestone_keys : regular_keys;
+    auto at = out.get_ref<Json::object_t&>().begin();
+    const auto put = [&](auto&& value) { (at++)->second = std::forward<decltype(value)>(value); };
+    put(age);
+    put(std::move(content));
+    put(std::move(chips));
+    ++at;  // hide_year
+    if (milestone) put(std::move(*milestone));
+    put(std::move(title));
+    put(std::move(choice));
+    put(std::move(result));
+    if (!milestone) put(weight);
+    return out;
+  }
+
+ private:
+  // The keys in order, every value null but the two flags every entry holds the same.
+  static Json keyed(std::initializer_list<const char*> keys) {
+    Json out(Json::value_t::object);
+    Json::object_t& members = out.get_ref<Json::object_t&>();
+    members.reserve(keys.size());
+    for (const char* key : keys) members.emplace(key, Json());
+    members.find("hide_year")->second = false;
+    members.find("card_owned")->second = true;
+    return out;
+  }
+};
 
 }  // namespace
 
@@ -469,14 +502,15 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
                    Json{{"kind", "tag_added"}, {"text", dao_title}, {"rarity", _game.get_dao_title_rarity()}});
   }
 
-  Json entry = history_entry_head(_age_shown, std::move(content), std::move(chips));
-  Json::object_t& members = entry.get_ref<Json::object_t&>();
-  members.emplace("milestone", std::move(category));
-  members.emplace("title", _resolve_identity(title, state, scheduler));
-  members.emplace("choice", std::move(choice));
-  members.emplace("result", _milestone_result_text(card, outcome, state, scheduler));
-  members.emplace("card_owned", true);
-  _game.add_history_entry(std::move(entry));
+  CardEntry entry;
+  entry.age = _age_shown;
+  entry.content = std::move(content);
+  entry.chips = std::move(chips);
+  entry.milestone = std::move(category);
+  entry.title = _resolve_identity(title, state, scheduler);
+  entry.choice = std::move(choice);
+  entry.result = _milestone_result_text(card, outcome, state, scheduler);
+  _game.add_history_entry(std::move(entry).record());
 }
 
 std::string_view EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
@@ -554,15 +588,16 @@ void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std
       if (tag.is_string() && tag.get_ref<const std::string&>() == DAO_FOUND_TAG)
         chips.push_back(Json{{"kind", "tag_added"}, {"text", std::string(DAO_FOUND_TAG)}});
 
-  Json entry = history_entry_head(_age_shown, std::move(content), std::move(chips));
-  Json::object_t& members = entry.get_ref<Json::object_t&>();
-  members.emplace("title", _resolve_identity(std::move(title), state, scheduler));
-  members.emplace("choice", _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")),
-                                              state, scheduler));
-  members.emplace("result", _condense_narrative(json::get_text(outcome, "result_text")));
-  members.emplace("weight", _regular_entry_weight(outcome));
-  members.emplace("card_owned", true);
-  _game.add_history_entry(std::move(entry));
+  CardEntry entry;
+  entry.age = _age_shown;
+  entry.content = std::move(content);
+  entry.chips = std::move(chips);
+  entry.title = _resolve_identity(std::move(title), state, scheduler);
+  entry.choice =
+      _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")), state, scheduler);
+  entry.result = _condense_narrative(json::get_text(outcome, "result_text"));
+  entry.weight = _regular_entry_weight(outcome);
+  _game.add_history_entry(std::move(entry).record());
 }
 
 std::int64_t EventSettlement::_regular_entry_weight(const Json& outcome) {
