@@ -13,6 +13,13 @@ using test::choice_card;
 using test::SettlementScene;
 using test::stat_effect;
 
+// The keys of a saved record, in their order.
+std::vector<std::string> keys_of(const Json& record) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : record.items()) keys.push_back(key);
+  return keys;
+}
+
 // n characters of filler with the given marks at the given positions.
 std::string text_with_marks(std::size_t n, const std::vector<std::pair<std::size_t, std::string>>& marks) {
   std::vector<std::string> chars(n, "山");
@@ -122,6 +129,8 @@ TEST(SettlementHistory, RegularEntryOfAChoiceCard) {
   EXPECT_EQ(entry["card_owned"], true);
   EXPECT_EQ(entry["age"], 30);
   EXPECT_FALSE(entry.contains("milestone"));
+  EXPECT_EQ(keys_of(entry), (std::vector<std::string>{"age", "content", "chips", "hide_year", "title", "choice",
+                                                      "result", "weight", "card_owned"}));
 }
 
 TEST(SettlementHistory, RegularEntryWeightAndContentFallbacks) {
@@ -186,6 +195,12 @@ TEST(SettlementHistory, MilestoneEntryWithCategoryLabelAndChoice) {
   EXPECT_EQ(entry["choice"], "应战");
   EXPECT_EQ(entry["result"], "一剑过后，对手收刀而退。");
   EXPECT_FALSE(entry.contains("weight"));
+  EXPECT_EQ(entry["title"], "擂台");
+  EXPECT_EQ(entry["age"], 30);
+  EXPECT_EQ(entry["hide_year"], false);
+  EXPECT_EQ(entry["card_owned"], true);
+  EXPECT_EQ(keys_of(entry), (std::vector<std::string>{"age", "content", "chips", "hide_year", "milestone", "title",
+                                                      "choice", "result", "card_owned"}));
 
   // A category without a label shows itself; a silent card with a category writes too.
   scene.settle("silent", Json{{"id", "event:v19.test.omen"}, {"mode", "silent"}, {"milestone", "omen"},

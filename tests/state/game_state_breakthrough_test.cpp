@@ -363,6 +363,42 @@ TEST_F(TermsTest, TagSumsFollowTheTagsAndTheContract) {
   }
 }
 
+// A fate tag's rarity is what the life's rarity reader says of it, wherever
+// it comes from: the life's own record, the tag table, or neither; a listed
+// tag with spaces around it and a stored rarity that is no text included.
+TEST_F(TermsTest, FateTagsPricedAtTheRarityTheLifeReads) {
+  test::BreakthroughContent tuned{{{test::kContract, R"({"ming_rate_bonus": {"bonus_by_rarity": {
+      "white": 0.001, "blue": 0.002, "purple": 0.004, "orange": 0.008, "pink": 0.016, "7": 0.032}, "cap": 1.0}})"}}};
+  struct Case {
+    const char* what;
+    std::string listed;  // the tag as the list holds it
+    std::string stored_under;
+    Json stored;  // null: no rarity of its own
+  };
+  const std::vector<Case> cases = {
+      {"its own rarity", "化毒高手", "化毒高手", "pink"},
+      {"the table's rarity", "以毒证道", "", nullptr},
+      {"an empty own rarity falls to the table", "化毒高手", "化毒高手", ""},
+      {"in no table", "无名之辈甲", "", nullptr},
+      {"own rarity no text", "众望所归", "众望所归", 7},
+      {"a space after it", "化毒高手 ", "化毒高手", "orange"},
+      {"an ideographic space before it", "\u3000以毒证道", "", nullptr},
+      {"a tab after it, rarity under the listed text", "众望所归\t", "众望所归\t", "blue"},
+  };
+  for (const Case& c : cases) {
+    GameState fresh;
+    fresh.start_new_game(kCharacter);
+    Json& record = fresh.get_character_ref();
+    record["tags"] = Json::array({c.listed});
+    record["tag_categories"] = Json{{c.listed, "ming"}};
+    record["tag_rarities"] = Json::object();
+    if (!c.stored_under.empty()) record["tag_rarities"][c.stored_under] = c.stored;
+    const Json& bonus = NumericModel::get_ming_rate_params()["bonus_by_rarity"];
+    EXPECT_DOUBLE_EQ(fresh.get_ming_breakthrough_bonus(), json::get_real(bonus, fresh.get_tag_rarity(c.listed)))
+        << c.what;
+  }
+}
+
 class ThreeMarks : public OriginMarkCountView {
  public:
   std::int64_t count_origin_exclusive_lit(std::string_view origin, const Json& nodes) const override {
