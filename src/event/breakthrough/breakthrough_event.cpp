@@ -392,8 +392,10 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   const std::int64_t inner_demon =
       game.get_stat("inner_demon") +
       round_half_away(NumericModel::get_origin_stain_demon_surcharge(breakthrough_origin_view().black_market_stains()));
-  const std::vector<std::string> tags = game.get_tags();
   const bool assist_gate = is_assist_target(target_id);
+  const bool quality_gate = quality_modified_target(target_id);
+  // The held tags, listed only for a gate whose bonuses read them (the first gate's do not).
+  const std::vector<std::string> tags = assist_gate || quality_gate ? game.get_tags() : std::vector<std::string>();
 
   // 3. Bonuses.
   const double assist_bonus =
@@ -402,8 +404,7 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   const double thunder = game.has_tag(THUNDER_TAG) ? THUNDER_BONUS : 0.0;
   const double stain = game.demon_stain_stage() >= 2 ? NumericModel::get_demon_stain_rate_bonus(target_id) : 0.0;
   const double effective = assist_bonus + tag_bonus + thunder + stain;
-  const double quality_mod =
-      quality_modified_target(target_id) ? NumericModel::get_quality_rate_modifier(tags, target_id) : 0.0;
+  const double quality_mod = quality_gate ? NumericModel::get_quality_rate_modifier(tags, target_id) : 0.0;
   const double injury = game.breakthroughs().get_injury_breakthrough_penalty();
   const double pity = NumericModel::get_breakthrough_pity_bonus(game.yize().get_breakthrough_pity_failures(target_id));
 
