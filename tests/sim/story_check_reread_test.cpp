@@ -14,7 +14,10 @@
 // uncle; the main line heading a house its branch now rules, a thousand years
 // told of a soul of five hundred, an abbey man's family, a camp child's village
 // neighbour, old folk "like you" at forty-two, and the soul's news and a
-// standstill told a century on.
+// standstill told a century on; the roll of runaways read to a pardoned exile,
+// the main house's elder sent to the branch that rules it, a founder counted
+// among the loose, and farewells of disciples never taken and of the sects
+// mourning a demon lord.
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,36 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 221, {}}}, K::breakthrough_far, 1},
       {"a standstill five years after the foundation", "sect_heaven_chosen", 2, 79,
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 84, {}}}, K::breakthrough_far, 0},
+      // An eighth reading: the roll of runaways read to an exile already pardoned (the camp's pardon told, or
+      // recorded), the main house's elder sent to the branch that rules it, loose cultivators counting
+      // among them one who opened a gate of his own, and farewells of disciples never taken and of the orthodox
+      // sects mourning a demon lord.
+      {"the roll of runaways after the camp's pardon came down", "exile_people", 2, 90,
+       {{"供奉是个炼气修士，见了你的筑基修为，第二天赦书就下来了。", 122, {}},
+        {"朝廷要清点当年的罪籍，凡是逃籍入道的，一律追回原籍。", 143, {}}},
+       K::never_had, 1},
+      {"the roll of runaways after the pardon was recorded", "exile_people", 2, 90,
+       {{"你去了一趟州府。", 122, {"罪籍已赦"}}, {"朝廷要清点当年的罪籍，凡是逃籍入道的，一律追回原籍。", 143, {}}},
+       K::never_had, 1},
+      {"the roll of runaways for an exile never pardoned", "exile_people", 2, 90,
+       {{"朝廷要清点当年的罪籍，凡是逃籍入道的，一律追回原籍。", 143, {}}}, K::never_had, 0},
+      {"the main house's elder sent to the branch that rules it", "clan_branch", 3, 200,
+       {{"你在祠堂里立了新的家法。", 131, {"旁支摄政"}}, {"本家派来一位族老，带着一卷婚书和三车灵玉。", 287, {}}},
+       K::never_had, 1},
+      {"the main house's elder sent to a branch still under it", "clan_branch", 3, 200,
+       {{"本家派来一位族老，带着一卷婚书和三车灵玉。", 287, {}}}, K::never_had, 0},
+      {"the loose cultivators' strongest, who opened a gate of his own", "hanmen", 4, 348,
+       {{"你在山上立了块匾，收了三个弟子。", 281, {"开山收徒"}}, {"一群散修找上你，说你是散修里修为最高的一个。", 520, {}}},
+       K::never_had, 1},
+      {"disciples in every sect of a core that took none", "sect_heaven_chosen", 3, 200,
+       {{"几百年间，你开坛讲道，门下弟子遍布各派。", 450, {}}}, K::never_had, 1},
+      {"disciples in every sect of a core that opened a gate", "sect_heaven_chosen", 3, 200,
+       {{"你在山上立了块匾，收了三个弟子。", 281, {"开山收徒"}}, {"几百年间，你开坛讲道，门下弟子遍布各派。", 450, {}}},
+       K::never_had, 0},
+      {"the orthodox sects mourning a demon lord", "rural", 4, 300,
+       {{"你踏进了魔道。", 320, {"魔道中人"}}, {"横江真人坐化的那一日，各派掌门亲至吊唁。", 555, {}}}, K::never_had, 1},
+      {"the orthodox sects mourning one of their own", "rural", 4, 300,
+       {{"横江真人坐化的那一日，各派掌门亲至吊唁。", 555, {}}}, K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
