@@ -127,14 +127,10 @@ struct StoryTold {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryTold, 6> STORY_TOLD_TAGS = {{
+inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
     {"入了内门名册", "内门弟子"},
     {"你进了内门", "内门弟子"},
     {"你坐上族长之位", "族中砥柱"},
-    // The exile's pardon: the camp's, brought down by the character, or the emperor's.
-    {"第二天赦书就下来了", "罪籍已赦"},
-    {"你不再是罪籍", "罪籍已赦"},
-    {"罪籍两个字与你无关了", "罪籍已赦"},
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
