@@ -16,8 +16,8 @@
 // neighbour, old folk "like you" at forty-two, and the soul's news and a
 // standstill told a century on; the main house's elder sent to the branch
 // that rules it, a founder counted among the loose, farewells of disciples
-// never taken and of the sects mourning a demon lord, and the years left told
-// on a card that covers more.
+// never taken and of the sects mourning a demon lord, a sect's master dying
+// its elder, and the years left told on a card that covers more.
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 84, {}}}, K::breakthrough_far, 0},
       // An eighth reading: the main house's elder sent to the branch that rules it, loose cultivators counting
       // among them one who opened a gate of his own, farewells of disciples never taken and of the orthodox
-      // sects mourning a demon lord, and the years left told on a card that covers more.
+      // sects mourning a demon lord, a sect's master dying its elder, and the years left told on a card that
+      // covers more.
       {"the main house's elder sent to the branch that rules it", "clan_branch", 3, 200,
        {{"你在祠堂里立了新的家法。", 131, {"旁支摄政"}}, {"本家派来一位族老，带着一卷婚书和三车灵玉。", 287, {}}},
        K::never_had, 1},
@@ -229,6 +230,12 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你踏进了魔道。", 320, {"魔道中人"}}, {"横江真人坐化的那一日，各派掌门亲至吊唁。", 555, {}}}, K::never_had, 1},
       {"the orthodox sects mourning one of their own", "rural", 4, 300,
        {{"横江真人坐化的那一日，各派掌门亲至吊唁。", 555, {}}}, K::never_had, 0},
+      {"a sect's master dying an elder of it", "sect_heaven_chosen", 3, 200,
+       {{"老宗主把宗主令交到你手里。", 250, {"小宗之主"}},
+        {"灯熄了。", 396, {}, "林照以金丹长老之身坐化，享年三百九十六岁。"}},
+       K::never_had, 1},
+      {"a sect's elder dying an elder of it", "sect_heaven_chosen", 3, 200,
+       {{"灯熄了。", 396, {}, "林照以金丹长老之身坐化，享年三百九十六岁。"}}, K::never_had, 0},
       {"four years left told on a card that spends eighteen", "clan_branch", 1, 20,
        {{"该做个决断了。（寿元尚余四载）", 131, {}, nullptr, "event:v19.lifespan.stage3", 149}}, K::death_near, 1},
       {"four years left told on a card that spends three", "clan_branch", 1, 20,
