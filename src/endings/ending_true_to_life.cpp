@@ -176,6 +176,10 @@ const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS = 
     {"长明灯下的影子站了起来", "油灯下的影子站了起来"},
 }};
 
+const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED = {{
+    {"以金丹长老之身坐化", "以金丹宗主之身坐化"},
+}};
+
 bool left_the_abbey(const Json& character) {
   return json::get_string(character, "origin_id") == "daoist_disciple" &&
          (!json::get_string(character, "sect_name_display").empty() ||
@@ -214,6 +218,7 @@ Json true_to_the_life(const Json& character, Json ending) {
     ending["text"] = std::move(text);
     return ending;
   };
+  if (LateGameDefinitions::_has_any_tag(character, {SECT_HEAD_TAG})) told_without(SECT_HEADED);
   const std::string origin = json::get_string(character, "origin_id");
   if (origin == "royal_orphan" && !holds_royal_seal(character)) return told_without(SEALLESS);
   if (left_the_clan(character)) return told_without(CLANLESS);

@@ -53,10 +53,15 @@ inline constexpr std::string_view ABBEY_HEIR_TAG = "观主衣钵";
 bool wandered_from_the_abbey(const Json& character);
 // Each clause of the abbey's deathbed, and the same moment told on the road.
 extern const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS;
+// The tag of a golden core who took the small sect's master's seal, and each
+// clause of a sect's ending that dies it an elder, told of the sect's master.
+inline constexpr std::string_view SECT_HEAD_TAG = "小宗之主";
+extern const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED;
 // The ending with its text told without the book, where a hanmen life has
 // none, without the seal, where a royal life has sunk, given or buried it,
 // without the clan, where a clan life left it, and the martial hero's blade
-// and roaming as a cultivator's, where the life entered the Dao's realms.
+// and roaming as a cultivator's, where the life entered the Dao's realms;
+// a sect's master dies its master, not its elder.
 Json true_to_the_life(const Json& character, Json ending);
 
 }  // namespace xianlu::EndingJudge

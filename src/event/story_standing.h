@@ -191,7 +191,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 13> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 21> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall for all to read.
     {"的资质测评", "无光入册之疑"},
@@ -210,6 +210,18 @@ inline constexpr std::array<StoryBelied, 13> STORY_BELIED = {{
     {"准其归籍", "清白"},
     {"许归原籍", "清白"},
     {"年老体弱的犯人都能放出营去", "清白"},
+    // The main house sends no elder to the branch that now rules the house.
+    {"本家派来一位族老", "旁支摄政"},
+    // One who opened a gate of its own and took disciples is no longer counted among the loose.
+    {"你是散修里修为最高的一个", "开山收徒"},
+    // A farewell that says the life founded nothing and taught no one.
+    {"你没开宗，没收徒", "开山收徒"},
+    {"你没开宗，没收徒", "师徒名分"},
+    {"你没留下传人", "开山收徒"},
+    {"你没留下传人", "师徒名分"},
+    // The orthodox sects mourn no demon lord.
+    {"各派掌门亲至吊唁", "魔道中人"},
+    {"各派修士齐聚，为你立下", "魔道中人"},
 }};
 
 // Words that tell the character's death within the year or two: a card that
@@ -219,5 +231,8 @@ inline constexpr std::array<std::string_view, 4> STORY_DEATH_NEAR = {"大夫说�
 inline constexpr std::int64_t STORY_DEATH_NEAR_YEARS = 2;
 // A death told near that the life outlives by more than this reads false, whatever the years left then.
 inline constexpr std::int64_t STORY_DEATH_NEAR_OUTLIVED = 5;
+// The years left told on the last choice of a lifespan ("（寿元尚余四载）"): the
+// card that tells them covers no more years than that.
+inline constexpr std::u32string_view STORY_YEARS_LEFT_LEAD = U"寿元尚余";
 
 }  // namespace xianlu

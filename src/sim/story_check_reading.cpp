@@ -321,6 +321,9 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::CULTIVATED_HERO.end())
       _add(Kind::never_had, id, "结局，入道之后：" + _sentence_with(text, told->first));
   }
+  if (state.has_tag(EndingJudge::SECT_HEAD_TAG))
+    for (const auto& [with, without] : EndingJudge::SECT_HEADED)
+      if (text::contains(text, with)) _add(Kind::never_had, id, "结局，执掌一宗：" + _sentence_with(text, with));
   if (EndingJudge::left_the_abbey(state.character()) || EndingJudge::wandered_from_the_abbey(state.character()))
     if (const std::string_view w = said_one(text, EndingJudge::ABBEY_DEATHBED_WORDS); !w.empty())
       _add(Kind::gone_acting, id,

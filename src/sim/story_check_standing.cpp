@@ -2,7 +2,8 @@
 // stands, against the life: a realm's first days told long after or past it,
 // a rank in a sect it never had or one beneath its origin, elders speaking
 // when they would be long dead, a craft or tie it never gained, a secret
-// kept that it let out, death near with years to go or outlived.
+// kept that it let out, death near with years to go or outlived, and the years
+// left told on a card that itself covers more.
 
 #include <algorithm>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "core/text.h"
 #include "sim/story_check.h"
 #include "event/story_standing.h"
+#include "event/story_time.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -62,6 +64,18 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
     else
       // Years may be added after it: the life's end tells whether it was near.
       _death_told.push_back({id, age, _sentence_with(said, w)});
+  }
+  const std::u32string t = text::to_u32(said);
+  for (std::size_t at = t.find(STORY_YEARS_LEFT_LEAD); at != std::u32string::npos;
+       at = t.find(STORY_YEARS_LEFT_LEAD, at + 1)) {
+    const std::size_t from = at + STORY_YEARS_LEFT_LEAD.size();
+    std::size_t end = from;
+    while (end < t.size() && story_time::is_numeral(t[end])) ++end;
+    if (end == from || end >= t.size() || t[end] != U'载') continue;
+    const std::int64_t left = story_time::numeral_value(std::u32string_view(t).substr(from, end - from));
+    const std::int64_t covered = state.get_age() - age;
+    if (left >= 0 && covered > left)
+      _add(Kind::death_near, id, tfmt("（余寿 %d 载，此卡 %d 年）%s", left, covered, _sentence_at(t, at)));
   }
 }
 

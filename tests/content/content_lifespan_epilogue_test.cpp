@@ -11,7 +11,10 @@
 
 #include "content/content_check.h"
 #include "content/near_duplicates.h"
+#include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/story_reading.h"
+#include "event/story_standing.h"
 
 namespace xianlu {
 namespace {
@@ -85,6 +88,36 @@ void check_lifespan_stages(const Json& root, Faults& out) {
   check_tokens(root, STAGES_FILE, "(file)", out);
 }
 
+// An epilogue text: a string, or a record of its text and the tags the life must answer to.
+std::string epilogue_text(const Json& entry) {
+  return entry.is_object() ? json::get_string(entry, "text") : entry.is_string() ? entry.get<std::string>() : "";
+}
+
+// A gated text that names what some lives hold is gated on it: disciples
+// behind a tag that brings them, words a fact belies behind its exclusion.
+// Every tone keeps a text any life may read.
+void check_epilogue_gates(const Json& list, const std::string& where, Faults& out) {
+  bool open = false;
+  for (const Json& entry : list) {
+    const std::string said = epilogue_text(entry);
+    if (text::trim(said).empty()) continue;
+    const std::vector<std::string> any = json::string_list(json::array_ref(entry, "any_tags"));
+    const std::vector<std::string> excluded = json::string_list(json::array_ref(entry, "exclude_tags"));
+    if (any.empty()) open = true;
+    const auto has = [](const std::vector<std::string>& tags, std::string_view t) {
+      return std::find(tags.begin(), tags.end(), t) != tags.end();
+    };
+    for (const StoryHeld& n : STORY_NEEDS)
+      if (text::contains(said, n.word) &&
+          std::none_of(n.tags.begin(), n.tags.end(), [&](std::string_view t) { return !t.empty() && has(any, t); }))
+        out.add(EPILOGUES_FILE, where, "says " + q(n.word) + " without any_tags on what brings it");
+    for (const StoryBelied& b : STORY_BELIED)
+      if (text::contains(said, b.word) && !has(excluded, b.tag))
+        out.add(EPILOGUES_FILE, where, "says " + q(b.word) + " without excluding " + q(b.tag));
+  }
+  if (!open) out.add(EPILOGUES_FILE, where, "has no text every life may read");
+}
+
 // Every realm has every tone; every tone has its final line.
 void check_ending_epilogues(const Json& root, Faults& out) {
   if (!root.is_object()) {
@@ -101,9 +134,12 @@ void check_ending_epilogues(const Json& root, Faults& out) {
     if (blank(group, "title")) out.add(EPILOGUES_FILE, where, "has no title");
     const Json& texts = json::object_ref(group, "texts");
     for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) {
-      const Json* list = json::find(texts, tone);
-      if (!nonblank_list(texts, tone) || list->size() < 2)
+      const Json& list = json::array_ref(texts, tone);
+      if (list.size() < 2 || std::any_of(list.begin(), list.end(),
+                                         [](const Json& e) { return text::trim(epilogue_text(e)).empty(); }))
         out.add(EPILOGUES_FILE, where, "tone " + q(tone) + " needs at least two texts, none blank");
+      else
+        check_epilogue_gates(list, where + " " + std::string(tone), out);
     }
   }
   // A tone's final line, or its lines: at least two, so the last words vary from life to life.
@@ -140,11 +176,9 @@ std::vector<Json> reader_units(const Json& stages, const Json& epilogues) {
   for (const auto& [key, group] : json::object_ref(epilogues, "groups").items()) {
     const Json* texts = json::find(group, "texts");
     if (!texts || !texts->is_object()) continue;
-    for (const auto& [tone, list] : texts->items()) {
-      const std::vector<std::string> lines = json::string_list(list);
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        unit("groups." + key + " " + tone + " " + std::to_string(i + 1), lines[i]);
-    }
+    for (const auto& [tone, list] : texts->items())
+      for (std::size_t i = 0; list.is_array() && i < list.size(); ++i)
+        unit("groups." + key + " " + tone + " " + std::to_string(i + 1), epilogue_text(list[i]));
   }
   for (const auto& [tone, lines] : json::object_ref(epilogues, "final_lines").items()) {
     if (lines.is_string()) unit("final_lines." + tone, lines.get<std::string>());
@@ -243,6 +277,30 @@ TEST(ContentLifespanEpilogue, TheChecksCatchWhatTheCardsNeed) {
   for (const char* tone : {"regret", "unknown"})
     EXPECT_NE(missing.report().find("final_lines: needs at least two lines for '" + std::string(tone) + "'"), std::string::npos)
         << missing.report();
+}
+
+// Farewell words that only some lives bear out stand behind the tags that do.
+TEST(ContentLifespanEpilogue, GatedWordsStandBehindTheirTags) {
+  const Json disciples = {{"text", "几百年间，你开坛讲道，门下弟子遍布各派。"}, {"any_tags", {"开山收徒"}}};
+  const Json mourned = {{"text", "各派掌门亲至吊唁。"}, {"exclude_tags", {"魔道中人"}}};
+  struct Case {
+    Json list;
+    std::string fault;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {{"山中无人。", disciples, mourned}, ""},
+      {{"山中无人。", "几百年间，你开坛讲道，门下弟子遍布各派。"}, "says '门下弟子遍布各派' without any_tags"},
+      {{"山中无人。", "各派掌门亲至吊唁。"}, "says '各派掌门亲至吊唁' without excluding '魔道中人'"},
+      {{disciples, Json{{"text", "你的弟子们守着山门。"}, {"any_tags", {"师徒名分"}}}}, "has no text every life may read"},
+  };
+  for (const Case& c : cases) {
+    Faults faults;
+    check_epilogue_gates(c.list, "groups.golden_core renowned", faults);
+    if (c.fault.empty())
+      EXPECT_TRUE(faults.empty()) << faults.report();
+    else
+      EXPECT_NE(faults.report().find(c.fault), std::string::npos) << c.list.dump() << "\n" << faults.report();
+  }
 }
 
 }  // namespace

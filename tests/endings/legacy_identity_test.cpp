@@ -197,6 +197,26 @@ TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSect) {
   }
 }
 
+// A golden core who took the small sect's master's seal dies its master, not one of its elders.
+TEST(OriginLegacy, ASectsMasterDiesItsMasterNotItsElder) {
+  Catalogues on;
+  struct Case {
+    const char* what;
+    Json tags;
+    bool master;
+  };
+  const Case cases[] = {{"an elder of the sect", Json::array({"内门弟子"}), false},
+                        {"the small sect's master", Json::array({"内门弟子", "小宗之主"}), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json character = person("sect_heaven_chosen", c.tags, 3, 0, 380);
+    const std::string told =
+        json::get_string(true_to_the_life(character, build_ending("golden_core_lifespan_end", character)), "text");
+    EXPECT_EQ(text::contains(told, "以金丹长老之身坐化"), !c.master) << told;
+    EXPECT_EQ(text::contains(told, "以金丹宗主之身坐化"), c.master) << told;
+  }
+}
+
 TEST(OriginLegacy, AnAbbeyChildGoneLooseDiesOnTheRoad) {
   Catalogues on;
   const Json loose = person("daoist_disciple", Json::array({"散修"}), 2, 0, 142);

@@ -279,6 +279,35 @@ TEST(EndingEpilogue, APlainListRotatesByTheHistoryCount) {
   }
 }
 
+// A text gated on tags is read only by a life that answers them; the rest
+// of its tone rotate among themselves.
+TEST(EndingEpilogue, AGatedTextIsReadOnlyByTheLifeItFits) {
+  const Json texts = {
+      {"renowned",
+       {Json{{"text", "门下弟子遍布各派。"}, {"any_tags", {"开山收徒", "师徒名分"}}},
+        Json{{"text", "各派掌门亲至吊唁。"}, {"exclude_tags", {"魔道中人"}}}, "名号传遍九州。"}}};
+  struct Case {
+    std::vector<std::string> tags;
+    std::set<std::string> readable;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"各派掌门亲至吊唁。", "名号传遍九州。"}},
+      {{"师徒名分"}, {"门下弟子遍布各派。", "各派掌门亲至吊唁。", "名号传遍九州。"}},
+      {{"开山收徒", "魔道中人"}, {"门下弟子遍布各派。", "名号传遍九州。"}},
+      {{"魔道中人"}, {"名号传遍九州。"}},
+  };
+  for (const Case& c : cases) {
+    LateLife life(3, 300, 3);
+    for (const std::string& tag : c.tags) life.state.add_tag(tag, "suo", "white");
+    std::set<std::string> read;
+    for (int i = 0; i < 6; ++i) {
+      read.insert(life.sched.lifespan_lines()._select_epilogue_variant(texts, "renowned"));
+      life.state.add_history_entry(Json{{"age", 300}, {"content", "x"}});
+    }
+    EXPECT_EQ(read, c.readable) << testing::PrintToString(c.tags);
+  }
+}
+
 TEST(EndingEpilogue, AHardPressedPoorFamilyCarriesItsSwallowedWords) {
   for (std::int64_t resolve : {9, 10}) {
     LateLife life(2, 240, 4);

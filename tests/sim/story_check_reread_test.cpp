@@ -14,7 +14,10 @@
 // uncle; the main line heading a house its branch now rules, a thousand years
 // told of a soul of five hundred, an abbey man's family, a camp child's village
 // neighbour, old folk "like you" at forty-two, and the soul's news and a
-// standstill told a century on.
+// standstill told a century on; the main house's elder sent to the branch
+// that rules it, a founder counted among the loose, farewells of disciples
+// never taken and of the sects mourning a demon lord, a sect's master dying
+// its elder, and the years left told on a card that covers more.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     std::vector<const char*> tags_after;  // what the answer records
     const char* ending = nullptr;         // the farewell's ending text
     const char* id = "event:v19.mortal.regular.fixture";
+    std::int64_t after = -1;  // the age once the card's years are spent (-1: the age shown)
   };
   struct Case {
     const char* what;
@@ -205,6 +209,37 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 221, {}}}, K::breakthrough_far, 1},
       {"a standstill five years after the foundation", "sect_heaven_chosen", 2, 79,
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 84, {}}}, K::breakthrough_far, 0},
+      // An eighth reading: the main house's elder sent to the branch that rules it, loose cultivators counting
+      // among them one who opened a gate of his own, farewells of disciples never taken and of the orthodox
+      // sects mourning a demon lord, a sect's master dying its elder, and the years left told on a card that
+      // covers more.
+      {"the main house's elder sent to the branch that rules it", "clan_branch", 3, 200,
+       {{"你在祠堂里立了新的家法。", 131, {"旁支摄政"}}, {"本家派来一位族老，带着一卷婚书和三车灵玉。", 287, {}}},
+       K::never_had, 1},
+      {"the main house's elder sent to a branch still under it", "clan_branch", 3, 200,
+       {{"本家派来一位族老，带着一卷婚书和三车灵玉。", 287, {}}}, K::never_had, 0},
+      {"the loose cultivators' strongest, who opened a gate of his own", "hanmen", 4, 348,
+       {{"你在山上立了块匾，收了三个弟子。", 281, {"开山收徒"}}, {"一群散修找上你，说你是散修里修为最高的一个。", 520, {}}},
+       K::never_had, 1},
+      {"disciples in every sect of a core that took none", "sect_heaven_chosen", 3, 200,
+       {{"几百年间，你开坛讲道，门下弟子遍布各派。", 450, {}}}, K::never_had, 1},
+      {"disciples in every sect of a core that opened a gate", "sect_heaven_chosen", 3, 200,
+       {{"你在山上立了块匾，收了三个弟子。", 281, {"开山收徒"}}, {"几百年间，你开坛讲道，门下弟子遍布各派。", 450, {}}},
+       K::never_had, 0},
+      {"the orthodox sects mourning a demon lord", "rural", 4, 300,
+       {{"你踏进了魔道。", 320, {"魔道中人"}}, {"横江真人坐化的那一日，各派掌门亲至吊唁。", 555, {}}}, K::never_had, 1},
+      {"the orthodox sects mourning one of their own", "rural", 4, 300,
+       {{"横江真人坐化的那一日，各派掌门亲至吊唁。", 555, {}}}, K::never_had, 0},
+      {"a sect's master dying an elder of it", "sect_heaven_chosen", 3, 200,
+       {{"老宗主把宗主令交到你手里。", 250, {"小宗之主"}},
+        {"灯熄了。", 396, {}, "林照以金丹长老之身坐化，享年三百九十六岁。"}},
+       K::never_had, 1},
+      {"a sect's elder dying an elder of it", "sect_heaven_chosen", 3, 200,
+       {{"灯熄了。", 396, {}, "林照以金丹长老之身坐化，享年三百九十六岁。"}}, K::never_had, 0},
+      {"four years left told on a card that spends eighteen", "clan_branch", 1, 20,
+       {{"该做个决断了。（寿元尚余四载）", 131, {}, nullptr, "event:v19.lifespan.stage3", 149}}, K::death_near, 1},
+      {"four years left told on a card that spends three", "clan_branch", 1, 20,
+       {{"该做个决断了。（寿元尚余四载）", 131, {}, nullptr, "event:v19.lifespan.stage3", 134}}, K::death_near, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,6 +255,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       state.set_stat("lifespan", 2);
       check.shown(state);
       for (const char* t : card.tags_after) state.add_tag(t);
+      if (card.after >= 0) state.set_age(card.after);
       Json outcome = Json::object();
       if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
       check.observe(Json{{"id", card.id}, {"title", "卡"}, {"text", card.text}}, card.age, 0, outcome, state);

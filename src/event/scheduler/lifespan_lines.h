@@ -39,6 +39,9 @@ class LifespanLines : public SchedulerTopic, private EventSchedulerTables, priva
   // One of EPILOGUE_TONE_ORDER for the life as it stands.
   std::string _pick_epilogue_tone() const;
   std::string _select_epilogue_variant(const Json& texts, std::string_view tone) const;
+  // An epilogue text is a string, or a record of "text" with the "any_tags"
+  // and "exclude_tags" the life must answer to read it.
+  bool _epilogue_text_fits(const Json& entry) const;
 
  private:
   // The longest beat of the realm.

@@ -3,6 +3,7 @@
 // farewell card that looks back on the life before its ending opens.
 
 #include <algorithm>
+#include <vector>
 
 #include "core/format.h"
 #include "core/text_variant.h"
@@ -161,6 +162,15 @@ std::string LifespanLines::_pick_epilogue_tone() const {
   return suo <= 1 ? "unknown" : "fulfilled";
 }
 
+bool LifespanLines::_epilogue_text_fits(const Json& entry) const {
+  if (!entry.is_object()) return true;
+  const auto held = [&](const Json& t) { return t.is_string() && _s._game.has_tag(t.get<std::string>()); };
+  const Json& any = json::array_ref(entry, "any_tags");
+  const Json& excluded = json::array_ref(entry, "exclude_tags");
+  return (any.empty() || std::any_of(any.begin(), any.end(), held)) &&
+         std::none_of(excluded.begin(), excluded.end(), held);
+}
+
 std::string LifespanLines::_select_epilogue_variant(const Json& texts, std::string_view tone) const {
   const auto found = std::find(EPILOGUE_TONE_ORDER.begin(), EPILOGUE_TONE_ORDER.end(), tone);
   std::size_t start = found == EPILOGUE_TONE_ORDER.end()
@@ -168,10 +178,14 @@ std::string LifespanLines::_select_epilogue_variant(const Json& texts, std::stri
                           : static_cast<std::size_t>(found - EPILOGUE_TONE_ORDER.begin());
   // Forward only: a brighter tone may borrow a darker one's words, never the reverse.
   for (std::size_t i = start; i < EPILOGUE_TONE_ORDER.size(); ++i) {
-    const Json& list = json::array_ref(texts, EPILOGUE_TONE_ORDER[i]);
-    if (list.empty()) continue;
-    const auto index = static_cast<std::size_t>(_s._game.get_event_count()) % list.size();
-    return json::loose_text(list[index]);
+    // A text that names what only some lives hold (disciples, the orthodox
+    // sects' regard) is read only by a life that holds it.
+    std::vector<const Json*> fitting;
+    for (const Json& entry : json::array_ref(texts, EPILOGUE_TONE_ORDER[i]))
+      if (_epilogue_text_fits(entry)) fitting.push_back(&entry);
+    if (fitting.empty()) continue;
+    const Json& entry = *fitting[static_cast<std::size_t>(_s._game.get_event_count()) % fitting.size()];
+    return entry.is_object() ? json::get_string(entry, "text") : json::loose_text(entry);
   }
   return "";
 }
