@@ -205,6 +205,11 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 221, {}}}, K::breakthrough_far, 1},
       {"a standstill five years after the foundation", "sect_heaven_chosen", 2, 79,
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 84, {}}}, K::breakthrough_far, 0},
+      // An eighth reading: a boyhood of climbing trees with a neighbour's son, told of the abbey child.
+      {"the abbey child's boyhood fellow of the trees", "daoist_disciple", 0, 1,
+       {{"你才认出是少年时一同爬树掏鸟窝的伙伴。", 35, {}}}, K::orphan_kin, 1},
+      {"the poor scholar's boyhood fellow of the trees", "hanmen", 0, 1,
+       {{"你才认出是少年时一同爬树掏鸟窝的伙伴。", 35, {}}}, K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

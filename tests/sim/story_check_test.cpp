@@ -569,6 +569,11 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        K::elapsed_claim, 0},
       {"a century after a clause of another's between", "rural", {}, 570, 10,
        "你坐在洞口，他守着断剑，守了一百年。", K::elapsed_claim, 0},
+      // "你们这两千年": years the character was there for, never more than its age.
+      {"two thousand years of a feud at five hundred and thirty-nine", "rural", {}, 539, 7,
+       "你们一直说到窗纸发白，说你们这两千年斗过的每一场。", K::elapsed_claim, 1},
+      {"three hundred years of a feud at five hundred and thirty-nine", "rural", {}, 539, 7,
+       "你们一直说到窗纸发白，说你们这三百年斗过的每一场。", K::elapsed_claim, 0},
       {"a century in the words of a voice", "rural", {}, 300, 6, "你伸手去碰，石牌里传出一个声音：等了三千年。",
        K::elapsed_claim, 0},
       {"decades of what is the character's, not the character", "rural", {}, 203, 6,
