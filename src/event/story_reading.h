@@ -23,8 +23,10 @@ inline constexpr std::array<std::u32string_view, 4> STORY_SPAN_LEADS = {U"了", 
 // What stands before a count of years the character has lived or cultivated.
 inline constexpr std::array<std::u32string_view, 4> STORY_LIFE_LEADS = {U"活了", U"修行", U"修了", U"浸了"};
 // What stands before a count of years something has been with the character
-// ("伴了你千年的心魔"): within the life, so never more than its age.
-inline constexpr std::array<std::u32string_view, 3> STORY_WITH_YOU_LEADS = {U"伴了你", U"陪了你", U"跟了你"};
+// ("伴了你千年的心魔", "你们这两千年斗过的每一场"): within the life, so never
+// more than its age.
+inline constexpr std::array<std::u32string_view, 5> STORY_WITH_YOU_LEADS = {U"伴了你", U"陪了你", U"跟了你", U"你们这",
+                                                                            U"你这"};
 // A spent span may round the card's own years up by this much.
 inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
 // Shorter spans are the scene's own beats ("守了三年" on a two-year card).
@@ -70,8 +72,8 @@ inline constexpr std::array<std::string_view, 7> STORY_ORPHAN_HOME_WORDS = {
 // A neighbour's child grown up beside the character, which the abbey child and the heir in flight never had.
 inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"daoist_disciple", "royal_orphan"};
 // A playmate of a childhood among neighbours' children.
-inline constexpr std::array<std::string_view, 4> STORY_SHELTERED_HOME_WORDS = {"地主家的枣", "你小时候的玩伴", "你儿时的玩伴",
-                                                                             "小时候同你一道玩耍"};
+inline constexpr std::array<std::string_view, 5> STORY_SHELTERED_HOME_WORDS = {
+    "地主家的枣", "你小时候的玩伴", "你儿时的玩伴", "小时候同你一道玩耍", "一同爬树掏鸟窝"};
 // The free village of the clans and farms, which a penal camp child never had.
 inline constexpr std::array<std::string_view, 29> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",

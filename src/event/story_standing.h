@@ -75,7 +75,7 @@ struct StoryFirstStep {
   int realm;
 };
 inline constexpr std::array<StoryFirstStep, 3> STORY_FIRST_STEPS = {{
-    {"你第一次觉得，身体里有了一样攒得住的东西", 1},
+    {"身体里有了一样攒得住的东西", 1},
     // A roll of the young below the golden core, which a core is no longer on.
     {"只录金丹以下", 2},
     {"只收金丹以下", 2},

@@ -73,16 +73,69 @@ bool sentence_end(char32_t c) { return c == U'。' || c == U'！' || c == U'？'
 
 // Whether the character is the one the clause before a count speaks of: it
 // opens on "你" as its subject, not on someone else or on "你的…" and the like.
+// What after "你" makes the words the character's kin's or things, not the character.
+constexpr std::u32string_view NOT_YOU_AFTER = U"的那这家爹娘父母师爷奶";
+
 bool of_the_character(std::u32string_view lead) {
   const std::size_t clause = lead.find_last_of(U"，、：；“”「」");
   const std::u32string_view c = clause == std::u32string_view::npos ? lead : lead.substr(clause + 1);
-  if (c.size() < 2 || c[0] != U'你') return false;
-  if (std::u32string_view(U"的那这家们爹娘父母师爷奶").find(c[1]) != std::u32string_view::npos) return false;
+  if (c.size() < 2 || c[0] != U'你' || c[1] == U'们' || NOT_YOU_AFTER.find(c[1]) != std::u32string_view::npos)
+    return false;
   // "你说他守了…": another does the spending; "她的坟前" is only whose.
   for (std::size_t i = 1; i < c.size(); ++i)
     if (std::u32string_view(U"他她它").find(c[i]) != std::u32string_view::npos && (i + 1 >= c.size() || c[i + 1] != U'的'))
       return false;
   return true;
+}
+
+// Whether a clause of the character's own opens `c`: "你…" or "你们…" (the
+// character among them), not "你的…", "你体内的灵气…" or another's.
+bool opens_on_the_character(std::u32string_view c) {
+  if (c.size() < 2 || c[0] != U'你' || NOT_YOU_AFTER.find(c[1]) != std::u32string_view::npos) return false;
+  const std::size_t of = c.find(U'的');
+  return of == std::u32string_view::npos || of > 3;
+}
+
+// "你以神力托住大地，托了整整三十年" and "你们搬进了两间静室。争了一百年": a
+// clause of no more than a verb before its count has no subject of its own
+// and goes on with its sentence's first clause or, opening a sentence, with
+// the sentence before. `t` is the text, `sentence` where the count's sentence
+// begins and `from` where the count begins.
+bool continues_the_character(std::u32string_view t, std::size_t sentence, std::size_t from) {
+  const std::u32string_view lead = t.substr(sentence, from - sentence);
+  const std::size_t clause = lead.find_last_of(U"，、：；“”「」");
+  // Words someone says ("一个声音传出：等了三千年"), and a count that is a thing's age ("积了千年的地气").
+  if (clause != std::u32string_view::npos && std::u32string_view(U"：“「").find(lead[clause]) != std::u32string_view::npos)
+    return false;
+  if (const std::size_t year = t.find(U'年', from); year != std::u32string_view::npos && year + 1 < t.size() &&
+      t[year + 1] == U'的')
+    return false;
+  std::u32string_view verb = clause == std::u32string_view::npos ? lead : lead.substr(clause + 1);
+  for (std::u32string_view l : STORY_SPAN_LEADS)
+    if (l != U"了" && verb.ends_with(l)) verb.remove_suffix(l.size());
+  if (!verb.ends_with(U"了")) return false;
+  verb.remove_suffix(1);
+  if (verb.empty() || verb.size() > 2 ||
+      verb.find_first_of(U"你我他她它们咱人把被将让叫") != std::u32string_view::npos ||
+      std::any_of(verb.begin(), verb.end(), [](char32_t ch) { return ch < U'\u4e00' || ch > U'\u9fff'; }))
+    return false;
+  std::u32string_view owner;
+  if (clause != std::u32string_view::npos) {
+    owner = lead.substr(0, lead.find_first_of(U"，、：；“”「」"));
+    // Another's clause between them takes the count ("你坐下，他守着，守了…").
+    for (std::size_t at = lead.find_first_of(U"，、；"); at != std::u32string_view::npos && at < clause;
+         at = lead.find_first_of(U"，、；", at + 1))
+      if (at + 1 < lead.size() && std::u32string_view(U"他她它").find(lead[at + 1]) != std::u32string_view::npos)
+        return false;
+  } else {
+    // The sentence before, back to its own opening.
+    if (sentence < 2) return false;
+    std::size_t start = sentence - 1;
+    while (start > 0 && !sentence_end(t[start - 1])) --start;
+    const std::u32string_view before = t.substr(start, sentence - 1 - start);
+    owner = before.substr(0, before.find_first_of(U"，、：；“”「」"));
+  }
+  return opens_on_the_character(owner);
 }
 
 }  // namespace
@@ -124,7 +177,7 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
       if (years > age) _add(Kind::elapsed_claim, id, tfmt("（%d 岁）%s", age, _sentence_at(t, at)));
       continue;
     }
-    if (!of_the_character(lead)) continue;
+    if (!of_the_character(lead) && !continues_the_character(t, sentence, from)) continue;
     // "住了几百年的山": a span told of the past, held to the years lived.
     const bool lived = tail.starts_with(U"的") || lead.find(U"已经") != std::u32string_view::npos || std::any_of(STORY_LIFE_LEADS.begin(), STORY_LIFE_LEADS.end(),
                                                               [&](auto l) { return lead.ends_with(l); });

@@ -240,6 +240,11 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"该做个决断了。（寿元尚余四载）", 131, {}, nullptr, "event:v19.lifespan.stage3", 149}}, K::death_near, 1},
       {"four years left told on a card that spends three", "clan_branch", 1, 20,
        {{"该做个决断了。（寿元尚余四载）", 131, {}, nullptr, "event:v19.lifespan.stage3", 134}}, K::death_near, 0},
+      // A ninth reading: a boyhood of climbing trees with a neighbour's son, told of the abbey child.
+      {"the abbey child's boyhood fellow of the trees", "daoist_disciple", 0, 1,
+       {{"你才认出是少年时一同爬树掏鸟窝的伙伴。", 35, {}}}, K::orphan_kin, 1},
+      {"the poor scholar's boyhood fellow of the trees", "hanmen", 0, 1,
+       {{"你才认出是少年时一同爬树掏鸟窝的伙伴。", 35, {}}}, K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
