@@ -316,6 +316,20 @@ TEST(RuralBeats, TheKnifeEchoComesAboutOneTimeInTenAndLeavesTheRealmsEchoOpen) {
   EXPECT_LT(knives, 52);
 }
 
+// The knife is found once a life: one worn at the waist or buried under a tree
+// is not dug out of the pack again in the golden core.
+TEST(RuralBeats, TheKnifeFoundInOneRealmIsNotFoundAgainInTheNext) {
+  for (int i = 0; i < 300; ++i) {
+    OriginLife life("rural", 3, 100 + static_cast<std::uint64_t>(i));
+    life.state.ledgers().add_informed_fail();
+    life.events.played_ids.add(EventScheduler::RURAL_KNIFE_ECHO_EVENT_ID);
+    life.events.realm_turn_count = 2;
+    const Json answer = life.sched.origin_beats()._inj_homeland(life.events, life.pools);
+    ASSERT_FALSE(answer.empty()) << "the realm's echo still comes";
+    ASSERT_NE(card_of(answer)["id"], EventScheduler::RURAL_KNIFE_ECHO_EVENT_ID) << "life " << i;
+  }
+}
+
 TEST(HeavenChosenBeats, DoubtComesOnlyInTheFoundationRealmOnceARunAfterTwoHidings) {
   for (int realm : {1, 2, 3}) {
     OriginLife life("sect_heaven_chosen", realm);

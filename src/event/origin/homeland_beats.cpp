@@ -48,9 +48,11 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
   if (json::get_int(*realm_state, "rural_return_shown") >= NumericModel::get_origin_rural_return_per_realm())
     return EventScheduler::no_card();
 
-  // The knife echo is no homeland echo: it leaves the realm's return open.
+  // The knife echo is no homeland echo: it leaves the realm's return open. It is found once a life: a knife
+  // worn at the waist or buried under a tree is not dug out of the pack again in the next realm.
   if (json::get_int(*OriginLedgerView(_s._game, "homeland_ledger"), "informed_fail_count") >= 1 &&
-      !json::get_bool(*realm_state, "rural_knife_echo_asked") && global_rng().real() < RURAL_KNIFE_ECHO_CHANCE) {
+      !json::get_bool(*realm_state, "rural_knife_echo_asked") && !state.played_ids.has(RURAL_KNIFE_ECHO_EVENT_ID) &&
+      global_rng().real() < RURAL_KNIFE_ECHO_CHANCE) {
     const Json& knife = or_empty(incense(RURAL_KNIFE_ECHO_EVENT_ID));
     if (!knife.empty()) {
       (*realm_state)["rural_knife_echo_asked"] = true;
