@@ -14,7 +14,10 @@
 // uncle; the main line heading a house its branch now rules, a thousand years
 // told of a soul of five hundred, an abbey man's family, a camp child's village
 // neighbour, old folk "like you" at forty-two, and the soul's news and a
-// standstill told a century on.
+// standstill told a century on; kin thanking a rescue never made, and a
+// chronicler asking a man of forty-six for a lifetime, a camp child's
+// cellar of grain, the village's old folk at forty-four, and a woman called
+// an old farmhand.
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,30 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 221, {}}}, K::breakthrough_far, 1},
       {"a standstill five years after the foundation", "sect_heaven_chosen", 2, 79,
        {{"筑基之后整整五年，你的修为几乎没有寸进。", 84, {}}}, K::breakthrough_far, 0},
+      // An eighth reading: kin come to thank a rescue the life never made, and the county's chronicler asking a
+      // man of forty-six for the story of a lifetime as the village's oldest.
+      {"a rescued one's kin where no rescue was made", "exile_people", 1, 35,
+       {{"一个中年汉子跪下磕头，他是当年你救下的那个人的家里人。", 83, {}}}, K::unintroduced, 1},
+      {"a rescued one's kin after the rescue", "exile_people", 1, 35,
+       {{"你把那后生从雾里拽了出来。", 60, {"救人一命"}},
+        {"一个中年汉子跪下磕头，他是当年你救下的那个人的家里人。", 83, {}}},
+       K::unintroduced, 0},
+      {"the chronicler's lifetime asked of a man of forty-six", "clan_branch", 0, 1,
+       {{"书生铺开纸笔，说：“老人家，您这一辈子，捡要紧的说。”", 46, {}}}, K::child_scene, 1},
+      {"the chronicler's lifetime asked of a man of seventy", "rural", 0, 1,
+       {{"书生铺开纸笔，说：“老人家，您这一辈子，捡要紧的说。”", 70, {}}}, K::child_scene, 0},
+      {"a cellar of grain saved in the camp", "exile_people", 0, 1,
+       {{"连着两年大旱。你家地窖里还存着三石粮。", 38, {}}}, K::orphan_kin, 1},
+      {"a cellar of grain saved on the farm", "rural", 0, 1,
+       {{"连着两年大旱。你家地窖里还存着三石粮。", 38, {}}}, K::orphan_kin, 0},
+      {"the village's old folk in the sun at forty-four", "rural", 0, 1,
+       {{"村里的老人们都搬着小板凳坐到墙根下晒太阳。你们说着几十年前的事。", 44, {}}}, K::child_scene, 1},
+      {"the village's old folk in the sun at eighty-three", "rural", 0, 1,
+       {{"村里的老人们都搬着小板凳坐到墙根下晒太阳。你们说着几十年前的事。", 83, {}}}, K::child_scene, 0},
+      {"the headman calling a woman an old farmhand", "rural", 0, 1,
+       {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 1, "female"},
+      {"the headman calling a man an old farmhand", "rural", 0, 1,
+       {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 0, "male"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
