@@ -31,7 +31,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 21> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 22> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -48,7 +48,7 @@ inline constexpr std::array<StoryFact, 21> STORY_FACTS = {{
     {"father", false, {}, {}, "父亲故去", "",
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
       "你爹带", "你爹站", "挨了爹", "你爹病倒", "你爹喝了", "你爹正"},
-     {"你爹没熬过", "你爹又活了一年半", "", "", "", ""}},
+     {"你爹没熬过", "你爹又活了一年半", "父亲过世了", "", "", ""}},
     {"mother", false, {}, {}, "母亲故去", "",
      {"树下站着你娘", "你娘请人代写", "你娘说", "你娘哭", "你娘把"},
      {"你娘走的时候", "", "", "", "", ""}},
@@ -92,6 +92,8 @@ inline constexpr std::array<StoryFact, 21> STORY_FACTS = {{
     {"sweetheart", false, {"青梅之约", "", ""}, {"和你约好“等你回来”的人"}, "青梅已逝", "",
      {"那个人如今应当已经老了", "对方已经认不出你了", "和你约好“等你回来”的人写的", "下车的人比当年高了"},
      {"那天夜里，人就走了", "三天后就走了", "", "", "", ""}},
+    // One the character once saved, whose kin come back to thank it: only a rescue brings them in.
+    {"rescued", false, {"救人一命", "", ""}, {"当年你救下的那个人", "当年你救下的那条命", "被你救下的那个人"}, "", "", {}, {}},
     // An old friend long unseen: only the guardian who kept the core's gate or
     // a sister of the market's circle has been met and parted from.
     {"old_friend", false, {"故友护关", "素心旧谊", ""},
@@ -121,8 +123,8 @@ inline constexpr std::array<StoryScene, 12> STORY_SCENES = {{
     {"royal_lineage", "身世之事", {"半方残印", "", "", ""}},
     // The pedlar's pills of long life at the market, at any age.
     {"quack_pill", "仙丹之事", {"仙丹", "长生丸", "", ""}},
-    // A stranger at the door on a snowed-in night.
-    {"snow_knock", "雪夜之事", {"雪夜叩门", "雪夜逃兵", "", ""}},
+    // A knock at the door on a snowed-in night: a stranger, or a neighbour come for the midwife.
+    {"snow_knock", "雪夜之事", {"雪夜叩门", "雪夜逃兵", "雪夜敲门", ""}},
     // The house the character was born in, sold or torn down once.
     {"old_house", "老屋之事", {"老屋易主", "老屋", "", ""}},
     // The camp's amnesty, told by the edict or by the rumour of one: a life hears of it once.

@@ -15,11 +15,11 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 11> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 12> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
     "教你认字的那位私塾先生", "地头的界石",
-    // A family granary.
-    "你家的粮仓"};
+    // A family granary, and a farm's cellar of grain saved over the years.
+    "你家的粮仓", "你家地窖里还存着"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -77,7 +77,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 24> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 27> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -104,6 +104,11 @@ inline constexpr std::array<StoryAgeWord, 24> STORY_SCENE_AGES = {{
     {"跟你差不多大的货郎家孩子", 0, 18},
     // Old folk sheltering in the temple "like you".
     {"几个和你一样的老人", 50, 0},
+    // The county's chronicler asking the village's oldest for a lifetime's story.
+    {"您这一辈子，捡要紧的说", 55, 0},
+    // The village's old folk in the winter sun, and its longest farmer.
+    {"你们说着几十年前的事", 55, 0},
+    {"村里就数你种地最久", 60, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 8> STORY_AGE_WORDS = {{

@@ -191,7 +191,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 21> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 22> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall for all to read.
     {"的资质测评", "无光入册之疑"},
@@ -205,6 +205,8 @@ inline constexpr std::array<StoryBelied, 21> STORY_BELIED = {{
     {"旁支子弟要用，得族老签字", "族中砥柱"},
     {"按规矩旁支用不得", "族中砥柱"},
     {"分支的族老们看了一圈，目光落在你身上", "族中砥柱"},
+    // Nor borrows the main house's name in the market: it heads that house.
+    {"你若报出主家的名号", "族中砥柱"},
     // The camp's amnesty, for an exile written into the commoners' register.
     {"准许归籍", "清白"},
     {"准其归籍", "清白"},

@@ -37,10 +37,14 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   slain_gated["requires_tags"] = Json::array({"斩妖伏魔"});
   Json swindler_gated = card_saying("当年卷走你钱袋的那个说书人，他的孙子登门赔礼。");
   swindler_gated["requires_tags"] = Json::array({"同路人行骗"});
+  Json rescued_gated = card_saying("他是当年你救下的那个人的家里人，背来一口木箱。");
+  rescued_gated["requires_tags"] = Json::array({"救人一命"});
   const Case cases[] = {
       {"named without a gate", card_saying("你的徒弟从山下回来，带回一封信。"), true},
       {"an old swindler's grandson, no swindle met", card_saying("当年卷走你钱袋的那个说书人，他的孙子登门赔礼。"), true},
       {"an old swindler's grandson behind the swindle", swindler_gated, false},
+      {"a rescued one's kin, no rescue made", card_saying("他是当年你救下的那个人的家里人，背来一口木箱。"), true},
+      {"a rescued one's kin behind the rescue", rescued_gated, false},
       {"a slain demon's kin, no killing shown", card_saying("她的父亲是多年前死在你剑下的一个魔修。"), true},
       {"a slain demon's kin behind the killing", slain_gated, false},
       {"gated on the introducing tag", gated, false},

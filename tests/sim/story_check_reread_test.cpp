@@ -17,7 +17,10 @@
 // standstill told a century on; the main house's elder sent to the branch
 // that rules it, a founder counted among the loose, farewells of disciples
 // never taken and of the sects mourning a demon lord, a sect's master dying
-// its elder, and the years left told on a card that covers more.
+// its elder, and the years left told on a card that covers more; kin thanking
+// a rescue never made, and a chronicler asking a man of forty-six for a
+// lifetime, a camp child's cellar of grain, the village's old folk at
+// forty-four, and a woman called an old farmhand.
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,30 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你才认出是少年时一同爬树掏鸟窝的伙伴。", 35, {}}}, K::orphan_kin, 1},
       {"the poor scholar's boyhood fellow of the trees", "hanmen", 0, 1,
        {{"你才认出是少年时一同爬树掏鸟窝的伙伴。", 35, {}}}, K::orphan_kin, 0},
+      // A tenth reading: kin come to thank a rescue the life never made, and the county's chronicler asking a
+      // man of forty-six for the story of a lifetime as the village's oldest.
+      {"a rescued one's kin where no rescue was made", "exile_people", 1, 35,
+       {{"一个中年汉子跪下磕头，他是当年你救下的那个人的家里人。", 83, {}}}, K::unintroduced, 1},
+      {"a rescued one's kin after the rescue", "exile_people", 1, 35,
+       {{"你把那后生从雾里拽了出来。", 60, {"救人一命"}},
+        {"一个中年汉子跪下磕头，他是当年你救下的那个人的家里人。", 83, {}}},
+       K::unintroduced, 0},
+      {"the chronicler's lifetime asked of a man of forty-six", "clan_branch", 0, 1,
+       {{"书生铺开纸笔，说：“老人家，您这一辈子，捡要紧的说。”", 46, {}}}, K::child_scene, 1},
+      {"the chronicler's lifetime asked of a man of seventy", "rural", 0, 1,
+       {{"书生铺开纸笔，说：“老人家，您这一辈子，捡要紧的说。”", 70, {}}}, K::child_scene, 0},
+      {"a cellar of grain saved in the camp", "exile_people", 0, 1,
+       {{"连着两年大旱。你家地窖里还存着三石粮。", 38, {}}}, K::orphan_kin, 1},
+      {"a cellar of grain saved on the farm", "rural", 0, 1,
+       {{"连着两年大旱。你家地窖里还存着三石粮。", 38, {}}}, K::orphan_kin, 0},
+      {"the village's old folk in the sun at forty-four", "rural", 0, 1,
+       {{"村里的老人们都搬着小板凳坐到墙根下晒太阳。你们说着几十年前的事。", 44, {}}}, K::child_scene, 1},
+      {"the village's old folk in the sun at eighty-three", "rural", 0, 1,
+       {{"村里的老人们都搬着小板凳坐到墙根下晒太阳。你们说着几十年前的事。", 83, {}}}, K::child_scene, 0},
+      {"the headman calling a woman an old farmhand", "rural", 0, 1,
+       {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 1, "female"},
+      {"the headman calling a man an old farmhand", "rural", 0, 1,
+       {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 0, "male"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -671,6 +671,10 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        "这些年你的名字一直记在外门的册子上。", K::never_had, 0},
       {"the elders' leave asked by the clan's head", "clan_branch", {"族中砥柱"}, 89, 5, "只是旁支子弟要用，得族老签字。",
        K::never_had, 1},
+      {"the main house's name borrowed by the clan's head", "clan_branch", {"族中砥柱"}, 70, 1,
+       "坊市里有人欺你面生。你若报出主家的名号，对方多半会让三分。", K::never_had, 1},
+      {"the main house's name borrowed by a branch member", "clan_branch", {}, 70, 1,
+       "坊市里有人欺你面生。你若报出主家的名号，对方多半会让三分。", K::never_had, 0},
       {"a village lender in the camp", "exile_people", {}, 45, 1, "借钱的人你大多还记得：东村的赵瘸子。", K::orphan_kin, 1},
       {"a village lender on the farm", "rural", {}, 45, 1, "借钱的人你大多还记得：东村的赵瘸子。", K::orphan_kin, 0},
       // What a third close reading counted: a village child, the old, a married daughter and a fretting
@@ -769,10 +773,12 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
   }
   EXPECT_EQ(amnesty.count(K::repeated_scene), 1);
   // One scene twice by two cards: the herb-hut child's town plagues (the fate chain's remedy, then the
-  // sealed city), the old ferryman who can row no more (the ferry stopped, then the pole handed over).
+  // sealed city), the old ferryman who can row no more (the ferry stopped, then the pole handed over), and
+  // a knock on a snowed-in night (a neighbour come for the midwife, then a deserter at the door).
   const std::pair<const char*, const char*> twice[] = {
       {"event:v19.fate_chain.medicine_child.mid.a1.plague_recipe", "event:v19.mortal.regular.mid_sealed_city"},
       {"event:v19.mortal.regular.old_ferry_rope", "event:v19.mortal.regular.old_ferry_pole"},
+      {"event:v19.mortal.regular.old_midwife_snow", "event:v19.mortal.regular.town_old_snow_lodger"},
   };
   for (const auto& [first, second] : twice) {
     SCOPED_TRACE(second);
