@@ -226,6 +226,17 @@ inline void read_legacy(RoadGoal& goal) {
     std::vector<std::string> making;
     for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS)
       if (ends_so({std::string(t)})) found = true, goal.tags.emplace(t), making.emplace_back(t);
+    // A legacy that counts its tags (two of the abbey's scripture tags) comes of no one tag: pairs are asked.
+    if (!found) {
+      const auto& tested = EndingJudge::LEGACY_TESTED_TAGS;
+      for (std::size_t i = 0; i < tested.size(); ++i)
+        for (std::size_t j = i + 1; j < tested.size(); ++j) {
+          if (!ends_so({std::string(tested[i]), std::string(tested[j])})) continue;
+          found = true;
+          for (std::string_view t : {tested[i], tested[j]})
+            if (goal.tags.emplace(t).second) making.emplace_back(t);
+        }
+    }
     if (found) {
       goal.settle_realm = realm;
       // A fighter's legacy asked before this one: strength is kept off.
