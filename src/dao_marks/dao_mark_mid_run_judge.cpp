@@ -1,6 +1,7 @@
 #include "dao_marks/dao_mark_mid_run_judge.h"
 
 #include <algorithm>
+#include <bit>
 #include <forward_list>
 #include <map>
 #include <unordered_map>
@@ -262,6 +263,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
       if (!catalogue.rows[i].end_run_only && !passed(passed_over, i)) _watched |= index.compared[i];
     _watched_known = true;
+    _shown_known = false;
   }
 
   // The members that moved are copied; the tags as last judged are kept
@@ -315,9 +317,9 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   _context.character = &snapshot;
 
   moved |= ALWAYS;
-  for (std::size_t b = 0; b < INPUTS; ++b)
-    if (moved & (1u << b))
-      for (const std::uint16_t row : index.rows_by_input[b]) _mark_stale(row);
+  for (std::uint32_t bits = moved; bits; bits &= bits - 1)
+    for (const std::uint16_t row : index.rows_by_input[static_cast<std::size_t>(std::countr_zero(bits))])
+      _mark_stale(row);
 
   bool lit_moved = false;
   _judged = 0;
@@ -341,15 +343,18 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     if (lit) _evidence[place] = std::move(evidence);
   }
   _stale_rows.clear();
-  if (lit_moved) {
-    _lit_rows.clear();
+  if (lit_moved || !_shown_known) {
+    // Most lit rows are marks the profile holds, passed over card after card:
+    // the rows answered are listed again only when either side moves.
+    _shown_rows.clear();
     for (std::size_t i = 0; i < _lit.size(); ++i)
-      if (_lit[i]) _lit_rows.push_back(static_cast<std::uint16_t>(i));
+      if (_lit[i] && !passed(passed_over, i)) _shown_rows.push_back(static_cast<std::uint16_t>(i));
+    _shown_known = true;
   }
 
   Json out = Json::array();
-  for (const std::uint16_t place : _lit_rows)
-    if (!passed(passed_over, place)) out.push_back(earned_mark_of(*catalogue.rows[place].row, _evidence[place]));
+  for (const std::uint16_t place : _shown_rows)
+    out.push_back(earned_mark_of(*catalogue.rows[place].row, _evidence[place]));
   return out;
 }
 

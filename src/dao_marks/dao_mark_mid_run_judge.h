@@ -67,8 +67,10 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   std::uint32_t _watched = 0;
   bool _watched_known = false;
   std::vector<std::string> _evidence;
-  // The lit rows in catalogue order.
-  std::vector<std::uint16_t> _lit_rows;
+  // The lit rows the last flags did not pass over, in catalogue order, and
+  // whether they still stand for those flags.
+  std::vector<std::uint16_t> _shown_rows;
+  bool _shown_known = false;
   std::size_t _judged = 0;
 
   void _mark_stale(std::uint16_t row);

@@ -349,42 +349,11 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
   return out;
 }
 
-namespace {
-
-// What a mid-run settlement reads and writes of the profile.
-bool mid_run_member(std::string_view key) {
-  return key == "dao_marks" || key == "meta_progression" || key == "unlocks" || key == "fulfillment_counts";
-}
-
-// The profile with only those members copied; every other member keeps its
-// place, empty, for fill_left_out.
-Json mid_run_working_copy(const Json& stored) {
-  Json p = Json::object();
-  if (!stored.is_object()) return p;
-  Json::object_t& members = p.get_ref<Json::object_t&>();
-  members.reserve(stored.size());
-  for (const auto& [key, value] : stored.get_ref<const Json::object_t&>())
-    members.emplace(key, mid_run_member(key) ? value : Json());
-  return p;
-}
-
-// Puts the members left out by mid_run_working_copy back from `whole`, moved.
-void fill_left_out(Json& settled, Json& whole) {
-  if (!settled.is_object() || !whole.is_object()) return;
-  for (auto& [key, value] : settled.get_ref<Json::object_t&>()) {
-    if (mid_run_member(key)) continue;
-    const auto it = whole.find(key);
-    if (it != whole.end()) value = std::move(*it);
-  }
-}
-
-}  // namespace
-
 DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& character, bool epic_wanted) {
   MidRunSettled out;
   if (!character.is_object() || character.empty()) return out;
   // Most cards light nothing new: the judge reads the life and the profile in
-  // place, and only a newly lit mark makes a working copy of the profile.
+  // place, and only a newly lit mark takes the profile to settle it.
   ProfileStore::View held = _saves.profile_store().get_user_profile_view();
   const Json& stored = held && held->is_object() ? *held : json::empty_object();
   const bool normalized = _saves.profile_store().marks_normalized_in(held);
@@ -433,33 +402,27 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     return out;
   }
 
-  // The marks are given apart, so the working copy's own are moved out, not
-  // copied. Of the store's own written profile only what a mid-run settlement
-  // reads and writes is copied: the rest (the long id lists among it) keeps
-  // its place empty and is taken from the store's copy only if it is saved.
-  Json p = normalized ? mid_run_working_copy(stored) : stored;
+  // A newly lit mark is always earned, so the profile is always saved. The
+  // store's own written profile is settled itself, handed over when nothing
+  // else holds it (the view and what was read through it go first): it keeps
+  // its id lists and marks as the normaliser left them and is saved as a
+  // settlement, normalised once. Its marks are given apart, moved out.
+  ProfileStore& store = _saves.profile_store();
+  const bool whispers_filtered = normalized && store.whispers_filtered_in(held);
+  Json p = normalized ? store.take_profile_to_settle(std::move(held)) : stored;
   if (normalized) dao = std::move(p["dao_marks"]);
   Json settled = settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at, 0,
                                              false, true, false, nullptr, &marks);
   out.achieved_epic = json::get_array(settled, "achieved_epic");
   Json earned = json::get_array(settled, "earned");
   Json unlocks = json::get_array(settled, "meta_unlocks");
-  if (earned.empty() && unlocks.empty()) return out;
-  ProfileStore& store = _saves.profile_store();
-  // A copy of the store's own written profile keeps its id lists and marks as
-  // the normaliser left them: it is saved as a settlement, normalised once.
-  bool saved = false;
-  if (normalized) {
-    const bool whispers_filtered = store.whispers_filtered_in(held);
-    Json& next = settled["profile"];
-    // What was left out comes from the store's copy, handed over when nothing
-    // else holds it (the view and what was read through it go first).
-    Json taken = store.take_profile_to_settle(std::move(held));
-    fill_left_out(next, taken);
-    saved = store.save_settled_profile(std::move(next), whispers_filtered, true);
-  } else {
-    saved = store.save_user_profile(json::object_ref(settled, "profile"));
+  if (earned.empty() && unlocks.empty()) {
+    // A profile taken from the store goes back, settled as it was.
+    if (normalized) store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true);
+    return out;
   }
+  const bool saved = normalized ? store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true)
+                                : store.save_user_profile(json::object_ref(settled, "profile"));
   if (!saved) {
     out.ok = false;
     out.achieved_epic = Json();

@@ -38,6 +38,9 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
       {"the same tags in a new list", [](Json& l, Json&) { l["tags"] = Json(l["tags"]); }, {}},
       {"a divine art", [](Json& l, Json&) { add_tag(l, "剑破万法"); }, {}},
       {"a tag held twice", [](Json& l, Json&) { add_tag(l, "族谱留名"); }, {}, "clan_branch_genealogy_fame_mark"},
+      // Only the flags move: a lit mark leaves the answer and comes back.
+      {"the lit mark passed over", [](Json&, Json&) {}, {"clan_branch_genealogy_fame_mark"}},
+      {"the lit mark no longer passed over", [](Json&, Json&) {}, {}, "clan_branch_genealogy_fame_mark"},
       {"a tag lost",
        [](Json& l, Json&) {
          Json kept = Json::array();
