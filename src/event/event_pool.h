@@ -294,6 +294,18 @@ class EventPool {
   };
   static DrawTraits draw_traits(const Json& record);
   static DrawTraits read_draw_traits(const Json& record);
+  // A record's "fortune_weight" as a fortune-weighted draw reads it: whether
+  // it is an object, its "base" (1 unless a number) and its "per_fortune"
+  // (when a number; the contract's default otherwise).
+  struct FortuneWeight {
+    bool weighted = false;
+    double base = 1.0;
+    bool per_given = false;
+    double per_fortune = 0.0;
+  };
+  // Found once for routed records; any other record is read.
+  static FortuneWeight fortune_weight(const Json& record);
+  static FortuneWeight read_fortune_weight(const Json& record);
 
   // Forgets the process-wide files, routed content and side files. For tests.
   static void reset_for_tests();
@@ -352,6 +364,7 @@ class EventPool {
       bool fixed = false;   // carries a gate that holds for a whole life
       bool moving = false;  // carries one that moves within it
       DrawTraits draw;
+      FortuneWeight fortune;
       std::int64_t growth_step = -1, order = -1;  // the mortal step lanes' keys; -1 when missing
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
