@@ -249,6 +249,13 @@ const StageRoute* route_for_stage(std::string_view stage) {
 std::shared_ptr<const void> routed_content;
 std::shared_ptr<const void>& routed_slot() { return routed_content; }
 
+// What routing found of a record of the process's content; null for any other record.
+template <typename Content>
+const typename Content::RecordKeys* routed_keys_of(const Json* record) {
+  const auto& slot = routed_slot();
+  return slot ? static_cast<const Content*>(slot.get())->keys_by_record.find(record) : nullptr;
+}
+
 // The object entries of `top_key`, handed over to the one routing that reads
 // them (the routed content is built once per process). A file that is
 // missing or bad is reported and gives nothing.
@@ -430,6 +437,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.fixed = has_fixed_gates(k.read);
       k.moving = has_moving_gates(k);
       k.draw = read_draw_traits(event);
+      if (k.draw.fortune_weighted) k.fortune = read_fortune_weight(event);
       k.growth_step = json::get_int(event, "growth_step", -1);
       k.order = json::get_int(event, "order", -1);
       ids.emplace(k.id, &event);
@@ -451,16 +459,12 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
 }
 
 std::uint32_t* EventPool::shared_record_note(const Json* record) {
-  const auto& slot = routed_slot();
-  if (!slot) return nullptr;
-  const Content::RecordKeys* keys = static_cast<const Content*>(slot.get())->keys_by_record.find(record);
+  const Content::RecordKeys* keys = routed_keys_of<Content>(record);
   return keys ? &keys->note : nullptr;
 }
 
 std::optional<EventPool::RecordId> EventPool::shared_record_id(const Json* record) {
-  const auto& slot = routed_slot();
-  if (!slot) return std::nullopt;
-  const Content::RecordKeys* keys = static_cast<const Content*>(slot.get())->keys_by_record.find(record);
+  const Content::RecordKeys* keys = routed_keys_of<Content>(record);
   if (!keys) return std::nullopt;
   return RecordId{keys->id, keys->id_hash, keys->object};
 }
@@ -480,11 +484,25 @@ EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
 }
 
 EventPool::DrawTraits EventPool::draw_traits(const Json& record) {
-  if (const auto& slot = routed_slot()) {
-    if (const Content::RecordKeys* keys = static_cast<const Content*>(slot.get())->keys_by_record.find(&record))
-      return keys->draw;
-  }
-  return read_draw_traits(record);
+  const Content::RecordKeys* keys = routed_keys_of<Content>(&record);
+  return keys ? keys->draw : read_draw_traits(record);
+}
+
+EventPool::FortuneWeight EventPool::read_fortune_weight(const Json& record) {
+  FortuneWeight out;
+  const Json* w = json::find(record, "fortune_weight");
+  if (!w || !w->is_object()) return out;
+  out.weighted = true;
+  out.base = json::get_real(*w, "base", 1.0);
+  const Json* per = json::find(*w, "per_fortune");
+  out.per_given = per && json::is_number(*per);
+  if (out.per_given) out.per_fortune = json::to_real(*per);
+  return out;
+}
+
+EventPool::FortuneWeight EventPool::fortune_weight(const Json& record) {
+  const Content::RecordKeys* keys = routed_keys_of<Content>(&record);
+  return keys ? keys->fortune : read_fortune_weight(record);
 }
 
 void EventPool::initialize() {

@@ -294,6 +294,18 @@ class EventPool {
   };
   static DrawTraits draw_traits(const Json& record);
   static DrawTraits read_draw_traits(const Json& record);
+  // A record's "fortune_weight" as a fortune-weighted draw reads it: whether
+  // it is an object, its "base" (1 unless a number) and its "per_fortune"
+  // (when a number; the contract's default otherwise).
+  struct FortuneWeight {
+    bool weighted = false;
+    double base = 1.0;
+    bool per_given = false;
+    double per_fortune = 0.0;
+  };
+  // Found once for routed records; any other record is read.
+  static FortuneWeight fortune_weight(const Json& record);
+  static FortuneWeight read_fortune_weight(const Json& record);
 
   // Forgets the process-wide files, routed content and side files. For tests.
   static void reset_for_tests();
@@ -352,6 +364,7 @@ class EventPool {
       bool fixed = false;   // carries a gate that holds for a whole life
       bool moving = false;  // carries one that moves within it
       DrawTraits draw;
+      FortuneWeight fortune;
       std::int64_t growth_step = -1, order = -1;  // the mortal step lanes' keys; -1 when missing
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
@@ -395,12 +408,32 @@ class EventPool {
     std::unordered_map<std::string_view, const Json*, TextKeyHash> mortal_stage_ids;
     // List -> the first record of each id, for the look-ups by id.
     std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
-    // A routed list's records (by place) that pass the gates a life keeps from
-    // birth to death, for one set of those facts: list, origin asked, talent,
-    // gender and the life's own origin. Worked out once per process for each,
-    // since every life starts a pool of its own. Written on the game's thread.
-    using FixedLaneKey = std::tuple<const Json*, std::string, std::string, std::string, std::string>;
-    mutable std::map<FixedLaneKey, std::vector<std::uint32_t>, std::less<>> fixed_lanes;
+    // A record a lane keeps, with what every walk asks of it beside it, so a
+    // record whose gates do not move is passed on its id alone.
+    struct LaneRecord {
+      const Json* event = nullptr;
+      const RecordKeys* keys = nullptr;
+      std::string_view id;
+      std::size_t id_hash = 0;
+      std::int64_t min_age = 0, max_age = 0;  // the age gate; 0 for none
+      std::uint8_t asks = 0;                  // which moving gates remain (LaneAsk bits)
+      DrawTraits draw;
+      // The tag gates' answer, found at the held set's version `tags_seen - 1`
+      // (0: never), for the life lane the records' answers belong to.
+      mutable bool tags_ok = false;
+      mutable std::uint64_t tags_seen = 0;
+    };
+    struct LaneRecords {
+      std::vector<LaneRecord> kept;
+      bool any_tags = false;  // a kept record asks a tag gate
+      mutable std::uint64_t answers_of = 0;  // the serial of the life lane whose tag answers the records hold
+    };
+    // A routed list's records that pass the gates a life keeps from birth to
+    // death, for one set of those facts: list, origin asked, talent, gender
+    // and the life's own origin, written one after another into the key.
+    // Worked out once per process for each, since every life starts a pool of
+    // its own. Written on the game's thread.
+    mutable std::unordered_map<std::string, LaneRecords> fixed_lanes;
   };
   static std::shared_ptr<const Content> empty_content();
   static std::shared_ptr<Content> build_content();
@@ -430,22 +463,12 @@ class EventPool {
   struct LifeLane {
     bool built = false;
     std::string origin, talent, gender, own_origin;
-    // A kept record with what every walk asks of it beside it, so a record
-    // whose gates do not move is passed on its id alone.
-    struct Kept {
-      const Json* event = nullptr;
-      const Content::RecordKeys* keys = nullptr;
-      std::string_view id;
-      std::size_t id_hash = 0;
-      std::int64_t min_age = 0, max_age = 0;  // the age gate; 0 for none
-      std::uint8_t asks = 0;                  // which moving gates remain (LaneAsk bits)
-      DrawTraits draw;
-      // The tag gates' answer, found at the held set's version `tags_seen - 1` (0: never).
-      mutable bool tags_ok = false;
-      mutable std::uint64_t tags_seen = 0;
-    };
-    std::vector<Kept> kept;
-    bool any_tags = false;                  // a kept record asks a tag gate
+    using Kept = Content::LaneRecord;
+    // The process's records for these facts, shared by every life that has them.
+    const Content::LaneRecords* records = nullptr;
+    // Taken afresh each time the lane is set up: tag answers the shared
+    // records hold for another lane, or an earlier life, are not this one's.
+    std::uint64_t serial = 0;
     mutable const void* tags_of = nullptr;  // the held set the kept answers were found against
   };
   enum LaneAsk : std::uint8_t { ASK_TAGS = 1, ASK_AGE = 2, ASK_STANDING = 4 };

@@ -4,6 +4,7 @@
 #include "event/event_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
 
 #include "core/content.h"
@@ -323,43 +324,45 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.talent = f.talent_id();
   lane.gender = f.gender();
   lane.own_origin = f.origin_id();
-  lane.kept.clear();
-  lane.any_tags = false;
   lane.tags_of = nullptr;
-  auto [found, fresh] = _content->fixed_lanes.try_emplace(
-      Content::FixedLaneKey{&pool, lane.origin, lane.talent, lane.gender, lane.own_origin});
-  std::vector<std::uint32_t>& fixed = found->second;
-  if (fresh) {
+  // The key is written into one held text: a lane met before costs no allocation.
+  static thread_local std::string key;
+  const Json* const list = &pool;
+  key.assign(reinterpret_cast<const char*>(&list), sizeof list);
+  for (const std::string* fact : {&lane.origin, &lane.talent, &lane.gender, &lane.own_origin})
+    key.append(*fact).push_back('\0');
+  auto found = _content->fixed_lanes.find(key);
+  if (found == _content->fixed_lanes.end()) {
+    found = _content->fixed_lanes.emplace(key, Content::LaneRecords{}).first;
+    Content::LaneRecords& made = found->second;
     const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+    const Json* records = keys.empty() ? nullptr : &pool[0];
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const Content::RecordKeys& k = keys[i];
       if (!k.object) continue;
       if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
         continue;
-      fixed.push_back(static_cast<std::uint32_t>(i));
+      LifeLane::Kept& r = made.kept.emplace_back();
+      r.event = records + i;
+      r.keys = &k;
+      r.id = k.id;
+      r.id_hash = k.id_hash;
+      r.draw = k.draw;
+      if (!k.moving) continue;
+      const Content::RecordGates& g = k.read;
+      if (k.gates & G_TAGS) r.asks |= ASK_TAGS;
+      if (g.min_age > 0 || g.max_age > 0) {
+        r.asks |= ASK_AGE;
+        r.min_age = g.min_age;
+        r.max_age = g.max_age;
+      }
+      if (has_standing_gates(g)) r.asks |= ASK_STANDING;
+      made.any_tags = made.any_tags || (r.asks & ASK_TAGS);
     }
   }
-  lane.kept.reserve(fixed.size());
-  const Json* records = keys.empty() ? nullptr : &pool[0];
-  for (const std::uint32_t i : fixed) {
-    const Content::RecordKeys& k = keys[i];
-    LifeLane::Kept& r = lane.kept.emplace_back();
-    r.event = records + i;
-    r.keys = &k;
-    r.id = k.id;
-    r.id_hash = k.id_hash;
-    r.draw = k.draw;
-    if (!k.moving) continue;
-    const Content::RecordGates& g = k.read;
-    if (k.gates & G_TAGS) r.asks |= ASK_TAGS;
-    if (g.min_age > 0 || g.max_age > 0) {
-      r.asks |= ASK_AGE;
-      r.min_age = g.min_age;
-      r.max_age = g.max_age;
-    }
-    if (has_standing_gates(g)) r.asks |= ASK_STANDING;
-    lane.any_tags = lane.any_tags || (r.asks & ASK_TAGS);
-  }
+  lane.records = &found->second;
+  static std::atomic<std::uint64_t> serials{0};
+  lane.serial = ++serials;
   return lane;
 }
 
@@ -368,13 +371,15 @@ void EventPool::walk_lane(const LifeLane& lane, const PlayedIds& played, const C
                           std::string_view sect_tier, bool sect_joined, Keep keep) const {
   double ratio = -1.0;  // measured on the first record that asks
   // The tag gates read the held tags alone: an answer stands until the set moves on.
-  const TextViewSet* held = lane.any_tags ? f.held_set() : nullptr;
-  if (held != lane.tags_of) {
-    for (const LifeLane::Kept& r : lane.kept) r.tags_seen = 0;
+  const Content::LaneRecords& records = *lane.records;
+  const TextViewSet* held = records.any_tags ? f.held_set() : nullptr;
+  if (held != lane.tags_of || records.answers_of != lane.serial) {
+    for (const LifeLane::Kept& r : records.kept) r.tags_seen = 0;
     lane.tags_of = held;
+    records.answers_of = lane.serial;
   }
   const std::uint64_t seen = held ? held->version() + 1 : 0;
-  for (const LifeLane::Kept& r : lane.kept) {
+  for (const LifeLane::Kept& r : records.kept) {
     if (played.has(r.id, r.id_hash)) continue;
     if (r.asks) {
       if ((r.asks & ASK_AGE) && !story_age_fits(r.min_age, r.max_age, f.age())) continue;
@@ -414,9 +419,9 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   const CharacterFacts f = facts();
   if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
     // Written in place and cut to length after: the walk asks no growth per record.
-    out.resize(lane->kept.size());
+    out.resize(lane->records->kept.size());
     const std::size_t base = traits ? traits->size() : 0;
-    if (traits) traits->resize(base + lane->kept.size());
+    if (traits) traits->resize(base + lane->records->kept.size());
     std::size_t n = 0;
     walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) {
       if (traits) (*traits)[base + n] = r.draw;
@@ -465,7 +470,7 @@ void EventPool::append_open_weighted(const Json& pool, const PlayedIds& played, 
   if (!pool.is_array()) return;
   const CharacterFacts f = facts();
   if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
-    out.reserve(out.size() + lane->kept.size() + lane->kept.size() / 2);
+    out.reserve(out.size() + lane->records->kept.size() + lane->records->kept.size() / 2);
     traits.reserve(out.capacity());
     walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) { write(r.event, r.draw); });
     return;

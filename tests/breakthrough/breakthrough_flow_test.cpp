@@ -121,6 +121,50 @@ TEST(BreakthroughSettlement, ADelaySpendsNothingAndSavesUpTheBonusToItsCap) {
   }
 }
 
+// A holder that reads no option (the batch) gets the gate's card with its
+// options counted only; what the settlement resolves against, and so the
+// whole answer, is the card a reader gets.
+TEST(BreakthroughQueue, AHolderThatReadsNoOptionGetsTheGateCountedAndSettlesItAlike) {
+  struct Played {
+    Json card, held, outcome, events, character;
+  };
+  // The same seeded life each time, its gate answered with the option of that id.
+  const auto play = [](bool unread, std::string_view option) {
+    GateLife life(1);
+    life.scheduler.options_unread = unread;
+    life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
+    life.events.breakthrough_pending = true;
+    life.events.qi_state["breakthrough_gap"] = true;
+    Played p;
+    p.card = test::card_of(life.next());
+    p.held = life.scheduler.current_event.get();
+    p.outcome = life.answer(GateLife::option_index(p.held, option));
+    p.events = life.events.get_save_data();
+    p.character = life.state.character();
+    return p;
+  };
+  for (const char* option : {"delay", "steady"}) {
+    SCOPED_TRACE(option);
+    const Played read = play(false, option);
+    const Played unread = play(true, option);
+    ASSERT_EQ(json::get_string(read.card, "_v19_kind"), "breakthrough");
+    std::vector<std::string> keys, bare_keys;
+    for (const auto& [key, value] : read.card.items()) keys.push_back(key);
+    for (const auto& [key, value] : unread.card.items()) bare_keys.push_back(key);
+    EXPECT_EQ(bare_keys, keys);
+    ASSERT_GT(read.card["choices"].size(), 1u);
+    EXPECT_EQ(unread.card["choices"], Json(Json::array_t(read.card["choices"].size())));
+    EXPECT_EQ(unread.card["description_template"], read.card["description_template"]);
+    EXPECT_EQ(unread.card["_v19_kind"], read.card["_v19_kind"]);
+    EXPECT_EQ(unread.card["show_result_chips"], true);
+    EXPECT_EQ(unread.held, read.held);
+    EXPECT_FALSE(read.held.contains("_v19_kind"));  // the settlement's record is the card as built
+    EXPECT_EQ(unread.outcome, read.outcome);
+    EXPECT_EQ(unread.events, read.events);
+    EXPECT_EQ(unread.character, read.character);
+  }
+}
+
 TEST(BreakthroughSettlement, CommittingWithoutCeremoniesRollsInTheSameBeatAndSpendsTheDelayBonus) {
   GateLife life(1);
   life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();

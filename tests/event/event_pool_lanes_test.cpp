@@ -2,6 +2,7 @@
 // follow the life as its tags, age and realm move.
 
 #include <functional>
+#include <optional>
 
 #include "event/event_pool_support.h"
 
@@ -166,6 +167,75 @@ TEST_F(EventPoolTest, LanesFollowTheFactsEachLifeKeepsFromBirth) {
   }
   // The origins' own lists were among those walked.
   EXPECT_GT(gated_apart, 10u);
+}
+
+// Lives with the same fixed facts share one list of a lane's records, and the
+// records keep the tag answers of the life that walked them last. A life must
+// never take another's: not one walked in turn with it, nor a later one whose
+// held set stands where the last one's stood, at the same version.
+TEST_F(EventPoolTest, LivesSharingALanesRecordsKeepTheirOwnTagAnswers) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  std::vector<std::string> gate_tags;
+  {
+    EventPool probe(&run);
+    probe.initialize();
+    for (const Json* list : routed_lists(probe))
+      for (const Json& e : *list)
+        for (const char* key : {"requires_tags", "any_tags", "exclude_tags"})
+          for (const Json& t : json::array_ref(e, key))
+            if (t.is_string() && std::find(gate_tags.begin(), gate_tags.end(), t.get<std::string>()) == gate_tags.end())
+              gate_tags.push_back(t.get<std::string>());
+  }
+  ASSERT_GT(gate_tags.size(), 10u);
+  // The same facts and as many tag changes (so the held sets' versions agree), other tags held.
+  const auto life = [&](FakeRun& r, std::size_t from) {
+    r.keeps_held_set = true;
+    r.origin = "hanmen";
+    r.realm = 0;
+    r.age = 30;
+    for (std::size_t i = from; i + 1 < gate_tags.size(); i += 2) r.hold(gate_tags[i]);
+  };
+  const PlayedIds played;
+  std::vector<Json> copies;
+  const auto same_as_copies = [&](EventPool& pool, const FakeRun& r) {
+    const std::vector<const Json*> lists = routed_lists(pool);
+    if (copies.empty())
+      for (const Json* list : lists) copies.push_back(*list);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      const Ids shared = ids_of(pool.unplayed_events(*lists[i], played, r.origin));
+      EXPECT_EQ(shared, ids_of(pool.unplayed_events(copies[i], played, r.origin)));
+      differing += !shared.empty();
+    }
+    return differing;
+  };
+
+  FakeRun evens, odds;
+  life(evens, 0);
+  life(odds, 1);
+  ASSERT_EQ(evens.held.version(), odds.held.version());
+  EventPool first(&evens), second(&odds);
+  first.initialize();
+  second.initialize();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_GT(same_as_copies(first, evens), 0u);
+    same_as_copies(second, odds);
+  }
+
+  // A later life's set in the place of the last one's, at its version.
+  std::optional<FakeRun> later;
+  std::optional<EventPool> pool;
+  for (const std::size_t from : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE(from);
+    pool.reset();
+    later.reset();
+    life(later.emplace(), from);
+    pool.emplace(&*later);
+    pool->initialize();
+    same_as_copies(*pool, *later);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "core/random.h"
 #include "event/cross_run_filter.h"
@@ -499,7 +500,7 @@ TEST_F(EventPoolTest, DrawTraitsOfEveryRoutedRecordAnswerAsTheRecordReads) {
   pool.initialize();
   const std::vector<const Json*> lists = routed_lists(pool);
 
-  std::size_t named = 0;
+  std::size_t named = 0, weighted = 0;
   std::set<const std::uint32_t*> notes;
   for (const Json* list : lists)
     for (const Json& record : *list) {
@@ -510,6 +511,13 @@ TEST_F(EventPoolTest, DrawTraitsOfEveryRoutedRecordAnswerAsTheRecordReads) {
       EXPECT_EQ(routed.stuck_choice, read.stuck_choice);
       EXPECT_EQ(routed.fortune_weighted, read.fortune_weighted);
       EXPECT_EQ(routed.origin_named, read.origin_named);
+      // The fortune weight kept at routing is the one the record reads.
+      const EventPool::FortuneWeight kept = EventPool::fortune_weight(record);
+      const EventPool::FortuneWeight fresh = EventPool::fortune_weight(copy);
+      EXPECT_EQ(kept.weighted, routed.fortune_weighted);
+      EXPECT_EQ(std::tie(kept.weighted, kept.base, kept.per_given, kept.per_fortune),
+                std::tie(fresh.weighted, fresh.base, fresh.per_given, fresh.per_fortune));
+      weighted += kept.weighted;
       named += routed.origin_named;
       // Each routed record has a word of its own; a copy has none.
       EXPECT_TRUE(notes.insert(EventPool::shared_record_note(&record)).second);
@@ -517,6 +525,7 @@ TEST_F(EventPoolTest, DrawTraitsOfEveryRoutedRecordAnswerAsTheRecordReads) {
     }
   EXPECT_FALSE(notes.count(nullptr));
   EXPECT_GT(named, 0u);
+  EXPECT_GT(weighted, 0u);
 }
 
 // The cross-run filter takes a routed record's id from routing and reads any

@@ -743,5 +743,42 @@ TEST(EventPoolGates, OnlyACardOfOneOriginWeighsAsTheOriginsOwn) {
     EXPECT_EQ(EventPool::read_draw_traits(Json::parse(c.record)).origin_named, c.own) << c.record;
 }
 
+// A fortune-weighted draw reads each candidate's weight as decoded once; the
+// decoded weight must give what the record's own keys give at any fortune,
+// with the contract's per-fortune default where the record has no number.
+TEST(EventPoolGates, ADecodedFortuneWeightAnswersAsTheRecordsKeys) {
+  const char* cases[] = {
+      R"({})",
+      R"({"fortune_weight": 2})",
+      R"({"fortune_weight": "heavy"})",
+      R"({"fortune_weight": [1, 0.1]})",
+      R"({"fortune_weight": null})",
+      R"({"fortune_weight": {}})",
+      R"({"fortune_weight": {"base": 0.05}})",
+      R"({"fortune_weight": {"base": 3}})",
+      R"({"fortune_weight": {"base": "3"}})",
+      R"({"fortune_weight": {"per_fortune": 0.1}})",
+      R"({"fortune_weight": {"per_fortune": 2}})",
+      R"({"fortune_weight": {"per_fortune": true}})",
+      R"({"fortune_weight": {"per_fortune": null}})",
+      R"({"fortune_weight": {"base": 1.5, "per_fortune": -0.03}})",
+  };
+  const double per_default = 0.02;
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    const Json record = Json::parse(text);
+    const EventPool::FortuneWeight w = EventPool::fortune_weight(record);
+    const Json* raw = json::find(record, "fortune_weight");
+    ASSERT_EQ(w.weighted, raw && raw->is_object());
+    EXPECT_EQ(EventPool::read_draw_traits(record).fortune_weighted, w.weighted);
+    if (!w.weighted) continue;
+    for (const double fortune : {0.0, 7.0, 63.0}) {
+      const double from_keys =
+          json::get_real(*raw, "base", 1.0) + fortune * json::get_real(*raw, "per_fortune", per_default);
+      EXPECT_EQ(w.base + fortune * (w.per_given ? w.per_fortune : per_default), from_keys) << fortune;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

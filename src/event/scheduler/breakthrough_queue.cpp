@@ -169,8 +169,23 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   }
   // 7.
   current_kind = "breakthrough";
-  current_event = card;
   if (record) (*record)["last_breakthrough_realm_turn"] = state.realm_turn_count;
+  if (options_unread && card.is_object()) {
+    // A holder that reads no option gets the card with its options counted
+    // only: the settlement's record takes the card whole, without a copy.
+    current_event = std::move(card);
+    const Json::object_t& held = current_event.get().get_ref<const Json::object_t&>();
+    card = Json(Json::value_t::object);
+    Json::object_t& shown = card.get_ref<Json::object_t&>();
+    shown.reserve(held.size() + 2);
+    for (const auto& [key, value] : held)
+      if (key == "choices" && value.is_array())
+        shown.emplace(key, Json(Json::array_t(value.size())));
+      else
+        shown.emplace(key, value);
+  } else {
+    current_event = card;
+  }
   card["show_result_chips"] = true;
   card["_v19_kind"] = "breakthrough";
   return event_ready_answer(std::move(card));

@@ -179,13 +179,13 @@ std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& 
   for (const Json* e : candidates) {
     if (e != last) {
       last = e;
-      const Json* w = json::find(*e, "fortune_weight");
+      // A routed record's weight was read at routing.
+      const EventPool::FortuneWeight w = EventPool::fortune_weight(*e);
       last_n = scale;
-      if (w && w->is_object()) {
+      if (w.weighted) {
         any = true;
-        const double weight = clamp_low_first(
-            json::get_real(*w, "base", 1.0) + fortune * json::get_real(*w, "per_fortune", per_fortune_default), min_w,
-            max_w);
+        const double weight =
+            clamp_low_first(w.base + fortune * (w.per_given ? w.per_fortune : per_fortune_default), min_w, max_w);
         last_n = std::max<std::int64_t>(1, round_half_away(weight * static_cast<double>(scale)));
       }
       last_n = std::max<std::int64_t>(0, last_n);
