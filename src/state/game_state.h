@@ -76,9 +76,11 @@ class GameState final : public GameStateConstants,
   CharacterRecord get_character_with_live_stats() const;
   // The live record to read without a copy.
   const CharacterRecord& character() const { return _character; }
-  // The live record for writing (containers, loans, tests); held tags are rebuilt on next use.
+  // The live record for writing (containers, loans, tests). What is held beside
+  // it (tags, stats, realm, age) is read again on next use, so a write must
+  // come before the next call into the state; take the record again after one.
   CharacterRecord& get_character_ref() override {
-    _held_tags.forget();
+    _forget_held();
     return _character;
   }
   bool is_game_active() const override { return _game_active; }
@@ -196,6 +198,9 @@ class GameState final : public GameStateConstants,
   const TextViewSet* held_tag_view() const override { return &_held_tag_set().names; }
   // Moves on whenever the held tags may change: an answer from the tags alone is kept against it.
   std::uint64_t held_tags_version() const { return _held_tag_set().names.version(); }
+  // Moves on at each real change of a stat, a tag, the realm or the age, and whenever the record
+  // is handed out or replaced: a view kept beside it is read again only when it moved.
+  std::uint64_t state_change_serial() const { return _state_serial; }
   std::vector<std::string> get_tags() const override;
   // Trims the tag; a held tag only counts the repeat (or stacks), a new one is
   // recorded with its category, rarity and gain time and applies its modifiers.
@@ -445,6 +450,19 @@ class GameState final : public GameStateConstants,
   GateAssists _gate_assists{*this};
   SkillsHeld _skills_held{*this};
   [[gnu::always_inline]] const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
+  // The stats, realm and age held beside the record, read from it again when forgotten.
+  [[gnu::always_inline]] const HeldReads& _reads() const {
+    if (!_held_reads.known) [[unlikely]]
+      _read_held();
+    return _held_reads;
+  }
+  void _read_held() const;
+  // A stat's change by its place, after the name was found (add_stat's work).
+  void _add_stat_at(int index, std::string_view stat_name, std::int64_t delta);
+  // Stores a stat's value in the record and beside it, with no signal.
+  void _store_stat(int index, std::int64_t value);
+  // A death save's lifespan: at least 1, written directly (no stat change the screens animate).
+  void _keep_lifespan_at_least_one();
   const HeldTags& _held_tag_set() const;
   // The place after the last tag of a constant list of three that is held, or 0.
   std::size_t _last_held_of(const std::array<std::string_view, 3>& list) const;
