@@ -66,9 +66,18 @@ class GameState final : public GameStateConstants,
   static GameState* current();
   static void set_current(GameState* state);
 
-  static bool is_stat_name(std::string_view stat);
+  static bool is_stat_name(std::string_view stat) { return stat_place(stat) >= 0; }
   // The stat's place among STAT_NAMES, or -1 for a name that is no stat.
-  static int stat_place(std::string_view stat);
+  // Inlined: most names asked are constants, and their place then folds away.
+  [[gnu::always_inline]] static int stat_place(std::string_view stat) {
+    if (stat.empty() || stat.size() >= 16) return -1;
+    const int i = stat_places::BY_SLOT[stat_places::slot(stat)];
+    // A name found has the stat's length.
+    return i >= 0 && MemberHints::same_short_text(STAT_NAMES[static_cast<std::size_t>(i)].data(), stat.data(),
+                                                  stat.size())
+               ? i
+               : -1;
+  }
 
   // --- the record: a deep copy of the live record.
   CharacterRecord get_character() const;
@@ -177,7 +186,12 @@ class GameState final : public GameStateConstants,
   void set_realm(std::int64_t realm_index);  // a new realm records the age it came at
   std::int64_t get_realm_age() const override;
   // Stored value; combat_power includes what possessions add.
-  std::int64_t get_stat(std::string_view stat_name) const;
+  std::int64_t get_stat(std::string_view stat_name) const override {
+    const int index = stat_place(stat_name);
+    if (index < 0) return 0;
+    const std::int64_t stored = _reads().stats[static_cast<std::size_t>(index)];
+    return index == stat_places::of("combat_power") ? stored + get_derived_combat_from_possessions() : stored;
+  }
   std::int64_t get_derived_combat_from_possessions() const;
   Json get_all_stats() const;
   // Every stat change goes through these two; both hold a stat at 0 or above.
@@ -193,8 +207,14 @@ class GameState final : public GameStateConstants,
   void advance_years(std::int64_t world_years, std::int64_t self_years = -1) override;
 
   // --- tags, sects, possessions, effects
-  // Whether the exact text is held (no trimming).
-  bool has_tag(std::string_view tag_name) const override;
+  // Whether the exact text is held (no trimming). The set is in step with the
+  // record's list while it has one: only the tag operations change the list,
+  // and a hand-out or a new record forgets the set.
+  bool has_tag(std::string_view tag_name) const override {
+    if (_held_tags.list) [[likely]]
+      return _held_tags.names.contains(tag_name);
+    return _held_tag_set().names.contains(tag_name);
+  }
   const TextViewSet* held_tag_view() const override { return &_held_tag_set().names; }
   // Moves on whenever the held tags may change: an answer from the tags alone is kept against it.
   std::uint64_t held_tags_version() const { return _held_tag_set().names.version(); }

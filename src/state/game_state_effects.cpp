@@ -63,11 +63,11 @@ const Json& empty_outcome() {
   return outcome;
 }
 
-// The places of the stats an effect treats apart (stat_place reads only constant tables).
-const int MORTAL_HEART_AT = GameState::stat_place("mortal_heart");
-const int COMBAT_POWER_AT = GameState::stat_place("combat_power");
-const int LIFESPAN_AT = GameState::stat_place("lifespan");
-const int CULTIVATION_AT = GameState::stat_place("cultivation");
+// The places of the stats an effect treats apart.
+constexpr int MORTAL_HEART_AT = stat_places::of("mortal_heart");
+constexpr int COMBAT_POWER_AT = stat_places::of("combat_power");
+constexpr int LIFESPAN_AT = stat_places::of("lifespan");
+constexpr int CULTIVATION_AT = stat_places::of("cultivation");
 
 }  // namespace
 

@@ -31,49 +31,12 @@ constexpr std::int64_t top_realm() { return NumericModel::REALM_COUNT - 1; }
 
 static_assert(GameState::STAT_NAMES.size() <= MemberHints::STAT_SLOTS);
 
-// The stat names by length and first letter, which tell each apart: a name is
-// then compared with the one stat it can be.
-constexpr std::size_t stat_slot(std::string_view s) { return (s.size() << 8) | static_cast<unsigned char>(s[0]); }
-constexpr std::size_t STAT_SLOT_COUNT = 16 << 8;
-constexpr auto STAT_BY_SLOT = [] {
-  std::array<std::int8_t, STAT_SLOT_COUNT> table{};
-  for (auto& t : table) t = -1;
-  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
-    table[stat_slot(GameState::STAT_NAMES[i])] = static_cast<std::int8_t>(i);
-  return table;
-}();
-static_assert([] {
-  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i) {
-    const std::string_view name = GameState::STAT_NAMES[i];
-    if (name.size() < 4 || name.size() >= 16 || STAT_BY_SLOT[stat_slot(name)] != static_cast<std::int8_t>(i)) return false;
-  }
-  return true;
-}(), "stat names are 4 to 15 bytes and differ in length or first letter");
-
-// The stat's place among the stat names, or -1 for a name that is no stat.
-// Inlined: it is asked on every read and change of a stat.
-[[gnu::always_inline]] inline int stat_index(std::string_view stat) {
-  if (stat.empty() || stat.size() >= 16) return -1;
-  const int i = STAT_BY_SLOT[stat_slot(stat)];
-  // A name found has the stat's length.
-  return i >= 0 && MemberHints::same_short_text(GameState::STAT_NAMES[static_cast<std::size_t>(i)].data(),
-                                                stat.data(), stat.size())
-             ? i
-             : -1;
-}
-
 // The places of the stats the reads and changes treat apart.
-constexpr int LIFESPAN_AT = STAT_BY_SLOT[stat_slot("lifespan")];
-constexpr int COMBAT_AT = STAT_BY_SLOT[stat_slot("combat_power")];
-constexpr int INNER_DEMON_AT = STAT_BY_SLOT[stat_slot("inner_demon")];
-static_assert(LIFESPAN_AT >= 0 && COMBAT_AT >= 0 && INNER_DEMON_AT >= 0);
+constexpr int LIFESPAN_AT = stat_places::of("lifespan");
+constexpr int INNER_DEMON_AT = stat_places::of("inner_demon");
+static_assert(LIFESPAN_AT >= 0 && INNER_DEMON_AT >= 0);
 
 }  // namespace
-
-bool GameState::is_stat_name(std::string_view stat) { return stat_index(stat) >= 0; }
-int GameState::stat_place(std::string_view stat) { return stat_index(stat); }
-
-// --- age and realm
 
 // --- what is held beside the record
 
@@ -170,14 +133,6 @@ void GameState::set_realm(std::int64_t realm_index) {
 
 // --- stats
 
-std::int64_t GameState::get_stat(std::string_view stat_name) const {
-  const int index = stat_index(stat_name);
-  if (index < 0) return 0;
-  std::int64_t v = _reads().stats[static_cast<std::size_t>(index)];
-  if (index == COMBAT_AT) v += get_derived_combat_from_possessions();
-  return v;
-}
-
 std::int64_t GameState::get_derived_combat_from_possessions() const {
   const Json* possessions = _hot(HotMember::possessions);
   if (!possessions || !possessions->is_array()) return 0;
@@ -202,7 +157,7 @@ Json GameState::get_all_stats() const {
 }
 
 void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
-  const int index = stat_index(stat_name);
+  const int index = stat_place(stat_name);
   if (index < 0 || delta == 0) return;
   _add_stat_at(index, stat_name, delta);
 }
@@ -238,7 +193,7 @@ void GameState::_add_stat_at(int index, std::string_view stat_name, std::int64_t
 }
 
 void GameState::set_stat(std::string_view stat_name, std::int64_t value) {
-  const int index = stat_index(stat_name);
+  const int index = stat_place(stat_name);
   if (index < 0) return;
   if (!_character.contains("stats") || !_character["stats"].is_object()) _character["stats"] = Json::object();
   std::int64_t v = std::max<std::int64_t>(0, value);

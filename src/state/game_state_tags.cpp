@@ -66,14 +66,6 @@ void GameState::_drop_held_tag(const std::string& tag) {
   else _held_tags.forget();
 }
 
-// The set is in step with the record's list while it has one: only the tag
-// operations change the list, and a hand-out or a new record forgets the set.
-bool GameState::has_tag(std::string_view tag_name) const {
-  if (_held_tags.list) [[likely]]
-    return _held_tags.names.contains(tag_name);
-  return _held_tag_set().names.contains(tag_name);
-}
-
 std::vector<std::string> GameState::get_tags() const {
   return json::string_list(json::array_ref(_character, "tags"));
 }
