@@ -50,6 +50,8 @@ void GameState::_read_held() const {
   held.known = true;
 }
 
+// --- age and realm
+
 std::int64_t GameState::get_age() const { return _reads().age; }
 
 void GameState::set_age(std::int64_t value) {
@@ -164,15 +166,14 @@ void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
 
 void GameState::_store_stat(int index, std::int64_t value) {
   const auto at = static_cast<std::size_t>(index);
+  if (_reads().stats[at] != value) ++_state_serial;
+  _held_reads.stats[at] = value;
   Json* held = _hints.find(_character, HotMember::stats);
   Json& stats = held && held->is_object() ? *held : json::ensure_object(_character, "stats");
   Json* stored = _hints.find_stat(stats, at, STAT_NAMES[at]);
   // A stored whole number is written in place; anything else becomes one.
   if (stored && stored->type() == Json::value_t::number_integer) stored->get_ref<Json::number_integer_t&>() = value;
   else (stored ? *stored : stats[std::string(STAT_NAMES[at])]) = value;
-  HeldReads& reads = const_cast<HeldReads&>(_reads());
-  if (reads.stats[at] != value) ++_state_serial;
-  reads.stats[at] = value;
 }
 
 void GameState::_keep_lifespan_at_least_one() {
