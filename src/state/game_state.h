@@ -186,7 +186,7 @@ class GameState final : public GameStateConstants,
   void set_realm(std::int64_t realm_index);  // a new realm records the age it came at
   std::int64_t get_realm_age() const override;
   // Stored value; combat_power includes what possessions add.
-  std::int64_t get_stat(std::string_view stat_name) const override {
+  [[gnu::always_inline]] std::int64_t get_stat(std::string_view stat_name) const override {
     const int index = stat_place(stat_name);
     if (index < 0) return 0;
     const std::int64_t stored = _reads().stats[static_cast<std::size_t>(index)];
@@ -210,7 +210,7 @@ class GameState final : public GameStateConstants,
   // Whether the exact text is held (no trimming). The set is in step with the
   // record's list while it has one: only the tag operations change the list,
   // and a hand-out or a new record forgets the set.
-  bool has_tag(std::string_view tag_name) const override {
+  [[gnu::always_inline]] bool has_tag(std::string_view tag_name) const override {
     if (_held_tags.list) [[likely]]
       return _held_tags.names.contains(tag_name);
     return _held_tag_set().names.contains(tag_name);
