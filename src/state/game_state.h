@@ -66,9 +66,18 @@ class GameState final : public GameStateConstants,
   static GameState* current();
   static void set_current(GameState* state);
 
-  static bool is_stat_name(std::string_view stat);
+  static bool is_stat_name(std::string_view stat) { return stat_place(stat) >= 0; }
   // The stat's place among STAT_NAMES, or -1 for a name that is no stat.
-  static int stat_place(std::string_view stat);
+  // Inlined: most names asked are constants, and their place then folds away.
+  [[gnu::always_inline]] static int stat_place(std::string_view stat) {
+    if (stat.empty() || stat.size() >= 16) return -1;
+    const int i = stat_places::BY_SLOT[stat_places::slot(stat)];
+    // A name found has the stat's length.
+    return i >= 0 && MemberHints::same_short_text(STAT_NAMES[static_cast<std::size_t>(i)].data(), stat.data(),
+                                                  stat.size())
+               ? i
+               : -1;
+  }
 
   // --- the record: a deep copy of the live record.
   CharacterRecord get_character() const;
@@ -76,9 +85,11 @@ class GameState final : public GameStateConstants,
   CharacterRecord get_character_with_live_stats() const;
   // The live record to read without a copy.
   const CharacterRecord& character() const { return _character; }
-  // The live record for writing (containers, loans, tests); held tags are rebuilt on next use.
+  // The live record for writing (containers, loans, tests). What is held beside
+  // it (tags, stats, realm, age) is read again on next use, so a write must
+  // come before the next call into the state; take the record again after one.
   CharacterRecord& get_character_ref() override {
-    _held_tags.forget();
+    _forget_held();
     return _character;
   }
   bool is_game_active() const override { return _game_active; }
@@ -175,7 +186,12 @@ class GameState final : public GameStateConstants,
   void set_realm(std::int64_t realm_index);  // a new realm records the age it came at
   std::int64_t get_realm_age() const override;
   // Stored value; combat_power includes what possessions add.
-  std::int64_t get_stat(std::string_view stat_name) const;
+  [[gnu::always_inline]] std::int64_t get_stat(std::string_view stat_name) const override {
+    const int index = stat_place(stat_name);
+    if (index < 0) return 0;
+    const std::int64_t stored = _reads().stats[static_cast<std::size_t>(index)];
+    return index == stat_places::of("combat_power") ? stored + get_derived_combat_from_possessions() : stored;
+  }
   std::int64_t get_derived_combat_from_possessions() const;
   Json get_all_stats() const;
   // Every stat change goes through these two; both hold a stat at 0 or above.
@@ -191,11 +207,20 @@ class GameState final : public GameStateConstants,
   void advance_years(std::int64_t world_years, std::int64_t self_years = -1) override;
 
   // --- tags, sects, possessions, effects
-  // Whether the exact text is held (no trimming).
-  bool has_tag(std::string_view tag_name) const override;
+  // Whether the exact text is held (no trimming). The set is in step with the
+  // record's list while it has one: only the tag operations change the list,
+  // and a hand-out or a new record forgets the set.
+  [[gnu::always_inline]] bool has_tag(std::string_view tag_name) const override {
+    if (_held_tags.list) [[likely]]
+      return _held_tags.names.contains(tag_name);
+    return _held_tag_set().names.contains(tag_name);
+  }
   const TextViewSet* held_tag_view() const override { return &_held_tag_set().names; }
   // Moves on whenever the held tags may change: an answer from the tags alone is kept against it.
   std::uint64_t held_tags_version() const { return _held_tag_set().names.version(); }
+  // Moves on at each real change of a stat, a tag, the realm or the age, and whenever the record
+  // is handed out or replaced: a view kept beside it is read again only when it moved.
+  std::uint64_t state_change_serial() const { return _state_serial; }
   std::vector<std::string> get_tags() const override;
   // Trims the tag; a held tag only counts the repeat (or stacks), a new one is
   // recorded with its category, rarity and gain time and applies its modifiers.
@@ -445,6 +470,19 @@ class GameState final : public GameStateConstants,
   GateAssists _gate_assists{*this};
   SkillsHeld _skills_held{*this};
   [[gnu::always_inline]] const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
+  // The stats, realm and age held beside the record, read from it again when forgotten.
+  [[gnu::always_inline]] const HeldReads& _reads() const {
+    if (!_held_reads.known) [[unlikely]]
+      _read_held();
+    return _held_reads;
+  }
+  void _read_held() const;
+  // A stat's change by its place, after the name was found (add_stat's work).
+  void _add_stat_at(int index, std::string_view stat_name, std::int64_t delta);
+  // Stores a stat's value in the record and beside it, with no signal.
+  void _store_stat(int index, std::int64_t value);
+  // A death save's lifespan: at least 1, written directly (no stat change the screens animate).
+  void _keep_lifespan_at_least_one();
   const HeldTags& _held_tag_set() const;
   // The place after the last tag of a constant list of three that is held, or 0.
   std::size_t _last_held_of(const std::array<std::string_view, 3>& list) const;

@@ -3,6 +3,7 @@
 // them, so they read as `GameState::NAME` everywhere.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -61,5 +62,32 @@ struct GameStateConstants {
   static constexpr std::array<std::string_view, 3> HERB_COLORS = {"green", "red", "black"};
   static constexpr std::array<std::string_view, 3> DAOIST_TALISMAN_KINDS = {"thunder", "ward", "substitute"};
 };
+
+// The stat names by length and first letter, which tell each apart: a name is
+// then compared with the one stat it can be (GameState::stat_place).
+namespace stat_places {
+
+constexpr std::size_t slot(std::string_view s) { return (s.size() << 8) | static_cast<unsigned char>(s[0]); }
+
+inline constexpr std::array<std::int8_t, std::size_t{16} << 8> BY_SLOT = [] {
+  std::array<std::int8_t, std::size_t{16} << 8> table{};
+  for (auto& t : table) t = -1;
+  for (std::size_t i = 0; i < GameStateConstants::STAT_NAMES.size(); ++i)
+    table[slot(GameStateConstants::STAT_NAMES[i])] = static_cast<std::int8_t>(i);
+  return table;
+}();
+
+static_assert([] {
+  for (std::size_t i = 0; i < GameStateConstants::STAT_NAMES.size(); ++i) {
+    const std::string_view name = GameStateConstants::STAT_NAMES[i];
+    if (name.size() < 4 || name.size() >= 16 || BY_SLOT[slot(name)] != static_cast<std::int8_t>(i)) return false;
+  }
+  return true;
+}(), "stat names are 4 to 15 bytes and differ in length or first letter");
+
+// The place of a name known to be a stat.
+constexpr int of(std::string_view name) { return BY_SLOT[slot(name)]; }
+
+}  // namespace stat_places
 
 }  // namespace xianlu

@@ -63,11 +63,11 @@ const Json& empty_outcome() {
   return outcome;
 }
 
-// The places of the stats an effect treats apart (stat_place reads only constant tables).
-const int MORTAL_HEART_AT = GameState::stat_place("mortal_heart");
-const int COMBAT_POWER_AT = GameState::stat_place("combat_power");
-const int LIFESPAN_AT = GameState::stat_place("lifespan");
-const int CULTIVATION_AT = GameState::stat_place("cultivation");
+// The places of the stats an effect treats apart.
+constexpr int MORTAL_HEART_AT = stat_places::of("mortal_heart");
+constexpr int COMBAT_POWER_AT = stat_places::of("combat_power");
+constexpr int LIFESPAN_AT = stat_places::of("lifespan");
+constexpr int CULTIVATION_AT = stat_places::of("cultivation");
 
 }  // namespace
 
@@ -163,13 +163,10 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
       if (index >= 0 && delta != 0) {
         // The stored value is read before and after: what possessions add to combat
         // power cannot move in a stat change (it touches neither possessions nor realm).
-        const auto stored = [&]() {
-          const Json* stats = _hot(HotMember::stats);
-          return whole_or_zero(stats ? _hints.find_stat(*stats, static_cast<std::size_t>(index), stat) : nullptr);
-        };
-        const std::int64_t before = stored();
-        add_stat(stat, delta);
-        add_change(changes, stat, stored() - before);
+        const auto at = static_cast<std::size_t>(index);
+        const std::int64_t before = _reads().stats[at];
+        _add_stat_at(index, stat, delta);
+        add_change(changes, stat, _reads().stats[at] - before);
       }
     } else if (type == "tag_add") {
       // add_tag stores the trimmed text, so the result reports and compares that.

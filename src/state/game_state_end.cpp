@@ -228,8 +228,7 @@ bool GameState::_try_death_saves(const std::string& type) {
 
 void GameState::_finish_death_save(std::int64_t demon_delta, const char* entry, const Json& chip,
                                    const char* notice) {
-  // Written directly: a save is no stat change the screens animate.
-  if (get_stat("lifespan") < 1) _character["stats"]["lifespan"] = 1;
+  _keep_lifespan_at_least_one();
   if (demon_delta != 0) add_stat("inner_demon", demon_delta);
   add_history_entry(Json{{"age", get_age()},
                          {"content", entry},

@@ -25,6 +25,16 @@ struct GameStateFields {
   // The held tags (asked many times a card) and the places of the hot members.
   mutable HeldTags _held_tags;
   MemberHints _hints;
+  mutable HeldReads _held_reads;
+  // Moves on at each real change of what is held beside the record (a stat,
+  // a tag, the realm, the age), and whenever the record is handed out or replaced.
+  std::uint64_t _state_serial = 0;
+  // What is held beside the record no longer holds: the record was handed out or replaced.
+  void _forget_held() {
+    _held_tags.forget();
+    _held_reads.known = false;
+    ++_state_serial;
+  }
   KeptFromPossessions<NumericModel::SkillPassiveSum> _kept_passive_sum;
   KeptFromPossessions<std::string> _kept_primary_rarity;
   KeptFromPossessions<bool> _kept_practice_candidate;

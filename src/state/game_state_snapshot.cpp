@@ -51,8 +51,8 @@ bool GameState::restore_from_save_data(const Json& data) {
   if (!character || !character->is_object()) return false;
   Json record = *character;
   clear_current_run();
-  _held_tags.forget();
   _character = std::move(record);
+  _forget_held();
   EventLedger::ensure_possession_uids(_character);
   _event_count = json::get_int(data, "event_count", 0);
   const Json* log = json::find(data, "choice_log");
@@ -70,8 +70,8 @@ bool GameState::restore_from_save_data(const Json& data) {
 }
 
 void GameState::clear_current_run() {
-  _held_tags.forget();
   _character = Json::object();
+  _forget_held();
   _run_choice_log.clear();
   _game_active = false;
   _last_ending = Json::object();

@@ -149,8 +149,9 @@ void GameState::start_new_game(const Json& character_data) {
   for (const char* key : {"prelude_relic_ids", "prelude_relic_id"})
     if (const Json* v = json::find(raw, key)) relic_request[key] = *v;
 
-  _held_tags.forget();
+  _forget_held();
   _character = _normalize_v19_character(std::move(raw));
+  _forget_held();
 
   _game_active = true;
   _event_count = 0;

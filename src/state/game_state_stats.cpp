@@ -31,65 +31,39 @@ constexpr std::int64_t top_realm() { return NumericModel::REALM_COUNT - 1; }
 
 static_assert(GameState::STAT_NAMES.size() <= MemberHints::STAT_SLOTS);
 
-// The stat names by length and first letter, which tell each apart: a name is
-// then compared with the one stat it can be.
-constexpr std::size_t stat_slot(std::string_view s) { return (s.size() << 8) | static_cast<unsigned char>(s[0]); }
-constexpr std::size_t STAT_SLOT_COUNT = 16 << 8;
-constexpr auto STAT_BY_SLOT = [] {
-  std::array<std::int8_t, STAT_SLOT_COUNT> table{};
-  for (auto& t : table) t = -1;
-  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
-    table[stat_slot(GameState::STAT_NAMES[i])] = static_cast<std::int8_t>(i);
-  return table;
-}();
-static_assert([] {
-  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i) {
-    const std::string_view name = GameState::STAT_NAMES[i];
-    if (name.size() < 4 || name.size() >= 16 || STAT_BY_SLOT[stat_slot(name)] != static_cast<std::int8_t>(i)) return false;
-  }
-  return true;
-}(), "stat names are 4 to 15 bytes and differ in length or first letter");
-
-// The stat's place among the stat names, or -1 for a name that is no stat.
-// Inlined: it is asked on every read and change of a stat.
-[[gnu::always_inline]] inline int stat_index(std::string_view stat) {
-  if (stat.empty() || stat.size() >= 16) return -1;
-  const int i = STAT_BY_SLOT[stat_slot(stat)];
-  // A name found has the stat's length.
-  return i >= 0 && MemberHints::same_short_text(GameState::STAT_NAMES[static_cast<std::size_t>(i)].data(),
-                                                stat.data(), stat.size())
-             ? i
-             : -1;
-}
-
 // The places of the stats the reads and changes treat apart.
-constexpr int LIFESPAN_AT = STAT_BY_SLOT[stat_slot("lifespan")];
-constexpr int COMBAT_AT = STAT_BY_SLOT[stat_slot("combat_power")];
-constexpr int INNER_DEMON_AT = STAT_BY_SLOT[stat_slot("inner_demon")];
-static_assert(LIFESPAN_AT >= 0 && COMBAT_AT >= 0 && INNER_DEMON_AT >= 0);
+constexpr int LIFESPAN_AT = stat_places::of("lifespan");
+constexpr int INNER_DEMON_AT = stat_places::of("inner_demon");
+static_assert(LIFESPAN_AT >= 0 && INNER_DEMON_AT >= 0);
 
 }  // namespace
 
-bool GameState::is_stat_name(std::string_view stat) { return stat_index(stat) >= 0; }
-int GameState::stat_place(std::string_view stat) { return stat_index(stat); }
+// --- what is held beside the record
+
+void GameState::_read_held() const {
+  HeldReads& held = _held_reads;
+  const Json* stats = _hot(HotMember::stats);
+  for (std::size_t i = 0; i < STAT_NAMES.size(); ++i)
+    held.stats[i] = whole_or_zero(stats ? _hints.find_stat(*stats, i, STAT_NAMES[i]) : nullptr);
+  held.realm = static_cast<int>(clamp_low_first<std::int64_t>(whole_or_zero(_hot(HotMember::realm)), 0, top_realm()));
+  held.age = whole_or_zero(_hot(HotMember::age));
+  held.known = true;
+}
 
 // --- age and realm
 
-std::int64_t GameState::get_age() const {
-  return whole_or_zero(_hot(HotMember::age));
-}
+std::int64_t GameState::get_age() const { return _reads().age; }
 
 void GameState::set_age(std::int64_t value) {
   std::int64_t v = std::max<std::int64_t>(0, value);
   if (v == get_age()) return;
   _character["age"] = v;
+  _held_reads.age = v;
+  ++_state_serial;
   character_updated.emit();
 }
 
-int GameState::get_realm_index() const {
-  const std::int64_t r = whole_or_zero(_hot(HotMember::realm));
-  return static_cast<int>(clamp_low_first<std::int64_t>(r, 0, top_realm()));
-}
+int GameState::get_realm_index() const { return _reads().realm; }
 
 std::int64_t GameState::get_realm_age() const {
   return json::get_int(_character, "realm_age", -1);
@@ -140,7 +114,9 @@ void GameState::set_realm(std::int64_t realm_index) {
   if (realm_index < 0 || realm_index >= NumericModel::get_realm_count()) return;
   int old_index = get_realm_index();
   _character["realm"] = realm_index;
+  _held_reads.realm = static_cast<int>(realm_index);
   if (old_index != realm_index) {
+    ++_state_serial;
     _character["realm_age"] = get_age();
     if (realm_index >= 4 && has_tag(HERB_POISON_TAG)) {
       // The poison the medicine child carried becomes its own path.
@@ -158,16 +134,6 @@ void GameState::set_realm(std::int64_t realm_index) {
 }
 
 // --- stats
-
-std::int64_t GameState::get_stat(std::string_view stat_name) const {
-  const int index = stat_index(stat_name);
-  if (index < 0) return 0;
-  const Json* stats = _hot(HotMember::stats);
-  const Json* stored = stats ? _hints.find_stat(*stats, static_cast<std::size_t>(index), stat_name) : nullptr;
-  std::int64_t v = whole_or_zero(stored);
-  if (index == COMBAT_AT) v += get_derived_combat_from_possessions();
-  return v;
-}
 
 std::int64_t GameState::get_derived_combat_from_possessions() const {
   const Json* possessions = _hot(HotMember::possessions);
@@ -193,34 +159,49 @@ Json GameState::get_all_stats() const {
 }
 
 void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
-  const int index = stat_index(stat_name);
+  const int index = stat_place(stat_name);
   if (index < 0 || delta == 0) return;
+  _add_stat_at(index, stat_name, delta);
+}
+
+void GameState::_store_stat(int index, std::int64_t value) {
+  const auto at = static_cast<std::size_t>(index);
+  if (_reads().stats[at] != value) ++_state_serial;
+  _held_reads.stats[at] = value;
+  Json* held = _hints.find(_character, HotMember::stats);
+  Json& stats = held && held->is_object() ? *held : json::ensure_object(_character, "stats");
+  Json* stored = _hints.find_stat(stats, at, STAT_NAMES[at]);
+  // A stored whole number is written in place; anything else becomes one.
+  if (stored && stored->type() == Json::value_t::number_integer) stored->get_ref<Json::number_integer_t&>() = value;
+  else (stored ? *stored : stats[std::string(STAT_NAMES[at])]) = value;
+}
+
+void GameState::_keep_lifespan_at_least_one() {
+  if (get_stat("lifespan") < 1) _store_stat(LIFESPAN_AT, 1);
+}
+
+void GameState::_add_stat_at(int index, std::string_view stat_name, std::int64_t delta) {
   if (index == INNER_DEMON_AT && delta > 0 && has_tag(COLD_ABYSS_TAG)) {
     delta = round_half_away(static_cast<double>(delta) * 0.8);
     if (delta == 0) return;
   }
-  Json* held = _hints.find(_character, HotMember::stats);
-  Json& stats = held && held->is_object() ? *held : json::ensure_object(_character, "stats");
-  Json* stored = _hints.find_stat(stats, static_cast<std::size_t>(index), stat_name);
-  Json& slot = stored ? *stored : stats[std::string(stat_name)];
-  const std::int64_t value = std::max<std::int64_t>(0, json::to_int(slot, 0) + delta);
-  slot = value;
+  const std::int64_t value = std::max<std::int64_t>(0, _reads().stats[static_cast<std::size_t>(index)] + delta);
+  _store_stat(index, value);
   if (index == LIFESPAN_AT && delta > 0) _absorb_lifespan_overflow_into_hard_limit(value);
   // The change record is made only for someone listening.
   if (stats_changed.connection_count() > 0) stats_changed.emit(Json{{std::string(stat_name), delta}});
-  character_updated.emit();
+  if (character_updated.connection_count() > 0) character_updated.emit();
 }
 
 void GameState::set_stat(std::string_view stat_name, std::int64_t value) {
-  if (!is_stat_name(stat_name)) return;
+  const int index = stat_place(stat_name);
+  if (index < 0) return;
   if (!_character.contains("stats") || !_character["stats"].is_object()) _character["stats"] = Json::object();
-  Json& stats = _character["stats"];
-  std::string key(stat_name);
   std::int64_t v = std::max<std::int64_t>(0, value);
-  std::int64_t old = json::get_int(stats, key);
+  std::int64_t old = _reads().stats[static_cast<std::size_t>(index)];
   if (v == old) return;
-  stats[key] = v;
-  stats_changed.emit(Json{{key, v - old}});
+  _store_stat(index, v);
+  stats_changed.emit(Json{{std::string(stat_name), v - old}});
   character_updated.emit();
 }
 
@@ -270,9 +251,9 @@ void GameState::_absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifes
 // --- years
 
 void GameState::_add_demon_pressure(const char* kind, std::int64_t amount) {
-  std::int64_t before = json::get_int(json::object_ref(_character, "stats"), "inner_demon");
+  const std::int64_t before = _reads().stats[INNER_DEMON_AT];
   add_stat("inner_demon", amount);
-  std::int64_t rise = json::get_int(json::object_ref(_character, "stats"), "inner_demon") - before;
+  const std::int64_t rise = _reads().stats[INNER_DEMON_AT] - before;
   if (!_demon_pressure_notice.is_object()) _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
   _demon_pressure_notice[kind] = json::get_int(_demon_pressure_notice, kind) + rise;
 }
@@ -285,6 +266,8 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
   const std::int64_t aged = get_age() + years;
   if (Json* age = _hints.find(_character, HotMember::age)) *age = aged;
   else _character["age"] = aged;
+  _held_reads.age = aged;
+  ++_state_serial;
   add_stat("lifespan", -years);
   lapse_tag_terms();
 

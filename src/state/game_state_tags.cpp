@@ -56,6 +56,7 @@ const HeldTags& GameState::_held_tag_set() const {
 }
 
 void GameState::_drop_held_tag(const std::string& tag) {
+  ++_state_serial;
   const Json* before = _hot(HotMember::tags);
   const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
   if (held) _held_tags.names.erase(tag);  // before the text it views goes
@@ -63,14 +64,6 @@ void GameState::_drop_held_tag(const std::string& tag) {
   const Json* after = _hot(HotMember::tags);
   if (held && after && after->is_array()) _held_tags.note_resized(after->get_ref<const Json::array_t&>());
   else _held_tags.forget();
-}
-
-bool GameState::has_tag(std::string_view tag_name) const {
-  const Json* tags = _hot(HotMember::tags);
-  const Json::array_t* list = tags ? tags->get_ptr<const Json::array_t*>() : nullptr;
-  if (!list || list->empty()) return false;
-  if (_held_tags.matches(*list)) return _held_tags.names.contains(tag_name);
-  return _held_tag_set().names.contains(tag_name);
 }
 
 std::vector<std::string> GameState::get_tags() const {
@@ -124,6 +117,7 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
     const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
     Json& tags = json::ensure_array(_character, "tags");
     tags.push_back(tag);
+    ++_state_serial;
     if (held) _held_tags.note_added(tags.get_ref<const Json::array_t&>());
     else _held_tags.forget();
   }
@@ -184,18 +178,12 @@ void GameState::remove_tag(std::string_view tag_name) {
 
 // Asked on most cards: the answer is kept beside the held set until a tag comes or goes.
 bool GameState::is_demon_path_active() const {
-  const Json* tags = _hot(HotMember::tags);
-  const Json::array_t* list = tags ? tags->get_ptr<const Json::array_t*>() : nullptr;
-  if (!list || list->empty()) return false;
-  const HeldTags& held = _held_tags.matches(*list) ? _held_tags : _held_tag_set();
+  const HeldTags& held = _held_tags.list ? _held_tags : _held_tag_set();
   return held.holds_kept(DEMON_PATH_TAG);
 }
 
 std::size_t GameState::_last_held_of(const std::array<std::string_view, 3>& list) const {
-  const Json* tags = _hot(HotMember::tags);
-  const Json::array_t* held_list = tags ? tags->get_ptr<const Json::array_t*>() : nullptr;
-  if (!held_list || held_list->empty()) return 0;
-  const HeldTags& held = _held_tags.matches(*held_list) ? _held_tags : _held_tag_set();
+  const HeldTags& held = _held_tags.list ? _held_tags : _held_tag_set();
   return held.last_held_of_kept(list);
 }
 

@@ -15,20 +15,22 @@ namespace xianlu {
 // while the loan lasts.
 class LiveStatsLoan {
  public:
-  explicit LiveStatsLoan(GameState& game) : _record(game.character()) {
+  explicit LiveStatsLoan(GameState& game) : _game(game), _record(game.character()) {
     const Json* stats = json::find(_record, "stats");
     // A copy without an object of stats would be the record as it stands.
     if (!stats || !stats->is_object()) return;
     const std::int64_t combat = json::get_int(*stats, "combat_power") + game.get_derived_combat_from_possessions();
-    Json& record = *(_lent = &game.get_character_ref());
+    Json& record = game.get_character_ref();
     // The record's own member first: adding it may move the stats, found after.
     lend(record, "stats_are_live", Json(true), _live);
     _stats = &lend(record.get_ref<Json::object_t&>().find("stats")->second, "combat_power", Json(combat), _combat);
   }
   ~LiveStatsLoan() {
     if (!_stats) return;
+    // Taken for writing again, so what the state held of the lent record is read afresh.
+    Json& record = _game.get_character_ref();
     give_back(*_stats, "combat_power", _combat);
-    give_back(*_lent, "stats_are_live", _live);
+    give_back(record, "stats_are_live", _live);
   }
   LiveStatsLoan(const LiveStatsLoan&) = delete;
   LiveStatsLoan& operator=(const LiveStatsLoan&) = delete;
@@ -52,8 +54,8 @@ class LiveStatsLoan {
     else if (auto it = members.find(key); it != members.end()) it->second = std::move(kept.value);
   }
 
+  GameState& _game;
   const Json& _record;
-  Json* _lent = nullptr;  // the same record, while it is lent
   Json* _stats = nullptr;
   Kept _combat;
   Kept _live;

@@ -295,7 +295,7 @@ bool OriginLedgers::_try_mystic_huamo(const Json& ending) {
   const std::int64_t demon = _game.get_stat("inner_demon");
   if (demon != 0) _game.add_stat("inner_demon", -demon);
   _game.add_stat("cultivation", grant);
-  if (_game.get_stat("lifespan") < 1) _game._character["stats"]["lifespan"] = 1;
+  _game._keep_lifespan_at_least_one();
   _game.add_history_entry(Json{{"age", _game.get_age()},
                                {"content",
                                 "心魔张牙舞爪扑来，撞上你却像雪落进深潭——它成了你的。翻涌的魔念沉进丹田，炼作了修为。"
@@ -312,7 +312,7 @@ bool OriginLedgers::_try_mystic_huamo(const Json& ending) {
 bool OriginLedgers::_try_mystic_huisheng(const Json& ending) {
   if (!ending_type_in(ending, {"heng_death"})) return false;
   if (!consume_mystic("huisheng")) return false;
-  if (_game.get_stat("lifespan") < 1) _game._character["stats"]["lifespan"] = 1;
+  _game._keep_lifespan_at_least_one();
   _game.add_stat("combat_power", 2);
   _game.add_stat("fortune", 2);
   _game.add_history_entry(Json{{"age", _game.get_age()},

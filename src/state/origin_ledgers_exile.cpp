@@ -113,7 +113,7 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
 
   _game._register_exile_struggle(true);
   if (violent) {
-    if (_game.get_stat("lifespan") < 1) _game._character["stats"]["lifespan"] = 1;
+    _game._keep_lifespan_at_least_one();
   } else {
     _game.add_stat("lifespan", 2);
   }

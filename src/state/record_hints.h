@@ -332,6 +332,17 @@ class MemberHints {
   mutable std::array<std::size_t, STAT_SLOTS> _stat_at{};
 };
 
+// The stats (in the order of GameState::STAT_NAMES), the realm index and the
+// age as whole numbers, read from the record once and then kept in step by
+// GameState's own writers, which write both. A hand-out or replacement of the
+// record forgets them, and the next read reads the record again.
+struct HeldReads {
+  std::array<std::int64_t, MemberHints::STAT_SLOTS> stats{};
+  int realm = 0;  // clamped to the ladder
+  std::int64_t age = 0;
+  bool known = false;
+};
+
 // One key read from many records of one shape (the possessions, an effect
 // list): tried first where it was last found, as records built by one writer
 // keep their keys in one order. Kept per thread, so the place needs no lock.

@@ -361,19 +361,20 @@ TEST(SchedulerInjectorTable, TheWalkAsksTheRowsTheLifeNowPassesThrough) {
     life.next();
     return std::find(asked.begin(), asked.end(), kind) != asked.end();
   };
-  Json& c = life.state.get_character_ref();
+  // The record is taken for each write: the state reads it again after a hand-out.
+  const auto c = [&life]() -> Json& { return life.state.get_character_ref(); };
   EXPECT_TRUE(asks("sanxiu_arc"));
   EXPECT_FALSE(asks("sect_war_arc"));
   EXPECT_FALSE(asks("exile_doom"));
-  c["realm"] = 4;
+  c()["realm"] = 4;
   EXPECT_TRUE(asks("sect_war_arc"));
   EXPECT_FALSE(asks("exile_doom"));
-  c["realm"] = 1;
+  c()["realm"] = 1;
   EXPECT_FALSE(asks("sect_war_arc"));
-  c["origin_id"] = "exile_people";
+  c()["origin_id"] = "exile_people";
   EXPECT_TRUE(asks("exile_doom"));
   EXPECT_FALSE(asks("dual_trial"));
-  c["talent_id"] = "shuanglinggen";
+  c()["talent_id"] = "shuanglinggen";
   EXPECT_TRUE(asks("dual_trial"));
   life.state.add_tag(EventScheduler::RETIREE_TAG, "ming");
   EXPECT_FALSE(asks("sanxiu_arc"));

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/hash.h"
 #include "data/run_name_sampler.h"
 #include "services/services.h"
@@ -124,6 +129,96 @@ TEST(GameStateRecord, ServicesOwnTheStateAndRegisterItsViews) {
   }
   EXPECT_EQ(GameState::current(), nullptr);
   EXPECT_EQ(RunNameSampler::run_view(), nullptr);
+}
+
+// What the state holds typed beside the record (stats, realm, age, tags) must
+// answer as the record read plainly after every kind of write, and the change
+// count must move exactly when one of them really changed. The writes run in
+// turn on one life, each on what the ones before left.
+TEST(GameStateRecord, HeldReadsAgreeWithTheRecordAndCountOnlyRealChanges) {
+  StateFixture f;
+  f.start(Json{{"origin_id", "hanmen"}});
+  f.state.get_character_ref()["possessions"] = Json::array({Json{{"name", "剑"}, {"base_combat", 5}}});
+  const Json other_life = [] {
+    StateFixture g;
+    g.start(Json{{"origin_id", "rural"}, {"tags", Json::array({"魔道中人", "外来"})}}, 11);
+    g.state.set_stat("fortune", 61);
+    g.state.set_realm(3);
+    return g.state.to_save_data();
+  }();
+  const std::vector<std::string> probes = {"剑意", "外来", "魔道中人", "斩断尘缘", "寒渊凝魄"};
+
+  const auto expect_in_step = [&](const GameState& s) {
+    const Json& c = s.character();
+    const Json& stats = json::object_ref(c, "stats");
+    for (std::string_view name : GameState::STAT_NAMES) {
+      std::int64_t stored = json::get_int(stats, name);
+      if (name == "combat_power") stored += s.get_derived_combat_from_possessions();
+      EXPECT_EQ(s.get_stat(name), stored) << name;
+    }
+    EXPECT_EQ(s.get_realm_index(), std::clamp<std::int64_t>(json::get_int(c, "realm"), 0, 5));
+    EXPECT_EQ(s.get_age(), json::get_int(c, "age"));
+    const std::vector<std::string> listed = json::string_list(json::array_ref(c, "tags"));
+    for (const std::string& t : probes)
+      EXPECT_EQ(s.has_tag(t), std::find(listed.begin(), listed.end(), t) != listed.end()) << t;
+    EXPECT_EQ(s.is_demon_path_active(), std::find(listed.begin(), listed.end(), "魔道中人") != listed.end());
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> write;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"a stat raised", [](GameState& s) { s.add_stat("fortune", 3); }, true},
+      {"a stat moved by nothing", [](GameState& s) { s.add_stat("fortune", 0); }, false},
+      {"a name that is no stat", [](GameState& s) { s.add_stat("charm", 5); }, false},
+      {"a stat set to what it holds", [](GameState& s) { s.set_stat("fortune", s.get_stat("fortune")); }, false},
+      {"a stat set", [](GameState& s) { s.set_stat("cultivation", 42); }, true},
+      {"a fall held at zero", [](GameState& s) { s.add_stat("fortune", -1000); }, true},
+      {"a fall from zero", [](GameState& s) { s.add_stat("fortune", -5); }, false},
+      {"a negative set at zero", [](GameState& s) { s.set_stat("fortune", -3); }, false},
+      {"an effect list",
+       [](GameState& s) {
+         s.apply_v19_effects(Json::array({Json{{"type", "stat_delta"}, {"stat", "combat_power"}, {"delta", 4}},
+                                          Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -2}}}),
+                             2.0);
+       },
+       true},
+      {"a tag gained", [](GameState& s) { s.add_tag("剑意"); }, true},
+      {"a held tag gained again", [](GameState& s) { s.add_tag("剑意"); }, false},
+      {"a tag lost", [](GameState& s) { s.remove_tag("剑意"); }, true},
+      {"a tag not held lost", [](GameState& s) { s.remove_tag("剑意"); }, false},
+      {"the realm", [](GameState& s) { s.set_realm(2); }, true},
+      {"the same realm", [](GameState& s) { s.set_realm(2); }, false},
+      {"the same age", [](GameState& s) { s.set_age(s.get_age()); }, false},
+      {"an age", [](GameState& s) { s.set_age(s.get_age() + 4); }, true},
+      {"the record written by hand",
+       [](GameState& s) {
+         Json& c = s.get_character_ref();
+         c["stats"]["fortune"] = 77;
+         c["tags"].push_back("外来");
+         c["realm"] = 9;
+         c["age"] = 30;
+       },
+       true},
+      {"a stat read while the record is lent",
+       [](GameState& s) {
+         const LiveStatsLoan loan(s);
+         (void)s.get_stat("fortune");
+       },
+       true},
+      {"a restored save", [&](GameState& s) { ASSERT_TRUE(s.restore_from_save_data(other_life)); }, true},
+      {"a new life", [](GameState& s) { s.start_new_game(Json{{"origin_id", "clan_branch"}}); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_in_step(f.state);
+    const std::uint64_t before = f.state.state_change_serial();
+    c.write(f.state);
+    EXPECT_EQ(f.state.state_change_serial() != before, c.moves);
+    expect_in_step(f.state);
+  }
 }
 
 }  // namespace
