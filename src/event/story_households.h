@@ -15,11 +15,11 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 12> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 11> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
     "教你认字的那位私塾先生", "地头的界石",
-    // A family granary, and a farm's cellar of grain saved over the years.
-    "你家的粮仓", "你家地窖里还存着"};
+    // A family granary (its cellar of grain is a camp home word).
+    "你家的粮仓"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};

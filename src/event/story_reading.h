@@ -75,7 +75,7 @@ inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"dao
 inline constexpr std::array<std::string_view, 5> STORY_SHELTERED_HOME_WORDS = {
     "地主家的枣", "你小时候的玩伴", "你儿时的玩伴", "小时候同你一道玩耍", "一同爬树掏鸟窝"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 29> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 30> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -89,8 +89,8 @@ inline constexpr std::array<std::string_view, 29> STORY_CAMP_HOME_WORDS = {
     "守着祠堂，每天给一排排牌位上香", "村口的老戏台塌了半边", "县里办乡饮酒礼",
     // A march into the camp, which a child born in it never made; a family calf; the village's carpenter.
     "当年你被押来时", "和你一起被押来的人", "你家丢的那头小牛", "跟村里的老木匠",
-    // A village neighbour's house felled by the quake.
-    "隔壁刘家的房子"};
+    // A village neighbour's house felled by the quake; a family cellar of grain against the drought.
+    "隔壁刘家的房子", "你家地窖"};
 // The royal heir's seal as an ending names it, and the thing itself: an
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";
@@ -162,6 +162,23 @@ inline constexpr std::array<StoryAgeWord, 20> STORY_READ_AGES = {{
     {"这孩子身上有东西", 0, 19},
     {"你颤巍巍", 55, 0},
 }};
+
+// Mortals of the character's youth, or of the years before its birth, named
+// alive at an age they would have outlived (0: open): a village lad of its
+// own years, a prince who had a hand in the coup that unmade its house.
+inline constexpr std::array<StoryAgeWord, 5> STORY_MORTAL_PEERS = {{
+    {"早年同村的一个后生", 0, 90},
+    {"这位郡王当年参与过那场宫变", 0, 70},
+    {"这位郡王当年是那场宫变里的一份子", 0, 70},
+    {"当年那场宫变，他也有份", 0, 70},
+    {"当年那场宫变，他插过手", 0, 70},
+}};
+
+// Words that open a card on a count of years gone by since the card before
+// ("一年后", "第二年"): the card before closed at least a year earlier.
+inline constexpr std::array<std::u32string_view, 4> STORY_YEARS_ON_LEADS = {U"又过了", U"过了", U"又", U""};
+inline constexpr std::array<std::u32string_view, 3> STORY_YEARS_ON_TAILS = {U"年后", U"年之后", U"年过去"};
+inline constexpr std::array<std::u32string_view, 4> STORY_NEXT_YEAR_WORDS = {U"第二年", U"次年", U"翌年", U"隔年"};
 
 // Scenes of one kind a life meets once, told by their titles or by words of
 // their opening.

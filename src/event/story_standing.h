@@ -191,7 +191,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 22> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 26> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall for all to read.
     {"的资质测评", "无光入册之疑"},
@@ -212,6 +212,11 @@ inline constexpr std::array<StoryBelied, 22> STORY_BELIED = {{
     {"准其归籍", "清白"},
     {"许归原籍", "清白"},
     {"年老体弱的犯人都能放出营去", "清白"},
+    // Nor is one already pardoned, or already in that register, pardoned by name again.
+    {"你不再是罪籍", "赦令之事"},
+    {"你不再是罪籍", "清白"},
+    {"罪籍两个字与你无关了", "赦令之事"},
+    {"罪籍两个字与你无关了", "清白"},
     // The main house sends no elder to the branch that now rules the house.
     {"本家派来一位族老", "旁支摄政"},
     // One who opened a gate of its own and took disciples is no longer counted among the loose.

@@ -359,15 +359,20 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   _pending.erase(pending);
 }
 
+std::string StoryCheck::_tree_of(const std::string& id) {
+  constexpr std::string_view TREE = "event:v19.tree.";
+  if (!text::starts_with(id, TREE)) return {};
+  return id.substr(TREE.size(), id.find('.', TREE.size()) - TREE.size());
+}
+
 void StoryCheck::_check_tree_step(const std::string& id, std::int64_t age, const std::string& said) {
   // A theme tree's steps tell one matter, and a reader reads it in cards: a
   // step ten years or more after the last is a matter left lying when other
   // cards came between. The very next card is the life's own pace, even where
   // one card spans a decade, unless its words say it follows within days. A
   // step whose words tell of the years between ("多年后", "这些年") may come late.
-  constexpr std::string_view TREE = "event:v19.tree.";
-  if (!text::starts_with(id, TREE)) return;
-  const std::string tree = id.substr(TREE.size(), id.find('.', TREE.size()) - TREE.size());
+  const std::string tree = _tree_of(id);
+  if (tree.empty()) return;
   const auto [at, first] = _tree_step.try_emplace(tree, TreeStep{age, _cards_read});
   const TreeStep last = at->second;
   at->second = TreeStep{age, _cards_read};

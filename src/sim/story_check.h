@@ -166,6 +166,8 @@ class StoryCheck {
     std::int64_t card = 0;
   };
   std::map<std::string, TreeStep, std::less<>> _tree_step;
+  // The theme tree a card is a step of ("" for none).
+  static std::string _tree_of(const std::string& id);
   std::int64_t _cards_read = 0;
   std::set<std::string, std::less<>> _story_sentences;
   // What came of the answers this life: a result told twice reads as a loop.

@@ -71,6 +71,28 @@ std::int64_t years_before(const std::u32string& t, std::size_t year_at, std::siz
 
 bool sentence_end(char32_t c) { return c == U'。' || c == U'！' || c == U'？' || c == U'\n'; }
 
+// The years a text opens on as gone by ("一年后，", "又过了两年", "第二年"); 0 when it opens on none.
+std::int64_t opens_years_on(std::u32string_view t) {
+  if (std::any_of(STORY_NEXT_YEAR_WORDS.begin(), STORY_NEXT_YEAR_WORDS.end(),
+                  [&](std::u32string_view w) { return t.starts_with(w); }))
+    return 1;
+  for (std::u32string_view lead : STORY_YEARS_ON_LEADS) {
+    if (!t.starts_with(lead)) continue;
+    std::size_t end = lead.size();
+    while (end < t.size() && story_time::is_numeral(t[end])) ++end;
+    if (end == lead.size()) continue;
+    const std::int64_t years = story_time::numeral_value(t.substr(lead.size(), end - lead.size()));
+    if (years < 1) continue;
+    const std::u32string_view tail = t.substr(end);
+    // "过了一年": the years passed, whatever follows them.
+    if ((lead.ends_with(U"过了") && tail.starts_with(U"年")) ||
+        std::any_of(STORY_YEARS_ON_TAILS.begin(), STORY_YEARS_ON_TAILS.end(),
+                    [&](std::u32string_view w) { return tail.starts_with(w); }))
+      return years;
+  }
+  return 0;
+}
+
 // Whether the character is the one the clause before a count speaks of: it
 // opens on "你" as its subject, not on someone else or on "你的…" and the like.
 // What after "你" makes the words the character's kin's or things, not the character.
@@ -159,6 +181,17 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   // Years spent on the card's own scene, or lived, against its span and the age.
   const std::int64_t span = std::max<std::int64_t>(0, state.get_age() - age);
   const std::u32string t = text::to_u32(said);
+  // A card that opens years on from what came before it: its cause, its tree's last step, else the card before.
+  if (const std::int64_t on = opens_years_on(t); on > 0) {
+    std::int64_t since = _last_age;
+    if (const auto cause = _pending.find(id); cause != _pending.end()) {
+      since = cause->second.age;
+    } else if (const auto step = _tree_step.find(_tree_of(id)); step != _tree_step.end()) {
+      since = step->second.age;
+    }
+    if (since >= 0 && age - since < on)
+      _add(Kind::elapsed_claim, id, tfmt("（%d 岁，前事 %d 岁）%s", age, since, _sentence_at(t, 0)));
+  }
   for (std::size_t at = t.find(U'年'); at != std::u32string::npos; at = t.find(U'年', at + 1)) {
     std::size_t from = at;
     const std::int64_t years = years_before(t, at, &from);
@@ -264,6 +297,10 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if (std::none_of(STORY_SCENE_AGES.begin(), STORY_SCENE_AGES.end(), counted))
       _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, sentence));
   }
+
+  for (const StoryAgeWord& w : STORY_MORTAL_PEERS)
+    if (text::contains(said, w.word) && !story_age_fits(w.min_age, w.max_age, age))
+      _add(Kind::elapsed_claim, id, tfmt("（%d 岁，凡人故旧）%s", age, _sentence_with(said, w.word)));
 
   const std::string title = json::get_string(card, "title");
   for (const StoryReadScene& scene : STORY_READ_SCENES) {

@@ -50,11 +50,15 @@ inline std::vector<std::string> unread_households_and_ages(const Json& event) {
   }
   const std::int64_t low = json::get_int(event, "min_age", 0);
   const std::int64_t high = json::get_int(event, "max_age", 0);
-  for (const StoryAgeWord& w : STORY_READ_AGES) {
-    if (!text::contains(said, w.word)) continue;
-    if ((w.max_age > 0 && (high <= 0 || high > w.max_age)) || (w.min_age > 0 && low < w.min_age))
-      faults.push_back(tfmt("年岁不合：%s", std::string(w.word)));
-  }
+  const auto held_to_ages = [&](const auto& words) {
+    for (const StoryAgeWord& w : words) {
+      if (!text::contains(said, w.word)) continue;
+      if ((w.max_age > 0 && (high <= 0 || high > w.max_age)) || (w.min_age > 0 && low < w.min_age))
+        faults.push_back(tfmt("年岁不合：%s", std::string(w.word)));
+    }
+  };
+  held_to_ages(STORY_READ_AGES);
+  held_to_ages(STORY_MORTAL_PEERS);
   return faults;
 }
 

@@ -20,7 +20,10 @@
 // its elder, and the years left told on a card that covers more; kin thanking
 // a rescue never made, and a chronicler asking a man of forty-six for a
 // lifetime, a camp child's cellar of grain, the village's old folk at
-// forty-four, and a woman called an old farmhand.
+// forty-four, a woman called an old farmhand;
+// a card a year on told in the year the one before closed, a village lad of
+// one's youth and a prince of the coup before one's birth met a century on,
+// an exile pardoned by name twice, and a woman called the porter's lad.
 
 #include <gtest/gtest.h>
 
@@ -272,6 +275,40 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 1, "female"},
       {"the headman calling a man an old farmhand", "rural", 0, 1,
        {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 0, "male"},
+      // An eleventh reading, of the upper realms: a chain's second step told a year on in the year of its first, a
+      // village lad of one's youth and a prince who had a hand in the coup before one's birth still at work a
+      // century on, an exile the camp pardoned pardoned by name again, and a woman
+      // remembered as the porter's lad.
+      {"a card a year on in the year the one before closed", "hanmen", 0, 1,
+       {{"老头从摊底抽出一本没有名字的册子。", 25, {}}, {"一年后，那本无名册子抄完了。", 25, {}}}, K::elapsed_claim, 1},
+      {"a card a year on a year later", "hanmen", 0, 1,
+       {{"老头从摊底抽出一本没有名字的册子。", 25, {}}, {"一年后，那本无名册子抄完了。", 26, {}}}, K::elapsed_claim, 0},
+      {"two years on a year after the card before", "rural", 0, 1,
+       {{"你在河边搭了间草棚。", 30, {}}, {"又过了两年，草棚塌了。", 31, {}}}, K::elapsed_claim, 1},
+      {"a year on after a card that spent seven", "royal_orphan", 3, 227,
+       {{"你在裂隙边守了一年，只等来回声。", 288, {}, nullptr, "event:v19.mortal.regular.fixture", 295},
+        {"一年后，裂隙深处忽然传出一声极轻的剑鸣。", 295, {}}},
+       K::elapsed_claim, 0},
+      {"the second spring at the age of the first", "rural", 0, 1,
+       {{"清明那天你去给父亲上坟。", 64, {}}, {"第二年清明，灰袍人果然还在。", 64, {}}}, K::elapsed_claim, 1},
+      {"a village lad of one's youth at a hundred and twenty-two", "hanmen", 1, 44,
+       {{"早年同村的一个后生如今在世家门下当差，捎信说可以替你引荐。", 122, {}}}, K::elapsed_claim, 1},
+      {"a village lad of one's youth at sixty", "hanmen", 1, 44,
+       {{"早年同村的一个后生如今在世家门下当差，捎信说可以替你引荐。", 60, {}}}, K::elapsed_claim, 0},
+      {"a prince of the coup before one's birth at a hundred and forty-six", "royal_orphan", 2, 113,
+       {{"皇家秋狝，一位郡王派人上山。你知道这位郡王当年参与过那场宫变。", 146, {}}}, K::elapsed_claim, 1},
+      {"a prince of the coup before one's birth at fifty", "royal_orphan", 2, 45,
+       {{"皇家秋狝，一位郡王派人上山。你知道这位郡王当年参与过那场宫变。", 50, {}}}, K::elapsed_claim, 0},
+      {"an exile the camp pardoned, pardoned by name again", "exile_people", 3, 205,
+       {{"你在营里熬了一年，才等到那纸赦书。", 196, {"赦令之事"}},
+        {"差役把一纸赦书送到了你的洞府——从今往后，你不再是罪籍。", 245, {}}},
+       K::never_had, 1},
+      {"an exile pardoned by name once", "exile_people", 3, 205,
+       {{"差役把一纸赦书送到了你的洞府——从今往后，你不再是罪籍。", 245, {}}}, K::never_had, 0},
+      {"a woman remembered as the porter's lad", "hanmen", 0, 1,
+       {{"乡里人见了你都喊一声“教头”，再没人提起当年那个扛包的穷小子。", 32, {}}}, K::gender, 1, "female"},
+      {"a man remembered as the porter's lad", "hanmen", 0, 1,
+       {{"乡里人见了你都喊一声“教头”，再没人提起当年那个扛包的穷小子。", 32, {}}}, K::gender, 0, "male"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
