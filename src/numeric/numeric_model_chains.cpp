@@ -314,7 +314,11 @@ BreakthroughDelayParams get_breakthrough_delay_params() {
   return p;
 }
 
-std::int64_t get_qi_gate_delay_max() { return get_breakthrough_delay_params().qi_delay_max; }
+// Every qi gate's card asks it: kept until the contract changes.
+std::int64_t get_qi_gate_delay_max() {
+  static ContractValueCache<std::int64_t> kept;
+  return kept.get([] { return get_breakthrough_delay_params().qi_delay_max; });
+}
 
 std::int64_t get_demon_warning_rearm_line(bool pending) {
   return pending ? _contract_int({"inner_demon_warning_rearm_line_pending"}, 28)

@@ -214,6 +214,7 @@ TEST(NumericModelChains, BreakthroughDelay) {
       "lifespan_cost": {"golden_core": 3.9, "nascent_soul": "x", "tribulation": 5}}}})");
   const BreakthroughDelayParams p = get_breakthrough_delay_params();
   EXPECT_EQ(p.qi_delay_max, 2);
+  EXPECT_EQ(get_qi_gate_delay_max(), 2) << "the gate's number asked under the contract before is read again";
   EXPECT_DOUBLE_EQ(p.rate_bonus, 0.05);
   EXPECT_EQ(p.lifespan_cost_for("golden_core"), 3);
   EXPECT_EQ(p.lifespan_cost_for("nascent_soul"), 0);
