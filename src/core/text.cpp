@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <mutex>
+#include <set>
 
 #include <utf8.h>
 #ifdef __SSE2__
@@ -233,6 +235,16 @@ std::string replace_all(std::string s, std::string_view from, std::string_view t
     pos += to.size();
   }
   return s;
+}
+
+std::string_view interned(std::string_view s) {
+  // Asked only when a kept answer moves on; the set's nodes never move.
+  static std::mutex lock;
+  static auto* kept = new std::set<std::string, std::less<>>;  // outlives every static reader
+  const std::lock_guard<std::mutex> hold(lock);
+  auto it = kept->find(s);
+  if (it == kept->end()) it = kept->emplace(s).first;
+  return *it;
 }
 
 }  // namespace xianlu::text

@@ -30,6 +30,9 @@ bool is_valid_utf8(std::string_view s);
 // The text with A-Z lowered; every other byte kept (names, extensions).
 std::string ascii_lower(std::string_view s);
 bool contains(std::string_view hay, std::string_view needle);
+// The same text kept for the whole process: equal texts share one copy, so a
+// getter can hand out a view of a short id that no later edit moves or frees.
+std::string_view interned(std::string_view s);
 // Equality for hot look-ups over many texts of one length (record keys, held
 // tags): the first bytes tell most of them apart before a full compare.
 inline bool same_text(std::string_view a, std::string_view b) {

@@ -244,7 +244,7 @@ namespace {
 // null, kept per text until the map is built again: every breakthrough roll
 // and preview asks it for each tag held.
 const AssistVariantInfo* tag_entry(const std::map<std::string, AssistVariantInfo, std::less<>>& map,
-                                   const std::string& raw) {
+                                   std::string_view raw) {
   struct Kept {
     std::uint64_t generation = ~std::uint64_t{0};
     const void* map = nullptr;
@@ -257,7 +257,7 @@ const AssistVariantInfo* tag_entry(const std::map<std::string, AssistVariantInfo
     kept.generation = gen;
     kept.map = &map;
   }
-  if (const auto it = kept.entries.find(std::string_view(raw)); it != kept.entries.end()) return it->second;
+  if (const auto it = kept.entries.find(raw); it != kept.entries.end()) return it->second;
   const std::string tag = text::trim(raw);
   const auto it = tag.empty() ? map.end() : map.find(tag);
   const AssistVariantInfo* found = it == map.end() ? nullptr : &it->second;
@@ -267,20 +267,20 @@ const AssistVariantInfo* tag_entry(const std::map<std::string, AssistVariantInfo
 
 }  // namespace
 
-double get_tag_breakthrough_bonus(const std::vector<std::string>& tags, std::string_view target,
+double get_tag_breakthrough_bonus(const TagTexts& tags, std::string_view target,
                                   const Json& registered, std::string_view /*talent_rank*/) {
   const auto& map = name_map();
   if (map.empty() || tags.empty()) return 0.0;
   double total = 0.0;
-  for (const std::string& raw : tags) {
+  tags.for_each([&](std::string_view raw) {
     const AssistVariantInfo* entry = tag_entry(map, raw);
-    if (!entry) continue;
+    if (!entry) return;
     const Json& info = *entry;
-    if (json::get_string(info, "target") != target) continue;
+    if (json::get_string(info, "target") != target) return;
     // A held category is counted by the assist sum already.
-    if (contains_text(registered, json::get_string(info, "category_id"))) continue;
+    if (contains_text(registered, json::get_string(info, "category_id"))) return;
     total += json::get_real(info, "rate_bonus", 0.0);
-  }
+  });
   return scaled_and_capped(total, target);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "numeric/tag_texts.h"
 
 namespace xianlu::NumericModel {
 
@@ -81,7 +82,7 @@ double get_assists_rate_bonus(const Json& assists, std::string_view talent_rank 
                               const Json& assist_variants = Json::object());
 // Scaled and capped sum over the tags that name an assist of the target whose
 // category is not in `registered`. `talent_rank` has no effect.
-double get_tag_breakthrough_bonus(const std::vector<std::string>& tags, std::string_view target,
+double get_tag_breakthrough_bonus(const TagTexts& tags, std::string_view target,
                                   const Json& registered = Json::array(),
                                   std::string_view talent_rank = "normal");
 // The assist a tag names (exactly that text), or an empty record.

@@ -314,14 +314,18 @@ BreakthroughDelayParams get_breakthrough_delay_params() {
   return p;
 }
 
-std::int64_t get_qi_gate_delay_max() { return get_breakthrough_delay_params().qi_delay_max; }
+// Every qi gate's card asks it: kept until the contract changes.
+std::int64_t get_qi_gate_delay_max() {
+  static ContractValueCache<std::int64_t> kept;
+  return kept.get([] { return get_breakthrough_delay_params().qi_delay_max; });
+}
 
 std::int64_t get_demon_warning_rearm_line(bool pending) {
   return pending ? _contract_int({"inner_demon_warning_rearm_line_pending"}, 28)
                  : _contract_int({"inner_demon_warning_rearm_line"}, 22);
 }
 
-double get_quality_rate_modifier(const std::vector<std::string>& tags, std::string_view target) {
+double get_quality_rate_modifier(const TagTexts& tags, std::string_view target) {
   const Json* modifiers = _contract_find({"breakthrough", "quality_rate_modifiers"});
   if (!modifiers || !modifiers->is_object() || modifiers->empty()) return 0.0;
 
@@ -339,18 +343,18 @@ double get_quality_rate_modifier(const std::vector<std::string>& tags, std::stri
   }
   if (!tiers || !tiers->is_array()) return 0.0;
 
-  std::vector<std::string> allowed;
-  for (const auto& tier : *tiers) {
-    const Json* tag = json::find(tier, "tag");
-    if (tag && tag->is_string()) allowed.push_back(tag->get<std::string>());
-  }
-  if (allowed.empty()) return 0.0;
-
+  // Whether a tier names the tag, read in the tier table itself.
+  const auto allowed = [&](std::string_view tag) {
+    for (const auto& tier : *tiers)
+      if (const Json* named = json::find(tier, "tag"); named && named->is_string() && named->get_ref<const std::string&>() == tag)
+        return true;
+    return false;
+  };
   double sum = 0.0;
-  for (const auto& tag : tags) {
-    if (std::find(allowed.begin(), allowed.end(), tag) == allowed.end()) continue;
+  tags.for_each([&](std::string_view tag) {
+    if (!allowed(tag)) return;
     if (const Json* m = json::find(*modifiers, tag)) sum += json::to_real(*m, 0.0);
-  }
+  });
   return sum;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "numeric/tag_texts.h"
 
 namespace xianlu::NumericModel {
 
@@ -208,7 +209,7 @@ std::int64_t get_qi_gate_delay_max();
 // Inner demon the warning must fall to before it shows again.
 std::int64_t get_demon_warning_rearm_line(bool pending = false);
 // Rate change that the quality-tier tags among `tags` carry into `target`.
-double get_quality_rate_modifier(const std::vector<std::string>& tags,
+double get_quality_rate_modifier(const TagTexts& tags,
                                  std::string_view target = "nascent_soul");
 
 }  // namespace xianlu::NumericModel

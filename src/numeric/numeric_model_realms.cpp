@@ -25,6 +25,13 @@ std::int64_t row_int(std::int64_t realm_index, std::string_view key, std::int64_
   return row ? json::get_int(*row, key, def) : def;
 }
 
+// A realm row's whole number, kept per realm until the contract changes.
+using KeptRowInts = std::array<ContractValueCache<std::int64_t>, REALM_COUNT>;
+std::int64_t kept_row_int(KeptRowInts& kept, std::int64_t realm_index, std::string_view key, std::int64_t def) {
+  if (realm_index < 0 || realm_index >= REALM_COUNT) return row_int(realm_index, key, def);
+  return kept[static_cast<std::size_t>(realm_index)].get([&] { return row_int(realm_index, key, def); });
+}
+
 std::string row_text(std::int64_t realm_index, std::string_view key, const std::string& def) {
   const Json* row = _realm_row(realm_index);
   return row ? json::get_string(*row, key, def) : def;
@@ -119,12 +126,16 @@ std::int64_t roll_advance_years(std::int64_t realm_index) {
   return global_rng().range(lo, hi);  // reversed bounds are swapped
 }
 
+// Every yearly gain and every card's breakthrough check ask it.
 std::int64_t get_next_cultivation_threshold(std::int64_t realm_index) {
-  return row_int(realm_index, "next_cultivation_threshold", 0);
+  static KeptRowInts kept;
+  return kept_row_int(kept, realm_index, "next_cultivation_threshold", 0);
 }
 
+// Every yearly gain asks it.
 std::int64_t get_cultivation_per_year_base(std::int64_t realm_index) {
-  return row_int(realm_index, "cultivation_per_year", 0);
+  static KeptRowInts kept;
+  return kept_row_int(kept, realm_index, "cultivation_per_year", 0);
 }
 
 // --- Cultivation ---

@@ -40,8 +40,25 @@ std::string success_history_text(std::string_view target, const std::string& tie
   return tfmt("玄关洞开，你成功突破至%s。寿元为之一振，仙路自此展开。", NumericModel::get_realm_name(realm_index));
 }
 
-Json stat_chip(const std::string& text, std::string_view stat, std::int64_t delta) {
-  return Json{{"kind", "stat"}, {"text", text}, {"stat", std::string(stat)}, {"delta", delta}};
+// A record of the members in order, each value moved in: a braced record
+// builds every pair as a list first and copies each value out of it.
+inline void put_members(Json::object_t&) {}
+template <typename V, typename... Rest>
+void put_members(Json::object_t& members, const char* key, V&& value, Rest&&... rest) {
+  members.emplace(key, Json(std::forward<V>(value)));
+  put_members(members, std::forward<Rest>(rest)...);
+}
+template <typename... Members>
+Json record(Members&&... members) {
+  Json out(Json::value_t::object);
+  Json::object_t& held = out.get_ref<Json::object_t&>();
+  held.reserve(sizeof...(Members) / 2);
+  put_members(held, std::forward<Members>(members)...);
+  return out;
+}
+
+Json stat_chip(std::string text, std::string_view stat, std::int64_t delta) {
+  return record("kind", "stat", "text", std::move(text), "stat", std::string(stat), "delta", delta);
 }
 
 void add_to(Json& changes, std::string_view stat, std::int64_t delta) {
@@ -54,11 +71,9 @@ void add_to(Json& changes, std::string_view stat, std::int64_t delta) {
 // --- shared steps
 
 void BreakthroughOutcomes::_stage_success_ceremony(std::int64_t realm_index, const std::string& tier_id) {
-  const std::string line = _game._breakthrough_lines ? _game._breakthrough_lines->pick_line(realm_index, tier_id) : "";
-  _game._pending_breakthrough_reveal = Json{{"outcome", "success"},
-                                            {"realm_index", realm_index},
-                                            {"line", line},
-                                            {"tier_id", tier_id.empty() ? std::string("default") : tier_id}};
+  std::string line = _game._breakthrough_lines ? _game._breakthrough_lines->pick_line(realm_index, tier_id) : "";
+  _game._pending_breakthrough_reveal = record("outcome", "success", "realm_index", realm_index, "line", std::move(line),
+                                              "tier_id", tier_id.empty() ? std::string("default") : tier_id);
 }
 
 void BreakthroughOutcomes::_rebase_combat_for(std::string_view target, std::int64_t old_combat, Json& stat_changes) {
@@ -116,7 +131,7 @@ Json BreakthroughOutcomes::apply_breakthrough_success(std::string_view target, d
   _game.set_stat("lifespan", NumericModel::get_breakthrough_lifespan_refill(realm, _game.get_age(), old_lifespan));
   const std::string dividend_element = _game.ledgers()._apply_single_root_dividend(realm);
 
-  Json stat_changes = Json{{"lifespan", _game.get_stat("lifespan") - old_lifespan}};
+  Json stat_changes = record("lifespan", _game.get_stat("lifespan") - old_lifespan);
   _rebase_combat_for(target, _game.get_stat("combat_power"), stat_changes);
 
   if (const std::int64_t grant = NumericModel::get_breakthrough_fortune_grants(target); grant > 0) {
@@ -137,12 +152,13 @@ Json BreakthroughOutcomes::apply_breakthrough_success(std::string_view target, d
   std::string history = _game._breakthrough_lines ? _game._breakthrough_lines->history_line(realm, tier_id) : "";
   if (history.empty()) history = success_history_text(target, tier_name, realm);
 
-  Json chips = Json::array({Json{{"kind", "realm"}, {"text", tfmt("突破：%s", NumericModel::get_realm_name(realm))}}});
-  std::vector<std::string> shown;
+  Json chips(Json::value_t::array);
+  chips.push_back(record("kind", "realm", "text", tfmt("突破：%s", NumericModel::get_realm_name(realm))));
+  std::vector<std::string_view> shown;
   for (const std::string& name : consumed_assist_names) {
     if (name.empty() || std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
     shown.push_back(name);
-    chips.push_back(Json{{"kind", "item_lost"}, {"text", tfmt("失:%s", name)}, {"rarity", _game.get_tag_rarity(name)}});
+    chips.push_back(record("kind", "item_lost", "text", tfmt("失:%s", name), "rarity", _game.get_tag_rarity(name)));
   }
   if (Json rise = _dao_title_rise_chip(realm); !rise.empty()) chips.push_back(std::move(rise));
 
@@ -171,11 +187,8 @@ Json BreakthroughOutcomes::apply_breakthrough_success(std::string_view target, d
     chips.push_back(stat_chip(tfmt("劫灰兑付 +%d", payout), "lifespan", payout));
   }
 
-  _game.add_history_entry(Json{{"age", _game.get_age()},
-                               {"content", std::move(history)},
-                               {"chips", chips},
-                               {"hide_year", false},
-                               {"card_owned", true}});
+  _game.add_history_entry(
+      record("age", _game.get_age(), "content", std::move(history), "chips", chips, "hide_year", false, "card_owned", true));
 
   if (used_burn && !_game.has_tag(BURNED_LIFE_TAG)) {
     _game.add_tag(BURNED_LIFE_TAG, "suo");
@@ -191,18 +204,13 @@ Json BreakthroughOutcomes::apply_breakthrough_success(std::string_view target, d
   for (const auto& [key, pair] : GameState::BREAKTHROUGH_CLEAR_CHIPS)
     if (key == target) clear = &pair;
   Json result_chips = Json::array();
-  for (std::string_view text : *clear) result_chips.push_back(Json{{"kind", "realm"}, {"text", std::string(text)}});
+  for (std::string_view text : *clear) result_chips.push_back(record("kind", "realm", "text", std::string(text)));
   // The history holds its own copy of the chips: the result takes them.
   for (Json& chip : chips) result_chips.push_back(std::move(chip));
 
-  return Json{{"ok", true},
-              {"stat_changes", std::move(stat_changes)},
-              {"tags_added", std::move(tags_added)},
-              {"tags_removed", Json::array()},
-              {"gained_names", Json::array()},
-              {"chips", std::move(result_chips)},
-              {"quality_id", tier_id},
-              {"dividend_element", dividend_element}};
+  return record("ok", true, "stat_changes", std::move(stat_changes), "tags_added", std::move(tags_added), "tags_removed",
+                Json::array(), "gained_names", Json::array(), "chips", std::move(result_chips), "quality_id", tier_id,
+                "dividend_element", dividend_element);
 }
 
 // --- failure
@@ -252,34 +260,28 @@ Json BreakthroughOutcomes::apply_breakthrough_failure(const Json& option, std::s
   Json chips = Json::array();
   chips.push_back(stat_chip(loss == 0 ? std::string("修为未溃散") : tfmt("修为 \u2212%d", loss), "cultivation", -loss));
   chips.push_back(stat_chip(tfmt("心魔 +%d", demon_rise), "inner_demon", demon_rise));
-  if (!injury.empty()) chips.push_back(Json{{"kind", "tag_added"}, {"text", injury}});
+  if (!injury.empty()) chips.push_back(record("kind", "tag_added", "text", injury));
   Json removed_names = Json::array();
   Json removed_rarities = Json::object();
   if (needle) {
     const std::string name = PossessionDefinitions::get_relic_name(PossessionDefinitions::MERIDIAN_SILVER_NEEDLE);
     const std::string rarity = json::get_string(
         PossessionDefinitions::get_definition(PossessionDefinitions::MERIDIAN_SILVER_NEEDLE), "rarity", "white");
-    chips.push_back(Json{{"kind", "item_lost"}, {"text", tfmt("失：%s", name)}, {"rarity", rarity}});
+    chips.push_back(record("kind", "item_lost", "text", tfmt("失：%s", name), "rarity", rarity));
     removed_names.push_back(name);
     removed_rarities[name] = rarity;
   }
 
-  _game.add_history_entry(Json{{"age", _game.get_age()},
-                               {"content", std::move(history)},
-                               {"chips", std::move(chips)},
-                               {"hide_year", false},
-                               {"card_owned", true}});
+  _game.add_history_entry(record("age", _game.get_age(), "content", std::move(history), "chips", std::move(chips),
+                                 "hide_year", false, "card_owned", true));
   _game.character_updated.emit();
 
-  return Json{{"ok", false},
-              {"stat_changes", Json{{"cultivation", new_cultivation - old_cultivation},
-                                    {"inner_demon", demon_rise},
-                                    {"lifespan", _game.get_stat("lifespan") - old_lifespan}}},
-              {"tags_added", injury.empty() ? Json::array() : Json::array({injury})},
-              {"tags_removed", Json::array()},
-              {"gained_names", Json::array()},
-              {"removed_names", std::move(removed_names)},
-              {"removed_possession_rarities", std::move(removed_rarities)}};
+  return record("ok", false, "stat_changes",
+                record("cultivation", new_cultivation - old_cultivation, "inner_demon", demon_rise, "lifespan",
+                       _game.get_stat("lifespan") - old_lifespan),
+                "tags_added", injury.empty() ? Json::array() : Json::array({injury}), "tags_removed", Json::array(),
+                "gained_names", Json::array(), "removed_names", std::move(removed_names), "removed_possession_rarities",
+                std::move(removed_rarities));
 }
 
 // --- the demon path's ascent

@@ -118,7 +118,8 @@ class GameState final : public GameStateConstants,
   bool is_dao_initiated() const;
   std::string get_talent_id() const;
   std::string get_talent_rank() const;
-  std::string get_table_rank() const;
+  // The talent table's rank, a text kept for the process (no edit moves it).
+  std::string_view get_table_rank() const;
   std::string get_talent_type() const;
   std::string get_origin_id() const;
   std::string get_origin_rarity() const;
@@ -222,6 +223,11 @@ class GameState final : public GameStateConstants,
   // is handed out or replaced: a view kept beside it is read again only when it moved.
   std::uint64_t state_change_serial() const { return _state_serial; }
   std::vector<std::string> get_tags() const override;
+  // The live record's tag list, read in place (an empty list when it holds none).
+  const Json& tag_list() const {
+    const Json* tags = _hot(HotMember::tags);
+    return tags && tags->is_array() ? *tags : json::empty_array();
+  }
   // Trims the tag; a held tag only counts the repeat (or stacks), a new one is
   // recorded with its category, rarity and gain time and applies its modifiers.
   void add_tag(std::string_view tag_name, std::string_view category = "suo", std::string_view rarity = "");

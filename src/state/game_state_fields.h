@@ -36,11 +36,11 @@ struct GameStateFields {
     ++_state_serial;
   }
   KeptFromPossessions<NumericModel::SkillPassiveSum> _kept_passive_sum;
-  KeptFromPossessions<std::string> _kept_primary_rarity;
+  KeptFromPossessions<std::string_view> _kept_primary_rarity;  // an interned text
   KeptFromPossessions<bool> _kept_practice_candidate;
   // The talent table's rank of the last talent id asked (the table never changes).
   mutable std::string _table_rank_talent;
-  mutable std::string _table_rank;
+  mutable std::string_view _table_rank;  // an interned text
   mutable bool _table_rank_known = false;
   bool _game_active = false;
   bool _opening_grace = false;

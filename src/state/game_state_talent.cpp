@@ -3,6 +3,7 @@
 
 #include "data/linggen_reveal_defs.h"
 #include "data/origin_definitions.h"
+#include "core/text.h"
 #include "data/talent_definitions.h"
 #include "state/game_state.h"
 
@@ -22,12 +23,12 @@ std::string GameState::get_talent_rank() const {
   return std::string(json::text_or(_hot(HotMember::talent_rank), "white"));
 }
 
-std::string GameState::get_table_rank() const {
+std::string_view GameState::get_table_rank() const {
   const Json* id = _hot(HotMember::talent_id);
-  if (!id || !id->is_string()) return TalentDefinitions::get_table_rank(get_talent_id());
+  if (!id || !id->is_string()) return text::interned(TalentDefinitions::get_table_rank(get_talent_id()));
   const std::string& talent = id->get_ref<const std::string&>();
   if (!_table_rank_known || _table_rank_talent != talent) {
-    _table_rank = TalentDefinitions::get_table_rank(talent);
+    _table_rank = text::interned(TalentDefinitions::get_table_rank(talent));
     _table_rank_talent = talent;
     _table_rank_known = true;
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/text.h"
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
 #include "numeric/numeric_contract.h"
@@ -136,14 +137,14 @@ Json SkillsHeld::get_active_skill() const {
   return active ? *active : Json::object();
 }
 
-std::string SkillsHeld::get_primary_skill_rarity() const {
+std::string_view SkillsHeld::get_primary_skill_rarity() const {
   // Every yearly gain asks it; it moves only with the skills held.
   const Json* possessions = _game._hot(HotMember::possessions);
   const auto key = _game._kept_primary_rarity.key_of(possessions, _game._held_tags.epoch, 0, 0);
-  if (const std::string* kept = _game._kept_primary_rarity.find(key)) return *kept;
+  if (const std::string_view* kept = _game._kept_primary_rarity.find(key)) return *kept;
   const Json* active = active_skill_record(json::array_or_empty(possessions));
   return _game._kept_primary_rarity.keep(
-      key, !active || active->empty() ? std::string("white") : std::string(rarity_of(*active)));
+      key, !active || active->empty() ? std::string_view("white") : text::interned(rarity_of(*active)));
 }
 
 bool SkillsHeld::is_active_skill(const Json& possession) const {

@@ -23,7 +23,8 @@ class SkillsHeld {
   SkillsHeld& operator=(const SkillsHeld&) = delete;
 
   Json get_active_skill() const;
-  std::string get_primary_skill_rarity() const;
+  // The active skill's rarity ("white" without one), a text kept for the process.
+  std::string_view get_primary_skill_rarity() const;
   bool is_active_skill(const Json& possession) const;
   // Copies of up to `limit` skills, best first.
   Json get_top_skills(std::int64_t limit = 3) const;

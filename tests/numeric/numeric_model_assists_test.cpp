@@ -180,9 +180,18 @@ TEST(NumericModelAssists, TagsNameAssistsOfTheirOwnTarget) {
       {{}, "foundation", Json::array(), 0.0},
       {{"", "   ", "散修"}, "foundation", Json::array(), 0.0},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_NEAR(get_tag_breakthrough_bonus(c.tags, c.target, c.registered), c.bonus, 1e-12)
         << text::join(c.tags, ",") << " at " << c.target;
+    // Read in place from a record's list: an entry that is no text counts for nothing.
+    Json listed = Json::array({7});
+    for (const std::string& t : c.tags) listed.push_back(t);
+    listed.push_back(nullptr);
+    EXPECT_EQ(get_tag_breakthrough_bonus(TagTexts(listed), c.target, c.registered),
+              get_tag_breakthrough_bonus(c.tags, c.target, c.registered))
+        << text::join(c.tags, ",") << " at " << c.target;
+  }
+  EXPECT_EQ(get_tag_breakthrough_bonus(TagTexts(Json{{"筑基丹", true}}), "foundation"), 0.0) << "a record, not a list";
 
   EXPECT_EQ(get_assist_variant_info("残炉遗丹"),
             (Json{{"target", "foundation"}, {"category_id", "pill"}, {"rate_bonus", 0.12}}));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "support/test_env.h"
 #include "numeric/contract_fixture.h"
 #include "numeric/numeric_model.h"
@@ -213,6 +214,7 @@ TEST(NumericModelChains, BreakthroughDelay) {
       "lifespan_cost": {"golden_core": 3.9, "nascent_soul": "x", "tribulation": 5}}}})");
   const BreakthroughDelayParams p = get_breakthrough_delay_params();
   EXPECT_EQ(p.qi_delay_max, 2);
+  EXPECT_EQ(get_qi_gate_delay_max(), 2) << "the gate's number asked under the contract before is read again";
   EXPECT_DOUBLE_EQ(p.rate_bonus, 0.05);
   EXPECT_EQ(p.lifespan_cost_for("golden_core"), 3);
   EXPECT_EQ(p.lifespan_cost_for("nascent_soul"), 0);
@@ -248,6 +250,37 @@ TEST(NumericModelChains, QualityRateModifierReadsTheGateBefore) {
   EXPECT_DOUBLE_EQ(get_quality_rate_modifier({"野修"}, "golden_core"), 0.0);  // not a tier's tag
   EXPECT_DOUBLE_EQ(get_quality_rate_modifier({"九转金丹"}, "spirit_transformation"), 0.0);  // no nascent tiers
   EXPECT_DOUBLE_EQ(get_quality_rate_modifier({"道基无瑕"}, "foundation"), 0.05);
+}
+
+// The tags read where they lie give the answer a listed copy gives, in the
+// list's order, whatever else the record's list holds.
+TEST(NumericModelChains, QualityRateModifierReadsARecordsListAsItsTexts) {
+  ScopedContract contract(R"({"breakthrough": {
+      "quality_tiers": [{"id": "perfect", "tag": "道基无瑕"}, {"id": "plain"}, {"id": "odd", "tag": 3}],
+      "quality_tiers_by_target": {"golden_core": [{"id": "nine", "tag": "九转金丹"}, {"id": "eight", "tag": "八转"}]},
+      "quality_rate_modifiers": {"道基无瑕": 0.05, "九转金丹": 0.08, "八转": -0.03, "野修": 1}}})");
+  struct Case {
+    std::vector<std::string> tags;
+    const char* target;
+    double modifier;
+  };
+  const Case cases[] = {
+      {{"道基无瑕"}, "golden_core", 0.05},
+      {{"野修", "道基无瑕", "道基无瑕"}, "golden_core", 0.10},  // a tag listed twice counts twice
+      {{"九转金丹", "八转", "道基无瑕"}, "nascent_soul", 0.05},
+      {{"八转", "九转金丹"}, "nascent_soul", 0.05},
+      {{"道基无瑕"}, "nascent_soul", 0.0},
+      {{"3", ""}, "foundation", 0.0},  // a tier's tag that is no text names nothing
+      {{}, "golden_core", 0.0},
+  };
+  for (const Case& c : cases) {
+    Json listed = Json::array({nullptr});
+    for (const std::string& t : c.tags) listed.push_back(t);
+    listed.push_back(3);
+    EXPECT_NEAR(get_quality_rate_modifier(c.tags, c.target), c.modifier, 1e-12) << text::join(c.tags, ",");
+    EXPECT_EQ(get_quality_rate_modifier(TagTexts(listed), c.target), get_quality_rate_modifier(c.tags, c.target))
+        << text::join(c.tags, ",") << " at " << c.target;
+  }
 }
 
 TEST(NumericModelChains, ChainProbabilitiesFollowTheirRealms) {

@@ -70,6 +70,26 @@ TEST(NumericModelRealms, ContractRowsAndBounds) {
   EXPECT_EQ(get_hard_limit_defying_min_overflow(), 1);
 }
 
+// The yearly base and the threshold are kept per realm: each contract, and
+// the one before it back again, is read afresh.
+TEST(NumericModelRealms, KeptRowNumbersFollowEachContract) {
+  struct Step { std::optional<const char*> contract; std::int64_t threshold, base; };
+  const Step steps[] = {
+      {std::nullopt, 1000, 6},
+      {R"({"realms": [{}, {}, {"next_cultivation_threshold": 1234, "cultivation_per_year": 11}]})", 1234, 11},
+      {R"({"realms": [{}, {}, {"cultivation_per_year": 2}]})", 1000, 2},
+      {std::nullopt, 1000, 6},
+  };
+  for (const Step& step : steps) {
+    ScopedContract contract(step.contract ? std::optional<std::string>(*step.contract) : std::nullopt);
+    for (int ask = 0; ask < 2; ++ask) {
+      EXPECT_EQ(get_next_cultivation_threshold(2), step.threshold) << step.contract.value_or("built in");
+      EXPECT_EQ(get_cultivation_per_year_base(2), step.base) << step.contract.value_or("built in");
+      EXPECT_EQ(get_next_cultivation_threshold(1), 300) << "a row the contract leaves alone";
+    }
+  }
+}
+
 TEST(NumericModelRealms, RollAdvanceYearsCoversReversedBounds) {
   ScopedContract contract(R"({"realms": [{"year_interval": [5, 2]}]})");
   seed_global_rng(7);

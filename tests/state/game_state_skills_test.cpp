@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -219,9 +220,16 @@ TEST_F(SkillsTest, KeptSummaryFollowsEveryChangeOfTheSkills) {
         {{test::kContract, R"({"skill_stage_contract": {"rarity_stage_cap": {"purple": "chukui"}}})"}}};
     EXPECT_FALSE(state.skills_held().has_skill_practice_candidate());
   }
+  // A rarity read before the skill's record is rewritten, or the skill leaves, still reads what it read.
+  const std::string_view purple = state.skills_held().get_primary_skill_rarity();
+  for (Json& p : state.get_character_ref()["possessions"])
+    if (json::get_text(p, "name") == "紫新") p["rarity"] = "orange";
+  EXPECT_EQ(purple, "purple");
+  EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), "orange");
   ASSERT_TRUE(state.remove_possession("紫新"));
   expect_fresh("it left");
   EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), "white");
+  EXPECT_EQ(purple, "purple");
   EXPECT_FALSE(state.skills_held().has_skill_practice_candidate());
 }
 

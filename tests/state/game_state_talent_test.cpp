@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/talent_definitions.h"
@@ -86,6 +88,24 @@ TEST(GameStateTalent, TableRankFollowsTheTalentId) {
   EXPECT_EQ(t.state.get_table_rank(), TalentDefinitions::get_table_rank(""));
   c["talent_id"] = 7;
   EXPECT_EQ(t.state.get_table_rank(), TalentDefinitions::get_table_rank(t.state.get_talent_id()));
+}
+
+// A rank read before the talent is rewritten, or the record replaced, still
+// reads what it read: the getter hands out a text no later edit moves.
+TEST(GameStateTalent, TableRankViewOutlivesTheRecordItWasReadFrom) {
+  Talent t(Json{{"talent_id", "tianlinggen"}});
+  const char* ids[] = {"tianlinggen", "xuanlinggen", "danlinggen", "无此天赋", "tianlinggen"};
+  std::vector<std::string_view> read;
+  for (const char* id : ids) {
+    t.state.get_character_ref()["talent_id"] = id;
+    read.push_back(t.state.get_table_rank());
+  }
+  t.state.get_character_ref() = Json{{"talent_id", 7}};
+  read.push_back(t.state.get_table_rank());
+  t.state.get_character_ref() = Json::object();
+  for (std::size_t i = 0; i < std::size(ids); ++i)
+    EXPECT_EQ(read[i], TalentDefinitions::get_table_rank(ids[i])) << ids[i];
+  EXPECT_EQ(read.back(), TalentDefinitions::get_table_rank(""));  // an id that is no text names no talent
 }
 
 TEST(GameStateTalent, DualClashHintIsTakenOnceAndOnlyByTheDualRoot) {

@@ -352,9 +352,9 @@ const Json& BreakthroughEvent::targets() {
 
 void BreakthroughEvent::reset_for_tests() { breakthrough_file_cache() = BreakthroughFileCache{}; }
 
-Json BreakthroughEvent::get_breakthrough_target(std::string_view target_id) {
+const Json& BreakthroughEvent::get_breakthrough_target(std::string_view target_id) {
   const Json* t = json::find(targets(), target_id);
-  return t && t->is_object() ? *t : Json::object();
+  return t && t->is_object() ? *t : json::empty_object();
 }
 
 std::string BreakthroughEvent::assist_chip_text(const Json& assists, const Json& assist_variants,
@@ -387,15 +387,15 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
     return build_wanderer_card(game, target_id, target, assists, assist_variants);
 
   // 2. What the life brings to the gate.
-  const std::string rank = game.get_table_rank();
-  const std::string rarity = game.skills_held().get_primary_skill_rarity();
+  const std::string_view rank = game.get_table_rank();
+  const std::string_view rarity = game.skills_held().get_primary_skill_rarity();
   const std::int64_t inner_demon =
       game.get_stat("inner_demon") +
       round_half_away(NumericModel::get_origin_stain_demon_surcharge(breakthrough_origin_view().black_market_stains()));
   const bool assist_gate = is_assist_target(target_id);
   const bool quality_gate = quality_modified_target(target_id);
-  // The held tags, listed only for a gate whose bonuses read them (the first gate's do not).
-  const std::vector<std::string> tags = assist_gate || quality_gate ? game.get_tags() : std::vector<std::string>();
+  // The held tags, read in place and only for a gate whose bonuses read them (the first gate's do not).
+  const NumericModel::TagTexts tags(assist_gate || quality_gate ? game.tag_list() : json::empty_array());
 
   // 3. Bonuses.
   const double assist_bonus =
@@ -454,13 +454,13 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
 
   // 6. The carried quality tag that moves this gate, at most one line.
   if (quality_mod != 0.0) {
-    for (const std::string& tag : tags) {
+    tags.any_of([&](std::string_view tag) {
       const auto hint = std::find_if(CARRY_HINTS.begin(), CARRY_HINTS.end(), [&](const auto& p) { return p.first == tag; });
-      if (hint == CARRY_HINTS.end()) continue;
-      if (NumericModel::get_quality_rate_modifier({tag}, target_id) == 0.0) continue;
+      if (hint == CARRY_HINTS.end()) return false;
+      if (NumericModel::get_quality_rate_modifier({tag}, target_id) == 0.0) return false;
       description += "\n" + std::string(hint->second);
-      break;
-    }
+      return true;
+    });
   }
 
   // 7. Preview chips from the steady posture.
@@ -549,9 +549,9 @@ Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_v
 
   Json chips(Json::value_t::array);
   if (is_assist_target(target_id)) {
-    const std::string rank = game.get_table_rank();
+    const std::string_view rank = game.get_table_rank();
     const double display = NumericModel::get_assists_rate_bonus(assists, rank, target_id, assist_variants) +
-                           NumericModel::get_tag_breakthrough_bonus(game.get_tags(), target_id, assists, rank);
+                           NumericModel::get_tag_breakthrough_bonus(NumericModel::TagTexts(game.tag_list()), target_id, assists, rank);
     if (display != 0.0) chips.push_back(stat_chip(assist_chip_text(assists, assist_variants, target_id, display)));
   }
   return gate_card(plan, std::string(XU_TITLE), std::move(description), std::move(choices), std::move(chips));

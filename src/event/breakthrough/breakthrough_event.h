@@ -67,8 +67,8 @@ class BreakthroughEvent {
   // Lines a carried quality tag adds when it moves this gate's odds.
   static const std::array<std::pair<std::string_view, std::string_view>, 6> CARRY_HINTS;
 
-  // A copy of the target's record, or {} when the file does not hold it.
-  static Json get_breakthrough_target(std::string_view target_id);
+  // The target's record as the file holds it (read once a process), or {} when it does not.
+  static const Json& get_breakthrough_target(std::string_view target_id);
   // The target's text under `key`, or one of its tellings under `<key>_variants`
   // when it has some, so a gate met in most lives does not always read the same.
   static std::string told_text(const Json& target, std::string_view key, std::string_view fallback);

@@ -225,7 +225,7 @@ Json EventScheduler::_present_assist_ceremony(const Json& event, std::string_vie
 
 Json EventScheduler::_present_breakthrough_roll_event(EventState& state) {
   const std::string target = json::get_string(state.pending_breakthrough_roll, "target", "foundation");
-  const Json gate = BreakthroughEvent::get_breakthrough_target(target);
+  const Json& gate = BreakthroughEvent::get_breakthrough_target(target);
   const std::string title = json::get_string(gate, "title", std::string(BreakthroughEvent::DEFAULT_TITLE));
   const std::string text = BreakthroughEvent::told_text(gate, "roll_text", BreakthroughEvent::DEFAULT_ROLL_TEXT);
   current_kind = "breakthrough_roll";

@@ -424,7 +424,7 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
   if (kept.scattered) return 0;
   const int realm = _game.get_realm_index();
   const bool initiated = _game.is_dao_initiated();
-  const std::string rank = _game.get_table_rank();
+  const std::string_view rank = _game.get_table_rank();
 
   if (realm == 0 && !initiated) {
     // A mortal's slow gain knows no threshold.

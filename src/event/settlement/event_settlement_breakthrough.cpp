@@ -145,28 +145,18 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
   BreakthroughOriginView& origin = breakthrough_origin_view();
 
   // 2. Inputs.
-  const std::string rank = _game.get_table_rank();
-  const std::string rarity = _game.skills_held().get_primary_skill_rarity();
+  const std::string_view rank = _game.get_table_rank();
+  const std::string_view rarity = _game.skills_held().get_primary_skill_rarity();
   const std::int64_t inner_demon =
       _game.get_stat("inner_demon") +
       round_half_away(NumericModel::get_origin_stain_demon_surcharge(origin.black_market_stains()));
-  // The held tags, listed once for both bonuses that read them: nothing before the draw changes them.
-  std::vector<std::string> tags;
-  bool tags_listed = false;
-  const auto held_tags = [&]() -> const std::vector<std::string>& {
-    if (!tags_listed) {
-      tags = _game.get_tags();
-      tags_listed = true;
-    }
-    return tags;
-  };
   double assist_bonus = 0.0;
   if (BreakthroughEvent::is_assist_target(target)) {
     AssistContainers held = state.assist_containers_for_target(target);
     const Json& assists = held.valid ? *held.assists : json::empty_array();
     const Json& variants = held.valid ? *held.variants : json::empty_object();
     assist_bonus = NumericModel::get_assists_rate_bonus(assists, rank, target, variants) +
-                   NumericModel::get_tag_breakthrough_bonus(held_tags(), target, assists, rank);
+                   NumericModel::get_tag_breakthrough_bonus(NumericModel::TagTexts(_game.tag_list()), target, assists, rank);
   }
   if (_game.demon_stain_stage() >= 2) assist_bonus += NumericModel::get_demon_stain_rate_bonus(target);
   if (_game.has_tag(BreakthroughEvent::THUNDER_TAG)) assist_bonus += BreakthroughEvent::THUNDER_BONUS;
@@ -181,7 +171,7 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
   double rate = terms[NumericModel::RateTerm::rate];
   const double build_score = terms[NumericModel::RateTerm::build_score];
   if (target == "golden_core" || target == "nascent_soul" || target == "spirit_transformation")
-    rate += NumericModel::get_quality_rate_modifier(held_tags(), target);
+    rate += NumericModel::get_quality_rate_modifier(NumericModel::TagTexts(_game.tag_list()), target);
   if (burn) {
     rate += gate.burn_bonus();
     _game.add_stat("lifespan", -gate.burn_years());

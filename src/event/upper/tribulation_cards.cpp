@@ -61,7 +61,7 @@ Json UpperRealmLines::_present_tribulation_card(EventState& state) {
   const std::int64_t delay_max = scattered ? NumericModel::get_scattered_shen_params().delay_max
                                            : NumericModel::get_st_jieqi_params().delay_max;
   const double delta = json::get_real(state.st_state, "tribulation_chance_delta") +
-                       NumericModel::get_quality_rate_modifier(_s._game.get_tags(), "tribulation");
+                       NumericModel::get_quality_rate_modifier(NumericModel::TagTexts(_s._game.tag_list()), "tribulation");
   Json card = TribulationEvent::build_tribulation_card(
       Json(_s._game.get_character_with_live_stats()), delta,
       static_cast<int>(json::get_int(state.st_state, "tribulation_delay_count")), static_cast<int>(delay_max),
