@@ -20,7 +20,9 @@
 // its elder, and the years left told on a card that covers more; kin thanking
 // a rescue never made, and a chronicler asking a man of forty-six for a
 // lifetime, a camp child's cellar of grain, the village's old folk at
-// forty-four, and a woman called an old farmhand.
+// forty-four, and a woman called an old farmhand; the fellow from home
+// advising after his line sent him off for good, and parents calling a man of a
+// hundred and twenty home for the harvest.
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,21 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 1, "female"},
       {"the headman calling a man an old farmhand", "rural", 0, 1,
        {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 0, "male"},
+      // An eleventh reading: the fellow from home, walked past and told never to come again, advising at the golden
+      // core's gate after a later card of his line, and parents at a hundred and twenty-two.
+      {"the fellow's advice after he never came again", "rural", 2, 85,
+       {{"你从人群边上走了过去。从那以后，他再没来找过你。", 123, {}, nullptr, "event:v19.talent.fellow.zhuangding"},
+        {"他很久没来了。", 150, {}, nullptr, "event:v19.talent.fellow.end.孤灯"},
+        {"结丹之关。\n同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”", 174, {}}},
+       K::gone_acting, 1},
+      {"the fellow's advice after he came seldom", "rural", 2, 85,
+       {{"你从人群边上走了过去。那之后，他很少再来找你。", 123, {}, nullptr, "event:v19.talent.fellow.zhuangding"},
+        {"结丹之关。\n同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”", 174, {}}},
+       K::gone_acting, 0},
+      {"parents asking a man of a hundred and twenty-two home for the harvest", "rural", 1, 37,
+       {{"家里捎来口信：你娘问你秋收时能不能回来几天。", 122, {}}}, K::elder_age, 1},
+      {"parents asking a man of forty home for the harvest", "rural", 1, 37,
+       {{"家里捎来口信：你娘问你秋收时能不能回来几天。", 40, {}}}, K::elder_age, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
