@@ -21,8 +21,8 @@
 // a rescue never made, and a chronicler asking a man of forty-six for a
 // lifetime, a camp child's cellar of grain, the village's old folk at
 // forty-four, and a woman called an old farmhand; the fellow from home
-// advising after his line sent him off for good, and parents calling a man of a
-// hundred and twenty home for the harvest.
+// advising after his line sent him off for good, parents calling a man of a
+// hundred and twenty home for the harvest, and an abbey child's father's grave.
 
 #include <gtest/gtest.h>
 
@@ -275,7 +275,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"the headman calling a man an old farmhand", "rural", 0, 1,
        {{"里长摆摆手：今年风调雨顺，你个老庄稼汉懂什么。", 91, {}}}, K::gender, 0, "male"},
       // An eleventh reading: the fellow from home, walked past and told never to come again, advising at the golden
-      // core's gate after a later card of his line, and parents at a hundred and twenty-two.
+      // core's gate after a later card of his line; parents at a hundred and twenty-two; a father for the abbey child.
       {"the fellow's advice after he never came again", "rural", 2, 85,
        {{"你从人群边上走了过去。从那以后，他再没来找过你。", 123, {}, nullptr, "event:v19.talent.fellow.zhuangding"},
         {"他很久没来了。", 150, {}, nullptr, "event:v19.talent.fellow.end.孤灯"},
@@ -289,6 +289,10 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"家里捎来口信：你娘问你秋收时能不能回来几天。", 122, {}}}, K::elder_age, 1},
       {"parents asking a man of forty home for the harvest", "rural", 1, 37,
        {{"家里捎来口信：你娘问你秋收时能不能回来几天。", 40, {}}}, K::elder_age, 0},
+      {"the abbey child's father's grave", "daoist_disciple", 5, 485,
+       {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 1},
+      {"the farm child's father's grave", "rural", 5, 485,
+       {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
