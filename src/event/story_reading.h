@@ -197,5 +197,7 @@ inline constexpr std::array<StoryReadScene, 2> STORY_READ_SCENES = {{
 // man speaking.
 inline constexpr std::string_view STORY_FELLOW_LINE = "event:v19.talent.fellow.";
 inline constexpr std::string_view STORY_FELLOW_FAREWELL = "event:v19.talent.fellow.first.words";
+// Words of his line that send him away for good: after them, any advice of his is a gone man's.
+inline constexpr std::array<std::string_view, 1> STORY_FELLOW_GONE_WORDS = {"他再没来找过你"};
 
 }  // namespace xianlu

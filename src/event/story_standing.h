@@ -145,9 +145,13 @@ inline constexpr std::array<StoryElder, 11> STORY_ELDERS = {{
     {"mother", 80,
      {"你娘说", "你娘拉着", "娘把你", "娘喊你", "你娘站", "你娘笑", "你娘哭", "你娘正", "你娘端", "你娘把",
       "你娘病倒", "你娘在灯下", "爹娘都还在", "你娘来信", "说娘今年", "树下站着你娘"}},
-    {"mother", 80, {"母亲拉着你的手", "母亲站在门口", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
-    // News of the father's death, and a letter from the parents' house.
-    {"father", 80, {"家里捎来信，父亲过世了", "二叔家添了个小子", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // A mother at the door, or asking the child home for the harvest.
+    {"mother", 80,
+     {"母亲拉着你的手", "母亲站在门口", "你娘问你", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // News of the father's death, a letter from the parents' house, his bad back.
+    {"father", 80,
+     {"家里捎来信，父亲过世了", "二叔家添了个小子", "你爹的腰伤", "", "", "", "", "", "", "", "", "", "", "", "",
+      ""}},
     // The old abbot, old already when the child came to the abbey.
     {"abbot", 90,
      {"老观主病倒", "老观主临终", "老观主把你", "观主醒来", "观主已经很老了", "观主病得起不来", "老观主来信",

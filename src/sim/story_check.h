@@ -217,6 +217,8 @@ class StoryCheck {
   bool _regent_when_shown = false;
   // The fellow from home said farewell and his line has not come back yet.
   bool _fellow_away = false;
+  // A card of his line told that he never came again.
+  bool _fellow_gone = false;
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
                       const GameState& state);
   // Whether a card told the life it left home for good; standings the cards

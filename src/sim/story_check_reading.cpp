@@ -173,7 +173,8 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   }
   // The fellow from home, between his farewell and the next card of his line.
   if (text::starts_with(id, STORY_FELLOW_LINE)) {
-    _fellow_away = id == STORY_FELLOW_FAREWELL;
+    if (!said_one(said, STORY_FELLOW_GONE_WORDS).empty()) _fellow_gone = true;
+    _fellow_away = id == STORY_FELLOW_FAREWELL || _fellow_gone;
   } else if (_fellow_away) {
     for (std::string_view advice : BreakthroughEvent::XU_ADVICE)
       if (text::contains(said, advice)) _add(Kind::gone_acting, id, "同乡别后：" + std::string(advice));

@@ -23,7 +23,10 @@
 // forty-four, a woman called an old farmhand;
 // a card a year on told in the year the one before closed, a village lad of
 // one's youth and a prince of the coup before one's birth met a century on,
-// an exile pardoned by name twice, and a woman called the porter's lad.
+// an exile pardoned by name twice, a woman called the porter's lad; the fellow
+// from home advising after his line sent him off for good, parents calling a
+// man of a hundred and twenty home for the harvest, and an abbey child's
+// father's grave.
 
 #include <gtest/gtest.h>
 
@@ -309,6 +312,25 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"乡里人见了你都喊一声“教头”，再没人提起当年那个扛包的穷小子。", 32, {}}}, K::gender, 1, "female"},
       {"a man remembered as the porter's lad", "hanmen", 0, 1,
        {{"乡里人见了你都喊一声“教头”，再没人提起当年那个扛包的穷小子。", 32, {}}}, K::gender, 0, "male"},
+      // A twelfth reading: the fellow from home, walked past and told never to come again, advising at the golden
+      // core's gate after a later card of his line; parents at a hundred and twenty-two; a father for the abbey child.
+      {"the fellow's advice after he never came again", "rural", 2, 85,
+       {{"你从人群边上走了过去。从那以后，他再没来找过你。", 123, {}, nullptr, "event:v19.talent.fellow.zhuangding"},
+        {"他很久没来了。", 150, {}, nullptr, "event:v19.talent.fellow.end.孤灯"},
+        {"结丹之关。\n同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”", 174, {}}},
+       K::gone_acting, 1},
+      {"the fellow's advice after he came seldom", "rural", 2, 85,
+       {{"你从人群边上走了过去。那之后，他很少再来找你。", 123, {}, nullptr, "event:v19.talent.fellow.zhuangding"},
+        {"结丹之关。\n同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”", 174, {}}},
+       K::gone_acting, 0},
+      {"parents asking a man of a hundred and twenty-two home for the harvest", "rural", 1, 37,
+       {{"家里捎来口信：你娘问你秋收时能不能回来几天。", 122, {}}}, K::elder_age, 1},
+      {"parents asking a man of forty home for the harvest", "rural", 1, 37,
+       {{"家里捎来口信：你娘问你秋收时能不能回来几天。", 40, {}}}, K::elder_age, 0},
+      {"the abbey child's father's grave", "daoist_disciple", 5, 485,
+       {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 1},
+      {"the farm child's father's grave", "rural", 5, 485,
+       {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
