@@ -165,6 +165,8 @@ class ProfileStore {
   static std::string normalize_theme(const Json& theme);
   static std::string normalize_font_size(const Json& mode);
   static Json normalize_lifetime_stats(const Json& raw);
+  // The same, moving the clean lists and counts out of the record it is handed.
+  static Json normalize_lifetime_stats(Json&& raw);
   Json normalize_dao_mark_profile(const Json& raw) const;
   // The same, moving the marks out of the record it is handed.
   Json normalize_dao_mark_profile(Json&& raw) const;
@@ -189,6 +191,7 @@ class ProfileStore {
   // The same, moving the values it keeps out of the record it is handed.
   Json _normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean = false) const;
   Json _normalize_dao_marks_of(const Json& raw, bool take) const;
+  static Json lifetime_stats_of(const Json& raw, bool take);
   // `whispers_filtered`: the record's first whispers are the normaliser's own,
   // under the current table.
   Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
