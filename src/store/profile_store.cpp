@@ -157,17 +157,27 @@ std::string error_code_text(int code) { return std::to_string(code); }
 
 // --- defaults and normalisation ---
 
-Json ProfileStore::default_profile() const {
-  double now = _owner._now();
+void ProfileStore::_refresh_defaults() const {
   // Every save normalises onto the defaults: but for its two times they
   // follow only the catalogue and the starting sand, so they are made once.
   const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
   const std::int64_t sand = MPD::initial_reincarnation_sand();
-  if (_defaults.is_null() || _defaults_catalog != catalog || _defaults_sand != sand) {
-    _defaults = _build_default_profile();
-    _defaults_catalog = catalog;
-    _defaults_sand = sand;
-  }
+  if (!_defaults.is_null() && _defaults_catalog == catalog && _defaults_sand == sand) return;
+  _defaults = _build_default_profile();
+  _defaults_catalog = catalog;
+  _defaults_sand = sand;
+  // The normaliser builds these again from the stored record whatever it
+  // holds: their places are kept, their defaults never copied.
+  _normalize_base = _defaults;
+  for (auto it = _normalize_base.begin(); it != _normalize_base.end(); ++it)
+    if (is_rebuilt_default_key(it.key()) || it.key() == "audio" || it.key() == "dao_marks" ||
+        it.key() == "meta_progression" || it.key() == "updated_at_unix")
+      it.value() = nullptr;
+}
+
+Json ProfileStore::default_profile() const {
+  double now = _owner._now();
+  _refresh_defaults();
   Json profile = _defaults;
   profile["created_at_unix"] = now;
   profile["updated_at_unix"] = now;
@@ -288,7 +298,10 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   // normaliser was handed (`owned` is `raw` itself), copied otherwise.
   const auto take = [owned](const Json& v) { return owned ? Json(std::move(const_cast<Json&>(v))) : Json(v); };
   // 1-2. Defaults, then every stored key but the four rebuilt below.
-  Json p = default_profile();
+  const double now = _owner._now();
+  _refresh_defaults();
+  Json p = _normalize_base;
+  p["created_at_unix"] = now;
   for (auto it = src.begin(); it != src.end(); ++it) {
     const std::string& k = it.key();
     if (k == "unlocks" || k == "audio" || k == "dao_marks" || k == "meta_progression") continue;

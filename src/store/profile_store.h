@@ -223,6 +223,8 @@ class ProfileStore {
   const FirstWhisperView* _owner_whispers() const;
   // The defaults with both times 0.
   Json _build_default_profile() const;
+  // Makes the defaults again when the catalogue or the starting sand changed.
+  void _refresh_defaults() const;
 
   SaveManager& _owner;
   // What the disk holds, normalised; empty until a read or save succeeded.
@@ -240,6 +242,8 @@ class ProfileStore {
   const DaoMarkCatalogView* _written_with_catalog = nullptr;
   // The defaults as last made, and what they were made with.
   mutable Json _defaults;
+  // The same with the members the normaliser always builds again left null.
+  mutable Json _normalize_base;
   mutable const DaoMarkCatalogView* _defaults_catalog = nullptr;
   mutable std::int64_t _defaults_sand = 0;
   const FirstWhisperView* _written_with_whispers = nullptr;
