@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/content.h"
 #include "core/files.h"
@@ -125,6 +126,22 @@ bool is_rebuilt_default_key(std::string_view k) {
 
 bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
 
+// The file order of a clean or settled profile. Its two event-id lists hold
+// texts only (the normaliser's or the merges' own): with no keys to order
+// they are set aside while the rest is sorted, not walked id by id each save.
+Json profile_into_file_order(Json&& profile) {
+  static constexpr std::array<const char*, 2> ID_LISTS = {"seen_event_ids", "recent_run_event_ids"};
+  std::array<Json, ID_LISTS.size()> aside;
+  if (profile.is_object())
+    for (std::size_t i = 0; i < ID_LISTS.size(); ++i)
+      if (const auto it = profile.find(ID_LISTS[i]); it != profile.end() && it->is_array())
+        aside[i] = std::exchange(*it, nullptr);
+  Json sorted = SaveManager::_into_file_order(std::move(profile));
+  for (std::size_t i = 0; i < ID_LISTS.size(); ++i)
+    if (!aside[i].is_null()) *sorted.find(ID_LISTS[i]) = std::move(aside[i]);
+  return sorted;
+}
+
 
 // A stored member read in place, null when missing: what `src.at(key)` or a
 // null gives, without copying the member.
@@ -140,17 +157,27 @@ std::string error_code_text(int code) { return std::to_string(code); }
 
 // --- defaults and normalisation ---
 
-Json ProfileStore::default_profile() const {
-  double now = _owner._now();
+void ProfileStore::_refresh_defaults() const {
   // Every save normalises onto the defaults: but for its two times they
   // follow only the catalogue and the starting sand, so they are made once.
   const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
   const std::int64_t sand = MPD::initial_reincarnation_sand();
-  if (_defaults.is_null() || _defaults_catalog != catalog || _defaults_sand != sand) {
-    _defaults = _build_default_profile();
-    _defaults_catalog = catalog;
-    _defaults_sand = sand;
-  }
+  if (!_defaults.is_null() && _defaults_catalog == catalog && _defaults_sand == sand) return;
+  _defaults = _build_default_profile();
+  _defaults_catalog = catalog;
+  _defaults_sand = sand;
+  // The normaliser builds these again from the stored record whatever it
+  // holds: their places are kept, their defaults never copied.
+  _normalize_base = _defaults;
+  for (auto it = _normalize_base.begin(); it != _normalize_base.end(); ++it)
+    if (is_rebuilt_default_key(it.key()) || it.key() == "audio" || it.key() == "dao_marks" ||
+        it.key() == "meta_progression" || it.key() == "updated_at_unix")
+      it.value() = nullptr;
+}
+
+Json ProfileStore::default_profile() const {
+  double now = _owner._now();
+  _refresh_defaults();
   Json profile = _defaults;
   profile["created_at_unix"] = now;
   profile["updated_at_unix"] = now;
@@ -216,12 +243,24 @@ std::string ProfileStore::normalize_font_size(const Json& mode) {
   return SaveManager::DEFAULT_FONT_SIZE;
 }
 
-Json ProfileStore::normalize_lifetime_stats(const Json& raw) {
+Json ProfileStore::normalize_lifetime_stats(const Json& raw) { return lifetime_stats_of(raw, false); }
+
+Json ProfileStore::normalize_lifetime_stats(Json&& raw) { return lifetime_stats_of(raw, true); }
+
+Json ProfileStore::lifetime_stats_of(const Json& raw, bool take) {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
+  const Json* counts_found = json::find(src, "ending_type_counts");
   const Json& stored_counts = json::object_ref(src, "ending_type_counts");
-  // Counts the normaliser gave once are given back as they stand, in their order.
-  Json counts = is_clean_count_map(stored_counts) ? stored_counts : Json::object();
+  // Clean lists and counts are given back as they stand, in their order:
+  // moved out of a record handed over, copied otherwise (never the shared empty record).
+  const auto kept = [take](const Json& v) { return take ? Json(std::move(const_cast<Json&>(v))) : Json(v); };
+  const Json* stored_types = json::find(src, "ending_types");
+  Json types = stored_types && is_clean_text_list(*stored_types) ? kept(*stored_types)
+                                                                 : to_array(clean_text_list(stored_types));
+  Json counts = !is_clean_count_map(stored_counts) ? Json::object()
+                : &stored_counts == counts_found  ? kept(stored_counts)
+                                                  : Json::object();
   if (counts.empty())
     for (auto it = stored_counts.begin(); it != stored_counts.end(); ++it) {
       std::string key = text::trim(it.key());
@@ -229,13 +268,16 @@ Json ProfileStore::normalize_lifetime_stats(const Json& raw) {
       std::int64_t n = whole_at_least_zero(it.value());
       counts[key] = counts.contains(key) ? saturating_add(json::to_int(counts[key]), n) : n;
     }
-  return Json{
-      {"demon_deaths", std::max<std::int64_t>(0, json::get_int(src, "demon_deaths", 0))},
-      {"ending_types", clean_text_array(json::find(src, "ending_types"))},
-      {"ending_type_counts", counts},
-      {"max_realm", clamp_low_first<std::int64_t>(json::get_int(src, "max_realm", 0), 0, top_realm)},
-      {"max_age", std::max<std::int64_t>(0, json::get_int(src, "max_age", 0))},
-  };
+  // Member by member: a braced record would copy the two lists once more.
+  Json out = Json::object();
+  Json::object_t& members = out.get_ref<Json::object_t&>();
+  members.reserve(5);
+  members.emplace("demon_deaths", std::max<std::int64_t>(0, json::get_int(src, "demon_deaths", 0)));
+  members.emplace("ending_types", std::move(types));
+  members.emplace("ending_type_counts", std::move(counts));
+  members.emplace("max_realm", clamp_low_first<std::int64_t>(json::get_int(src, "max_realm", 0), 0, top_realm));
+  members.emplace("max_age", std::max<std::int64_t>(0, json::get_int(src, "max_age", 0)));
+  return out;
 }
 
 Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
@@ -256,7 +298,10 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   // normaliser was handed (`owned` is `raw` itself), copied otherwise.
   const auto take = [owned](const Json& v) { return owned ? Json(std::move(const_cast<Json&>(v))) : Json(v); };
   // 1-2. Defaults, then every stored key but the four rebuilt below.
-  Json p = default_profile();
+  const double now = _owner._now();
+  _refresh_defaults();
+  Json p = _normalize_base;
+  p["created_at_unix"] = now;
   for (auto it = src.begin(); it != src.end(); ++it) {
     const std::string& k = it.key();
     if (k == "unlocks" || k == "audio" || k == "dao_marks" || k == "meta_progression") continue;
@@ -299,9 +344,16 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
     if (const Json* n = json::find(fulfillment, tier)) tiers[std::string(tier)] = *n;
   p["fulfillment_counts"] = std::move(tiers);
-  p["lifetime_stats"] = normalize_lifetime_stats(json::object_ref(src, "lifetime_stats"));
-  p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
-  p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));
+  const Json& stats = json::object_ref(src, "lifetime_stats");
+  p["lifetime_stats"] = owned ? normalize_lifetime_stats(std::move(const_cast<Json&>(stats)))
+                              : normalize_lifetime_stats(stats);
+  // A clean map of counts is what cleaning gives back: a handed-over one moves.
+  const auto count_map = [&](const char* key) {
+    const Json* stored = json::find(src, key);
+    return owned && stored && is_clean_count_map(*stored) ? take(*stored) : clean_count_map(stored);
+  };
+  p["meta_counters"] = count_map("meta_counters");
+  p["ending_text_counts"] = count_map("ending_text_counts");
   p["sand_claim_intro_done"] = json::loose_bool(p["sand_claim_intro_done"], false);
   Json yize = Json::object();
   const Json& stacks = json::object_ref(src, "yize_stacks");
@@ -466,7 +518,7 @@ bool ProfileStore::_write(Json clean) {
     // In memory the file is the copy itself, its text made only if it is ever
     // read (the sorted copy's text is the file's): the sorted record is needed
     // only to normalise from, so its values move instead of being copied.
-    Json ordered = SaveManager::_into_file_order(std::move(clean));
+    Json ordered = profile_into_file_order(std::move(clean));
     Json& nodes = json::ensure_object(ordered, "dao_marks")["nodes"];
     again["nodes"] = nodes.is_object() ? std::move(nodes) : Json::object();
     auto kept = std::make_shared<Json>(_normalize_profile_of(ordered, &ordered, &again, true, true));
@@ -475,7 +527,7 @@ bool ProfileStore::_write(Json clean) {
     return true;
   }
   // The clean record, sorted, serves the file's text and the copy kept in memory.
-  const auto ordered = std::make_shared<const Json>(SaveManager::_into_file_order(std::move(clean)));
+  const auto ordered = std::make_shared<const Json>(profile_into_file_order(std::move(clean)));
   if (!_owner.write_store_record(_owner._user_profile_path(), ordered, true)) {
     ++_change_serial;
     _loaded = std::move(before);
@@ -539,7 +591,7 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered) {
     // there, normalising the sorted settled record gives it in one pass: the
     // members land in the same places, and the normaliser is idempotent.
     if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
-    Json sorted = SaveManager::_into_file_order(std::move(profile));
+    Json sorted = profile_into_file_order(std::move(profile));
     const auto nodes = dao.find("nodes");
     const bool has_nodes = nodes != dao.end() && nodes->is_object();
     Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},

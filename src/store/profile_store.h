@@ -165,6 +165,8 @@ class ProfileStore {
   static std::string normalize_theme(const Json& theme);
   static std::string normalize_font_size(const Json& mode);
   static Json normalize_lifetime_stats(const Json& raw);
+  // The same, moving the clean lists and counts out of the record it is handed.
+  static Json normalize_lifetime_stats(Json&& raw);
   Json normalize_dao_mark_profile(const Json& raw) const;
   // The same, moving the marks out of the record it is handed.
   Json normalize_dao_mark_profile(Json&& raw) const;
@@ -189,6 +191,7 @@ class ProfileStore {
   // The same, moving the values it keeps out of the record it is handed.
   Json _normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean = false) const;
   Json _normalize_dao_marks_of(const Json& raw, bool take) const;
+  static Json lifetime_stats_of(const Json& raw, bool take);
   // `whispers_filtered`: the record's first whispers are the normaliser's own,
   // under the current table.
   Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
@@ -220,6 +223,8 @@ class ProfileStore {
   const FirstWhisperView* _owner_whispers() const;
   // The defaults with both times 0.
   Json _build_default_profile() const;
+  // Makes the defaults again when the catalogue or the starting sand changed.
+  void _refresh_defaults() const;
 
   SaveManager& _owner;
   // What the disk holds, normalised; empty until a read or save succeeded.
@@ -237,6 +242,8 @@ class ProfileStore {
   const DaoMarkCatalogView* _written_with_catalog = nullptr;
   // The defaults as last made, and what they were made with.
   mutable Json _defaults;
+  // The same with the members the normaliser always builds again left null.
+  mutable Json _normalize_base;
   mutable const DaoMarkCatalogView* _defaults_catalog = nullptr;
   mutable std::int64_t _defaults_sand = 0;
   const FirstWhisperView* _written_with_whispers = nullptr;

@@ -288,5 +288,90 @@ TEST(ProfileSettledInMemory, TheFileTakenOverByASettlementReadsAsDefaultsUntilIt
   EXPECT_EQ(counter(*memory.profile_store().get_user_profile_view(), "fellow.lore"), 6);
 }
 
+// Lives settled one after another, each save taking the store's own copy as
+// the archive does, keep and write what one full save of the same record
+// keeps and writes: on disk and in memory, after every kind of change, the
+// copy in memory (key order included) and the file's text alike.
+TEST(ProfileSettledInMemory, SettledSavesInTurnKeepAndWriteWhatAFullSaveWould) {
+  struct Change {
+    const char* what;
+    void (*apply)(ProfileStore& store, Json& profile);
+  };
+  const Change changes[] = {
+      {"counters added out of order and raised",
+       [](ProfileStore&, Json& p) {
+         p["meta_counters"]["zeta.count"] = 2;
+         p["meta_counters"]["alpha.count"] = 1;
+         p["ending_text_counts"]["old_age.2"] = 1;
+       }},
+      {"the lists of events seen grow",
+       [](ProfileStore& store, Json& p) {
+         store.merge_seen_event_ids(p, {"qi_b", "qi_a", "qi_b"});
+         store.merge_recent_run_ids(p, {"qi_b", "qi_a"});
+       }},
+      {"a life folds into the statistics",
+       [](ProfileStore& store, Json& p) {
+         store.accumulate_lifetime_stats(p, Json{{"realm", 2}, {"age", 61}}, Json{{"type", "qi_lifespan_end"}});
+       }},
+      {"a mark is lit and an unknown record is nested out of order",
+       [](ProfileStore& store, Json& p) {
+         Json nodes = json::object_ref(p["dao_marks"], "nodes");
+         nodes["z_mark"] = Json{{"title", "乙"}, {"id", "z_mark"}, {"points", 3}, {"axis", "fate"}};
+         p["dao_marks"] = store.normalize_dao_mark_profile(Json{{"nodes", std::move(nodes)}});
+         p["zz_unknown"] = Json{{"b", 1}, {"a", Json{{"y", 1}, {"x", Json::array({Json{{"q", 1}, {"p", 2}}})}}}};
+       }},
+      {"the lists grow again, another life and the last life's record",
+       [](ProfileStore& store, Json& p) {
+         store.merge_seen_event_ids(p, {"qi_c", "qi_a"});
+         store.merge_recent_run_ids(p, {"qi_c"});
+         store.accumulate_lifetime_stats(p, Json{{"realm", 1}, {"age", 30}}, Json{{"type", "demon_death"}});
+         p["meta_counters"]["alpha.count"] = 4;
+         p["last_settled_life"] = Json{{"key", "k"}, {"id", "1_2"}, {"score", 9},
+                                       {"dao_marks_earned", Json::array({Json{{"title", "乙"}, {"id", "z_mark"}}})}};
+       }},
+      {"statistics without their counts, counts not clean",
+       [](ProfileStore&, Json& p) {
+         p["lifetime_stats"].erase("ending_type_counts");
+         p["meta_counters"]["beta.count"] = -3;
+         p["ending_text_counts"][" padded "] = 2;
+       }},
+      {"the statistics and the unknown record change once more",
+       [](ProfileStore& store, Json& p) {
+         store.accumulate_lifetime_stats(p, Json{{"realm", 3}, {"age", 90}}, Json{{"type", "ascended"}});
+         p["zz_unknown"]["c"] = Json{{"n", 2}, {"m", 1}};
+       }},
+  };
+  for (const bool in_memory : {false, true}) {
+    SCOPED_TRACE(in_memory ? "in memory" : "on disk");
+    test::TempDir settled_dir, full_dir;
+    SaveManager settled(settled_dir.path(), in_memory, in_memory);
+    SaveManager full(full_dir.path(), in_memory, in_memory);
+    const auto file_text = [](SaveManager& sm) { return sm._read_store_file(sm._user_profile_path()).text; };
+    for (SaveManager* sm : {&settled, &full}) sm->set_clock_for_tests([] { return 1700000000.0; });
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.what);
+      ProfileStore& store = settled.profile_store();
+      Json p = store.take_profile_to_settle(store.get_user_profile_view());
+      change.apply(store, p);
+      ASSERT_TRUE(store.save_settled_profile(std::move(p), true));
+      Json q = full.profile_store().get_user_profile();
+      change.apply(full.profile_store(), q);
+      ASSERT_TRUE(full.profile_store().save_user_profile(q));
+      const std::string kept = store.get_user_profile_view()->dump();
+      EXPECT_EQ(kept, full.profile_store().get_user_profile_view()->dump());
+      EXPECT_EQ(file_text(settled), file_text(full));
+      // What a fresh read of the file gives, key order included.
+      EXPECT_EQ(kept, store.normalize_profile(parse_json_text(file_text(settled)).value).dump());
+    }
+    const Json& kept = *settled.profile_store().get_user_profile_view();
+    EXPECT_EQ(json::string_list(kept["seen_event_ids"]), (std::vector<std::string>{"qi_b", "qi_a", "qi_c"}));
+    EXPECT_EQ(json::string_list(kept["recent_run_event_ids"]), (std::vector<std::string>{"qi_c", "qi_b", "qi_a"}));
+    EXPECT_EQ(kept["lifetime_stats"]["ending_type_counts"], (Json{{"ascended", 1}}));
+    EXPECT_EQ(json::string_list(kept["lifetime_stats"]["ending_types"]),
+              (std::vector<std::string>{"qi_lifespan_end", "demon_death", "ascended"}));
+    EXPECT_EQ(counter(kept, "alpha.count"), 4);
+  }
+}
+
 }  // namespace
 }  // namespace xianlu
