@@ -194,7 +194,8 @@ TEST_F(EventPoolTest, LivesSharingALanesRecordsKeepTheirOwnTagAnswers) {
     r.origin = "hanmen";
     r.realm = 0;
     r.age = 30;
-    for (std::size_t i = from; i + 1 < gate_tags.size(); i += 2) r.hold(gate_tags[i]);
+    // As many tags for either half, whatever the content's count of gate tags.
+    for (std::size_t k = 0; k < gate_tags.size() / 2; ++k) r.hold(gate_tags[2 * k + from]);
   };
   const PlayedIds played;
   std::vector<Json> copies;
