@@ -13,6 +13,7 @@
 #include "data/possession_definitions.h"
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
+#include "numeric/numeric_model.h"
 #include "economy/sand_economy.h"
 #include "flow/start_run_coordinator.h"
 #include "progression/meta_progression_definitions.h"
@@ -94,7 +95,9 @@ CharacterSetupSession::Values CharacterSetupSession::_refresh_values() {
   if (v.talent.empty()) v.talent = text::trim(talent_tag);
   if (v.talent.empty()) v.talent = "资质未显";
   if (_is_random_slot("talent")) v.talent = "随机灵根";
-  v.age = tfmt("%d 岁", json::get_int(_candidate, "age", 16));
+  // An origin may roll an age outside the opening range; the life starts at the clamped one, and so the row reads.
+  const auto [age_lo, age_hi] = NumericModel::get_opening_age_range();
+  v.age = tfmt("%d 岁", clamp_low_first(json::get_int(_candidate, "age", 16), age_lo, age_hi));
   v.female = _normalize_gender(json::get_string(_candidate, "gender")) == "female";
   v.gender_tooltip = v.female ? "女修" : "男修";
   const auto realm = std::clamp<std::int64_t>(json::get_int(_candidate, "realm", 0), 0, 5);

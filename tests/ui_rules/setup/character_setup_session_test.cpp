@@ -143,6 +143,20 @@ TEST(SetupCandidate, ANewCandidateDrawsOnlyOwnedOriginsAndTalentsAndReadsAsAMort
   }
 }
 
+// The heir of a branch rolls up to twenty-two and an exile's child from twelve;
+// the row shows the age the life then starts at, not the roll.
+TEST(SetupCandidate, TheAgeRowShowsTheAgeTheLifeStartsAt) {
+  SetupFixture f(0, 100);
+  for (const std::int64_t rolled : {12, 15, 16, 18, 20, 21, 22}) {
+    SCOPED_TRACE(rolled);
+    f.setup._randomize_candidate();
+    f.setup.candidate_ref()["age"] = rolled;
+    GameState life;
+    life.start_new_game(f.setup.candidate());
+    EXPECT_EQ(f.setup._refresh_values().age, std::to_string(life.get_age()) + " 岁");
+  }
+}
+
 TEST(SetupCandidate, APendingPaidTalentSurvivesANewCandidateWithAFreshRoot) {
   SetupFixture f(30, 100);
   f.setup._apply_talent_to_candidate("yilinggen");
