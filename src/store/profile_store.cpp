@@ -347,13 +347,8 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   const Json& stats = json::object_ref(src, "lifetime_stats");
   p["lifetime_stats"] = owned ? normalize_lifetime_stats(std::move(const_cast<Json&>(stats)))
                               : normalize_lifetime_stats(stats);
-  // A clean map of counts is what cleaning gives back: a handed-over one moves.
-  const auto count_map = [&](const char* key) {
-    const Json* stored = json::find(src, key);
-    return owned && stored && is_clean_count_map(*stored) ? take(*stored) : clean_count_map(stored);
-  };
-  p["meta_counters"] = count_map("meta_counters");
-  p["ending_text_counts"] = count_map("ending_text_counts");
+  p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
+  p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));
   p["sand_claim_intro_done"] = json::loose_bool(p["sand_claim_intro_done"], false);
   Json yize = Json::object();
   const Json& stacks = json::object_ref(src, "yize_stacks");

@@ -156,9 +156,10 @@ Json RoadLines::_pop_next_ripple_entry(EventState& state) {
 
 const Json* RoadLines::_pick_ripple_weighted(const EventList& candidates) const {
   if (candidates.empty()) return nullptr;
-  if (!EventScheduler::_any_fortune_weighted(candidates))
+  bool weighted = false;
+  const std::vector<std::int64_t> copies = _s._fortune_draw_copies(candidates, 1, &weighted);
+  if (!weighted)
     return candidates[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(candidates.size())))];
-  const std::vector<std::int64_t> copies = _s._fortune_draw_copies(candidates, 1);
   std::int64_t total = 0;
   for (std::int64_t n : copies) total += n;
   std::int64_t r = TextVariantRng::roll_index(static_cast<int>(std::min<std::int64_t>(total, INT32_MAX)));

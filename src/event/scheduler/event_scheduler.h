@@ -177,7 +177,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // when given, holds each candidate's draw traits in the same order.
   Json _present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
                            EventState& state, const std::vector<EventPool::DrawTraits>* traits = nullptr);
-  static bool _any_fortune_weighted(const EventList& candidates);
   Json _present_opening_event();
   bool _realm_turns_satisfied(const EventState& state) const;
   bool _breakthrough_gap_satisfied(EventState& state);

@@ -196,15 +196,6 @@ std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& 
   return copies;
 }
 
-bool EventScheduler::_any_fortune_weighted(const EventList& candidates) {
-  const Json* last = nullptr;  // a record counted twice stands in a row
-  return std::any_of(candidates.begin(), candidates.end(), [&last](const Json* e) {
-    if (e == last) return false;
-    last = e;
-    return EventPool::draw_traits(*e).fortune_weighted;
-  });
-}
-
 const Json* EventScheduler::_pick_weighted_by_fortune(const EventList& candidates) const {
   if (candidates.empty()) return nullptr;
   Rng& rng = global_rng();
