@@ -15,11 +15,13 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 11> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 13> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
     "教你认字的那位私塾先生", "地头的界石",
     // A family granary (its cellar of grain is a camp home word).
-    "你家的粮仓"};
+    "你家的粮仓",
+    // A mother waiting under the village tree, and family land to sell for a father's medicine.
+    "村口那棵老树", "你家半亩地"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -113,7 +115,7 @@ inline constexpr std::array<StoryAgeWord, 27> STORY_SCENE_AGES = {{
     {"村里就数你种地最久", 60, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
-inline constexpr std::array<StoryAgeWord, 8> STORY_AGE_WORDS = {{
+inline constexpr std::array<StoryAgeWord, 9> STORY_AGE_WORDS = {{
     {"年过六旬", 60, 0},
     {"年过六十", 60, 0},
     {"年过花甲", 60, 0},
@@ -121,8 +123,9 @@ inline constexpr std::array<StoryAgeWord, 8> STORY_AGE_WORDS = {{
     {"年过七旬", 70, 0},
     {"年逾古稀", 70, 0},
     {"人到中年", 30, 60},
-    // A thousand years lived, which no soul or spirit life reaches.
+    // A thousand years lived or spent cultivating, which no soul or spirit life reaches.
     {"一千年里", 1000, 0},
+    {"千年修行", 1000, 0},
 }};
 
 inline bool story_age_fits(std::int64_t min_age, std::int64_t max_age, std::int64_t age) {

@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 36> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 37> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -34,6 +34,7 @@ inline constexpr std::array<StoryBreakthroughWord, 36> STORY_BREAKTHROUGH_WORDS 
     {"筑基宴", 2, 2},
     {"你筑基的第二个月", 2, 1},
     {"你筑基的消息传开", 2, 5},
+    {"你筑基的消息传遍", 2, 5},
     {"新晋金丹", 3, 3},
     {"元婴初成", 4, 10},
     {"你刚筑基", 2, 3},
@@ -116,17 +117,19 @@ inline constexpr std::array<StoryRankWord, 12> STORY_RANK_WORDS = {{
     {"宗门登记弟子名册时", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
-// Words that put the character beneath where its origin stands, with the
-// origin they are false of (a sect's chosen one is nobody's errand runner
-// from the outer court): a card that says one excludes that origin.
+// Words that put the character beneath or outside where its origin stands,
+// with the origin they are false of (a sect's chosen one is nobody's errand
+// runner from the outer court; a convict of the camp sits no county exam): a
+// card that says one excludes that origin.
 struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 3> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 4> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     {"要你替他打理洞府", "sect_heaven_chosen"},
     {"回自己的破洞府", "sect_heaven_chosen"},
+    {"你第一次进考场", "exile_people"},
 }};
 
 // The elders who raise a life, born well before it and living a mortal span:
@@ -195,7 +198,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 26> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 38> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // A root the stone hardly lit is not posted on the wall for all to read.
     {"的资质测评", "无光入册之疑"},
@@ -233,6 +236,19 @@ inline constexpr std::array<StoryBelied, 26> STORY_BELIED = {{
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},
+    // A sect's disciple or elder founds no gate of its own on the mountain.
+    {"你在山上立了块匾", "外门弟子"},
+    {"你在山上立了块匾", "内门弟子"},
+    {"你在山上立了块匾", "真传弟子"},
+    {"你在山上立了块匾", "宗门弟子"},
+    {"你在山上立了块匾", "宗门执事"},
+    {"你在山上立了块匾", "魔门弟子"},
+    {"你在山上立了块匾", "宗门护法"},
+    {"你在山上立了块匾", "执掌戒律堂"},
+    {"你在山上立了块匾", "执掌外事堂"},
+    {"你在山上立了块匾", "执掌一脉"},
+    {"你在山上立了块匾", "少宗主"},
+    {"你在山上立了块匾", "小宗之主"},
 }};
 
 // Words that tell the character's death within the year or two: a card that

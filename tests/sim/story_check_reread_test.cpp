@@ -26,7 +26,9 @@
 // an exile pardoned by name twice, a woman called the porter's lad; the fellow
 // from home advising after his line sent him off for good, parents calling a
 // man of a hundred and twenty home for the harvest, and an abbey child's
-// father's grave.
+// father's grave; the camp child's village tree and family land, a convict
+// at the county exam, a disciple founding a gate, the foundation's news told
+// long after, and a thousand years of cultivation at five hundred.
 
 #include <gtest/gtest.h>
 
@@ -331,6 +333,31 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 1},
       {"the farm child's father's grave", "rural", 5, 485,
        {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 0},
+      // A thirteenth reading: the camp child's mother under a village tree and its family land, a convict at the
+      // county exam, a sect's disciple founding a gate of its own, the foundation's news spreading seventeen years
+      // on, and a thousand years' cultivation told of a soul of five hundred and forty.
+      {"the camp child's mother under the village tree", "exile_people", 1, 40,
+       {{"闭上眼，就是村口那棵老树，树下站着你娘。", 45, {}}}, K::orphan_kin, 1},
+      {"the farm child's mother under the village tree", "rural", 1, 40,
+       {{"闭上眼，就是村口那棵老树，树下站着你娘。", 45, {}}}, K::orphan_kin, 0},
+      {"the camp child's family land for a father's medicine", "exile_people", 0, 1,
+       {{"郎中说得用老山参吊着，一支就是你家半亩地的价钱。", 30, {}}}, K::orphan_kin, 1},
+      {"a convict of the camp at the county exam", "exile_people", 0, 1,
+       {{"你第一次进考场。号舍窄得转不开身。", 21, {}}}, K::sect_standing, 1},
+      {"a farm lad at the county exam", "rural", 0, 1,
+       {{"你第一次进考场。号舍窄得转不开身。", 21, {}}}, K::sect_standing, 0},
+      {"an inner disciple founding a gate on the mountain", "hanmen", 3, 150,
+       {{"你进了内门。", 120, {"内门弟子"}}, {"你在山上立了块匾，收了三个弟子。", 200, {}}}, K::never_had, 1},
+      {"a loose cultivator founding a gate on the mountain", "hanmen", 3, 150,
+       {{"你在山上立了块匾，收了三个弟子。", 200, {}}}, K::never_had, 0},
+      {"the foundation's news spreading seventeen years on", "rural", 2, 126,
+       {{"你筑基的消息传遍合欢宗。掌门召你入殿。", 143, {}}}, K::breakthrough_far, 1},
+      {"the foundation's news spreading two years on", "rural", 2, 126,
+       {{"你筑基的消息传遍合欢宗。掌门召你入殿。", 128, {}}}, K::breakthrough_far, 0},
+      {"a thousand years' cultivation ended at five hundred and forty", "rural", 4, 347,
+       {{"千年修行到此为止，剩下的日子，只做个看山的老人。", 540, {}}}, K::stated_age, 1},
+      {"a thousand years' cultivation ended past a thousand", "rural", 5, 700,
+       {{"千年修行到此为止，剩下的日子，只做个看山的老人。", 1020, {}}}, K::stated_age, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
