@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 36> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 44> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -67,6 +67,16 @@ inline constexpr std::array<StoryBreakthroughWord, 36> STORY_BREAKTHROUGH_WORDS 
     {"你结婴的消息传出不到十年", 4, 10},
     // A standstill counted from the foundation.
     {"筑基之后整整五年", 2, 7},
+    // The market's tale of the foundation's omen, which is told while it is news.
+    {"说起你筑基时天边有异光", 2, 10},
+    {"说你筑基那日天边亮起一道异光", 2, 10},
+    {"讲你筑基时的天象", 2, 10},
+    {"讲你筑基那天天降异光", 2, 10},
+    {"把你筑基的事编成了段子", 2, 10},
+    // The omen of the core's night, watched by the whole sect.
+    {"结丹那夜天降异象", 3, 10},
+    {"你结丹的那一夜，天上现了异象", 3, 10},
+    {"结丹那夜，天边异象大作", 3, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -195,8 +205,10 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 26> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 33> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
+    // Nor by the heir who stood on the altar before the old dynasty's host.
+    {"从没拿出来给人看过", "重登九五"},
     // A root the stone hardly lit is not posted on the wall for all to read.
     {"的资质测评", "无光入册之疑"},
     // The inner court, once the contest or the test let the character in.
@@ -233,6 +245,14 @@ inline constexpr std::array<StoryBelied, 26> STORY_BELIED = {{
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},
+    // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
+    {"劝你开宗收徒的人有", "开山收徒"},
+    {"劝你开一座山门，收几个弟子", "开山收徒"},
+    {"劝你立一座山门、收几名弟子", "开山收徒"},
+    {"劝你开山立门，收几个弟子", "开山收徒"},
+    {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
+    // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.
+    {"正是复国的时候，只缺一面旗", "重登九五"},
 }};
 
 // Words that tell the character's death within the year or two: a card that
