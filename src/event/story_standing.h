@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 44> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 41> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -73,10 +73,6 @@ inline constexpr std::array<StoryBreakthroughWord, 44> STORY_BREAKTHROUGH_WORDS 
     {"讲你筑基时的天象", 2, 10},
     {"讲你筑基那天天降异光", 2, 10},
     {"把你筑基的事编成了段子", 2, 10},
-    // The omen of the core's night, watched by the whole sect.
-    {"结丹那夜天降异象", 3, 10},
-    {"你结丹的那一夜，天上现了异象", 3, 10},
-    {"结丹那夜，天边异象大作", 3, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
