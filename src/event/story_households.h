@@ -73,6 +73,16 @@ inline constexpr std::array<std::string_view, 8> STORY_LETTERED_WORDS = {
     // Failing the county exams again: a candidate who sat them.
     "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己"};
 
+// Words that give the life a schooling before the card ("书读了半辈子", a
+// fine hand), which only a life that had learned its letters by then had.
+inline constexpr std::array<std::string_view, 8> STORY_STUDIED_WORDS = {
+    "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "你小时候念过一阵子书",
+    "你幼时念过书的乡塾", "你小时候读过书的那间乡塾", "你小时候在那里念过一阵书",
+    // A living made by the brush before the card.
+    "你在县衙门口摆摊替人写状纸"};
+// The origins that learn no letters as children.
+inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
+
 // Words with the ages they fit, both inclusive (0: open).
 struct StoryAgeWord {
   std::string_view word;

@@ -27,6 +27,10 @@ inline constexpr std::array<std::u32string_view, 4> STORY_LIFE_LEADS = {U"活了
 // more than its age.
 inline constexpr std::array<std::u32string_view, 5> STORY_WITH_YOU_LEADS = {U"伴了你", U"陪了你", U"跟了你", U"你们这",
                                                                             U"你这"};
+// A pastime kept up for the years ("下了一百年的棋"): spent, not a thing's age.
+inline constexpr std::u32string_view STORY_SPAN_PASTIMES = U"棋茶酒琴";
+// Another the character spends the years on ("看了他七十年").
+inline constexpr std::u32string_view STORY_SPAN_OBJECTS = U"他她它";
 // A spent span may round the card's own years up by this much.
 inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
 // Shorter spans are the scene's own beats ("守了三年" on a two-year card).

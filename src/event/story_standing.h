@@ -22,7 +22,11 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
+<<<<<<< HEAD
 inline constexpr std::array<StoryBreakthroughWord, 37> STORY_BREAKTHROUGH_WORDS = {{
+=======
+inline constexpr std::array<StoryBreakthroughWord, 41> STORY_BREAKTHROUGH_WORDS = {{
+>>>>>>> t68readO
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -68,6 +72,12 @@ inline constexpr std::array<StoryBreakthroughWord, 37> STORY_BREAKTHROUGH_WORDS 
     {"你结婴的消息传出不到十年", 4, 10},
     // A standstill counted from the foundation.
     {"筑基之后整整五年", 2, 7},
+    // The market's tale of the foundation's omen, which is told while it is news.
+    {"说起你筑基时天边有异光", 2, 10},
+    {"说你筑基那日天边亮起一道异光", 2, 10},
+    {"讲你筑基时的天象", 2, 10},
+    {"讲你筑基那天天降异光", 2, 10},
+    {"把你筑基的事编成了段子", 2, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -198,8 +208,14 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
+<<<<<<< HEAD
 inline constexpr std::array<StoryBelied, 38> STORY_BELIED = {{
+=======
+inline constexpr std::array<StoryBelied, 33> STORY_BELIED = {{
+>>>>>>> t68readO
     {"从没拿出来给人看过", "残印示人"},
+    // Nor by the heir who stood on the altar before the old dynasty's host.
+    {"从没拿出来给人看过", "重登九五"},
     // A root the stone hardly lit is not posted on the wall for all to read.
     {"的资质测评", "无光入册之疑"},
     // The inner court, once the contest or the test let the character in.
@@ -236,6 +252,7 @@ inline constexpr std::array<StoryBelied, 38> STORY_BELIED = {{
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},
+<<<<<<< HEAD
     // A sect's disciple or elder founds no gate of its own on the mountain.
     {"你在山上立了块匾", "外门弟子"},
     {"你在山上立了块匾", "内门弟子"},
@@ -249,6 +266,16 @@ inline constexpr std::array<StoryBelied, 38> STORY_BELIED = {{
     {"你在山上立了块匾", "执掌一脉"},
     {"你在山上立了块匾", "少宗主"},
     {"你在山上立了块匾", "小宗之主"},
+=======
+    // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
+    {"劝你开宗收徒的人有", "开山收徒"},
+    {"劝你开一座山门，收几个弟子", "开山收徒"},
+    {"劝你立一座山门、收几名弟子", "开山收徒"},
+    {"劝你开山立门，收几个弟子", "开山收徒"},
+    {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
+    // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.
+    {"正是复国的时候，只缺一面旗", "重登九五"},
+>>>>>>> t68readO
 }};
 
 // Words that tell the character's death within the year or two: a card that

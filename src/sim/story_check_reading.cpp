@@ -71,6 +71,13 @@ std::int64_t years_before(const std::u32string& t, std::size_t year_at, std::siz
 
 bool sentence_end(char32_t c) { return c == U'。' || c == U'！' || c == U'？' || c == U'\n'; }
 
+// "下了一百年的棋，": the count of years is a pastime's, closing its clause.
+bool pastime_after(std::u32string_view t, std::size_t year) {
+  if (year + 2 >= t.size() || t[year + 1] != U'的' || STORY_SPAN_PASTIMES.find(t[year + 2]) == std::u32string_view::npos)
+    return false;
+  return year + 3 >= t.size() || std::u32string_view(U"，。！？；、\n").find(t[year + 3]) != std::u32string_view::npos;
+}
+
 // The years a text opens on as gone by ("一年后，", "又过了两年", "第二年"); 0 when it opens on none.
 std::int64_t opens_years_on(std::u32string_view t) {
   if (std::any_of(STORY_NEXT_YEAR_WORDS.begin(), STORY_NEXT_YEAR_WORDS.end(),
@@ -130,7 +137,7 @@ bool continues_the_character(std::u32string_view t, std::size_t sentence, std::s
   if (clause != std::u32string_view::npos && std::u32string_view(U"：“「").find(lead[clause]) != std::u32string_view::npos)
     return false;
   if (const std::size_t year = t.find(U'年', from); year != std::u32string_view::npos && year + 1 < t.size() &&
-      t[year + 1] == U'的')
+      t[year + 1] == U'的' && !pastime_after(t, year))
     return false;
   std::u32string_view verb = clause == std::u32string_view::npos ? lead : lead.substr(clause + 1);
   for (std::u32string_view l : STORY_SPAN_LEADS)
@@ -205,15 +212,19 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     while (sentence > 0 && t[sentence - 1] != U'。' && t[sentence - 1] != U'！' && t[sentence - 1] != U'？' &&
            t[sentence - 1] != U'\n')
       --sentence;
-    const std::u32string_view lead = std::u32string_view(t).substr(sentence, from - sentence);
+    std::u32string_view lead = std::u32string_view(t).substr(sentence, from - sentence);
+    // "你在山上看了他七十年": the years spent on another are the character's own.
+    const bool on_another = lead.size() > 2 && lead[lead.size() - 2] == U'了' &&
+                            STORY_SPAN_OBJECTS.find(lead.back()) != std::u32string_view::npos;
+    if (on_another) lead.remove_suffix(1);
     // "伴了你千年的心魔": years at the character's side, whoever spent them, are years of its life.
     if (std::any_of(STORY_WITH_YOU_LEADS.begin(), STORY_WITH_YOU_LEADS.end(), [&](auto l) { return lead.ends_with(l); })) {
       if (years > age) _add(Kind::elapsed_claim, id, tfmt("（%d 岁）%s", age, _sentence_at(t, at)));
       continue;
     }
-    if (!of_the_character(lead) && !continues_the_character(t, sentence, from)) continue;
+    if (!of_the_character(lead) && !continues_the_character(t, sentence, on_another ? from - 1 : from)) continue;
     // "住了几百年的山": a span told of the past, held to the years lived.
-    const bool lived = tail.starts_with(U"的") || lead.find(U"已经") != std::u32string_view::npos || std::any_of(STORY_LIFE_LEADS.begin(), STORY_LIFE_LEADS.end(),
+    const bool lived = (tail.starts_with(U"的") && !pastime_after(t, at)) || lead.find(U"已经") != std::u32string_view::npos || std::any_of(STORY_LIFE_LEADS.begin(), STORY_LIFE_LEADS.end(),
                                                               [&](auto l) { return lead.ends_with(l); });
     const bool spent = !lived && std::any_of(STORY_SPAN_LEADS.begin(), STORY_SPAN_LEADS.end(),
                                              [&](auto l) { return lead.ends_with(l); });

@@ -114,6 +114,8 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
     if (!opening && _lettered_when_shown && names_any(s, STORY_UNLETTERED_WORDS))
       _add(Kind::literacy, id, "识字：" + s);
     if (!opening && !lettered_now && names_any(s, STORY_LETTERED_WORDS)) _add(Kind::literacy, id, "不识字：" + s);
+    else if (!opening && !_lettered_when_shown && names_any(s, STORY_STUDIED_WORDS))
+      _add(Kind::literacy, id, "未读过书：" + s);
     for (const StoryAgeWord& w : STORY_SCENE_AGES)
       if (text::contains(s, w.word) && !story_age_fits(w.min_age, w.max_age, age))
         _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, s));

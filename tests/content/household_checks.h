@@ -1,9 +1,10 @@
 #pragma once
 // A card that leans on a family home, on letters or on an age says so in its
 // gates: kin of one's own behind a marriage or closed to the origins raised
-// without a home, "can barely read" closed to every lettered life, an age in
-// words or a scene of a child behind an age window that fits it, and that
-// window inside the card's fate stage. The words are the story check's.
+// without a home, "can barely read" closed to every lettered life, a
+// schooling behind the letters, an age in words or a scene of a child behind
+// an age window that fits it, and that window inside the card's fate stage.
+// The words are the story check's.
 
 #include <algorithm>
 #include <cstdint>
@@ -72,6 +73,11 @@ inline std::vector<std::string> household_faults(const Json& event, std::int64_t
     for (std::string_view origin : STORY_LETTERED_ORIGINS)
       if (open_to_origin(event, origin)) faults.push_back(tfmt("%s 自幼识字：%s", std::string(origin), std::string(w)));
   }
+  // A schooling before the card stands behind the letters, for the origins raised without them.
+  if (const std::string_view w = first_said(said, STORY_STUDIED_WORDS);
+      !w.empty() && !gates_tag(event, "requires_tags", STORY_LETTERED_TAG))
+    for (std::string_view origin : STORY_UNLETTERED_ORIGINS)
+      if (open_to_origin(event, origin)) faults.push_back(tfmt("%s 未曾读书：%s", std::string(origin), std::string(w)));
   const std::int64_t low = json::get_int(event, "min_age", 0);
   const std::int64_t high = json::get_int(event, "max_age", 0);
   // The ages the card can be shown at: its window within its stage.

@@ -67,6 +67,12 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   heirs_wedding_closed["exclude_origins"] = Json::array({"daoist_disciple", "royal_orphan", "medicine_child"});
   Json elders_at_home = mortal_card("家里的大人跟着你出来看。");
   elders_at_home["stage"] = "youth";
+  Json books = mortal_card("书读了半辈子，终究没读出个功名。");
+  books["origin"] = "hanmen";
+  Json books_behind_letters = books;
+  books_behind_letters["requires_tags"] = Json::array({"识文断字"});
+  Json books_of_the_clan = books;
+  books_of_the_clan["origin"] = "clan_branch";
   const Case cases[] = {
       {"the fifteenth-year rite titled on a card of sixteen to twenty-five", hairpin_day, true},
       {"the grown-ups at home open to the orphans", elders_at_home, true},
@@ -84,6 +90,9 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
       {"a granddaughter at sixty-five", on_the_lap_later, false},
       {"barely reads, with no letters gate", unlettered, true},
       {"barely reads, closed to the lettered", unlettered_gated, false},
+      {"half a life of books open to the unschooled scholar", books, true},
+      {"half a life of books behind the letters", books_behind_letters, false},
+      {"half a life of books for the clan's schooled son", books_of_the_clan, false},
       {"a child's scene open to every youth", child_scene, true},
       {"a child's scene in its window", child_scene_gated, false},
       {"a window outside its stage", window_outside, true},

@@ -28,7 +28,10 @@
 // man of a hundred and twenty home for the harvest, and an abbey child's
 // father's grave; the camp child's village tree and family land, a convict
 // at the county exam, a disciple founding a gate, the foundation's news told
-// long after, and a thousand years of cultivation at five hundred.
+// long after, a thousand years of cultivation at five hundred; a poor scholar's half a life of books, seventy years of
+// watching a boy and a hundred of chess on cards of a few, a master of
+// disciples urged to take some, the heir on the altar asked again to be the
+// banner, and the market's tale of a foundation decades on.
 
 #include <gtest/gtest.h>
 
@@ -358,6 +361,39 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"千年修行到此为止，剩下的日子，只做个看山的老人。", 540, {}}}, K::stated_age, 1},
       {"a thousand years' cultivation ended past a thousand", "rural", 5, 700,
        {{"千年修行到此为止，剩下的日子，只做个看山的老人。", 1020, {}}}, K::stated_age, 0},
+      // A fourteenth reading: a poor scholar's half a life of books that no card gave, one a card taught his letters;
+      // seventy years of watching a boy and a hundred of chess told on cards of nine and eight years, a thing's age
+      // not counted; a master of thirty-six disciples urged to take some, an heir who stood on the altar asked again
+      // to be the banner; the market's tale of a foundation thirty years on.
+      {"half a life of books for a scholar never schooled", "hanmen", 0, 1,
+       {{"书读了半辈子，终究没读出个功名。", 34, {"识文断字"}}}, K::literacy, 1},
+      {"half a life of books for a scholar a card schooled", "hanmen", 0, 1,
+       {{"你一夜之间把先生借的三本书背得一字不差。", 12, {"识文断字"}}, {"书读了半辈子，终究没读出个功名。", 34, {}}},
+       K::literacy, 0},
+      {"seventy years of watching a boy on a card of nine", "clan_branch", 5, 498,
+       {{"你在山上看了他七十年。", 590, {}, nullptr, "event:v19.mortal.regular.fixture", 599}}, K::elapsed_claim, 1},
+      {"three years of teaching a boy on a card of six", "clan_branch", 3, 237,
+       {{"你耐着性子教了他三年。", 369, {}, nullptr, "event:v19.mortal.regular.fixture", 375}}, K::elapsed_claim, 0},
+      {"a hundred years of chess on a card of eight", "clan_branch", 5, 498,
+       {{"你们坐在一座山顶上，下了一百年的棋，谁也不说话。", 622, {}, nullptr, "event:v19.mortal.regular.fixture", 630}},
+       K::elapsed_claim, 1},
+      {"a thousand years' earth breath, a thing's age", "clan_branch", 5, 498,
+       {{"你们坐在一座山顶上，吸了千年的地气。", 622, {}, nullptr, "event:v19.mortal.regular.fixture", 630}},
+       K::elapsed_claim, 0},
+      {"a master of disciples urged to take some", "clan_branch", 3, 237,
+       {{"你一口气收了三十六名弟子。", 281, {"开山收徒"}}, {"劝你开宗收徒的人有，劝你闭门清修的人也有。", 304, {}}},
+       K::never_had, 1},
+      {"a core without disciples urged to take some", "clan_branch", 3, 237,
+       {{"劝你开宗收徒的人有，劝你闭门清修的人也有。", 304, {}}}, K::never_had, 0},
+      {"the heir who stood on the altar asked to be the banner again", "royal_orphan", 0, 1,
+       {{"你在坛上念完了祭文。", 44, {"重登九五"}}, {"一伙起事的人找到你，说天下大乱，正是复国的时候，只缺一面旗。", 47, {}}},
+       K::never_had, 1},
+      {"an heir asked to be the banner once", "royal_orphan", 0, 1,
+       {{"一伙起事的人找到你，说天下大乱，正是复国的时候，只缺一面旗。", 47, {}}}, K::never_had, 0},
+      {"the market's tale of a foundation thirty years on", "clan_branch", 2, 96,
+       {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 126, {}}}, K::breakthrough_far, 1},
+      {"the market's tale of a foundation four years on", "clan_branch", 2, 96,
+       {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 100, {}}}, K::breakthrough_far, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
