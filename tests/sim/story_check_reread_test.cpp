@@ -28,8 +28,8 @@
 // man of a hundred and twenty home for the harvest, and an abbey child's
 // father's grave; the camp child's village tree and family land, a convict
 // at the county exam, a disciple founding a gate, the foundation's news told
-// long after, a thousand years of cultivation at five hundred; a poor scholar's half a life of books, seventy years of
-// watching a boy and a hundred of chess on cards of a few, a master of
+// long after, a thousand years of cultivation at five hundred; a poor
+// scholar's half a life of books, seventy years of watching a boy and a hundred of chess on cards of a few, a master of
 // disciples urged to take some, the heir on the altar asked again to be the
 // banner, and the market's tale of a foundation decades on.
 
