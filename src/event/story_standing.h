@@ -22,11 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-<<<<<<< HEAD
-inline constexpr std::array<StoryBreakthroughWord, 37> STORY_BREAKTHROUGH_WORDS = {{
-=======
-inline constexpr std::array<StoryBreakthroughWord, 41> STORY_BREAKTHROUGH_WORDS = {{
->>>>>>> t68readO
+inline constexpr std::array<StoryBreakthroughWord, 42> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -208,11 +204,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-<<<<<<< HEAD
-inline constexpr std::array<StoryBelied, 38> STORY_BELIED = {{
-=======
-inline constexpr std::array<StoryBelied, 33> STORY_BELIED = {{
->>>>>>> t68readO
+inline constexpr std::array<StoryBelied, 45> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -252,7 +244,6 @@ inline constexpr std::array<StoryBelied, 33> STORY_BELIED = {{
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},
-<<<<<<< HEAD
     // A sect's disciple or elder founds no gate of its own on the mountain.
     {"你在山上立了块匾", "外门弟子"},
     {"你在山上立了块匾", "内门弟子"},
@@ -266,7 +257,6 @@ inline constexpr std::array<StoryBelied, 33> STORY_BELIED = {{
     {"你在山上立了块匾", "执掌一脉"},
     {"你在山上立了块匾", "少宗主"},
     {"你在山上立了块匾", "小宗之主"},
-=======
     // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
@@ -275,7 +265,6 @@ inline constexpr std::array<StoryBelied, 33> STORY_BELIED = {{
     {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
     // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.
     {"正是复国的时候，只缺一面旗", "重登九五"},
->>>>>>> t68readO
 }};
 
 // Words that tell the character's death within the year or two: a card that
