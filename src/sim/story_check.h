@@ -234,7 +234,9 @@ class StoryCheck {
   };
   std::vector<DeathTold> _death_told;
   // The ending's words against what the life had (the hanmen's half book, the
-  // clan it left, the deaths told near).
+  // clan it left, the sect it joined, the deaths told near, a karma the review
+  // reads unsettled, a departure alive told as a death), and a death put off
+  // on the camp's bed for one who lives in a cave abode.
   void _check_ending(const std::string& id, const Json& outcome, const GameState& state);
   // "N年前" told of the character's own past, against its age and the card's cause.
   void _check_years_ago(const std::string& id, std::int64_t age, const std::string& said);
