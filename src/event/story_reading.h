@@ -100,6 +100,7 @@ inline constexpr std::string_view STORY_SEAL_POSSESSION = "残缺王印";
 // clean, beside which a clean karma's line is untrue.
 inline constexpr std::array<std::string_view, 2> STORY_DEATH_FRAME_WORDS = {"一生至此走到了尽头", "尘归尘"};
 inline constexpr std::array<std::string_view, 2> STORY_KARMA_NOT_CLEAN_ROWS = {"因果：犹有旧账", "因果：因果缠身"};
+inline constexpr std::string_view STORY_KARMA_CLEAN_ROW = "因果：因果两清";
 // The camp's sickbed of a death put off (a kang, the fellow exiles readying
 // the mat), and the realm from which the life sits out its years in a cave abode.
 inline constexpr std::array<std::string_view, 3> STORY_CAMP_SICKBED_WORDS = {"按在了炕上", "同乡连草席都备下了",

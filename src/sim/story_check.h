@@ -219,6 +219,9 @@ class StoryCheck {
   bool _fellow_away = false;
   // A card of his line told that he never came again.
   bool _fellow_gone = false;
+  // The tribulation review's karma row, as the life last read it, owes: an
+  // ending's clean karma is held to it.
+  bool _karma_owed = false;
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
                       const GameState& state);
   // Whether a card told the life it left home for good; standings the cards

@@ -320,6 +320,9 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (!said_one(said, STORY_LEFT_HOME_WORDS).empty()) _left_home = true;
   for (const StoryTold& t : STORY_TOLD_TAGS)
     if (text::contains(said, t.word)) _told_tags.insert(std::string(t.tag));
+  // The tribulation review read on a card: whether its karma row owes.
+  if (text::contains(said, STORY_KARMA_CLEAN_ROW)) _karma_owed = false;
+  else if (!said_one(said, STORY_KARMA_NOT_CLEAN_ROWS).empty()) _karma_owed = true;
 }
 
 void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const std::string& said) {
@@ -440,7 +443,11 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (const std::string_view w = said_one(text, STORY_DEATH_FRAME_WORDS); !w.empty())
       _add(Kind::never_had, id, "结局，未死而言死：" + _sentence_with(text, w));
   // A karma told clean beside the review's own row that it is not.
-  if (!said_one(text, STORY_KARMA_NOT_CLEAN_ROWS).empty())
+  // The row may stand on the tribulation's card before the ending.
+  const bool owed = text::contains(text, STORY_KARMA_CLEAN_ROW)
+                        ? false
+                        : _karma_owed || !said_one(text, STORY_KARMA_NOT_CLEAN_ROWS).empty();
+  if (owed)
     for (const LateGameDefinitions::EchoSkin& skin : LateGameDefinitions::ECHO_SKINS())
       if (skin.anchor == LateGameDefinitions::CLEAN_KARMA_ANCHOR)
         if (const std::string_view w = said_one(text, skin.wordings); !w.empty())

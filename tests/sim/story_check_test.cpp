@@ -848,6 +848,7 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
                                "有人问江星河是谁，老人只说：江星河是荒原自己养出来的侠。";
   const char* told_a_death = "沈青的一生至此走到了尽头，享年五百九十五岁。尘归尘，土归土，世间从此少了一个名字。";
   const char* clean_owed = "雷落尽了。干净的因果收成一线，不欠天，也不欠人。（劫考八维——道心：心如磐石。因果：犹有旧账。）";
+  const char* clean_told = "王少白渡劫失败。干净的因果收成一线，不欠天，也不欠人。";
   const char* clean_clean = "雷落尽了。干净的因果收成一线，不欠天，也不欠人。（劫考八维——道心：心如磐石。因果：因果两清。）";
   const Case cases[] = {
       {"back in the village after never going back",
@@ -912,6 +913,14 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
        {{"event:v19.mortal.regular.b", "雷来了。", 593, clean_owed, "ascended"}}, K::never_had, 1},
       {"a clean karma beside a clean review row", "rural", {},
        {{"event:v19.mortal.regular.b", "雷来了。", 593, clean_clean, "ascended"}}, K::never_had, 0},
+      {"a clean karma after a review card that owes", "rural", {},
+       {{"event:v19.mortal.regular.a", "（劫考八维——道心：心如磐石。因果：犹有旧账。）", 590},
+        {"event:v19.mortal.regular.b", "雷来了。", 593, clean_told, "tribulation_failed"}},
+       K::never_had, 1},
+      {"a clean karma after a review card that reads clean", "rural", {},
+       {{"event:v19.mortal.regular.a", "（劫考八维——道心：心如磐石。因果：因果两清。）", 590},
+        {"event:v19.mortal.regular.b", "雷来了。", 593, clean_told, "tribulation_failed"}},
+       K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
