@@ -310,6 +310,15 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"a keeper of the seal handed down, at a hundred and eighty-six", "royal_orphan", 2, 160,
        {{"这年秋天，一个自称替旧朝守玺的老人寻到了你，说玉玺从当年抱它出宫的内侍手里辗转传到了他这里。", 186, {}}},
        K::elapsed_claim, 0},
+      // The camp's sickbed of a death put off, told of a golden core in its cave abode.
+      {"the camp's sickbed of a golden core", "exile_people", 3, 228,
+       {{"你在洞府里闭关。", 386, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
+         "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。"}},
+       K::never_had, 1},
+      {"the camp's sickbed of a camp man", "exile_people", 0, 1,
+       {{"你在营里熬着。", 60, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
+         "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。"}},
+       K::never_had, 0},
       {"an exile the camp pardoned, pardoned by name again", "exile_people", 3, 205,
        {{"你在营里熬了一年，才等到那纸赦书。", 196, {"赦令之事"}},
         {"差役把一纸赦书送到了你的洞府——从今往后，你不再是罪籍。", 245, {}}},
@@ -339,15 +348,6 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 1},
       {"the farm child's father's grave", "rural", 5, 485,
        {{"你父亲的坟，在一座早已荒废的村子后面。", 587, {}}}, K::orphan_kin, 0},
-      // A twelfth reading: the camp's sickbed of a death put off, told of a golden core in its cave abode.
-      {"the camp's sickbed of a golden core", "exile_people", 3, 228,
-       {{"你在洞府里闭关。", 386, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
-         "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。"}},
-       K::never_had, 1},
-      {"the camp's sickbed of a camp man", "exile_people", 0, 1,
-       {{"你在营里熬着。", 60, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
-         "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。"}},
-       K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
