@@ -145,7 +145,7 @@ const std::array<std::pair<std::string_view, std::string_view>, 5>& IDENTITY_TAL
       {"jianlinggen", "那一夜，近处的铁器都低低鸣了一声，像在替谁送行。"},
       {"xulinggen", "天地忽暗忽明，道所寻的人已去，道还留在原处。"},
       {"xuanlinggen", "群山里的灵兽，都朝洞府的方向转过了头。"},
-      {"yilinggen", "体内争吵了一生的五行，终于都安静了。"},
+      {"yilinggen", "体内翻涌了一生的异气，终于都安静了。"},
   }};
   return table;
 }

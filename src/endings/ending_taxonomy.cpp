@@ -39,6 +39,10 @@ const TypeList GENERAL_TYPES = {"mortal_old_age",       "mortal_martial_sage",  
                                 "qiling_mourn_fall",    "destined_fate_fall",    "destined_fate_passing",
                                 "mortal_luck_backlash"};
 
+bool departed_alive(std::string_view type) {
+  return std::find(DEPARTED_ALIVE_TYPES.begin(), DEPARTED_ALIVE_TYPES.end(), type) != DEPARTED_ALIVE_TYPES.end();
+}
+
 const std::vector<std::pair<std::string_view, std::string_view>>& LOCKED_TYPE_NAMES() {
   static const std::vector<std::pair<std::string_view, std::string_view>> NAMES = {
       {"ascended", "白日飞升"},

@@ -42,6 +42,12 @@ extern const TypeList ROYAL_TYPES;
 extern const TypeList TIANJIAO_TYPES;
 extern const TypeList GENERAL_TYPES;
 
+// Endings where the life leaves the world alive (through the heavenly gate, a
+// breach or the Xu): their closing words tell a departure, not a death.
+inline constexpr std::array<std::string_view, 6> DEPARTED_ALIVE_TYPES = {
+    "ascended", "spouse_ascended", "heart_demon_ascension", "demonic_ascension", "xu_departure", "xu_ascending"};
+bool departed_alive(std::string_view type);
+
 // Ending type -> display name, in registry order (81 rows).
 const std::vector<std::pair<std::string_view, std::string_view>>& LOCKED_TYPE_NAMES();
 // Display name of a registry type, "" for any other.

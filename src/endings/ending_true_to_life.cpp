@@ -176,14 +176,22 @@ const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS = 
     {"长明灯下的影子站了起来", "油灯下的影子站了起来"},
 }};
 
+const std::array<std::pair<std::string_view, std::string_view>, 2> SECT_WASTELAND_HERO = {{
+    {"以一副硬骨头走遍荒原。", "进了山门，荒原上长出来的那副硬骨头却一点没改，每回下山，总要往荒原走一遭。"},
+    {"是荒原自己养出来的侠。", "是荒原自己养出来的侠，后来才进了仙门。"},
+}};
+
 const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED = {{
     {"以金丹长老之身坐化", "以金丹宗主之身坐化"},
 }};
 
+bool joined_a_sect(const Json& character) {
+  return !json::get_string(character, "sect_name_display").empty() ||
+         LateGameDefinitions::_has_any_tag(character, {SECT_MEMBER_TAGS.begin(), SECT_MEMBER_TAGS.end()});
+}
+
 bool left_the_abbey(const Json& character) {
-  return json::get_string(character, "origin_id") == "daoist_disciple" &&
-         (!json::get_string(character, "sect_name_display").empty() ||
-          LateGameDefinitions::_has_any_tag(character, {SECT_MEMBER_TAGS.begin(), SECT_MEMBER_TAGS.end()}));
+  return json::get_string(character, "origin_id") == "daoist_disciple" && joined_a_sect(character);
 }
 
 bool wandered_from_the_abbey(const Json& character) {
@@ -225,6 +233,8 @@ Json true_to_the_life(const Json& character, Json ending) {
   if (wandered_from_the_abbey(character)) return told_without(ABBEYLESS);
   if (json::get_string(ending, "type") == JIANGHU_HERO_TYPE && json::get_int(character, "realm") >= 1)
     return told_without(CULTIVATED_HERO);
+  if (json::get_string(ending, "type") == WASTELAND_HERO_TYPE && joined_a_sect(character))
+    return told_without(SECT_WASTELAND_HERO);
   if (origin != "hanmen" || holds_half_book(character)) return ending;
   const std::string text = json::get_string(ending, "text");
   const auto names_it = [&](std::string_view w) { return text::contains(text, w); };

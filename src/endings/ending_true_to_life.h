@@ -37,6 +37,12 @@ extern const std::array<std::pair<std::string_view, std::string_view>, 19> CLANL
 inline constexpr std::string_view JIANGHU_HERO_TYPE = "hanmen_jianghu_hero";
 extern const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO;
 inline constexpr const auto& SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
+// The wasteland hero's ending as the camp tells it (the bones that walked the
+// waste), and the same moments of one who went into a sect and rose in it.
+inline constexpr std::string_view WASTELAND_HERO_TYPE = "exile_people_wasteland_hero";
+extern const std::array<std::pair<std::string_view, std::string_view>, 2> SECT_WASTELAND_HERO;
+// A life on a sect's roll, by its name or its rank.
+bool joined_a_sect(const Json& character);
 // Words of the abbey's own deathbed: its lamp, its hall, the cave behind it.
 inline constexpr std::array<std::string_view, 5> ABBEY_DEATHBED_WORDS = {"长明灯", "在观中", "在观里", "观后洞府",
                                                                         "观后山洞"};
@@ -61,7 +67,8 @@ extern const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_H
 // none, without the seal, where a royal life has sunk, given or buried it,
 // without the clan, where a clan life left it, and the martial hero's blade
 // and roaming as a cultivator's, where the life entered the Dao's realms;
-// a sect's master dies its master, not its elder.
+// a sect's master dies its master, not its elder, and the wasteland's hero
+// who went into a sect is told as one.
 Json true_to_the_life(const Json& character, Json ending);
 
 }  // namespace xianlu::EndingJudge

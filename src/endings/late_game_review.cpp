@@ -4,6 +4,7 @@
 
 #include "core/lookup.h"
 #include "core/text.h"
+#include "endings/late_game_ascension.h"
 
 namespace xianlu::LateGameDefinitions {
 
@@ -39,7 +40,7 @@ constexpr std::array<std::string_view, 26> REVIEW_ANCHORS = {
     "前人的遗言与无名老者的一点火，照亮了雷路。",
     "白手起家的族人与拳馆，还记得来时的路。",
     "故人与旧乡的名字，在雷纹里重新写正。",
-    "干净的因果收成一线，不欠天，也不欠人。",
+    CLEAN_KARMA_ANCHOR,
     "曾经守过的长明灯，在天门外依旧亮着。",
     "曾拒绝坐化传法的人，如今天门自开。",
 };
@@ -81,6 +82,15 @@ const std::array<ReviewRow, 26>& review_rows() {
 
 constexpr std::size_t KILLING_KARMA_ROW = 12;  // line 13
 constexpr std::size_t KILLING_TAGS_ROW = 13;   // line 14, only without line 13's flag
+constexpr std::size_t CLEAN_KARMA_ROW = 23;    // line 24, worded by the karma row of the review
+
+// The karma the tribulation review reads as clean: the row the echo line must
+// not contradict.
+bool karma_reads_clean(const Json& character) {
+  const auto row = std::find_if(TRIB_REVIEW_ACTIONABLE.begin(), TRIB_REVIEW_ACTIONABLE.end(),
+                                [](const ReviewActionableRow& r) { return r.dim == DIM_KARMA; });
+  return _dimension_score(character, DIM_KARMA) >= row->strong_at;
+}
 
 }  // namespace
 
@@ -184,7 +194,13 @@ std::string late_tree_ending_review(const Json& character, int group_index) {
     const bool hit = (!rows[i].tags.empty() && holds_any(rows[i].tags)) ||
                      (!rows[i].chains.empty() && _has_any_chain(character, rows[i].chains));
     if (i == KILLING_KARMA_ROW) killing_karma = hit;
-    if (hit) _append_late_review(lines, _echo_skin(REVIEW_ANCHORS[i], group_index));
+    if (!hit) continue;
+    if (i == CLEAN_KARMA_ROW && !karma_reads_clean(character)) {
+      const std::size_t g = static_cast<std::size_t>(std::max(0, group_index));
+      _append_late_review(lines, std::string(KARMA_PARTLY_SETTLED[g % KARMA_PARTLY_SETTLED.size()]));
+      continue;
+    }
+    _append_late_review(lines, _echo_skin(REVIEW_ANCHORS[i], group_index));
   }
   return text::join(lines, "");
 }

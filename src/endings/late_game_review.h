@@ -24,6 +24,15 @@ const std::vector<EchoSkin>& ECHO_SKINS();
 // Group g holds the one line that reads plainly for echo group g.
 const std::array<std::string_view, 3>& ECHO_SKIN_GROUPS();
 
+// The line of a clean karma, and its wordings where the karma review row does
+// not read clean: some debts were settled, not all.
+inline constexpr std::string_view CLEAN_KARMA_ANCHOR = "干净的因果收成一线，不欠天，也不欠人。";
+inline constexpr std::array<std::string_view, 3> KARMA_PARTLY_SETTLED = {
+    "了结过的几笔旧账在雷下收成一线，没了结的，还悬在雷云里。",
+    "清过的旧账收成了一线，余下的几笔，天还记着。",
+    "有的因果了了，有的还没有；雷声把它们一笔一笔点过。",
+};
+
 // Every tag the review table tests, in table order, for the content check.
 std::vector<std::string_view> late_review_tested_tags();
 

@@ -99,6 +99,17 @@ inline constexpr std::array<std::string_view, 30> STORY_CAMP_HOME_WORDS = {
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";
 inline constexpr std::string_view STORY_SEAL_POSSESSION = "残缺王印";
+// The plain death's frame of an ending ("人生落幕"), said of a life that left
+// the world alive; the tribulation review's karma row when it does not read
+// clean, beside which a clean karma's line is untrue.
+inline constexpr std::array<std::string_view, 2> STORY_DEATH_FRAME_WORDS = {"一生至此走到了尽头", "尘归尘"};
+inline constexpr std::array<std::string_view, 2> STORY_KARMA_NOT_CLEAN_ROWS = {"因果：犹有旧账", "因果：因果缠身"};
+inline constexpr std::string_view STORY_KARMA_CLEAN_ROW = "因果：因果两清";
+// The camp's sickbed of a death put off (a kang, the fellow exiles readying
+// the mat), and the realm from which the life sits out its years in a cave abode.
+inline constexpr std::array<std::string_view, 3> STORY_CAMP_SICKBED_WORDS = {"按在了炕上", "同乡连草席都备下了",
+                                                                            "攥着床沿"};
+inline constexpr int STORY_SECLUDED_REALM = 2;
 // Heirs of one's own to leave savings to, which only a married life has.
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 
@@ -169,13 +180,20 @@ inline constexpr std::array<StoryAgeWord, 20> STORY_READ_AGES = {{
 
 // Mortals of the character's youth, or of the years before its birth, named
 // alive at an age they would have outlived (0: open): a village lad of its
-// own years, a prince who had a hand in the coup that unmade its house.
-inline constexpr std::array<StoryAgeWord, 5> STORY_MORTAL_PEERS = {{
+// own years, a prince who had a hand in the coup that unmade its house, the
+// fallen court's own eunuch, ministers and colonel.
+inline constexpr std::array<StoryAgeWord, 11> STORY_MORTAL_PEERS = {{
     {"早年同村的一个后生", 0, 90},
     {"这位郡王当年参与过那场宫变", 0, 70},
     {"这位郡王当年是那场宫变里的一份子", 0, 70},
     {"当年那场宫变，他也有份", 0, 70},
     {"当年那场宫变，他插过手", 0, 70},
+    {"自称旧朝内侍的老人", 0, 70},
+    {"自称是旧朝内侍的老人", 0, 70},
+    {"说自己当年是旧朝宫里的内侍", 0, 70},
+    {"自称旧朝内侍。", 0, 70},
+    {"三位旧臣，", 0, 70},
+    {"他年轻时曾是旧朝的校尉", 0, 70},
 }};
 
 // Words that open a card on a count of years gone by since the card before

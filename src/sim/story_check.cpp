@@ -210,6 +210,7 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _left_home = false;
   _fellow_away = false;
   _fellow_gone = false;
+  _karma_owed = false;
   _told_tags.clear();
   _belied_when_shown.clear();
   _death_told.clear();

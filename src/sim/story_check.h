@@ -219,6 +219,9 @@ class StoryCheck {
   bool _fellow_away = false;
   // A card of his line told that he never came again.
   bool _fellow_gone = false;
+  // The tribulation review's karma row, as the life last read it, owes: an
+  // ending's clean karma is held to it.
+  bool _karma_owed = false;
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
                       const GameState& state);
   // Whether a card told the life it left home for good; standings the cards
@@ -234,7 +237,9 @@ class StoryCheck {
   };
   std::vector<DeathTold> _death_told;
   // The ending's words against what the life had (the hanmen's half book, the
-  // clan it left, the deaths told near).
+  // clan it left, the sect it joined, the deaths told near, a karma the review
+  // reads unsettled, a departure alive told as a death), and a death put off
+  // on the camp's bed for one who lives in a cave abode.
   void _check_ending(const std::string& id, const Json& outcome, const GameState& state);
   // "N年前" told of the character's own past, against its age and the card's cause.
   void _check_years_ago(const std::string& id, std::int64_t age, const std::string& said);

@@ -16,7 +16,9 @@
 #include "core/json.h"
 #include "core/lookup.h"
 #include "core/text.h"
+#include "endings/ending_taxonomy.h"
 #include "endings/ending_true_to_life.h"
+#include "endings/late_game_review.h"
 #include "event/breakthrough/breakthrough_event.h"
 #include "event/story_households.h"
 #include "event/story_reading.h"
@@ -329,6 +331,9 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (!said_one(said, STORY_LEFT_HOME_WORDS).empty()) _left_home = true;
   for (const StoryTold& t : STORY_TOLD_TAGS)
     if (text::contains(said, t.word)) _told_tags.insert(std::string(t.tag));
+  // The tribulation review read on a card: whether its karma row owes.
+  if (text::contains(said, STORY_KARMA_CLEAN_ROW)) _karma_owed = false;
+  else if (!said_one(said, STORY_KARMA_NOT_CLEAN_ROWS).empty()) _karma_owed = true;
 }
 
 void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const std::string& said) {
@@ -397,6 +402,11 @@ void StoryCheck::_check_realm_then(const std::string& id, std::int64_t age, std:
 }
 
 void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const GameState& state) {
+  // A death put off on the camp's bed, told of a life that sits out its years in a cave abode.
+  if (state.get_realm_index() >= STORY_SECLUDED_REALM)
+    if (const std::string notice = json::get_string(outcome, "relic_save_notice_line"); !notice.empty())
+      if (const std::string_view w = said_one(notice, STORY_CAMP_SICKBED_WORDS); !w.empty())
+        _add(Kind::never_had, id, "洞府之中：" + _sentence_with(notice, w));
   if (!json::has(outcome, "ending")) return;
   // A death told near long before the life ends.
   for (const DeathTold& d : _death_told)
@@ -431,6 +441,28 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
       _add(Kind::gone_acting, id,
            std::string(EndingJudge::left_the_abbey(state.character()) ? "结局，入宗之后：" : "结局，云游之后：") +
                _sentence_with(text, w));
+  // The wasteland's hero told as the camp's man, of one who went into a sect.
+  if (EndingJudge::joined_a_sect(state.character())) {
+    const auto told = std::find_if(EndingJudge::SECT_WASTELAND_HERO.begin(), EndingJudge::SECT_WASTELAND_HERO.end(),
+                                   [&](const auto& pair) { return text::contains(text, pair.first); });
+    if (told != EndingJudge::SECT_WASTELAND_HERO.end())
+      _add(Kind::never_had, id, "结局，入宗之后：" + _sentence_with(text, told->first));
+  }
+  // A life that left the world alive, told as a death.
+  const std::string type = json::get_string(json::object_ref(outcome, "ending"), "type");
+  if (EndingTaxonomyDefinitions::departed_alive(type))
+    if (const std::string_view w = said_one(text, STORY_DEATH_FRAME_WORDS); !w.empty())
+      _add(Kind::never_had, id, "结局，未死而言死：" + _sentence_with(text, w));
+  // A karma told clean beside the review's own row that it is not.
+  // The row may stand on the tribulation's card before the ending.
+  const bool owed = text::contains(text, STORY_KARMA_CLEAN_ROW)
+                        ? false
+                        : _karma_owed || !said_one(text, STORY_KARMA_NOT_CLEAN_ROWS).empty();
+  if (owed)
+    for (const LateGameDefinitions::EchoSkin& skin : LateGameDefinitions::ECHO_SKINS())
+      if (skin.anchor == LateGameDefinitions::CLEAN_KARMA_ANCHOR)
+        if (const std::string_view w = said_one(text, skin.wordings); !w.empty())
+          _add(Kind::never_had, id, "结局，因果未清：" + _sentence_with(text, w));
   if (state.get_origin_id() != "hanmen" || EndingJudge::holds_half_book(state.character())) return;
   if (const std::string_view w = said_one(text, EndingJudge::HALF_BOOK_WORDS); !w.empty())
     _add(Kind::never_had, id, "结局：" + _sentence_with(text, w));

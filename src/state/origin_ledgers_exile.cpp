@@ -119,13 +119,21 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
   }
   const std::int64_t cost = NumericModel::get_origin_exile_last_stand_demon_cost();
   if (cost > 0) _game.add_stat("inner_demon", cost);
+  // From the foundation on the life sits out its years in a cave abode, not
+  // on a camp bed among its fellow exiles.
+  const bool secluded = _game.get_realm_index() >= 2;
+  static constexpr std::array<std::string_view, 4> last_stand_lines = {
+      "阎王殿门口，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你从死人堆里又挣回了一口气，"
+      "只是回头的路上，你的眼神让同乡都不敢认。",
+      "大限当前，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你在病床上又熬回了一口气，"
+      "只是病好以后，你的眼神让同乡都不敢认。",
+      "阎王殿门口，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你从死人堆里又挣回了一口气，"
+      "只是回头的路上，你的眼神让身边的人都不敢认。",
+      "大限当前，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你在蒲团上又熬回了一口气，"
+      "只是出关以后，你的眼神让身边的人都不敢认。"};
   _game.add_history_entry(Json{
       {"age", _game.get_age()},
-      {"content",
-       violent ? "阎王殿门口，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你从死人堆里又挣回了一口气，"
-                 "只是回头的路上，你的眼神让同乡都不敢认。"
-               : "大限当前，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你在病床上又熬回了一口气，"
-                 "只是病好以后，你的眼神让同乡都不敢认。"},
+      {"content", std::string(last_stand_lines[(secluded ? 2 : 0) + (violent ? 0 : 1)])},
       {"chips", Json::array({Json{
                     {"kind", "stat"}, {"text", tfmt("心魔 +%d", cost)}, {"stat", "inner_demon"}, {"delta", cost}}})},
       {"hide_year", false},
@@ -142,7 +150,13 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
       "寿数像是到了头，你一连几天水米不进。垂死挣扎——眼前黑了又亮，你咬着牙，硬是没把最后一口气吐出去。",
       "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。",
       "油尽灯枯的那几日，你连自己的名字都记不起来了。垂死挣扎——你攥着床沿，又熬过了这一关。"};
-  const auto& notices = violent ? last_stand_notices : last_stand_sickbed_notices;
+  static constexpr std::array<std::string_view, 4> last_stand_seclusion_notices = {
+      "这几年里寿元眼看着见了底，丹药吃下去也压不住那股衰气。垂死挣扎——矿场里熬出来的那口硬气，又把你从鬼门关前拖了回来。",
+      "寿数像是到了头，你在洞府里枯坐了几天，连真气都提不起来。垂死挣扎——眼前黑了又亮，你咬着牙，硬是没把最后一口气吐出去。",
+      "那一冬你在洞府里只剩一口气，洞外的人都以为你要坐化了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。",
+      "油尽灯枯的那几日，你连自己的名字都记不起来了。垂死挣扎——你攥着蒲团的边，又熬过了这一关。"};
+  const auto& notices = violent ? last_stand_notices
+                                : secluded ? last_stand_seclusion_notices : last_stand_sickbed_notices;
   _game._relic_save_notice = std::string(
       notices[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(notices.size())))]);
   _game.character_updated.emit();

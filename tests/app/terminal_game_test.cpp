@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -94,7 +95,11 @@ TEST(TerminalGame, ATribulationEndingTellsTheAgeAndRealmOfTheCharacterAndItsPara
     seen = true;
     SCOPED_TRACE(seed);
     const Json& character = entry["character"];
-    EXPECT_TRUE(r.has("享年 " + std::to_string(json::get_int(character, "age")) + " 岁 · 境界：化神 · "));
+    // A life on the demon path mounts the platform as the demon it became.
+    const Json& tags = json::array_ref(character, "tags");
+    const bool demon = std::find(tags.begin(), tags.end(), Json("魔道中人")) != tags.end();
+    EXPECT_TRUE(r.has("享年 " + std::to_string(json::get_int(character, "age")) + " 岁 · 境界：" +
+                      (demon ? "天魔" : "化神") + " · "));
     EXPECT_FALSE(r.has("享年 0 岁"));
     const std::string paragraph = json::get_string(ending, "text");
     ASSERT_FALSE(paragraph.empty());

@@ -5,6 +5,9 @@
 
 #include <set>
 
+#include "core/lookup.h"
+#include "core/random.h"
+#include "endings/late_game_tribulation_endings.h"
 #include "event/demon/demon_lines.h"
 #include "event/demon/demon_path_event.h"
 #include "event/settlement/event_settlement.h"
@@ -185,6 +188,27 @@ TEST(DemonFinalCard, AskingHeavenEndsTheLifeOnTheDemonicTribulation) {
   EXPECT_TRUE(life.state.has_tag("魔心问天"));
   EXPECT_EQ(life.events.st_state["tribulation_method"], "demonic");
   EXPECT_FALSE(outcome["ending"].empty());
+}
+
+TEST(DemonFinalCard, AskingHeavenIsToldAsTheTribulationsOwnEndingWhicheverWayItGoes) {
+  // The breach of heaven was once told as a death of old age ("人生落幕",
+  // "尘归尘"). Seeds are tried until the platform has both held and failed.
+  std::set<std::string> types;
+  for (std::uint64_t seed = 1; seed <= 60 && types.size() < 2; ++seed) {
+    DemonLife life(5);
+    life.state.add_tag("魔道中人");
+    life.set_stat("inner_demon", 10);
+    ASSERT_FALSE(life.sched.demon_lines().present_demon_final_card_forced(life.events).empty());
+    seed_global_rng(seed);
+    life.answer(0);
+    const Json ending = life.state.get_last_ending();
+    const std::string type = json::get_string(ending, "type");
+    const std::string title = json::get_string(ending, "title");
+    EXPECT_EQ(title, pair_text(LateGameDefinitions::TRIBULATION_ENDING_TITLES, type)) << type;
+    EXPECT_EQ(json::get_string(ending, "text").find("尘归尘"), std::string::npos) << type;
+    types.insert(type == "demonic_ascension" ? type : "failed");
+  }
+  EXPECT_TRUE(types.count("demonic_ascension")) << "no seed breached heaven";
 }
 
 TEST(DemonAscendFallback, SeizingTheGateRaisesTheLifeToTheTopRealm) {

@@ -127,6 +127,27 @@ TEST(Biography, ClosingLines) {
   EXPECT_EQ(blocks.back()["text"], "最终，归去。");
 }
 
+// A life that left the world alive (through the heavenly gate, a breach, the
+// Xu) is not given a death's years in its verdict or its chronicle's head.
+TEST(Biography, ALifeThatLeftTheWorldAliveIsNotToldItsYearsAsADeaths) {
+  struct Case {
+    const char* type;
+    bool departed;
+  };
+  const Case cases[] = {{"ascended", true},         {"demonic_ascension", true}, {"xu_ascending", true},
+                        {"mortal_old_age", false},   {"half_ascended", false},    {"karma_tribulation_failed", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const Json ending = Json{{"type", c.type}};
+    const std::string narrative = bio.build_narrative(life_with(Json::array()), ending);
+    const std::string subtitle = bio.chronicle_subtitle(life_with(Json::array()), c.type);
+    EXPECT_EQ(text::contains(narrative, "享年八十八岁"), !c.departed) << narrative;
+    EXPECT_EQ(text::contains(narrative, "在人间八十八载"), c.departed) << narrative;
+    EXPECT_EQ(text::starts_with(subtitle, "— 享年八十八岁"), !c.departed) << subtitle;
+    EXPECT_EQ(text::starts_with(subtitle, "— 人间八十八载"), c.departed) << subtitle;
+  }
+}
+
 TEST(Biography, ChronicleRowsAndTrailer) {
   for (int count : {75, 60, 59}) {
     Json history = Json::array();

@@ -183,6 +183,34 @@ TEST(OriginLegacy, TheMartialHerosBladeIsAMortalsOnly) {
   }
 }
 
+// The camp's hero who went into a sect and rose in it is not told as one who
+// only ever walked the waste.
+TEST(OriginLegacy, TheWastelandsHeroOnASectsRollIsToldAsOneWhoWentIntoIt) {
+  struct Case {
+    const char* what;
+    Json character;
+    bool sect_told;
+  };
+  const Case cases[] = {
+      {"a camp man to the end", person("exile_people", Json::array(), 2, 30, 180), false},
+      {"an elder of a sect, by its name", [] {
+         Json c = person("exile_people", Json::array(), 3, 30, 392);
+         c["sect_name_display"] = "白石观";
+         return c;
+       }(), true},
+      {"an inner disciple, by the rank", person("exile_people", Json::array({"内门弟子"}), 2, 30, 180), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json hero = LateGameDefinitions::build_trigger_ending(c.character, WASTELAND_HERO_TYPE);
+    ASSERT_TRUE(text::contains(json::get_string(hero, "text"), "以一副硬骨头走遍荒原"));
+    const std::string told = json::get_string(true_to_the_life(c.character, hero), "text");
+    EXPECT_EQ(text::contains(told, "以一副硬骨头走遍荒原"), !c.sect_told) << told;
+    EXPECT_EQ(text::contains(told, "进了山门"), c.sect_told) << told;
+    EXPECT_TRUE(text::contains(told, "马匪见了陆小川要让路")) << told;
+  }
+}
+
 TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSect) {
   Catalogues on;
   for (const char* type : {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end", "breakthrough_death",

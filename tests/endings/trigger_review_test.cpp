@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "core/text.h"
 #include "data/rarity_table.h"
+#include "endings/late_game_ascension.h"
 #include "endings/late_game_review.h"
 #include "endings/late_game_trigger_endings.h"
 
@@ -92,9 +94,42 @@ TEST(LateReview, LinesInTableOrderAtMostThree) {
   EXPECT_EQ(late_tree_ending_review(top(Json::array({"杀心深重"}))), plain(14));
   EXPECT_EQ(late_tree_ending_review(top(Json::array({"永失道侣"}))), plain(15));
   EXPECT_EQ(late_tree_ending_review(top(Json::array(), Json::array({"clan_line"}))), plain(11) + plain(17));
-  EXPECT_EQ(late_tree_ending_review(top(Json::array(), Json::array({Json{{"chain_id", "good_karma"}}}))), plain(24));
-  EXPECT_EQ(late_tree_ending_review(top(Json::array(), Json::array({"good_karma"}))), plain(24));
+  // Two settled debts the review row reads clean, and no row of their own.
+  const Json settled = Json::array({"补偿荒村", "履秘境约"});
+  EXPECT_EQ(late_tree_ending_review(top(settled, Json::array({Json{{"chain_id", "good_karma"}}}))), plain(24));
+  EXPECT_EQ(late_tree_ending_review(top(settled, Json::array({"good_karma"}))), plain(24));
   EXPECT_EQ(late_tree_ending_review(top("not an array", "nor this")), "");
+}
+
+// The clean karma's line stands beside the review's karma row: where that row
+// reads "犹有旧账" or "因果缠身", the line tells debts settled, not all of them.
+TEST(LateReview, ACleanKarmaIsToldCleanOnlyWhereTheKarmaRowReadsClean) {
+  struct Case {
+    const char* what;
+    Json tags;
+    Json chains;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"the chain alone", Json::array(), Json::array({"good_karma"}), "因果：因果缠身"},
+      {"one settled debt", Json::array({"清白因果"}), Json::array(), "因果：犹有旧账"},
+      {"two settled debts", Json::array({"清白因果", "旧债已清"}), Json::array(), "因果：因果两清"},
+      {"two settled, one owed", Json::array({"清白因果", "旧债已清", "情债未了"}), Json::array(), "因果：犹有旧账"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json life = top(c.tags, c.chains);
+    const std::vector<std::string> rows = tribulation_review_lines(life);
+    ASSERT_TRUE(std::find(rows.begin(), rows.end(), c.row) != rows.end() ||
+                text::starts_with(rows[1], std::string(c.row) + "——"))
+        << rows[1];
+    const bool clean = std::string_view(c.row) == "因果：因果两清";
+    for (int g = 0; g < 3; ++g) {
+      const std::string review = late_tree_ending_review(life, g);
+      EXPECT_EQ(review == _echo_skin(plain(24), g), clean) << review;
+      EXPECT_EQ(review == KARMA_PARTLY_SETTLED[static_cast<std::size_t>(g)], !clean) << review;
+    }
+  }
 }
 
 TEST(LateReview, EchoSkinsByGroup) {

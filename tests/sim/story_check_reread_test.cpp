@@ -59,6 +59,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     const char* ending = nullptr;         // the farewell's ending text
     const char* id = "event:v19.mortal.regular.fixture";
     std::int64_t after = -1;  // the age once the card's years are spent (-1: the age shown)
+    const char* notice = nullptr;  // a death put off on the card
   };
   struct Case {
     const char* what;
@@ -307,6 +308,22 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"皇家秋狝，一位郡王派人上山。你知道这位郡王当年参与过那场宫变。", 146, {}}}, K::elapsed_claim, 1},
       {"a prince of the coup before one's birth at fifty", "royal_orphan", 2, 45,
        {{"皇家秋狝，一位郡王派人上山。你知道这位郡王当年参与过那场宫变。", 50, {}}}, K::elapsed_claim, 0},
+      {"the fallen court's own eunuch at a hundred and eighty-six", "royal_orphan", 2, 160,
+       {{"这年秋天，一个自称旧朝内侍的老人寻到了你，从怀里取出一方裹了七层布的玉玺。", 186, {}}}, K::elapsed_claim, 1},
+      {"the fallen court's own eunuch at forty", "royal_orphan", 2, 20,
+       {{"这年秋天，一个自称旧朝内侍的老人寻到了你，从怀里取出一方裹了七层布的玉玺。", 40, {}}}, K::elapsed_claim, 0},
+      {"a keeper of the seal handed down, at a hundred and eighty-six", "royal_orphan", 2, 160,
+       {{"这年秋天，一个自称替旧朝守玺的老人寻到了你，说玉玺从当年抱它出宫的内侍手里辗转传到了他这里。", 186, {}}},
+       K::elapsed_claim, 0},
+      // The camp's sickbed of a death put off, told of a golden core in its cave abode.
+      {"the camp's sickbed of a golden core", "exile_people", 3, 228,
+       {{"你在洞府里闭关。", 386, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
+         "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。"}},
+       K::never_had, 1},
+      {"the camp's sickbed of a camp man", "exile_people", 0, 1,
+       {{"你在营里熬着。", 60, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
+         "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。"}},
+       K::never_had, 0},
       {"an exile the camp pardoned, pardoned by name again", "exile_people", 3, 205,
        {{"你在营里熬了一年，才等到那纸赦书。", 196, {"赦令之事"}},
         {"差役把一纸赦书送到了你的洞府——从今往后，你不再是罪籍。", 245, {}}},
@@ -412,6 +429,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       if (card.after >= 0) state.set_age(card.after);
       Json outcome = Json::object();
       if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
+      if (card.notice) outcome["relic_save_notice_line"] = card.notice;
       check.observe(Json{{"id", card.id}, {"title", "卡"}, {"text", card.text}}, card.age, 0, outcome, state);
     }
     EXPECT_EQ(check.count(c.kind), c.expected);

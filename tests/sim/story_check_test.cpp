@@ -820,8 +820,9 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
 
 // What a second close reading counted across cards: the village as home
 // after the life never went back, the inner court told then denied, the two
-// quack pills, a death told near long before the end, and a clan ending for a
-// life that left the clan.
+// quack pills, a death told near long before the end, a clan ending for a
+// life that left the clan, the camp's hero for a sect's elder, a breach of
+// heaven told as a death, and a clean karma beside a review that owes.
 TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
   test::TempDir data;
   LogCapture quiet;
@@ -833,6 +834,7 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
     const char* text;
     std::int64_t age;
     const char* ending = nullptr;  // the farewell's ending text, when the life ends on this card
+    const char* ending_type = "natural_death";
   };
   struct Case {
     const char* what;
@@ -842,6 +844,12 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
     K kind;
     std::int64_t expected;
   };
+  const char* wasteland_hero = "江星河以一副硬骨头走遍荒原。马匪见了江星河要让路，骨市里提到江星河要举杯。"
+                               "有人问江星河是谁，老人只说：江星河是荒原自己养出来的侠。";
+  const char* told_a_death = "沈青的一生至此走到了尽头，享年五百九十五岁。尘归尘，土归土，世间从此少了一个名字。";
+  const char* clean_owed = "雷落尽了。干净的因果收成一线，不欠天，也不欠人。（劫考八维——道心：心如磐石。因果：犹有旧账。）";
+  const char* clean_told = "王少白渡劫失败。干净的因果收成一线，不欠天，也不欠人。";
+  const char* clean_clean = "雷落尽了。干净的因果收成一线，不欠天，也不欠人。（劫考八维——道心：心如磐石。因果：因果两清。）";
   const Case cases[] = {
       {"back in the village after never going back",
        "rural",
@@ -893,6 +901,26 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
       {"the abbey's lamp by one who stayed", "daoist_disciple", {},
        {{"event:v19.mortal.regular.b", "灯火熄了。", 142, "贺白芷听了一辈子晨钟，到一百四十二岁仍停在炼气。长明灯旁的蒲团还温着，磬声响过三遍，人已坐着去了。"}},
        K::gone_acting, 0},
+      {"the wasteland's hero told of a sect's elder as a camp man", "exile_people", {"内门弟子"},
+       {{"event:v19.mortal.regular.b", "灯火熄了。", 392, wasteland_hero}}, K::never_had, 1},
+      {"the wasteland's hero of a camp man", "exile_people", {}, {{"event:v19.mortal.regular.b", "灯火熄了。", 92, wasteland_hero}},
+       K::never_had, 0},
+      {"a breach of heaven told as a death", "exile_people", {},
+       {{"event:v19.mortal.regular.b", "天门开了。", 595, told_a_death, "demonic_ascension"}}, K::never_had, 1},
+      {"a death told as a death", "exile_people", {}, {{"event:v19.mortal.regular.b", "灯火熄了。", 595, told_a_death}},
+       K::never_had, 0},
+      {"a clean karma beside a review row that owes", "rural", {},
+       {{"event:v19.mortal.regular.b", "雷来了。", 593, clean_owed, "ascended"}}, K::never_had, 1},
+      {"a clean karma beside a clean review row", "rural", {},
+       {{"event:v19.mortal.regular.b", "雷来了。", 593, clean_clean, "ascended"}}, K::never_had, 0},
+      {"a clean karma after a review card that owes", "rural", {},
+       {{"event:v19.mortal.regular.a", "（劫考八维——道心：心如磐石。因果：犹有旧账。）", 590},
+        {"event:v19.mortal.regular.b", "雷来了。", 593, clean_told, "tribulation_failed"}},
+       K::never_had, 1},
+      {"a clean karma after a review card that reads clean", "rural", {},
+       {{"event:v19.mortal.regular.a", "（劫考八维——道心：心如磐石。因果：因果两清。）", 590},
+        {"event:v19.mortal.regular.b", "雷来了。", 593, clean_told, "tribulation_failed"}},
+       K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -907,7 +935,7 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
       state.set_stat("lifespan", 2);
       check.shown(state);
       Json outcome = Json::object();
-      if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
+      if (card.ending) outcome["ending"] = Json{{"type", card.ending_type}, {"text", card.ending}};
       check.observe(Json{{"id", card.id}, {"title", "卡"}, {"text", card.text}}, card.age, 0, outcome, state);
     }
     EXPECT_EQ(check.count(c.kind), c.expected);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+#include <string_view>
+
+#include "core/text_variant.h"
 #include "game_state_support.h"
 
 namespace xianlu::test {
@@ -542,6 +547,36 @@ TEST(ExileLastStand, AStandAgainstTheSpanTellsItsOwnSickbed) {
     const std::string told = json::get_string(history.back(), "content");
     EXPECT_EQ(told.find("死人堆"), std::string::npos) << told;
   })) << "no seed gave a stand";
+}
+
+// From the foundation on, the life sits out its years in a cave abode: a
+// stand against the span is told there, not on the camp's kang among the
+// fellow exiles. Every seed's telling is read, of a mortal and of a golden core.
+TEST(ExileLastStand, AGoldenCoresStandIsToldInItsCaveAbodeNotOnTheCampsBed) {
+  const std::array<std::string_view, 5> camp_words = {"炕", "同乡", "床沿", "病床", "郎中"};
+  for (const std::int64_t realm : {0, 3}) {
+    SCOPED_TRACE(realm);
+    std::set<std::string> notices;
+    bool camp_told = false;
+    for (std::uint64_t seed = 1; seed < 80; ++seed) {
+      LedgerLife f;
+      f.begin("exile_people");
+      f.state.set_realm(realm);
+      f.state.set_stat("fortune", 100);
+      f.state.set_stat("lifespan", 0);
+      f.state.remove_possession("锈铁号牌");
+      seed_global_rng(seed);
+      TextVariantRng::reseed(seed);
+      f.state.end_game(Json{{"type", realm == 0 ? "mortal_old_age" : "golden_core_lifespan_end"}});
+      if (!f.state.is_game_active()) continue;
+      const std::string told = f.state.take_relic_save_notice() + "\n" +
+                               json::get_string(f.state.get_history_snapshot().back(), "content");
+      notices.insert(told);
+      for (std::string_view w : camp_words) camp_told = camp_told || told.find(w) != std::string::npos;
+    }
+    EXPECT_GE(notices.size(), 3u) << "too few tellings were read";
+    EXPECT_EQ(camp_told, realm == 0);
+  }
 }
 
 TEST(SingleRootDividend, FireGainsATenthOfTheNewThresholdOncePerRealm) {
