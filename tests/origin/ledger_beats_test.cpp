@@ -319,6 +319,18 @@ TEST(RuralBeats, TheKnifeEchoComesAboutOneTimeInTenAndLeavesTheRealmsEchoOpen) {
 // The knife is found once a life: one worn at the waist or buried under a tree
 // is not dug out of the pack again in the golden core.
 TEST(RuralBeats, TheKnifeFoundInOneRealmIsNotFoundAgainInTheNext) {
+  // Found in the foundation, the knife stays found for the life.
+  int found = 0;
+  for (int i = 0; i < 300; ++i) {
+    OriginLife life("rural", 2, 100 + static_cast<std::uint64_t>(i));
+    life.state.ledgers().add_informed_fail();
+    life.events.realm_turn_count = 2;
+    const Json answer = life.sched.origin_beats()._inj_homeland(life.events, life.pools);
+    if (answer.empty() || card_of(answer)["id"] != EventScheduler::RURAL_KNIFE_ECHO_EVENT_ID) continue;
+    ++found;
+    EXPECT_TRUE(life.events.played_ids.has(EventScheduler::RURAL_KNIFE_ECHO_EVENT_ID)) << "life " << i;
+  }
+  ASSERT_GT(found, 0) << "the knife turns up in some lives";
   for (int i = 0; i < 300; ++i) {
     OriginLife life("rural", 3, 100 + static_cast<std::uint64_t>(i));
     life.state.ledgers().add_informed_fail();

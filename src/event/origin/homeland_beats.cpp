@@ -56,6 +56,8 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
     const Json& knife = or_empty(incense(RURAL_KNIFE_ECHO_EVENT_ID));
     if (!knife.empty()) {
       (*realm_state)["rural_knife_echo_asked"] = true;
+      // The card is repeatable, so showing it records nothing by itself: the life's played ids keep it found.
+      state.played_ids.add(RURAL_KNIFE_ECHO_EVENT_ID);
       return shown(knife);
     }
   }
