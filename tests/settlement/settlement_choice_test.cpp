@@ -123,6 +123,24 @@ TEST(SettlementChoice, RoyalPressCountsWhileTheLifeRuns) {
   EXPECT_EQ(scene.record()["dao_counters"]["royal.press"], 1) << "not counted once the life has ended";
 }
 
+TEST(SettlementChoice, RoyalPressCountsEverySkinOfTheSiege) {
+  struct Case {
+    const char* id;
+    int counted;
+  };
+  const Case cases[] = {
+      {"event:v19.fd.royal.hunt.press", 1},    {"event:v19.fd.royal.hunt.press.v2", 1},
+      {"event:v19.fd.royal.hunt.press.v6", 1}, {"event:v19.fd.royal.hunt.press.v7", 0},
+      {"event:v19.fd.royal.hunt.press.v", 0},  {"event:v19.fd.royal.hunt.press.v2b", 0},
+      {"event:v19.fd.royal.hunt.blade", 0},    {"event:v19.fd.royal.hunt.pressure", 0},
+  };
+  for (const Case& c : cases) {
+    SettlementScene scene(2, 80);
+    scene.settle("choice", choice_card(c.id, Json::array({Json{{"text", "藏"}, {"advance_override", 0}}})), 0);
+    EXPECT_EQ(json::get_int(json::object_ref(scene.record(), "dao_counters"), "royal.press"), c.counted) << c.id;
+  }
+}
+
 TEST(SettlementChoice, OptionEffectsUseTheCardsCombatScaleAndTheGainContext) {
   SettlementScene scene(2, 80, Json{{"combat_power", 10}, {"cultivation", 0}});
   const Json card = choice_card(

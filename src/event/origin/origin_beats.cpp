@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/hash.h"
 #include "core/lookup.h"
+#include "core/text.h"
 #include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/origin/origin_beats.h"
@@ -163,6 +164,13 @@ Json OriginBeats::_beat_family_candidates(std::string_view base_id, const BeatFi
     family.push_back(*member);
   }
   return family;
+}
+
+bool OriginBeats::is_beat_family_member(std::string_view id, std::string_view base_id) {
+  std::string spelled;
+  for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n)
+    if (text::same_text(id, beat_member_id(base_id, n, spelled))) return true;
+  return false;
 }
 
 Json OriginBeats::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,

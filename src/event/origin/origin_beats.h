@@ -53,6 +53,8 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   Json _present_herb_event(const Json& event, EventState& state, std::string_view mech_kind = "herb");
   // The base event and its skins "%s.v2" .. "%s.v6", up to the first missing one.
   static Json _beat_family_candidates(std::string_view base_id, const BeatFinder& finder);
+  // Whether `id` is the base event or one of its skins: a skin is the same card in another dress.
+  static bool is_beat_family_member(std::string_view id, std::string_view base_id);
   // One fresh member of the family avoiding the skin shown last: a copy or {}, or in place or null.
   Json _pick_beat_variant(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
                           bool allow_partial_replay = false);

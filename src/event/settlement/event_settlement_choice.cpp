@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/sect/sect_lines.h"
 #include "event/story_time.h"
@@ -221,7 +222,9 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
   _apply_fellow_talk(card, option, state, failed);
 
-  if (text::same_text(id, ROYAL_PRESS_EVENT_ID) && _life_running()) _game.record_dao_counter("royal.press");
+  // The siege comes in skins; each is the army at the gates.
+  if (OriginBeats::is_beat_family_member(id, ROYAL_PRESS_EVENT_ID) && _life_running())
+    _game.record_dao_counter("royal.press");
   if (!failed && flag_of(own.dao_attempt)) _attempt_late_life_dao(option, outcome, result_text, state);
   if (!failed && flag_of(own.transfer_sect)) _apply_poach_transfer(outcome, state);
 
