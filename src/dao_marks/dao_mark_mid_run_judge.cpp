@@ -173,21 +173,17 @@ const InputIndex& input_index() {
   return index;
 }
 
-const Json& no_member() {
-  static const Json none;
-  return none;
-}
+// What a member the snapshot lacks reads as.
+const Json NO_MEMBER;
 
-// The members' names hashed once, as the snapshot's index hashes them.
-const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()>& member_hashes() {
-  static const auto hashes = [] {
-    std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> out{};
-    for (std::size_t k = 0; k < out.size(); ++k)
-      out[k] = indexed_map_detail::key_index_hash(DaoMarkMidRunJudge::MEMBERS[k]);
-    return out;
-  }();
-  return hashes;
-}
+// The members' names hashed once at start, as the snapshot's index hashes
+// them: every answer asks for them all.
+const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> MEMBER_HASHES = [] {
+  std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> out{};
+  for (std::size_t k = 0; k < out.size(); ++k)
+    out[k] = indexed_map_detail::key_index_hash(DaoMarkMidRunJudge::MEMBERS[k]);
+  return out;
+}();
 
 bool passed(std::span<const unsigned char> passed_over, std::size_t row) {
   return row < passed_over.size() && passed_over[row];
@@ -216,10 +212,10 @@ void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
 }
 
 bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, Json& before) {
-  const Json* now = json::hashed::find(snapshot, MEMBERS[place], member_hashes()[place]);
+  const Json* now = json::hashed::find(snapshot, MEMBERS[place], MEMBER_HASHES[place]);
   Json& held = *_member[place];
   if (place != STATS_PLACE) {
-    const Json& value = now ? *now : no_member();
+    const Json& value = now ? *now : NO_MEMBER;
     if (held == value) return false;
     before = std::move(held);
     held = value;
@@ -339,8 +335,8 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   for (std::size_t k = 0; k < MEMBERS.size(); ++k) {
     if (!(_watched & (1u << k))) continue;
     if (k == TAGS_PLACE) {
-      const Json* now = json::hashed::find(snapshot, MEMBERS[k], member_hashes()[k]);
-      const Json& tags = now ? *now : no_member();
+      const Json* now = json::hashed::find(snapshot, MEMBERS[k], MEMBER_HASHES[k]);
+      const Json& tags = now ? *now : NO_MEMBER;
       if (*_member[k] == tags) continue;
       moved |= 1u << k;
       tags_edited = _edit_tags(tags, _tags_changed, shentong_moved);
