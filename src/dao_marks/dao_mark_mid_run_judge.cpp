@@ -10,6 +10,7 @@
 #include "core/text_key_hash.h"
 #include "dao_marks/dao_mark_catalogue.h"
 #include "dao_marks/dao_mark_condition_form.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "dao_marks/dao_mark_evaluator.h"
 
 namespace xianlu {
@@ -172,21 +173,17 @@ const InputIndex& input_index() {
   return index;
 }
 
-const Json& no_member() {
-  static const Json none;
-  return none;
-}
+// What a member the snapshot lacks reads as.
+const Json NO_MEMBER;
 
-// The members' names hashed once, as the snapshot's index hashes them.
-const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()>& member_hashes() {
-  static const auto hashes = [] {
-    std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> out{};
-    for (std::size_t k = 0; k < out.size(); ++k)
-      out[k] = indexed_map_detail::key_index_hash(DaoMarkMidRunJudge::MEMBERS[k]);
-    return out;
-  }();
-  return hashes;
-}
+// The members' names hashed once at start, as the snapshot's index hashes
+// them: every answer asks for them all.
+const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> MEMBER_HASHES = [] {
+  std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> out{};
+  for (std::size_t k = 0; k < out.size(); ++k)
+    out[k] = indexed_map_detail::key_index_hash(DaoMarkMidRunJudge::MEMBERS[k]);
+  return out;
+}();
 
 bool passed(std::span<const unsigned char> passed_over, std::size_t row) {
   return row < passed_over.size() && passed_over[row];
@@ -215,10 +212,10 @@ void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
 }
 
 bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, Json& before) {
-  const Json* now = json::hashed::find(snapshot, MEMBERS[place], member_hashes()[place]);
+  const Json* now = json::hashed::find(snapshot, MEMBERS[place], MEMBER_HASHES[place]);
   Json& held = *_member[place];
   if (place != STATS_PLACE) {
-    const Json& value = now ? *now : no_member();
+    const Json& value = now ? *now : NO_MEMBER;
     if (held == value) return false;
     before = std::move(held);
     held = value;
@@ -243,6 +240,69 @@ bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, J
       held.erase(std::string(stat));
   }
   return moved;
+}
+
+bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::vector<std::string>& changed, bool& shentong_moved) {
+  Json& held = *_member[TAGS_PLACE];
+  if (!held.is_array() || !now.is_array()) return false;
+  const auto texts_only = [](const Json& list) {
+    return std::all_of(list.begin(), list.end(), [](const Json& t) { return t.is_string(); });
+  };
+  if (!texts_only(held) || !texts_only(now)) return false;
+  const auto text = [](const Json& t) -> std::string_view { return t.get_ref<const std::string&>(); };
+  Json::array_t& list = held.get_ref<Json::array_t&>();
+  const Json::array_t& to = now.get_ref<const Json::array_t&>();
+  // The members before and after the change stand as they are.
+  const std::size_t shorter = std::min(list.size(), to.size());
+  std::size_t head = 0;
+  while (head < shorter && text(list[head]) == text(to[head])) ++head;
+  std::size_t tail = 0;
+  while (tail < shorter - head && text(list[list.size() - 1 - tail]) == text(to[to.size() - 1 - tail])) ++tail;
+  const std::size_t gone = list.size() - head - tail;
+  const std::size_t come = to.size() - head - tail;
+  if (gone > MAX_TAG_EDIT || come > MAX_TAG_EDIT) return false;
+
+  std::array<bool, MAX_TAG_EDIT> held_before{};
+  for (std::size_t j = 0; j < come; ++j) held_before[j] = _context.has_tag(text(to[head + j]));
+  // The texts that go leave the set before their members do (a member that
+  // stays with the same text is viewed again below).
+  bool shentong_touched = false;
+  _tags_leaving.clear();
+  for (std::size_t i = head; i < head + gone; ++i) {
+    const std::string_view t = text(list[i]);
+    if (t.empty()) continue;
+    _context.tag_set.erase(t);
+    _tags_leaving.emplace_back(t);
+    shentong_touched = shentong_touched || DaoMarkDefinitions::is_shentong_tag_name(t);
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(head), list.begin() + static_cast<std::ptrdiff_t>(head + gone));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(head), to.begin() + static_cast<std::ptrdiff_t>(head),
+              to.begin() + static_cast<std::ptrdiff_t>(head + come));
+  for (std::size_t j = 0; j < come; ++j) {
+    const std::string_view t = text(list[head + j]);
+    if (t.empty()) continue;
+    _context.tag_set.insert(t);
+    if (!held_before[j]) changed.emplace_back(t);
+    shentong_touched = shentong_touched || DaoMarkDefinitions::is_shentong_tag_name(t);
+  }
+  for (const std::string& t : _tags_leaving) {
+    if (_context.has_tag(t)) continue;
+    const auto stays = std::find_if(list.begin(), list.end(), [&](const Json& m) { return text(m) == t; });
+    if (stays != list.end()) _context.tag_set.insert(text(*stays));
+    else changed.push_back(t);
+  }
+  _context.tags.clear();
+  for (const Json& m : list)
+    if (!text(m).empty()) _context.tags.push_back(text(m));
+  shentong_moved = false;
+  if (shentong_touched) {
+    std::vector<std::string> shentong;
+    for (const std::string_view tag : _context.tags)
+      if (DaoMarkDefinitions::is_shentong_tag_name(tag)) shentong.emplace_back(tag);
+    shentong_moved = shentong != _context.shentong_tags;
+    _context.shentong_tags = std::move(shentong);
+  }
+  return true;
 }
 
 Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_counters,
@@ -270,9 +330,24 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   // aside until the tag set is compared.
   std::uint32_t moved = 0;
   Json tags_before, before;
-  for (std::size_t k = 0; k < MEMBERS.size(); ++k)
-    if ((_watched & (1u << k)) && _take_member(k, snapshot, k == TAGS_PLACE ? tags_before : before))
+  bool tags_edited = false, shentong_moved = false;
+  _tags_changed.clear();
+  for (std::size_t k = 0; k < MEMBERS.size(); ++k) {
+    if (!(_watched & (1u << k))) continue;
+    if (k == TAGS_PLACE) {
+      const Json* now = json::hashed::find(snapshot, MEMBERS[k], MEMBER_HASHES[k]);
+      const Json& tags = now ? *now : NO_MEMBER;
+      if (*_member[k] == tags) continue;
       moved |= 1u << k;
+      tags_edited = _edit_tags(tags, _tags_changed, shentong_moved);
+      if (!tags_edited) {
+        tags_before = std::move(*_member[k]);
+        *_member[k] = tags;
+      }
+      continue;
+    }
+    if (_take_member(k, snapshot, before)) moved |= 1u << k;
+  }
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
   if (_watched & PROFILE_COUNTERS) {
     // The caller knows when the counters are the ones last compared: the
@@ -286,17 +361,20 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     _counters_current = false;
   }
 
-  if (moved & TAGS_BIT) {
+  const auto stale_rows_of = [&](std::string_view tag) {
+    moved |= TAG_SET;
+    if (const auto it = index.rows_by_tag.find(tag); it != index.rows_by_tag.end())
+      for (const std::uint16_t row : it->second) _mark_stale(row);
+  };
+  if (tags_edited) {
+    for (const std::string& tag : _tags_changed) stale_rows_of(tag);
+    if (shentong_moved) moved |= SHENTONG;
+  } else if (moved & TAGS_BIT) {
     // The old set views the tags kept aside (or its own loose texts).
     const auto set_before = std::move(_context.tag_set);
     const auto loose_before = std::move(_context.loose_tags);
     const auto shentong_before = std::move(_context.shentong_tags);
     context_parts::read_tags(_context, _members);
-    const auto stale_rows_of = [&](std::string_view tag) {
-      moved |= TAG_SET;
-      if (const auto it = index.rows_by_tag.find(tag); it != index.rows_by_tag.end())
-        for (const std::uint16_t row : it->second) _mark_stale(row);
-    };
     for (const std::string_view tag : _context.tag_set)
       if (!set_before.contains(tag)) stale_rows_of(tag);
     for (const std::string_view tag : set_before)

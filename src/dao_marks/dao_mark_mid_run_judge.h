@@ -73,6 +73,15 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   bool _shown_known = false;
   std::size_t _judged = 0;
 
+  // Tags that moved by a few members between lists of texts are edited in
+  // place, so the members around the change keep their texts and the
+  // context's views of them stand; the set follows the edit. The texts that
+  // came or went go to `changed`. False, with nothing changed, for any other move.
+  static constexpr std::size_t MAX_TAG_EDIT = 8;
+  bool _edit_tags(const Json& now, std::vector<std::string>& changed, bool& shentong_moved);
+  std::vector<std::string> _tags_leaving;
+  std::vector<std::string> _tags_changed;
+
   void _mark_stale(std::uint16_t row);
   // Whether the member moved since it was last judged; it is then copied.
   bool _take_member(std::size_t place, const Json& snapshot, Json& before);

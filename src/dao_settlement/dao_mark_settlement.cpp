@@ -249,7 +249,7 @@ Json DaoMarkSettlement::settle_dao_marks(Json profile, const Json& character, co
 Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
                                                     std::int64_t completed_at, std::int64_t event_count,
                                                     bool grant_sand, bool mid_run_only, bool compensation, Json* life,
-                                                    Json* judged) {
+                                                    Json* judged, std::vector<std::string>* added_ids) {
   const std::int64_t before = lit_mark_count(dao);
 
   Json marks = Json::array();
@@ -288,6 +288,7 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
   // The marks came normalised: only newly lit ones change what the normaliser
   // gives, and only they are normalised.
   if (!earned.empty()) dao = _saves.profile_store().normalize_dao_mark_profile_with(std::move(dao), added);
+  if (added_ids) *added_ids = std::move(added);
   const std::int64_t after = lit_mark_count(dao);
 
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
@@ -411,17 +412,22 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   const bool whispers_filtered = normalized && store.whispers_filtered_in(held);
   Json p = normalized ? store.take_profile_to_settle(std::move(held)) : stored;
   if (normalized) dao = std::move(p["dao_marks"]);
+  // The marks of the store's written copy are in file order already: its
+  // save orders only those lit now.
+  std::vector<std::string> added;
   Json settled = settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at, 0,
-                                             false, true, false, nullptr, &marks);
+                                             false, true, false, nullptr, &marks, &added);
+  const std::vector<std::string>* lit_now = normalized ? &added : nullptr;
   out.achieved_epic = json::get_array(settled, "achieved_epic");
   Json earned = json::get_array(settled, "earned");
   Json unlocks = json::get_array(settled, "meta_unlocks");
   if (earned.empty() && unlocks.empty()) {
     // A profile taken from the store goes back, settled as it was.
-    if (normalized) store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true);
+    if (normalized) store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true, lit_now);
     return out;
   }
-  const bool saved = normalized ? store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true)
+  const bool saved = normalized ? store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true,
+                                                             lit_now)
                                 : store.save_user_profile(json::object_ref(settled, "profile"));
   if (!saved) {
     out.ok = false;

@@ -457,10 +457,14 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   // Marks the store normalised are not normalised again (the normaliser is
   // idempotent on its own output).
   Json settled;
+  // The marks lit now, when the others are the written copy's own (in file order already).
+  std::vector<std::string> added;
+  bool marks_in_order = marks_normalized;
   if (marks_normalized) {
     Json dao = std::move(profile["dao_marks"]);
-    settled = _owner.dao_settlement().settle_normalized_dao_marks(
-        std::move(profile), std::move(dao), character, ending, completed_whole, event_count, true, false, false, &life);
+    settled = _owner.dao_settlement().settle_normalized_dao_marks(std::move(profile), std::move(dao), character,
+                                                                  ending, completed_whole, event_count, true, false,
+                                                                  false, &life, nullptr, &added);
   } else {
     settled = _owner.dao_settlement().settle_dao_marks(std::move(profile), character, ending, completed_whole,
                                                        event_count, true);
@@ -494,6 +498,8 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   Json star = _owner.dao_settlement().settle_star_mark(next, faction, character, scored, completed_whole);
   const Json& star_marks = json::array_ref(star, "earned");
   if (!star_marks.empty()) {
+    // The star field's settlement normalises every mark again: all are put in order.
+    marks_in_order = false;
     next = std::move(star["profile"]);
     marks = DaoMarkSettlement::merge_dao_mark_entries(marks, star_marks);
     end_marks = DaoMarkSettlement::merge_dao_mark_entries(end_marks, star_marks);
@@ -520,7 +526,8 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   record["possession_refund"] = refund;
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
-  if (!store.save_settled_profile(std::move(next), whispers_filtered)) return false;
+  if (!store.save_settled_profile(std::move(next), whispers_filtered, false, marks_in_order ? &added : nullptr))
+    return false;
 
   // Income is reported once it is on disk (and only to a handler: without
   // one the report would go nowhere).

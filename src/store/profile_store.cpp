@@ -142,6 +142,19 @@ Json profile_into_file_order(Json&& profile) {
   return sorted;
 }
 
+// The lit marks in file order. With `added` the others are in file order
+// already (a written copy's own): the marks are ordered among themselves and
+// only the added ones are walked key by key.
+Json marks_into_file_order(Json&& nodes, const std::vector<std::string>* added) {
+  if (!added || !nodes.is_object()) return SaveManager::_into_file_order(std::move(nodes));
+  Json::object_t& marks = nodes.get_ref<Json::object_t&>();
+  const auto by_key = [](const auto& a, const auto& b) { return SaveManager::_key_before(a.first, b.first); };
+  if (!std::is_sorted(marks.begin(), marks.end(), by_key)) marks.sort_members(by_key);
+  for (const std::string& id : *added)
+    if (const auto it = marks.find(id); it != marks.end())
+      it->second = SaveManager::_into_file_order(std::move(it->second));
+  return std::move(nodes);
+}
 
 // A stored member read in place, null when missing: what `src.at(key)` or a
 // null gives, without copying the member.
@@ -561,20 +574,21 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   return _write(std::move(clean));
 }
 
-bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bool seen_ids_kept) {
+bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bool seen_ids_kept,
+                                       const std::vector<std::string>* marks_added) {
   // The seen ids just merged into this profile go on being indexed once it is
   // the written copy (a save leaves the list as it stands), and so do those
   // of the written copy kept as they were.
   const bool index_pending = std::exchange(_seen_index_pending, false);
   const bool index_kept = seen_ids_kept && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
-  const bool saved = _save_settled(std::move(profile), whispers_filtered);
+  const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added);
   if (saved && (index_pending || index_kept) && _loaded && _loaded_is_written &&
       json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
     _seen_index_serial = _written_serial;
   return saved;
 }
 
-bool ProfileStore::_save_settled(Json profile, bool whispers_filtered) {
+bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added) {
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -590,7 +604,7 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered) {
     const auto nodes = dao.find("nodes");
     const bool has_nodes = nodes != dao.end() && nodes->is_object();
     Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},
-               {"nodes", has_nodes ? SaveManager::_into_file_order(std::move(*nodes)) : Json::object()},
+               {"nodes", has_nodes ? marks_into_file_order(std::move(*nodes), marks_added) : Json::object()},
                {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
                {"axis_points", json::object_ref(dao, "axis_points")}};
     auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered));

@@ -104,7 +104,11 @@ class ProfileStore {
   // `whispers_filtered`: its first whispers are those of a view
   // `whispers_filtered_in` vouched for. `seen_ids_kept`: its seen ids are the
   // written copy's own, moved or copied unchanged, so their index stands.
-  bool save_settled_profile(Json profile, bool whispers_filtered = false, bool seen_ids_kept = false);
+  // `marks_added`: its Dao marks are the written copy's own, each already in
+  // file order, but for the marks of these ids lit since: only those are put
+  // in order key by key, and the marks among themselves.
+  bool save_settled_profile(Json profile, bool whispers_filtered = false, bool seen_ids_kept = false,
+                            const std::vector<std::string>* marks_added = nullptr);
   // The profile a settlement works on, from a view of it: the store's own
   // copy handed over when nothing else holds it (until the settled save
   // lands, a read serves the file again), a copy otherwise.
@@ -197,7 +201,7 @@ class ProfileStore {
   Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
                              bool whispers_filtered = false) const;
   // `save_settled_profile` but for the seen ids' index.
-  bool _save_settled(Json profile, bool whispers_filtered);
+  bool _save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added);
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is

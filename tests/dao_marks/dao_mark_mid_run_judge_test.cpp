@@ -28,6 +28,16 @@ struct Step {
 
 void add_tag(Json& life, const char* tag) { life["tags"].push_back(tag); }
 
+// The first member holding `tag` removed, the others kept in order.
+void drop_first(Json& life, const char* tag) {
+  Json& tags = life["tags"];
+  for (auto it = tags.begin(); it != tags.end(); ++it)
+    if (*it == tag) {
+      tags.erase(it);
+      return;
+    }
+}
+
 TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
   Json life = mark_life("clan_branch", 1, {"族谱留名"});
   Json counters = Json::object();
@@ -41,6 +51,33 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
       // Only the flags move: a lit mark leaves the answer and comes back.
       {"the lit mark passed over", [](Json&, Json&) {}, {"clan_branch_genealogy_fame_mark"}},
       {"the lit mark no longer passed over", [](Json&, Json&) {}, {}, "clan_branch_genealogy_fame_mark"},
+      // Tags moved by a few members in the middle of the list.
+      {"one of the tag held twice lost", [](Json& l, Json&) { drop_first(l, "族谱留名"); }, {},
+       "clan_branch_genealogy_fame_mark"},
+      {"a tag in the middle traded for another",
+       [](Json& l, Json&) {
+         add_tag(l, "尾");
+         l["tags"][l["tags"].size() - 2] = "斩心魔";
+       },
+       {}},
+      {"two tags trade places",
+       [](Json& l, Json&) {
+         Json& tags = l["tags"];
+         std::swap(tags[0], tags[1]);
+       },
+       {}},
+      {"an empty tag comes and the divine art goes",
+       [](Json& l, Json&) {
+         drop_first(l, "剑破万法");
+         l["tags"].insert(l["tags"].begin() + 1, "");
+       },
+       {}},
+      {"the divine art back at the head", [](Json& l, Json&) { l["tags"].insert(l["tags"].begin(), "剑破万法"); }, {}},
+      {"more tags at once than an edit takes",
+       [](Json& l, Json&) {
+         for (const char* tag : {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"}) add_tag(l, tag);
+       },
+       {}},
       {"a tag lost",
        [](Json& l, Json&) {
          Json kept = Json::array();

@@ -2,6 +2,7 @@
 // reached the disk, dropped when something else replaces the file.
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -291,11 +292,14 @@ TEST(ProfileSettledInMemory, TheFileTakenOverByASettlementReadsAsDefaultsUntilIt
 // Lives settled one after another, each save taking the store's own copy as
 // the archive does, keep and write what one full save of the same record
 // keeps and writes: on disk and in memory, after every kind of change, the
-// copy in memory (key order included) and the file's text alike.
+// copy in memory (key order included) and the file's text alike. A settled
+// save is told which marks were lit since the written copy, as a settlement
+// tells it, unless the change normalised every mark again.
 TEST(ProfileSettledInMemory, SettledSavesInTurnKeepAndWriteWhatAFullSaveWould) {
   struct Change {
     const char* what;
     void (*apply)(ProfileStore& store, Json& profile);
+    std::optional<std::vector<std::string>> marks_lit = std::vector<std::string>{};
   };
   const Change changes[] = {
       {"counters added out of order and raised",
@@ -319,7 +323,17 @@ TEST(ProfileSettledInMemory, SettledSavesInTurnKeepAndWriteWhatAFullSaveWould) {
          nodes["z_mark"] = Json{{"title", "乙"}, {"id", "z_mark"}, {"points", 3}, {"axis", "fate"}};
          p["dao_marks"] = store.normalize_dao_mark_profile(Json{{"nodes", std::move(nodes)}});
          p["zz_unknown"] = Json{{"b", 1}, {"a", Json{{"y", 1}, {"x", Json::array({Json{{"q", 1}, {"p", 2}}})}}}};
-       }},
+       },
+       std::nullopt},
+      {"two marks are lit after it, keys and places out of order",
+       [](ProfileStore& store, Json& p) {
+         Json& nodes = p["dao_marks"]["nodes"];
+         nodes["m_mark"] = Json{{"title", "丙"}, {"points", 2}, {"id", "m_mark"}, {"axis", "karma"},
+                                {"evidence", Json{{"z", 1}, {"a", Json::array({Json{{"y", 1}, {"b", 2}}})}}}};
+         nodes["a_mark"] = Json{{"points", 1}, {"id", "a_mark"}, {"axis", "fame"}, {"title", "甲"}};
+         p["dao_marks"] = store.normalize_dao_mark_profile_with(std::move(p["dao_marks"]), {"m_mark", "a_mark"});
+       },
+       std::vector<std::string>{"m_mark", "a_mark"}},
       {"the lists grow again, another life and the last life's record",
        [](ProfileStore& store, Json& p) {
          store.merge_seen_event_ids(p, {"qi_c", "qi_a"});
@@ -353,7 +367,8 @@ TEST(ProfileSettledInMemory, SettledSavesInTurnKeepAndWriteWhatAFullSaveWould) {
       ProfileStore& store = settled.profile_store();
       Json p = store.take_profile_to_settle(store.get_user_profile_view());
       change.apply(store, p);
-      ASSERT_TRUE(store.save_settled_profile(std::move(p), true));
+      const std::vector<std::string>* lit = change.marks_lit ? &*change.marks_lit : nullptr;
+      ASSERT_TRUE(store.save_settled_profile(std::move(p), true, false, lit));
       Json q = full.profile_store().get_user_profile();
       change.apply(full.profile_store(), q);
       ASSERT_TRUE(full.profile_store().save_user_profile(q));
