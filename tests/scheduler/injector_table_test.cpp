@@ -327,48 +327,6 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
   }
 }
 
-// An awakening is idle once its step reaches two, and only then: at that step
-// its row gives nothing and changes nothing, with or without a Dao relay,
-// while a relay's awakening at step one still settles its offer.
-TEST(SchedulerInjectorTable, ASettledAwakeningIsIdleAndOnlyThen) {
-  struct Case {
-    const char* kind;
-    const char* talent;
-    const char* step_key;
-  };
-  const Case cases[] = {
-      {"xu_awaken", "xulinggen", "xu_awaken_step"},
-      {"tian_awaken", "tianlinggen", "tian_awaken_step"},
-      {"sword_awaken", "jianlinggen", "sword_awaken_step"},
-  };
-  for (const Case& c : cases)
-    for (const bool relay : {false, true})
-      for (const std::int64_t step : {0, 1, 2}) {
-        SCOPED_TRACE(std::string(c.kind) + (relay ? " relay" : "") + " step " + std::to_string(step));
-        SchedulerLife life(0, 9);
-        life.state.get_character_ref()["talent_id"] = c.talent;
-        if (relay) {
-          life.state.dao_entry().initiate_dao();
-          life.state.get_character_ref()["sutra_relay_dao"] = true;
-        }
-        if (step > 0) life.events.qi_state[c.step_key] = step;
-        const EventScheduler::RowIdle idle = EventScheduler::row_idle(c.kind);
-        ASSERT_NE(idle, nullptr);
-        const auto& table = life.sched.injector_table();
-        const auto row = std::find_if(table.begin(), table.end(), [&](const auto& r) { return r.kind == c.kind; });
-        ASSERT_NE(row, table.end());
-        const bool idle_now = idle(life.events, life.state);
-        const Json events_before = life.events.get_save_data();
-        const Json character_before = life.state.character();
-        const Json answer = row->run(life.sched, life.events, life.pools);
-        const bool no_op = answer.empty() && life.events.get_save_data() == events_before &&
-                           life.state.character() == character_before;
-        EXPECT_EQ(idle_now, step >= 2);
-        if (idle_now) EXPECT_TRUE(no_op);
-        if (relay && step == 1) EXPECT_FALSE(no_op);
-      }
-}
-
 // The warning row's line is kept between asks and follows the contract: a
 // stain between a lower contract's line and the shipped one wakes the row
 // only while that contract holds.

@@ -254,7 +254,7 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
   // Each mirrors the first refusal of its row, which reads only these records.
   using S = const EventState&;
   using G = const GameState&;
-  static const std::array<std::pair<std::string_view, RowIdle>, 37> idle_rows = {{
+  static const std::array<std::pair<std::string_view, RowIdle>, 34> idle_rows = {{
       {"injury_recovery", [](S s, G) { return s.recovery_pending.empty(); }},
       {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
       {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
@@ -287,11 +287,6 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
        }},
       {"demon_path_choice", [](S, G g) { return !g.is_demon_choice_pending(); }},
       {"dual_ke_hint", [](S, G g) { return !json::get_bool(g.character(), "dual_ke_hint_pending"); }},
-      // An awakening settled (its step at two) refuses at every later ask,
-      // whatever the life's talent or Dao.
-      {"xu_awaken", [](S s, G) { return json::get_int(s.qi_state, "xu_awaken_step") >= 2; }},
-      {"tian_awaken", [](S s, G) { return json::get_int(s.qi_state, "tian_awaken_step") >= 2; }},
-      {"sword_awaken", [](S s, G) { return json::get_int(s.qi_state, "sword_awaken_step") >= 2; }},
       {"demon_path", [](S, G g) { return !g.is_demon_path_active(); }},
       {"demon_final_card", [](S, G g) { return !g.is_demon_path_active(); }},
       // Neither of the two deeper stains, nor the first one in a demonic sect.
