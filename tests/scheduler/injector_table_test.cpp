@@ -121,6 +121,29 @@ TEST(SchedulerInjectorTable, ThreeOpeningCardsComeInOrderAndWaitForTheirTurn) {
   EXPECT_EQ(card_of(life.next()).value("id", ""), EventScheduler::FALLBACK_EVENT_ID);
 }
 
+// The opening card is held from the run's own list: a write through the
+// current card stays the card's, and a new run lets the card go with its list.
+TEST(SchedulerInjectorTable, AnOpeningCardHeldFromItsListLeavesTheListAsItWas) {
+  SchedulerLife life(1, 16);
+  const Json openings = test::three_openings();
+  life.sched.begin_run(openings);
+  life.next();
+  EXPECT_EQ(life.sched.current_event, openings[0]);
+  life.sched.current_event["text"] = "改过的一句";
+  EXPECT_EQ(json::get_string(life.sched.current_event, "text"), "改过的一句");
+  EXPECT_EQ(life.sched.opening_events[0], openings[0]);
+  // Asked again, the card is the list's own once more.
+  life.next();
+  EXPECT_EQ(life.sched.current_event, openings[0]);
+  Json others = test::three_openings();
+  others[0]["id"] = "event:v19.opening.other";
+  others[0]["text"] = "另一段开场";
+  life.sched.begin_run(others);
+  EXPECT_EQ(life.sched.current_event, Json::object());
+  EXPECT_EQ(card_of(life.next()).value("id", ""), "event:v19.opening.other");
+  EXPECT_EQ(json::get_string(life.sched.current_event, "text"), "另一段开场");
+}
+
 TEST(SchedulerInjectorTable, OpeningWaitsWhileARecoveryOrRippleIsOwed) {
   struct Case {
     const char* what;

@@ -59,10 +59,11 @@ void EventScheduler::begin_run(const Json& resolved_opening_events) {
 }
 
 void EventScheduler::begin_run(Json&& resolved_opening_events) {
-  opening_events = resolved_opening_events.is_array() ? std::move(resolved_opening_events) : Json::array();
-  opening_index = 0;
+  // The current card may be one of the old openings: let go before they are.
   current_kind.clear();
   current_event = Json::object();
+  opening_events = resolved_opening_events.is_array() ? std::move(resolved_opening_events) : Json::array();
+  opening_index = 0;
   text_pipeline().pill_names_used_run.clear();
   demon_lines()._demon_filler_window.clear();
   _silent_streak = 0;

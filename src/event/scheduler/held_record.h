@@ -37,7 +37,8 @@ class HeldRecord {
     _own = std::move(record);
     return *this;
   }
-  // Holds a record of the shared content, which is never changed nor freed.
+  // Holds a record that is not changed nor freed while held: one of the shared
+  // content, or of the run's opening list.
   void lend(const Json& shared) { _shared = &shared; }
 
   template <typename K>

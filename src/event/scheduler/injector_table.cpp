@@ -416,7 +416,8 @@ Json EventScheduler::_inj_opening(EventState& state, EventPool&) {
 
 Json EventScheduler::_present_opening_event() {
   const Json& event = opening_events[static_cast<std::size_t>(opening_index)];
-  current_event = event;
+  // The run's opening list stays as it is until the next run, which lets the card go first.
+  current_event.lend(event);
   current_kind = "silent";
   pending_rolled_years = json::has(event, "advance_override") ? json::get_int(event, "advance_override") : 0;
   Json card = Json::object();

@@ -147,8 +147,8 @@ bool PipelineTokenScans::_sect_step_writes(const Json& event) {
   return false;
 }
 
-void TextPipeline::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_state) {
-  if (!rec.get().is_object() || !_sect_step_writes(rec.get())) return;
+void TextPipeline::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_state, std::optional<bool> writes) {
+  if (!rec.get().is_object() || !(writes ? *writes : _sect_step_writes(rec.get()))) return;
   const std::string sect = json::get_string(qi_state, "sect_name");
   const std::string skill = json::get_string(qi_state, "skill_name");
   const std::string rarity = json::get_string(qi_state, "skill_rarity", "white");

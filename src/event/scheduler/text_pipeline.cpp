@@ -131,7 +131,8 @@ void TextPipeline::_run_pipeline_steps(PipelineRecord& rec, EventState& state) {
   if (may(S_CHOICE_VARIANTS)) _roll_choice_text_variants_in(rec);
   bool demon_trial_lane = false;
   if (note && !rec.changed()) {
-    if (*note & S_SECT_LANE) _inject_sect_names_in(rec, state.qi_state);
+    // The word's bit was set only where the step writes: the record is not scanned again.
+    if (*note & S_SECT_LANE) _inject_sect_names_in(rec, state.qi_state, true);
     demon_trial_lane = *note & S_DEMON_TRIAL_LANE;
   } else {
     // Read before the sect step, which may make the record's private copy.

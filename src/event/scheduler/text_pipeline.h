@@ -101,7 +101,8 @@ class TextPipeline : public SchedulerTopic, private EventSchedulerTables, privat
   void _sample_choice_pool_in(PipelineRecord& rec);
   void _roll_choice_text_variants_in(PipelineRecord& rec);
   void _resolve_quality_rolls_in(PipelineRecord& rec);
-  void _inject_sect_names_in(PipelineRecord& rec, const Json& qi_state);
+  // Step 5 looks for its tokens itself unless told whether the record names the sect or its skill.
+  void _inject_sect_names_in(PipelineRecord& rec, const Json& qi_state, std::optional<bool> writes = std::nullopt);
   void _inject_pending_skill_names_in(PipelineRecord& rec);
   void _inject_mutant_grant_tier_in(PipelineRecord& rec, const EventState& state);
   void _inject_pending_talisman_names_in(PipelineRecord& rec);

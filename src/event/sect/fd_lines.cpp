@@ -254,15 +254,24 @@ void SectLines::_start_spouse_chain(EventState& state, EventPool& pools) {
   state.played_ids.add(id);
 }
 
-Json SectLines::_pick_core_open(EventState& state, EventPool& pools) {
-  const std::int64_t threshold = fd_core_threshold(_s._game);
+namespace {
+
+// The core opening drawn for this life, read in place in the pool.
+const Json* core_open_of(const GameState& game, EventState& state, EventPool& pools) {
+  const std::int64_t threshold = fd_core_threshold(game);
   const double ratio =
-      static_cast<double>(_s._game.get_stat("cultivation")) / static_cast<double>(std::max<std::int64_t>(1, threshold));
+      static_cast<double>(game.get_stat("cultivation")) / static_cast<double>(std::max<std::int64_t>(1, threshold));
   // As at the foundation's gate: a sect the life left or declined offers nothing.
-  const std::string tier = EventScheduler::sect_truth(state) ? json::get_string(state.qi_state, "sect_tier")
-                                                             : std::string();
-  const Json* open = pools.pick_core_open(json::array_ref(state.fd_state, "core_assists"), _s._game.get_stat("fortune"),
-                                          ratio, _s._game.get_origin_id(), state.played_ids, tier);
+  const std::string_view tier =
+      EventScheduler::sect_truth(state) ? json::get_text(state.qi_state, "sect_tier") : std::string_view();
+  return pools.pick_core_open(json::array_ref(state.fd_state, "core_assists"), game.get_stat("fortune"), ratio,
+                              game.get_origin_id(), state.played_ids, tier);
+}
+
+}  // namespace
+
+Json SectLines::_pick_core_open(EventState& state, EventPool& pools) {
+  const Json* open = core_open_of(_s._game, state, pools);
   return open ? *open : Json::object();
 }
 
@@ -281,11 +290,12 @@ void SectLines::_roll_core_milestones(EventState& state, EventPool& pools) {
     const double p = NumericModel::get_core_chain_probability(_s._game.get_stat("fortune"),
                                                               NumericModel::get_assist_milestone_fortune_bonus());
     if (global_rng().real() < p) {
-      const Json open = _pick_core_open(state, pools);
+      // The opening's id is all the slot takes: the record stays in its pool.
+      const Json* open = core_open_of(_s._game, state, pools);
       // Without an opening the milestone stays open for the next check.
-      if (open.empty()) continue;
+      if (!open || open->empty()) continue;
       checked[key] = true;
-      const std::string id = json::get_string(open, "id");
+      const std::string id = json::get_string(*open, "id");
       fd["chain_event_id"] = id;
       state.played_ids.add(id);
       return;
