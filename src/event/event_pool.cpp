@@ -445,6 +445,10 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       ids.emplace(k.id, &event);
     }
   };
+  std::size_t records = content->talent_events.size();
+  for (const auto& [name, list] : content->pools) records += list.size();
+  for (const auto& [stage, list] : content->mortal_by_stage.items()) records += list.size();
+  content->slots_by_id.reserve(records);
   for (const auto& [name, list] : content->pools) {
     note(list);
     content->pool_index.emplace(name, &list);

@@ -449,6 +449,7 @@ class EventPool {
     struct LaneRecords {
       std::vector<LaneRecord> kept;
       bool any_tags = false;  // a kept record asks a tag gate
+      std::size_t origin_named = 0;  // kept records that name one origin alone
       mutable std::uint64_t answers_of = 0;  // the serial of the life lane whose tag answers the records hold
     };
     // A routed list's records that pass the gates a life keeps from birth to

@@ -353,6 +353,7 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
       r.id_hash = k.id_hash;
       r.slot = k.slot;
       r.draw = k.draw;
+      made.origin_named += k.draw.origin_named;
       if (!k.moving) continue;
       const Content::RecordGates& g = k.read;
       if (k.gates & G_TAGS) r.asks |= ASK_TAGS;
@@ -470,18 +471,20 @@ void EventPool::append_drawable(const Json& pool, const PlayedIds& played, std::
   if (!pool.is_array()) return;
   const CharacterFacts f = facts();
   if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
-    // Room for every kept record at its most copies, cut to length after: no growth asked per copy.
+    // Room for every kept record at its copies: the buffer keeps it from draw to draw, so no copy asks growth.
+    const Content::LaneRecords& records = *lane->records;
     EventList& events = out.events;
-    std::size_t n = events.size();
-    events.resize(n + lane->records->kept.size() * std::max<std::size_t>(named_copies, 1));
+    events.reserve(events.size() + records.kept.size() + records.origin_named * named_copies);
     bool weighted = false;
     walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) {
       if (!drawable(r.draw, echo_spent)) return;
       weighted = weighted || r.draw.fortune_weighted;
-      for (std::size_t copy = 0, copies = r.draw.origin_named ? named_copies : 1; copy < copies; ++copy)
-        events[n++] = r.event;
+      if (!r.draw.origin_named) {
+        events.push_back(r.event);
+        return;
+      }
+      for (std::size_t copy = 0; copy < named_copies; ++copy) events.push_back(r.event);
     });
-    events.resize(n);
     out.any_weighted = out.any_weighted || weighted;
     return;
   }
