@@ -556,6 +556,7 @@ class EventPool {
   mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
   mutable PlayedBits _played_bits;
   DrawList _draw;
+  mutable EventList _draw_room;  // a lane walk's candidates before they join a draw list
 };
 
 }  // namespace xianlu

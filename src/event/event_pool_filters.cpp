@@ -425,6 +425,14 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   if (!pool.is_array()) return out;
   const CharacterFacts f = facts();
   if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
+    if (!traits) {
+      // Written into the pool's kept room, then copied out at its length: one allocation, no growth.
+      if (_draw_room.size() < lane->records->kept.size()) _draw_room.resize(lane->records->kept.size());
+      const Json** const start = _draw_room.data();
+      const Json** end = start;
+      walk_lane(*lane, played, f, sect_tier, sect_joined, [&end](const LifeLane::Kept& r) { *end++ = r.event; });
+      return EventList(start, end);
+    }
     // Written in place and cut to length after: the walk asks no growth per record.
     out.resize(lane->records->kept.size());
     const std::size_t base = traits ? traits->size() : 0;
@@ -471,21 +479,25 @@ void EventPool::append_drawable(const Json& pool, const PlayedIds& played, std::
   if (!pool.is_array()) return;
   const CharacterFacts f = facts();
   if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
-    // Room for every kept record at its copies: the buffer keeps it from draw to draw, so no copy asks growth.
+    // Written into room the pool keeps for every kept record at its copies,
+    // then handed over in one copy: the walk asks no growth per record.
     const Content::LaneRecords& records = *lane->records;
-    EventList& events = out.events;
-    events.reserve(events.size() + records.kept.size() + records.origin_named * named_copies);
+    const std::size_t room = records.kept.size() + records.origin_named * named_copies;
+    if (_draw_room.size() < room) _draw_room.resize(room);
+    const Json** const start = _draw_room.data();
+    const Json** end = start;
     bool weighted = false;
     walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) {
       if (!drawable(r.draw, echo_spent)) return;
-      weighted = weighted || r.draw.fortune_weighted;
+      weighted |= r.draw.fortune_weighted;
       if (!r.draw.origin_named) {
-        events.push_back(r.event);
+        *end++ = r.event;
         return;
       }
-      for (std::size_t copy = 0; copy < named_copies; ++copy) events.push_back(r.event);
+      for (std::size_t copy = 0; copy < named_copies; ++copy) *end++ = r.event;
     });
-    out.any_weighted = out.any_weighted || weighted;
+    out.events.insert(out.events.end(), start, end);
+    out.any_weighted |= weighted;
     return;
   }
   std::vector<DrawTraits> traits;
