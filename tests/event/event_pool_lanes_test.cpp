@@ -324,5 +324,64 @@ TEST_F(EventPoolTest, LanesFollowThePlayedIdsThroughEveryChange) {
   }
 }
 
+
+// A pool draw's list is written by the walk itself: a choice with nothing to
+// choose never reaches it, a name echo only while the life's echoes last, a
+// card of the life's own origin as many times as the draw leans, and the
+// list knows whether anything it kept bends its weight by fortune.
+TEST_F(EventPoolTest, ADrawListKeepsWhatTheDrawMayTakeInLaneOrder) {
+  use_scratch_copy();
+  write("assets/data/v19/events_qi.json", R"({"events": [
+      {"id": "event:v19.qi.t.plain", "stage": "qi", "mode": "silent"},
+      {"id": "event:v19.qi.t.stuck", "stage": "qi", "mode": "choice", "choices": []},
+      {"id": "event:v19.qi.t.echo", "stage": "qi", "mode": "silent", "name_echo": true},
+      {"id": "event:v19.qi.t.lucky", "stage": "qi", "mode": "silent", "fortune_weight": {"base": 1.0}},
+      {"id": "event:v19.qi.t.own", "stage": "qi", "mode": "silent", "origin": "clan_branch"},
+      {"id": "event:v19.qi.t.other", "stage": "qi", "mode": "silent", "origin": "rural"}]})");
+  write("assets/data/v19/events_sword_tomb.json", R"({"events": []})");  // its qi card would join the lane
+  EventPool pool(&run);
+  pool.initialize();
+  const Json& lane = pool.pool("qi_regular");
+  ASSERT_EQ(lane.size(), 6u);
+  const Json copy = lane;  // read key by key
+  struct Case {
+    const char* what;
+    bool echo_spent;
+    std::size_t copies;
+    std::vector<const char*> played;
+    Ids kept;
+    bool weighted;
+  };
+  const auto ids = [](std::initializer_list<const char*> tails) {
+    Ids out;
+    for (const char* t : tails) out.push_back(std::string("event:v19.qi.t.") + t);
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"echoes left", false, 1, {}, ids({"plain", "echo", "lucky", "own"}), true},
+      {"echoes spent", true, 1, {}, ids({"plain", "lucky", "own"}), true},
+      {"leaning thrice to the own origin", false, 3, {}, ids({"plain", "echo", "lucky", "own", "own", "own"}), true},
+      {"the weighted card played", true, 2, {"event:v19.qi.t.lucky"}, ids({"plain", "own", "own"}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedIds played;
+    for (const char* id : c.played) played.add(id);
+    for (const Json* list : {&lane, &copy}) {
+      EventPool::DrawList& draw = pool.start_draw();
+      pool.append_drawable(*list, played, run.origin, "", true, c.echo_spent, draw, c.copies);
+      EXPECT_EQ(ids_of(draw.events), c.kept);
+      EXPECT_EQ(draw.any_weighted, c.weighted);
+    }
+  }
+  // The records picked out of the lane are written once each, whatever the lean.
+  EventList picked;
+  for (const Json& e : lane) picked.push_back(&e);
+  EventPool::DrawList& draw = pool.start_draw();
+  pool.append_drawable(picked, PlayedIds{}, run.origin, "", true, true, draw);
+  EXPECT_EQ(ids_of(draw.events), ids({"plain", "lucky", "own"}));
+  EXPECT_TRUE(draw.any_weighted);
+}
+
 }  // namespace
 }  // namespace xianlu
