@@ -427,6 +427,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
     keys.reserve(list.size());
     for (const Json& event : list) {
       Content::RecordKeys& k = keys.emplace_back();
+      k.slot = content->slot_count++;
       if (!event.is_object()) continue;
       k.object = true;
       k.id = id_view(event);
@@ -440,9 +441,14 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       if (k.draw.fortune_weighted) k.fortune = read_fortune_weight(event);
       k.growth_step = json::get_int(event, "growth_step", -1);
       k.order = json::get_int(event, "order", -1);
+      content->slots_by_id[k.id].push_back(k.slot);
       ids.emplace(k.id, &event);
     }
   };
+  std::size_t records = content->talent_events.size();
+  for (const auto& [name, list] : content->pools) records += list.size();
+  for (const auto& [stage, list] : content->mortal_by_stage.items()) records += list.size();
+  content->slots_by_id.reserve(records);
   for (const auto& [name, list] : content->pools) {
     note(list);
     content->pool_index.emplace(name, &list);
@@ -480,6 +486,7 @@ EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
   // several origins is theirs no more than an open one is.
   const Json* origin = json::find(record, "origin");
   t.origin_named = origin && (origin->is_string() || (origin->is_array() && origin->size() == 1));
+  t.name_echo = json::get_bool(record, "name_echo");
   return t;
 }
 
@@ -513,6 +520,23 @@ void EventPool::initialize() {
   auto& slot = routed_slot();
   if (!slot) slot = std::shared_ptr<const Content>(build_content());
   _content = std::static_pointer_cast<const Content>(slot);
+  _played_bits = PlayedBits{};  // its slots were the empty content's
+}
+
+const EventPool::PlayedBits& EventPool::played_bits(const PlayedIds& played) const {
+  PlayedBits& b = _played_bits;
+  if (b.epoch != played.epoch() || b.synced > played.size()) {
+    b.epoch = played.epoch();
+    b.synced = 0;
+    b.words.assign((_content->slot_count + 63) / 64, 0);
+  }
+  const std::vector<std::string>& ids = played.keys();
+  for (; b.synced < ids.size(); ++b.synced) {
+    const auto hit = _content->slots_by_id.find(std::string_view(ids[b.synced]));
+    if (hit == _content->slots_by_id.end()) continue;
+    for (const std::uint32_t s : hit->second) b.words[s >> 6] |= std::uint64_t{1} << (s & 63);
+  }
+  return b;
 }
 
 void EventPool::route(Content& content, Json&& event) {

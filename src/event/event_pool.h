@@ -126,12 +126,6 @@ class EventPool {
   EventList unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier = "", bool sect_joined = true,
                             std::vector<DrawTraits>* traits = nullptr) const;
-  // The same open records of `pool` appended to `out` with their traits, each
-  // record that names one origin alone written `named_copies` times in a row:
-  // a draw that leans toward the life's own origin, built in one pass.
-  void append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                            std::string_view sect_tier, bool sect_joined, std::size_t named_copies, EventList& out,
-                            std::vector<DrawTraits>& traits) const;
   // Whether unplayed_events would keep any record of `pool`: the walk stops at the first.
   bool has_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                     std::string_view sect_tier = "", bool sect_joined = true) const;
@@ -291,7 +285,31 @@ class EventPool {
     bool stuck_choice = false;
     bool fortune_weighted = false;
     bool origin_named = false;  // names one origin alone
+    bool name_echo = false;     // "name_echo": echoes the life's own name
   };
+  // A draw's candidates as the draw keeps them: no choice with nothing to
+  // choose, no name echo once the life's echoes are spent.
+  struct DrawList {
+    EventList events;
+    bool any_weighted = false;  // a kept record bends its weight by fortune
+  };
+  // This pool's draw list, emptied, its room kept from the last draw: a card
+  // asks no allocation for its candidates.
+  DrawList& start_draw() {
+    _draw.events.clear();
+    _draw.any_weighted = false;
+    return _draw;
+  }
+  // Appends to `out` the records of `pool` that unplayed_events keeps and a
+  // draw may take (see DrawList), each record that names one origin alone
+  // written `named_copies` times in a row (a draw leaning toward the life's
+  // own origin), in one pass.
+  void append_drawable(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                       std::string_view sect_tier, bool sect_joined, bool echo_spent, DrawList& out,
+                       std::size_t named_copies = 1) const;
+  // The same over records already picked out of the pools, each written once.
+  void append_drawable(const EventList& events, const PlayedIds& played, std::string_view origin_id,
+                       std::string_view sect_tier, bool sect_joined, bool echo_spent, DrawList& out) const;
   static DrawTraits draw_traits(const Json& record);
   static DrawTraits read_draw_traits(const Json& record);
   // A record's "fortune_weight" as a fortune-weighted draw reads it: whether
@@ -366,6 +384,7 @@ class EventPool {
       DrawTraits draw;
       FortuneWeight fortune;
       std::int64_t growth_step = -1, order = -1;  // the mortal step lanes' keys; -1 when missing
+      std::uint32_t slot = 0;  // the record's place among every routed record: its bit among the played
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
     };
@@ -402,6 +421,9 @@ class EventPool {
       unsigned _shift = 64;
     };
     RecordIndex keys_by_record;
+    // Id -> the slots of the routed records that carry it; slot_count slots in all.
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>, TextKeyHash> slots_by_id;
+    std::uint32_t slot_count = 0;
     // Per look-up family: id -> the first record of its lanes in search order;
     // and the mortal stage lists' records by id.
     std::array<std::unordered_map<std::string_view, const Json*, TextKeyHash>, FAMILY_COUNT> family_ids;
@@ -417,6 +439,7 @@ class EventPool {
       std::size_t id_hash = 0;
       std::int64_t min_age = 0, max_age = 0;  // the age gate; 0 for none
       std::uint8_t asks = 0;                  // which moving gates remain (LaneAsk bits)
+      std::uint32_t slot = 0;                 // the record's bit among the played
       DrawTraits draw;
       // The tag gates' answer, found at the held set's version `tags_seen - 1`
       // (0: never), for the life lane the records' answers belong to.
@@ -426,6 +449,7 @@ class EventPool {
     struct LaneRecords {
       std::vector<LaneRecord> kept;
       bool any_tags = false;  // a kept record asks a tag gate
+      std::size_t origin_named = 0;  // kept records that name one origin alone
       mutable std::uint64_t answers_of = 0;  // the serial of the life lane whose tag answers the records hold
     };
     // A routed list's records that pass the gates a life keeps from birth to
@@ -508,6 +532,16 @@ class EventPool {
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                          double& ratio) const;
+  // The played ids as one bit per routed record slot, kept in step with the
+  // list last asked by taking only the ids added to it since: a walk tests a
+  // bit where it would look each record's id up.
+  struct PlayedBits {
+    std::uint64_t epoch = 0;  // of the list mirrored (PlayedIds::epoch); 0 for none
+    std::size_t synced = 0;   // how many of its ids are taken
+    std::vector<std::uint64_t> words;
+    bool has(std::uint32_t slot) const { return (words[slot >> 6] >> (slot & 63)) & 1u; }
+  };
+  const PlayedBits& played_bits(const PlayedIds& played) const;
   Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
   static void build_family_ids(Content& content);
   const Json* family_event(Family family, std::string_view id) const;
@@ -520,6 +554,9 @@ class EventPool {
   // The same by "stage" (a missing one reads ""), each in the order above.
   std::vector<std::pair<std::string_view, EventList>> _talent_by_stage;
   mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
+  mutable PlayedBits _played_bits;
+  DrawList _draw;
+  mutable EventList _draw_room;  // a lane walk's candidates before they join a draw list
 };
 
 }  // namespace xianlu

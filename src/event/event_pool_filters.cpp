@@ -266,6 +266,10 @@ template <typename Gates, typename Facts>
   return !asks || std::any_of(g.presupposes.begin(), g.presupposes.end(), held);
 }
 
+// What a draw takes of an open record: never a choice with nothing to
+// choose (the life would stick), nor a name echo past the life's echoes.
+bool drawable(const EventPool::DrawTraits& t, bool echo_spent) { return !t.stuck_choice && !(echo_spent && t.name_echo); }
+
 }  // namespace
 
 bool EventPool::passes_tag_keys(const Content::RecordGates& g, const CharacterFacts& f, bool listed_presupposes) {
@@ -347,7 +351,9 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
       r.keys = &k;
       r.id = k.id;
       r.id_hash = k.id_hash;
+      r.slot = k.slot;
       r.draw = k.draw;
+      made.origin_named += k.draw.origin_named;
       if (!k.moving) continue;
       const Content::RecordGates& g = k.read;
       if (k.gates & G_TAGS) r.asks |= ASK_TAGS;
@@ -379,8 +385,9 @@ void EventPool::walk_lane(const LifeLane& lane, const PlayedIds& played, const C
     records.answers_of = lane.serial;
   }
   const std::uint64_t seen = held ? held->version() + 1 : 0;
+  const PlayedBits& bits = played_bits(played);
   for (const LifeLane::Kept& r : records.kept) {
-    if (played.has(r.id, r.id_hash)) continue;
+    if (bits.has(r.slot)) continue;
     if (r.asks) {
       if ((r.asks & ASK_AGE) && !story_age_fits(r.min_age, r.max_age, f.age())) continue;
       if (r.asks & ASK_TAGS) {
@@ -418,6 +425,14 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   if (!pool.is_array()) return out;
   const CharacterFacts f = facts();
   if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
+    if (!traits) {
+      // Written into the pool's kept room, then copied out at its length: one allocation, no growth.
+      if (_draw_room.size() < lane->records->kept.size()) _draw_room.resize(lane->records->kept.size());
+      const Json** const start = _draw_room.data();
+      const Json** end = start;
+      walk_lane(*lane, played, f, sect_tier, sect_joined, [&end](const LifeLane::Kept& r) { *end++ = r.event; });
+      return EventList(start, end);
+    }
     // Written in place and cut to length after: the walk asks no growth per record.
     out.resize(lane->records->kept.size());
     const std::size_t base = traits ? traits->size() : 0;
@@ -458,26 +473,51 @@ bool EventPool::has_unplayed(const Json& pool, const PlayedIds& played, std::str
   });
 }
 
-void EventPool::append_open_weighted(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                     std::string_view sect_tier, bool sect_joined, std::size_t named_copies,
-                                     EventList& out, std::vector<DrawTraits>& traits) const {
-  const auto write = [&](const Json* event, const DrawTraits& t) {
-    for (std::size_t copy = 0, copies = t.origin_named ? named_copies : 1; copy < copies; ++copy) {
-      out.push_back(event);
-      traits.push_back(t);
-    }
-  };
+void EventPool::append_drawable(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                std::string_view sect_tier, bool sect_joined, bool echo_spent, DrawList& out,
+                                std::size_t named_copies) const {
   if (!pool.is_array()) return;
   const CharacterFacts f = facts();
   if (const LifeLane* lane = routed_lane(pool, f, origin_id)) {
-    out.reserve(out.size() + lane->records->kept.size() + lane->records->kept.size() / 2);
-    traits.reserve(out.capacity());
-    walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) { write(r.event, r.draw); });
+    // Written into room the pool keeps for every kept record at its copies,
+    // then handed over in one copy: the walk asks no growth per record.
+    const Content::LaneRecords& records = *lane->records;
+    const std::size_t room = records.kept.size() + records.origin_named * named_copies;
+    if (_draw_room.size() < room) _draw_room.resize(room);
+    const Json** const start = _draw_room.data();
+    const Json** end = start;
+    bool weighted = false;
+    walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) {
+      if (!drawable(r.draw, echo_spent)) return;
+      weighted |= r.draw.fortune_weighted;
+      if (!r.draw.origin_named) {
+        *end++ = r.event;
+        return;
+      }
+      for (std::size_t copy = 0; copy < named_copies; ++copy) *end++ = r.event;
+    });
+    out.events.insert(out.events.end(), start, end);
+    out.any_weighted |= weighted;
     return;
   }
-  std::vector<DrawTraits> open_traits;
-  const EventList open = unplayed_events(pool, played, origin_id, sect_tier, sect_joined, &open_traits);
-  for (std::size_t i = 0; i < open.size(); ++i) write(open[i], open_traits[i]);
+  std::vector<DrawTraits> traits;
+  const EventList open = unplayed_events(pool, played, origin_id, sect_tier, sect_joined, &traits);
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    if (!drawable(traits[i], echo_spent)) continue;
+    out.any_weighted = out.any_weighted || traits[i].fortune_weighted;
+    out.events.insert(out.events.end(), traits[i].origin_named ? named_copies : 1, open[i]);
+  }
+}
+
+void EventPool::append_drawable(const EventList& events, const PlayedIds& played, std::string_view origin_id,
+                                std::string_view sect_tier, bool sect_joined, bool echo_spent, DrawList& out) const {
+  std::vector<DrawTraits> traits;
+  const EventList open = unplayed_events(events, played, origin_id, sect_tier, sect_joined, &traits);
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    if (!drawable(traits[i], echo_spent)) continue;
+    out.any_weighted = out.any_weighted || traits[i].fortune_weighted;
+    out.events.push_back(open[i]);
+  }
 }
 
 EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
@@ -488,10 +528,12 @@ EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& p
   const CharacterFacts f = facts();
   double ratio = -1.0;
   const auto& noted = _content->keys_by_record;
+  const PlayedBits* bits = nullptr;  // synced on the first routed record
   for (const Json* event : events) {
     // A routed record's keys were found once; any other record is read key by key.
     if (const Content::RecordKeys* k = noted.find(event)) {
-      if (!k->object || played.has(k->id, k->id_hash)) continue;
+      if (!bits) bits = &played_bits(played);
+      if (!k->object || bits->has(k->slot)) continue;
       if (!passes_noted_gates(*k, f, origin_id, sect_tier, sect_joined, ratio)) continue;
       out.push_back(event);
       if (traits) traits->push_back(k->draw);
@@ -521,9 +563,10 @@ EventList EventPool::gated_records(const Json& pool, const std::string_view* sta
   const auto known = _content->record_keys.find(&pool);
   if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
     const Json* records = pool.empty() ? nullptr : &pool[0];
+    const PlayedBits& bits = played_bits(played);
     for (std::size_t i = 0; i < known->second.size(); ++i) {
       const Content::RecordKeys& k = known->second[i];
-      if (!k.object || (stage && k.stage != *stage) || played.has(k.id, k.id_hash)) continue;
+      if (!k.object || (stage && k.stage != *stage) || bits.has(k.slot)) continue;
       if (!names_fit(k.read.origin, k.read.origins, origin_id)) continue;
       if (k.read.talent != Content::RecordGates::Names::any && !names_fit(k.read.talent, k.read.talents, f.talent_id())) continue;
       if (passes_tag_keys(k.read, f, true)) out.push_back(records + i);

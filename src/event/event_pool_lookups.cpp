@@ -211,14 +211,14 @@ const Json* pick_step_card(const Json& lane, const PlayedIds& played, std::strin
 }
 
 // The same draw over the keys found at routing.
-template <class Keys, class Fits, class Own>
-const Json* pick_step_record(const std::vector<Keys>& keys, const Json& lane, const PlayedIds& played,
+template <class Keys, class Played, class Fits, class Own>
+const Json* pick_step_record(const std::vector<Keys>& keys, const Json& lane, const Played& played,
                              const Fits& fits, const Own& names_origin) {
   EventList own;
   EventList others;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const Keys& k = keys[i];
-    if (!k.object || played.has(k.id, k.id_hash) || !fits(k)) continue;
+    if (!k.object || played.has(k.slot) || !fits(k)) continue;
     (names_origin(k) ? own : others).push_back(&lane[i]);
   }
   return pick_own_first(own, others);
@@ -248,7 +248,7 @@ const Json* EventPool::_find_mortal_step(std::string_view lane, std::string_view
       return passes_person_gates(k.read, origin_id, person) && passes_tag_keys(k.read, person, true);
     };
     const auto own = [](const Content::RecordKeys& k) { return k.read.origin != Content::RecordGates::Names::any; };
-    return pick_step_record(known->second, records, played, fits, own);
+    return pick_step_record(known->second, records, played_bits(played), fits, own);
   }
   // A step told with a person gates on them.
   return pick_step_card(pool(lane), played, key, value, [&](const Json& event) {

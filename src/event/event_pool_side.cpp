@@ -288,13 +288,14 @@ EventList EventPool::talent_events_for_stage(std::string_view stage, const Playe
   const CharacterFacts f = facts();
   double ratio = -1.0;
   const auto& noted = _content->keys_by_record;
+  const PlayedBits& bits = played_bits(played);
   return talent_list(bucket->second, [&](const Json& e) {
     // The gates as read at routing (a talent draw asks no sect tier, so a
     // record naming one is read key by key).
     const Content::RecordKeys* k = noted.find(&e);
     if (k && k->object && k->read.min_tier < 0 && k->read.max_tier < 0) {
       const Content::RecordGates& g = k->read;
-      return !played.has(k->id, k->id_hash) && !is_group_locked(e, played) && passes_person_gates(g, origin_id, f) &&
+      return !bits.has(k->slot) && !is_group_locked(e, played) && passes_person_gates(g, origin_id, f) &&
              (sect_joined || !g.outsiders_barred) && passes_tag_keys(g, f, true) &&
              ((g.min_age <= 0 && g.max_age <= 0) || story_age_fits(g.min_age, g.max_age, f.age())) &&
              passes_standing_gates(g, f, "", true, ratio);

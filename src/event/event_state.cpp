@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -34,6 +35,12 @@ void PlayedIds::_place(std::size_t id_hash, std::size_t pos) {
 void PlayedIds::clear() {
   _order.clear();
   _slots.clear();
+  _epoch.value = Epoch::next();
+}
+
+std::uint64_t PlayedIds::Epoch::next() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 Json PlayedIds::to_json() const {

@@ -37,8 +37,28 @@ class PlayedIds {
   // Accepts id -> sequence (ordered by it) and older id -> true (file order).
   static PlayedIds from_json(const Json& v);
   bool operator==(const PlayedIds& o) const { return _order == o._order; }
+  // Names these contents: a value no other list holds, taken afresh whenever
+  // they change other than by `add` (cleared, copied, moved or restored), so
+  // a reader that mirrors the ids need take only those added since.
+  std::uint64_t epoch() const { return _epoch.value; }
 
  private:
+  struct Epoch {
+    std::uint64_t value = next();
+    Epoch() = default;
+    Epoch(const Epoch&) : value(next()) {}
+    Epoch(Epoch&& o) noexcept : value(next()) { o.value = next(); }
+    Epoch& operator=(const Epoch&) {
+      value = next();
+      return *this;
+    }
+    Epoch& operator=(Epoch&& o) noexcept {
+      value = next();
+      o.value = next();
+      return *this;
+    }
+    static std::uint64_t next();
+  };
   // Every pool filter asks per event, mostly for ids never played: an open
   // table of the ids' hashes answers a miss from one slot, without a string.
   // A slot holds the upper half of the hash and the id's place + 1; 0 is free.
@@ -58,6 +78,7 @@ class PlayedIds {
   void _place(std::size_t id_hash, std::size_t pos);
   std::vector<std::string> _order;
   std::vector<std::uint64_t> _slots;
+  Epoch _epoch;
 };
 
 // The live assist containers of one breakthrough target. Pointers reach into

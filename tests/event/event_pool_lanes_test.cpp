@@ -58,16 +58,17 @@ TEST_F(EventPoolTest, LanesFollowTheLifeAsItsHeldTagsChange) {
     for (std::size_t i = 0; i < lists.size(); ++i) {
       EXPECT_EQ(ids_of(pool.unplayed_events(*lists[i], played, run.origin, "blue", false)),
                 ids_of(pool.unplayed_events(copies[i], played, run.origin, "blue", false)));
-      EventList shared, copied;
-      std::vector<EventPool::DrawTraits> shared_traits, copied_traits;
-      pool.append_open_weighted(*lists[i], played, run.origin, "blue", false, 3, shared, shared_traits);
-      pool.append_open_weighted(copies[i], played, run.origin, "blue", false, 3, copied, copied_traits);
-      EXPECT_EQ(ids_of(shared), ids_of(copied));
-      ASSERT_EQ(shared_traits.size(), shared.size());
-      ASSERT_EQ(copied_traits.size(), copied.size());
+      for (const bool echo_spent : {false, true}) {
+        EventPool::DrawList shared, copied;
+        pool.append_drawable(*lists[i], played, run.origin, "blue", false, echo_spent, shared, 3);
+        pool.append_drawable(copies[i], played, run.origin, "blue", false, echo_spent, copied, 3);
+        EXPECT_EQ(ids_of(shared.events), ids_of(copied.events));
+        EXPECT_EQ(shared.any_weighted, copied.any_weighted);
+      }
       // The draw asks a list it may not choose only whether it has an open record.
-      EXPECT_EQ(pool.has_unplayed(*lists[i], played, run.origin, "blue", false), !copied.empty());
-      EXPECT_EQ(pool.has_unplayed(copies[i], played, run.origin, "blue", false), !copied.empty());
+      const bool open = !pool.unplayed_events(copies[i], played, run.origin, "blue", false).empty();
+      EXPECT_EQ(pool.has_unplayed(*lists[i], played, run.origin, "blue", false), open);
+      EXPECT_EQ(pool.has_unplayed(copies[i], played, run.origin, "blue", false), open);
     }
   }
 }
@@ -237,6 +238,149 @@ TEST_F(EventPoolTest, LivesSharingALanesRecordsKeepTheirOwnTagAnswers) {
     pool->initialize();
     same_as_copies(*pool, *later);
   }
+}
+
+
+// A walk takes what is played from a mirror of the list it is handed, kept in
+// step by the ids added since the last walk. Every way the list changes must
+// reach it: ids added between walks, the list cleared for a new life, restored
+// from a save to as many other ids, copied, and two lists walked in turn.
+// Each answer must be what a copy of the routed list, read key by key, and a
+// pool that never walked before give.
+TEST_F(EventPoolTest, LanesFollowThePlayedIdsThroughEveryChange) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  run.origin = "exile_people";
+  run.realm = 0;
+  run.age = 30;
+  EventPool pool(&run);
+  pool.initialize();
+  const std::vector<const Json*> lists = routed_lists(pool);
+  std::vector<Json> copies;
+  for (const Json* list : lists) copies.push_back(*list);
+  Ids every;  // each id of the routed lists once, in list order
+  for (const Json* list : lists)
+    for (const std::string& id : ids_of(*list))
+      if (std::find(every.begin(), every.end(), id) == every.end()) every.push_back(id);
+  ASSERT_GT(every.size(), 1000u);
+  const auto some = [&](std::size_t from, std::size_t step) {
+    Ids out;
+    for (std::size_t i = from; i < every.size(); i += step) out.push_back(every[i]);
+    return out;
+  };
+
+  PlayedIds played, other;
+  const PlayedIds* asked = &played;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing played", [] {}},
+      {"every fifth id played", [&] { for (const std::string& id : some(0, 5)) played.add(id); }},
+      {"more played since the last walk", [&] { for (const std::string& id : some(1, 7)) played.add(id); }},
+      {"an id again and one no list holds", [&] { played.add(every[0]), played.add("@group:none"); }},
+      {"cleared for a new life", [&] { played.clear(); }},
+      {"played again after the clear", [&] { for (const std::string& id : some(2, 9)) played.add(id); }},
+      {"restored from a save of as many other ids",
+       [&] {
+         const Ids others = some(3, 9);
+         Json saved = Json::object();
+         for (std::size_t i = 0; i < played.size(); ++i) saved[others[i]] = static_cast<std::int64_t>(i + 1);
+         const std::size_t before = played.size();
+         played = PlayedIds::from_json(saved);
+         ASSERT_EQ(played.size(), before);
+       }},
+      {"another list walked in turn",
+       [&] {
+         for (const std::string& id : some(0, 2)) other.add(id);
+         asked = &other;
+       }},
+      {"the first list again", [&] { asked = &played; }},
+      {"the first a copy of the other", [&] { played = other; }},
+      {"the copy gains an id its source lacks", [&] { played.add(every[1]); }},
+      {"the source walked after its copy moved on", [&] { asked = &other; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EventPool fresh(&run);
+    fresh.initialize();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      const Ids read = ids_of(pool.unplayed_events(copies[i], *asked, run.origin));
+      EXPECT_EQ(ids_of(pool.unplayed_events(*lists[i], *asked, run.origin)), read);
+      EXPECT_EQ(ids_of(fresh.unplayed_events(*lists[i], *asked, run.origin)), read);
+      // The routed records picked out of their list, filtered again.
+      EventList picked;
+      for (const Json& e : *lists[i]) picked.push_back(&e);
+      EXPECT_EQ(ids_of(pool.unplayed_events(picked, *asked, run.origin)), read);
+    }
+    for (const char* stage : {"youth", "mid", "old"}) {
+      EXPECT_EQ(ids_of(pool.origin_beat_events_for_stage(stage, *asked, run.origin)),
+                ids_of(fresh.origin_beat_events_for_stage(stage, *asked, run.origin)));
+      for (const std::string& id : ids_of(pool.exile_doom_events_for_stage(stage, *asked, run.origin)))
+        EXPECT_FALSE(asked->has(id)) << id;
+    }
+  }
+}
+
+
+// A pool draw's list is written by the walk itself: a choice with nothing to
+// choose never reaches it, a name echo only while the life's echoes last, a
+// card of the life's own origin as many times as the draw leans, and the
+// list knows whether anything it kept bends its weight by fortune.
+TEST_F(EventPoolTest, ADrawListKeepsWhatTheDrawMayTakeInLaneOrder) {
+  use_scratch_copy();
+  write("assets/data/v19/events_qi.json", R"({"events": [
+      {"id": "event:v19.qi.t.plain", "stage": "qi", "mode": "silent"},
+      {"id": "event:v19.qi.t.stuck", "stage": "qi", "mode": "choice", "choices": []},
+      {"id": "event:v19.qi.t.echo", "stage": "qi", "mode": "silent", "name_echo": true},
+      {"id": "event:v19.qi.t.lucky", "stage": "qi", "mode": "silent", "fortune_weight": {"base": 1.0}},
+      {"id": "event:v19.qi.t.own", "stage": "qi", "mode": "silent", "origin": "clan_branch"},
+      {"id": "event:v19.qi.t.other", "stage": "qi", "mode": "silent", "origin": "rural"}]})");
+  write("assets/data/v19/events_sword_tomb.json", R"({"events": []})");  // its qi card would join the lane
+  EventPool pool(&run);
+  pool.initialize();
+  const Json& lane = pool.pool("qi_regular");
+  ASSERT_EQ(lane.size(), 6u);
+  const Json copy = lane;  // read key by key
+  struct Case {
+    const char* what;
+    bool echo_spent;
+    std::size_t copies;
+    std::vector<const char*> played;
+    Ids kept;
+    bool weighted;
+  };
+  const auto ids = [](std::initializer_list<const char*> tails) {
+    Ids out;
+    for (const char* t : tails) out.push_back(std::string("event:v19.qi.t.") + t);
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"echoes left", false, 1, {}, ids({"plain", "echo", "lucky", "own"}), true},
+      {"echoes spent", true, 1, {}, ids({"plain", "lucky", "own"}), true},
+      {"leaning thrice to the own origin", false, 3, {}, ids({"plain", "echo", "lucky", "own", "own", "own"}), true},
+      {"the weighted card played", true, 2, {"event:v19.qi.t.lucky"}, ids({"plain", "own", "own"}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedIds played;
+    for (const char* id : c.played) played.add(id);
+    for (const Json* list : {&lane, &copy}) {
+      EventPool::DrawList& draw = pool.start_draw();
+      pool.append_drawable(*list, played, run.origin, "", true, c.echo_spent, draw, c.copies);
+      EXPECT_EQ(ids_of(draw.events), c.kept);
+      EXPECT_EQ(draw.any_weighted, c.weighted);
+    }
+  }
+  // The records picked out of the lane are written once each, whatever the lean.
+  EventList picked;
+  for (const Json& e : lane) picked.push_back(&e);
+  EventPool::DrawList& draw = pool.start_draw();
+  pool.append_drawable(picked, PlayedIds{}, run.origin, "", true, true, draw);
+  EXPECT_EQ(ids_of(draw.events), ids({"plain", "lucky", "own"}));
+  EXPECT_TRUE(draw.any_weighted);
 }
 
 }  // namespace

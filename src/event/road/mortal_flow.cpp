@@ -156,17 +156,14 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   // filter keeps only records open to this origin, so one that names an
   // origin names this one.
   const std::string_view tier = json::get_text(state.qi_state, "sect_tier");
-  // The filter writes each open record's copies and draw traits straight into
-  // the draw; the draw reads the traits there instead of finding them again.
+  // The filter writes each open record's copies straight into the draw,
+  // leaving out what the draw never takes, so the draw reads no traits again.
   const std::size_t own_weight = stage == "old" ? 3 : 2;
-  EventList draw;
-  std::vector<EventPool::DrawTraits> draw_traits;
-  if (stage_pool) pools.append_open_weighted(*stage_pool, state.played_ids, origin, tier, joined, own_weight, draw, draw_traits);
-  if (!talent.empty()) {
-    const EventList open_talent = pools.unplayed_events(talent, state.played_ids, origin, tier, joined, &draw_traits);
-    draw.insert(draw.end(), open_talent.begin(), open_talent.end());
-  }
-  return _present_candidates(std::move(draw), "mortal", true, state, &draw_traits);
+  const bool echo_spent = state.name_echo_count >= NAME_ECHO_CAP;
+  EventPool::DrawList& draw = pools.start_draw();
+  if (stage_pool) pools.append_drawable(*stage_pool, state.played_ids, origin, tier, joined, echo_spent, draw, own_weight);
+  if (!talent.empty()) pools.append_drawable(talent, state.played_ids, origin, tier, joined, echo_spent, draw);
+  return _present_drawn(draw, "mortal", true, state);
 }
 
 }  // namespace xianlu

@@ -177,6 +177,10 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // when given, holds each candidate's draw traits in the same order.
   Json _present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
                            EventState& state, const std::vector<EventPool::DrawTraits>* traits = nullptr);
+  // The same from step 3, over a list already thinned as step 2 thins it; the
+  // list is worked in place.
+  Json _present_drawn(EventPool::DrawList& list, std::string_view kind_prefix, bool show_result_chips,
+                      EventState& state);
   Json _present_opening_event();
   bool _realm_turns_satisfied(const EventState& state) const;
   bool _breakthrough_gap_satisfied(EventState& state);

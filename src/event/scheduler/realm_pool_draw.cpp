@@ -73,19 +73,19 @@ Json EventScheduler::_present_regular_lane(int realm, EventState& state, EventPo
 
 Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips,
                                          EventState& state, EventPool& pools) {
-  // 1. Played events and events whose gates fail drop out; their draw traits come with them.
-  std::vector<EventPool::DrawTraits> traits;
-  EventList candidates = pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
-                                               json::get_text(state.qi_state, "sect_tier"), sect_truth(state), &traits);
-  return _present_candidates(std::move(candidates), kind_prefix, show_result_chips, state, &traits);
+  // 1.-2. Played events and events whose gates fail drop out, and what the draw never takes, in one pass.
+  EventPool::DrawList& draw = pools.start_draw();
+  pools.append_drawable(pool, state.played_ids, _game.get_origin_id(), json::get_text(state.qi_state, "sect_tier"),
+                        sect_truth(state), state.name_echo_count >= NAME_ECHO_CAP, draw);
+  return _present_drawn(draw, kind_prefix, show_result_chips, state);
 }
 
 Json EventScheduler::_present_pool_event(const EventList& events, std::string_view kind_prefix,
                                          bool show_result_chips, EventState& state, EventPool& pools) {
-  std::vector<EventPool::DrawTraits> traits;
-  EventList candidates = pools.unplayed_events(events, state.played_ids, _game.get_origin_id(),
-                                               json::get_text(state.qi_state, "sect_tier"), sect_truth(state), &traits);
-  return _present_candidates(std::move(candidates), kind_prefix, show_result_chips, state, &traits);
+  EventPool::DrawList& draw = pools.start_draw();
+  pools.append_drawable(events, state.played_ids, _game.get_origin_id(), json::get_text(state.qi_state, "sect_tier"),
+                        sect_truth(state), state.name_echo_count >= NAME_ECHO_CAP, draw);
+  return _present_drawn(draw, kind_prefix, show_result_chips, state);
 }
 
 Json EventScheduler::_present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
@@ -121,6 +121,13 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
       return last_stuck;
     });
   }
+  EventPool::DrawList list{std::move(candidates), any_weighted};
+  return _present_drawn(list, kind_prefix, show_result_chips, state);
+}
+
+Json EventScheduler::_present_drawn(EventPool::DrawList& list, std::string_view kind_prefix, bool show_result_chips,
+                                    EventState& state) {
+  EventList& candidates = list.events;
   // 3.
   if (candidates.empty()) {
     ++_silent_streak;
@@ -135,7 +142,7 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   }
   // 5.-6.
   candidates = CrossRunFilter::apply(_game, std::move(candidates));
-  const Json& pick = any_weighted ? *_pick_weighted_by_fortune(candidates)
+  const Json& pick = list.any_weighted ? *_pick_weighted_by_fortune(candidates)
                                   : *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   // 7.-8.
   if (json::get_bool(pick, "name_echo")) ++state.name_echo_count;

@@ -237,9 +237,10 @@ Json UpperRealmLines::_present_weighted_lists(std::vector<WeightedList>& lists, 
   const std::string origin = _s._game.get_origin_id();
   const bool member = _s.sect_truth(state);
   if (list.lane) {
-    std::vector<EventPool::DrawTraits> traits;
-    EventList events = pools.unplayed_events(*list.lane, state.played_ids, origin, list.tier, member, &traits);
-    return _s._present_candidates(std::move(events), prefix, true, state, &traits);
+    EventPool::DrawList& draw = pools.start_draw();
+    pools.append_drawable(*list.lane, state.played_ids, origin, list.tier, member,
+                          state.name_echo_count >= EventScheduler::NAME_ECHO_CAP, draw);
+    return _s._present_drawn(draw, prefix, true, state);
   }
   // The filter keeps what it kept once: records it already passed need no second pass.
   const std::size_t kept = std::min(list.passed, list.events.size());
