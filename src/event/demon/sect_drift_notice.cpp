@@ -16,13 +16,13 @@ const Json& DemonLines::_load_sect_drift_notices() { return EventScheduler::load
 
 std::string DemonLines::_sect_tier_flavor(std::string_view tier, std::size_t turn) {
   // Most sect lives hear this once or twice: a few tellings per tier.
-  static constexpr std::array<std::array<std::string_view, 3>, 3> tellings = {{
+  static constexpr std::array<std::array<std::string_view, 4>, 3> tellings = {{
       {"江湖重排名册，本门跻身顶尖之列。", "新修的宗门名册传遍各州，本门排进了最前头的那几行。",
-       "各宗重定座次，本门如今与顶尖大宗同席而坐。"},
+       "各宗重定座次，本门如今与顶尖大宗同席而坐。", "说起天下顶尖的宗门，如今人人都要把本门数上一个。"},
       {"江湖重排名册，本门已列一流。", "各州新传的宗门名册上，本门已排进一流之列。",
-       "如今再有人提起本门，都说一声一流大宗。"},
+       "如今再有人提起本门，都说一声一流大宗。", "外头再说起本门，话里都带着“一流大宗”四个字。"},
       {"江湖重排名册，本门退居二流。", "新传的宗门名册上，本门的名字落进了二流里头。",
-       "各宗重定座次，本门的席位往后挪了一排，只算得二流。"},
+       "各宗重定座次，本门的席位往后挪了一排，只算得二流。", "外头再说起本门，只当它是个二流的宗门了。"},
   }};
   const std::size_t row = tier == "orange" ? 0 : tier == "purple" ? 1 : tier == "blue" ? 2 : tellings.size();
   if (row == tellings.size()) return "";
