@@ -6,7 +6,6 @@
 #include <set>
 
 #include "core/log.h"
-#include "core/text_variant.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
 #include "progression/meta_progression_definitions.h"
@@ -207,10 +206,9 @@ TEST_F(OpeningFiles, AFixedLineAndADrawnEntryEachTellOneOfTheirTellings) {
     "sentences": [{"text": "甲", "text_variants": ["甲一", "甲二"]}, {"pool": "p"}],
     "pools": {"p": [{"text": "乙", "text_variants": ["乙一", "乙二"],
                      "effects": [{"type": "stat_delta", "stat": "fortune", "delta": 1}]}]}})");
-  TextVariantRng::reseed(3);
   std::set<std::string> line, entry;
-  for (int i = 0; i < 16; ++i) {
-    const Json events = openings(Json{{"origin_id", "rural"}});
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    const Json events = openings(Json{{"origin_id", "rural"}}, seed);
     ASSERT_EQ(events.size(), 2u) << events.dump();
     for (const Json& e : events) EXPECT_FALSE(e.contains("text_variants")) << e.dump();
     line.insert(json::get_string(events[0], "text"));
