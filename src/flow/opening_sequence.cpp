@@ -38,6 +38,23 @@ bool usable_pool(const Json& pools, const std::string& id) {
   return p && p->is_array();
 }
 
+// A line may come in several tellings, so a childhood does not read the same in every life:
+// the line without its tellings, the drawn one in the text's place (or last).
+Json told_line(const Json& own) {
+  const Json* tellings = json::find(own, "text_variants");
+  if (!tellings || !tellings->is_array() || tellings->empty()) return own;
+  std::string told = json::loose_text(
+      (*tellings)[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(tellings->size())))]);
+  Json line = Json::object();
+  for (const auto& [key, value] : own.items()) {
+    if (key == "text_variants") continue;
+    if (key == "text") line[key] = std::move(told);
+    else line[key] = value;
+  }
+  if (!line.contains("text")) line["text"] = std::move(told);
+  return line;
+}
+
 }  // namespace
 
 std::string OpeningSequence::file_for_origin(std::string_view origin_id) {
@@ -88,28 +105,14 @@ Json OpeningSequence::_resolve_sentence(const Json& sentence, std::int64_t index
                                         const GameState& state) {
   const Json& own = sentence.is_object() ? sentence : json::empty_object();
   std::string pool_id = json::get_string(own, "pool");
-  if (pool_id.empty()) {
-    // A fixed line may come in several tellings, so a childhood does not read the same in every life.
-    const Json* tellings = json::find(own, "text_variants");
-    if (!tellings || !tellings->is_array() || tellings->empty()) return own;
-    std::string told = json::loose_text(
-        (*tellings)[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(tellings->size())))]);
-    // The line without its tellings, the drawn one in the text's place (or last).
-    Json line = Json::object();
-    for (const auto& [key, value] : own.items()) {
-      if (key == "text_variants") continue;
-      if (key == "text") line[key] = std::move(told);
-      else line[key] = value;
-    }
-    if (!line.contains("text")) line["text"] = std::move(told);
-    return line;
-  }
+  if (pool_id.empty()) return told_line(own);
   if (is_high_rank(state.get_talent_rank()) && usable_pool(pools, pool_id + "_high")) pool_id += "_high";
   if (usable_pool(pools, pool_id + "_cangzhuo") && state.is_tianjiao_hidden_root()) pool_id += "_cangzhuo";
   const Json* pool = json::find(pools, pool_id);
   if (!pool || !pool->is_array() || pool->empty()) return own;
-  Json entry = (*pool)[global_rng().below(static_cast<std::uint32_t>(pool->size()))];
-  if (!entry.is_object()) return own;
+  const Json& drawn = (*pool)[global_rng().below(static_cast<std::uint32_t>(pool->size()))];
+  if (!drawn.is_object()) return own;
+  Json entry = told_line(drawn);
   if (!json::has(entry, "year")) entry["year"] = json::has(own, "year") ? own["year"] : Json(index + 1);
   return entry;
 }

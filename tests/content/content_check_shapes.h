@@ -262,8 +262,8 @@ inline const KeyKinds& option_keys() {
                           "ordination",
                           "talisman_draw"})
       m[s] = Kind::string;
-    for (const char* s : {"choice_text_variants", "result_texts", "fail_result_texts", "crush_texts", "require_tags",
-                          "any_tags", "requires_tags_visible"})
+    for (const char* s : {"choice_text_variants", "result_texts", "fail_result_texts", "crush_texts",
+                          "result_successes", "require_tags", "any_tags", "requires_tags_visible"})
       m[s] = Kind::string_array;
     for (const char* s : {"always",
                           "talisman_ward_trial",

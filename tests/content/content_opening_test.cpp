@@ -33,9 +33,9 @@ void check_entry(const Json& entry, bool in_pool, const std::string& file, const
                  const Json& rarity_map, const Json& descriptions, Faults& out) {
   static const std::set<std::string, std::less<>> keys = {"text", "effects", "year", "pool", "text_variants"};
   for (const auto& [k, v] : entry.items()) {
-    if (!keys.count(k) || (in_pool && (k == "pool" || k == "text_variants"))) out.add(file, where, "unknown key " + q(k));
+    if (!keys.count(k) || (in_pool && k == "pool")) out.add(file, where, "unknown key " + q(k));
   }
-  if (const Json* tellings = json::find(entry, "text_variants"); tellings && !in_pool) {
+  if (const Json* tellings = json::find(entry, "text_variants")) {
     if (!tellings->is_array() || tellings->size() < 2) out.add(file, where, "'text_variants' should list two tellings or more");
     else if (!(*tellings)[0].is_string() || (*tellings)[0].get<std::string>() != json::get_string(entry, "text"))
       out.add(file, where, "the first telling should be the line's own text");

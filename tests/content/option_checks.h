@@ -52,7 +52,8 @@ inline bool is_presentation_key(std::string_view k) {
   static constexpr std::string_view keys[] = {
       "id",        "text",           "choice_text_variants", "result_text", "result_texts",
       "fail_text", "fail_result_text", "fail_result_texts",  "crush_text",  "crush_texts",
-      "always",    "pin",            "confirm_text",         "result_success", "result_failure"};
+      "always",    "pin",            "confirm_text",         "result_success", "result_successes",
+      "result_failure"};
   return std::find(std::begin(keys), std::end(keys), k) != std::end(keys);
 }
 inline bool is_roll_key(std::string_view k) { return k == "check" || k == "rate"; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/log.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
@@ -197,6 +199,25 @@ TEST_F(OpeningFiles, PoolsDrawTheirTwinsForAHighRankAndAHiddenRoot) {
   fx.start(Json{{"origin_id", "sect_heaven_chosen"}, {"talent_tag", "zalinggen"}});
   EXPECT_TRUE(fx.state.is_tianjiao_hidden_root()) << "the case above needs the hidden root";
   EXPECT_EQ(openings(Json{{"origin_id", "hanmen"}})[0]["age"], 4) << "an entry's own year stands";
+}
+
+TEST_F(OpeningFiles, AFixedLineAndADrawnEntryEachTellOneOfTheirTellings) {
+  write("rural", R"({
+    "sentences": [{"text": "甲", "text_variants": ["甲一", "甲二"]}, {"pool": "p"}],
+    "pools": {"p": [{"text": "乙", "text_variants": ["乙一", "乙二"],
+                     "effects": [{"type": "stat_delta", "stat": "fortune", "delta": 1}]}]}})");
+  std::set<std::string> line, entry;
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    const Json events = openings(Json{{"origin_id", "rural"}}, seed);
+    ASSERT_EQ(events.size(), 2u) << events.dump();
+    for (const Json& e : events) EXPECT_FALSE(e.contains("text_variants")) << e.dump();
+    line.insert(json::get_string(events[0], "text"));
+    entry.insert(json::get_string(events[1], "text"));
+    EXPECT_EQ(events[1]["effects"].size(), 1u) << "the drawn entry keeps its effects";
+  }
+  // Only the tellings are read, never the text they stand in for.
+  EXPECT_EQ(line, (std::set<std::string>{"甲一", "甲二"}));
+  EXPECT_EQ(entry, (std::set<std::string>{"乙一", "乙二"}));
 }
 
 TEST_F(OpeningFiles, AFileIsReadOncePerProcessEvenWhenItFailed) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 
 #include "data/possession_definitions.h"
 #include "event/road/dao_initiation.h"
@@ -201,6 +203,35 @@ TEST(LateLifeDaoAttempt, APassedAttemptEntersTheDaoOrMeetsAClosedGateAndNeverMov
   const Json outcome = scene.settle("choice", test::choice_card("event:v19.test.late_dao", Json::array({gated})), 0);
   EXPECT_FALSE(scene.state.is_dao_initiated());
   EXPECT_EQ(outcome["result_text"], "山门在云里，你找不到路。");
+}
+
+TEST(LateLifeDaoAttempt, AnOpenedGateTellsOneOfItsTellingsAndAClosedGateItsOwnLine) {
+  const Json attempt{{"text", "上山叩门"},
+                     {"result_text", "你爬了一夜的山。"},
+                     {"dao_attempt", true},
+                     {"result_success", "门开了。"},
+                     {"result_successes", Json::array({"门开了。", "门无声地开了。"})},
+                     {"result_failure", "门没有开。"}};
+  std::set<std::string> opened;
+  int closed = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    SettlementScene scene(0, 62);
+    scene.events.fate_state["stage_checked"] = Json{{"youth", true}, {"mid", true}, {"old", true}};
+    seed_global_rng(seed);
+    TextVariantRng::reseed(seed);
+    const Json outcome =
+        scene.settle("choice", test::choice_card("event:v19.test.late_dao", Json::array({attempt})), 0);
+    const std::string said = json::get_string(outcome, "result_text");
+    if (scene.state.is_dao_initiated()) {
+      opened.insert(said);
+    } else {
+      ++closed;
+      EXPECT_EQ(said, "门没有开。\n（仙门紧闭，你叩到指节渗血，终究无应。）");
+    }
+  }
+  EXPECT_EQ(opened, (std::set<std::string>{"门开了。\n（仙门竟为你开了一条缝。）", "门无声地开了。\n（仙门竟为你开了一条缝。）"}));
+  EXPECT_GT(closed, 0);
 }
 
 // --- first whispers

@@ -59,7 +59,13 @@ void EventSettlement::_attempt_late_life_dao(const Json& option, Json& outcome, 
   const bool opened = global_rng().real() < rate;
   if (opened) _merge_initiation(outcome, _game.dao_entry().initiate_dao(Json::object(), Json::object(), /*told_by_card=*/true));
   const Json* own = json::find(option, opened ? "result_success" : "result_failure");
-  if (own) result_text = json::loose_text(*own);
+  // Most lives that make the attempt see the gate open, so that line has tellings of its own.
+  const Json& tellings = json::array_ref(option, "result_successes");
+  if (opened && !tellings.empty())
+    result_text = json::loose_text(
+        tellings[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(tellings.size())))]);
+  else if (own)
+    result_text = json::loose_text(*own);
   result_text += "\n";
   result_text += opened ? LATE_DAO_OPENED_NOTE : LATE_DAO_CLOSED_NOTE;
 }
