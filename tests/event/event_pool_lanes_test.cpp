@@ -284,7 +284,12 @@ TEST_F(EventPoolTest, LanesFollowThePlayedIdsThroughEveryChange) {
       {"played again after the clear", [&] { for (const std::string& id : some(2, 9)) played.add(id); }},
       {"restored from a save of as many other ids",
        [&] {
-         const Ids others = some(3, 9);
+         // As many ids as are played, none of them played: counted, not strided, so the content's size can't
+         // leave the save short.
+         Ids others;
+         for (const std::string& id : every)
+           if (others.size() < played.size() && !played.has(id)) others.push_back(id);
+         ASSERT_EQ(others.size(), played.size());
          Json saved = Json::object();
          for (std::size_t i = 0; i < played.size(); ++i) saved[others[i]] = static_cast<std::int64_t>(i + 1);
          const std::size_t before = played.size();
