@@ -173,6 +173,22 @@ TEST(DemonTrial, TheFirstTrialsLineFallsForAFlawedCoreUntilAnyTrialIsPlayed) {
   }
 }
 
+// A gearing card armed at its ratio and closed by a standing won before it shows
+// (an inner disciple is not asked whether to found a gate) is dropped unseen;
+// still open, it shows.
+TEST(GearingRoll, ACardClosedSinceItWasArmedIsDroppedUnseen) {
+  const std::string found_lineage = "event:v19.gc.gearing_choice.found_lineage";
+  for (const bool closed : {false, true}) {
+    ChainLife life(3);
+    life.events.gc_state["chain_event_id"] = found_lineage;
+    if (closed) life.state.add_tag("内门弟子");
+    const Json shown = life.sched.upper_realms()._present_gc_chain_event(life.events, life.pools);
+    const std::string id = json::get_string(json::object_ref(shown, "event"), "id");
+    EXPECT_EQ(id == found_lineage, !closed) << (closed ? "closed" : "open");
+    if (closed) { EXPECT_NE(life.slot(3), found_lineage); }
+  }
+}
+
 TEST(DemonTrial, ALowerRealmsTrialGoesToItsOwnSlotAndCountsWhereItWasArmed) {
   ChainLife life(4);
   life.play_all(life.ids_of(life.pools.pool("ys_demon_trial")));

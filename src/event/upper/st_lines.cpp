@@ -113,7 +113,7 @@ void UpperRealmLines::_check_st_window_lines(EventState& state, EventPool& pools
   st["chain_event_id"] = chosen;
 }
 
-bool UpperRealmLines::_st_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
+bool UpperRealmLines::_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
   (void)pools;
   // Asked of the held tags in place: the tag list is not copied.
   const auto held = [this](const Json& t) {
@@ -139,7 +139,7 @@ Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pool
   // slot; a dropped window line stays spent.
   const bool no_option =
       json::get_text(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
-  if (event.empty() || no_option || !_st_chain_tag_gates_met(event, pools)) {
+  if (event.empty() || no_option || !_chain_tag_gates_met(event, pools)) {
     st["chain_event_id"] = "";
     return _s._restart_request(state, pools);
   }

@@ -143,7 +143,7 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
   Json _present_tribulation_roll_event();
   std::string _pick_daoze_text() const;
   Json _build_daoze_event(const EventState& state) const;
-  bool _st_chain_tag_gates_met(const Json& event, const EventPool& pools) const;
+  bool _chain_tag_gates_met(const Json& event, const EventPool& pools) const;
 };
 
 }  // namespace xianlu
