@@ -204,7 +204,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 45> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 46> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -257,6 +257,8 @@ inline constexpr std::array<StoryBelied, 45> STORY_BELIED = {{
     {"你在山上立了块匾", "执掌一脉"},
     {"你在山上立了块匾", "少宗主"},
     {"你在山上立了块匾", "小宗之主"},
+    // Nor one who took a great sect's letter and moved to it.
+    {"你在山上立了块匾", "改投大宗"},
     // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
