@@ -312,6 +312,10 @@ class EventPool {
                        std::string_view sect_tier, bool sect_joined, bool echo_spent, DrawList& out) const;
   static DrawTraits draw_traits(const Json& record);
   static DrawTraits read_draw_traits(const Json& record);
+  // The open records `unplayed_events` gave, with their traits, that a draw
+  // takes, each naming one origin alone written `named_copies` times.
+  static void append_kept(const EventList& open, const std::vector<DrawTraits>& traits, bool echo_spent,
+                          std::size_t named_copies, DrawList& out);
   // A record's "fortune_weight" as a fortune-weighted draw reads it: whether
   // it is an object, its "base" (1 unless a number) and its "per_fortune"
   // (when a number; the contract's default otherwise).

@@ -435,15 +435,15 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
     }
     // Written in place and cut to length after: the walk asks no growth per record.
     out.resize(lane->records->kept.size());
-    const std::size_t base = traits ? traits->size() : 0;
-    if (traits) traits->resize(base + lane->records->kept.size());
+    const std::size_t base = traits->size();
+    traits->resize(base + lane->records->kept.size());
     std::size_t n = 0;
     walk_lane(*lane, played, f, sect_tier, sect_joined, [&](const LifeLane::Kept& r) {
-      if (traits) (*traits)[base + n] = r.draw;
+      (*traits)[base + n] = r.draw;
       out[n++] = r.event;
     });
     out.resize(n);
-    if (traits) traits->resize(base + n);
+    traits->resize(base + n);
     return out;
   }
   double ratio = -1.0;  // measured on the first event that asks
@@ -502,21 +502,22 @@ void EventPool::append_drawable(const Json& pool, const PlayedIds& played, std::
   }
   std::vector<DrawTraits> traits;
   const EventList open = unplayed_events(pool, played, origin_id, sect_tier, sect_joined, &traits);
-  for (std::size_t i = 0; i < open.size(); ++i) {
-    if (!drawable(traits[i], echo_spent)) continue;
-    out.any_weighted = out.any_weighted || traits[i].fortune_weighted;
-    out.events.insert(out.events.end(), traits[i].origin_named ? named_copies : 1, open[i]);
-  }
+  append_kept(open, traits, echo_spent, named_copies, out);
 }
 
 void EventPool::append_drawable(const EventList& events, const PlayedIds& played, std::string_view origin_id,
                                 std::string_view sect_tier, bool sect_joined, bool echo_spent, DrawList& out) const {
   std::vector<DrawTraits> traits;
   const EventList open = unplayed_events(events, played, origin_id, sect_tier, sect_joined, &traits);
+  append_kept(open, traits, echo_spent, 1, out);
+}
+
+void EventPool::append_kept(const EventList& open, const std::vector<DrawTraits>& traits, bool echo_spent,
+                            std::size_t named_copies, DrawList& out) {
   for (std::size_t i = 0; i < open.size(); ++i) {
     if (!drawable(traits[i], echo_spent)) continue;
     out.any_weighted = out.any_weighted || traits[i].fortune_weighted;
-    out.events.push_back(open[i]);
+    out.events.insert(out.events.end(), traits[i].origin_named ? named_copies : 1, open[i]);
   }
 }
 

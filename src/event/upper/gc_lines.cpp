@@ -133,10 +133,7 @@ Json UpperRealmLines::_present_gc_chain_event(EventState& state, EventPool& pool
   Json dao_hao;
   const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _s.dao_titles()._build_dao_hao_event(state))
                                                : or_empty(pools.gc_event(id));
-  // A gearing card is armed when the cultivation reaches its ratio and shown later: a standing won in between
-  // (the inner court, an elder's seat) may have closed it, and it is then dropped unseen.
-  const bool gearing_closed = json::get_text(event, "lane").starts_with("gearing") && !_chain_tag_gates_met(event, pools);
-  if (event.empty() || gearing_closed) {
+  if (event.empty() || _gearing_closed(event, pools)) {
     state.gc_state["chain_event_id"] = "";
     return _s._restart_request(state, pools);
   }

@@ -153,9 +153,7 @@ Json UpperRealmLines::_present_ys_chain_event(EventState& state, EventPool& pool
   }
   if (id == YS_DAOHAO_UP_EVENT_ID) return _s.dao_titles()._present_dao_title_upgrade(state, "ys");
   const Json& event = or_empty(pools.ys_event(id));
-  // As in the golden core: a gearing card closed since it was armed is dropped unseen.
-  const bool gearing_closed = json::get_text(event, "lane").starts_with("gearing") && !_chain_tag_gates_met(event, pools);
-  if (event.empty() || gearing_closed) {
+  if (event.empty() || _gearing_closed(event, pools)) {
     state.ys_state["chain_event_id"] = "";
     return _s._restart_request(state, pools);
   }
