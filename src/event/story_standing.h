@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 42> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 45> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -74,6 +74,10 @@ inline constexpr std::array<StoryBreakthroughWord, 42> STORY_BREAKTHROUGH_WORDS 
     {"讲你筑基时的天象", 2, 10},
     {"讲你筑基那天天降异光", 2, 10},
     {"把你筑基的事编成了段子", 2, 10},
+    // The home district's squire hearing that one of its own reached the foundation.
+    {"乡里出了个筑基修士", 2, 10},
+    {"乡里出了位筑基修士", 2, 10},
+    {"乡里出了筑基修士", 2, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

@@ -31,7 +31,10 @@
 // long after, a thousand years of cultivation at five hundred; a poor
 // scholar's half a life of books, seventy years of watching a boy and a hundred of chess on cards of a few, a master of
 // disciples urged to take some, the heir on the altar asked again to be the
-// banner, and the market's tale of a foundation decades on.
+// banner, and the market's tale of a foundation decades on; the home district's
+// squire hearing of a foundation ninety years on, two men of twenty-seven found on
+// the hill by the grown-ups, a wanted face likened to one's young face at twenty-seven, and five
+// years of ferrying told on a card of two.
 
 #include <gtest/gtest.h>
 
@@ -414,6 +417,24 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 126, {}}}, K::breakthrough_far, 1},
       {"the market's tale of a foundation four years on", "clan_branch", 2, 96,
        {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 100, {}}}, K::breakthrough_far, 0},
+      // A fifteenth reading: the squire's feast for a foundation ninety years old; the grown-ups who find two
+      // woodcutters of twenty-seven; a wanted poster that looks like the character when young, told at twenty-seven.
+      {"the squire's feast for a foundation eighty-nine years old", "hanmen", 2, 119,
+       {{"会馆的伙计送来帖子，说钱老爷听闻乡里出了个筑基修士，特设一席。", 208, {}}}, K::breakthrough_far, 1},
+      {"the squire's feast for a foundation three years old", "hanmen", 2, 119,
+       {{"会馆的伙计送来帖子，说钱老爷听说乡里出了位筑基修士，特意摆了一桌。", 122, {}}}, K::breakthrough_far, 0},
+      {"two woodcutters of twenty-seven found by the grown-ups", "clan_branch", 0, 1,
+       {{"毒血吸了几口，你自己先晕了过去。两个人被砍柴的大人发现时，都只剩半口气。", 27, {}}}, K::child_scene, 1},
+      {"two boys of fourteen found by the grown-ups", "clan_branch", 0, 1,
+       {{"毒血吸了几口，你自己先晕了过去。两个人被砍柴的大人发现时，都只剩半口气。", 14, {}}}, K::child_scene, 0},
+      {"a wanted face like one's young face, at twenty-seven", "royal_orphan", 0, 1,
+       {{"城门口贴着一张缉拿告示，画像上那张脸，像极了年轻时的你。", 27, {}}}, K::child_scene, 1},
+      {"a wanted face like one's young face, at fifty", "royal_orphan", 0, 1,
+       {{"城门口贴着一张缉拿告示，画像上那张脸，像极了年轻时的你。", 50, {}}}, K::child_scene, 0},
+      {"five years of ferrying on a card of two", "hanmen", 0, 1,
+       {{"你在河上撑了五年的船，不收一文钱。", 46, {}, nullptr, "event:v19.mortal.regular.fixture", 48}}, K::elapsed_claim, 1},
+      {"two years of ferrying on a card of two", "hanmen", 0, 1,
+       {{"你在河上撑了两年的船，不收一文钱。", 46, {}, nullptr, "event:v19.mortal.regular.fixture", 48}}, K::elapsed_claim, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
