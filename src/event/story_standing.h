@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 45> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 46> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -78,6 +78,8 @@ inline constexpr std::array<StoryBreakthroughWord, 45> STORY_BREAKTHROUGH_WORDS 
     {"乡里出了个筑基修士", 2, 10},
     {"乡里出了位筑基修士", 2, 10},
     {"乡里出了筑基修士", 2, 10},
+    // The clans' gifts, and their note scorning a poor man's core, sent while the core is news.
+    {"寒门结丹，侥幸而已", 3, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

@@ -34,7 +34,8 @@
 // banner, and the market's tale of a foundation decades on; the home district's
 // squire hearing of a foundation ninety years on, two men of twenty-seven found on
 // the hill by the grown-ups, a wanted face likened to one's young face at twenty-seven, and five
-// years of ferrying told on a card of two.
+// years of ferrying told on a card of two, and the clans' scorn of a core
+// forty-nine years old sent with gifts for the core.
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,10 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"城门口贴着一张缉拿告示，画像上那张脸，像极了年轻时的你。", 27, {}}}, K::child_scene, 1},
       {"a wanted face like one's young face, at fifty", "royal_orphan", 0, 1,
        {{"城门口贴着一张缉拿告示，画像上那张脸，像极了年轻时的你。", 50, {}}}, K::child_scene, 0},
+      {"the clans' note on a poor man's core forty-nine years old", "hanmen", 3, 208,
+       {{"礼盒里夹着一张没有署名的纸条：寒门结丹，侥幸而已，且看你能走多远。", 257, {}}}, K::breakthrough_far, 1},
+      {"the clans' note on a poor man's core two years old", "hanmen", 3, 208,
+       {{"礼盒里夹着一张没有署名的纸条：寒门结丹，侥幸而已，且看你能走多远。", 210, {}}}, K::breakthrough_far, 0},
       {"five years of ferrying on a card of two", "hanmen", 0, 1,
        {{"你在河上撑了五年的船，不收一文钱。", 46, {}, nullptr, "event:v19.mortal.regular.fixture", 48}}, K::elapsed_claim, 1},
       {"two years of ferrying on a card of two", "hanmen", 0, 1,
