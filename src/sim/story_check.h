@@ -225,10 +225,11 @@ class StoryCheck {
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
                       const GameState& state);
   // Whether a card told the life it left home for good; standings the cards
-  // have told it holds (event/story_reading.h); deaths told near, to be held
-  // to the age the life ends at.
+  // have told it holds (event/story_reading.h), each with whether the life has
+  // held its tag since, so a standing given up is forgotten; deaths told near,
+  // to be held to the age the life ends at.
   bool _left_home = false;
-  std::set<std::string, std::less<>> _told_tags;
+  std::map<std::string, bool, std::less<>> _told_tags;
   std::set<std::string, std::less<>> _belied_when_shown;
   struct DeathTold {
     std::string card_id;
