@@ -10,7 +10,6 @@
 #include "data/fortune_table.h"
 #include "data/rarity_table.h"
 #include "data/realm_table.h"
-#include "event/story_facts.h"
 
 namespace xianlu::LateGameDefinitions {
 
@@ -208,13 +207,9 @@ int report_dimension(const Json& report, std::string_view dim) {
   return static_cast<int>(json::get_int(dims, dim));
 }
 
-// Whether the life took disciples, by the tags the disciple cards record.
 bool took_disciples(const Json& tags) {
-  for (const StoryFact& f : STORY_FACTS)
-    if (f.what == "disciple")
-      for (std::string_view t : f.had)
-        if (!t.empty() && ascension_holds_tag(tags, t)) return true;
-  return false;
+  return std::any_of(DISCIPLE_TAGS.begin(), DISCIPLE_TAGS.end(),
+                     [&](std::string_view t) { return ascension_holds_tag(tags, t); });
 }
 
 enum class RowBand { strong, middle, weak };
