@@ -129,7 +129,7 @@ class StoryCheck {
   std::uint64_t _seed = 0;
   std::string _origin;
   // The cards the life has met, with the age each was first met at, and the
-  // tellings of the repeatable ones.
+  // tellings of the repeatable ones and the opening words of the realm gates.
   std::map<std::string, std::int64_t, std::less<>> _seen;
   std::set<std::string, std::less<>> _tellings;
   std::set<std::string, std::less<>> _causes_met;
