@@ -11,6 +11,8 @@
 #include <array>
 #include <string_view>
 
+#include "endings/late_game_ascension.h"
+
 namespace xianlu {
 
 struct StoryFact {
@@ -32,7 +34,7 @@ struct StoryFact {
 };
 
 inline constexpr std::array<StoryFact, 22> STORY_FACTS = {{
-    {"disciple", false, {"开山收徒", "师徒名分", ""},
+    {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
      "", "", {}, {}},

@@ -217,6 +217,20 @@ inline constexpr std::array<StoryReadScene, 2> STORY_READ_SCENES = {{
     {"night_caller", {"问路的货郎", "托付"}, {}},
 }};
 
+// Steps of one event told card by card (the sect contest's rounds), each with
+// the card before it (or the family of its skins, "<id>.v2" on) and the most
+// years they may lie apart.
+struct StoryStep {
+  std::string_view id;
+  std::string_view after;
+  std::int64_t years;
+};
+inline constexpr std::array<StoryStep, 3> STORY_STEPS = {{
+    {"event:v19.qi.tianjiao.dabi.round", "event:v19.qi.tianjiao.dabi.open", 3},
+    {"event:v19.qi.tianjiao.dabi.final", "event:v19.qi.tianjiao.dabi.round", 3},
+    {"event:v19.qi.tianjiao.dabi.reward", "event:v19.qi.tianjiao.dabi.final", 3},
+}};
+
 // The fellow from home says farewell in the qi years and is away until the
 // next card of his line: his advice at a realm's gate in between is a gone
 // man speaking.

@@ -210,7 +210,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 46> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 47> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -273,6 +273,8 @@ inline constexpr std::array<StoryBelied, 46> STORY_BELIED = {{
     {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
     // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.
     {"正是复国的时候，只缺一面旗", "重登九五"},
+    // An elder who opened a peak of its own long since is not handed the elder's seal as new.
+    {"长老印信", "开山收徒"},
 }};
 
 // Words that tell the character's death within the year or two: a card that
