@@ -118,8 +118,8 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 inline constexpr std::array<StoryHeld, 12> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
-    {"门下弟子已有数百", {"开山收徒", "师徒名分", ""}},
-    {"你门下一个资质平平的弟子", {"开山收徒", "师徒名分", ""}},
+    {"门下弟子已有数百", {"开山收徒", "收徒传艺", ""}},
+    {"你门下一个资质平平的弟子", {"开山收徒", "收徒传艺", ""}},
     {"你考了半辈子", {"科场屡试", "秀才功名", ""}},
     {"照旧一口一口地吐纳", {"残诀夜读", "崖边吐纳", "捷径功法"}},
     {"在崖边吐过纳", {"崖边吐纳", "", ""}},
@@ -129,7 +129,7 @@ inline constexpr std::array<StoryHeld, 12> STORY_NEEDS = {{
     {"你在宗门里多了几个", {}},
     {"让同门眼红", {}},
     // Disciples in every sect, which a life that never taught has none of.
-    {"门下弟子遍布各派", {"开山收徒", "师徒名分", "归山传道"}},
+    {"门下弟子遍布各派", {"开山收徒", "收徒传艺", "归山传道"}},
 }};
 
 // Words that take the character away from home for good, and words that have

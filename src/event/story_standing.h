@@ -244,9 +244,9 @@ inline constexpr std::array<StoryBelied, 47> STORY_BELIED = {{
     {"你是散修里修为最高的一个", "开山收徒"},
     // A farewell that says the life founded nothing and taught no one.
     {"你没开宗，没收徒", "开山收徒"},
-    {"你没开宗，没收徒", "师徒名分"},
+    {"你没开宗，没收徒", "收徒传艺"},
     {"你没留下传人", "开山收徒"},
-    {"你没留下传人", "师徒名分"},
+    {"你没留下传人", "收徒传艺"},
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},

@@ -27,7 +27,7 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   presupposed["presupposes"] = Json::array({"道侣同修"});
   Json introduces = card_saying("那孩子跪在你面前，说要拜师。");
   introduces["choices"][0]["result_text"] = "从此你的徒弟就多了一个。";
-  introduces["choices"][0]["effects"] = Json::array({Json{{"type", "tag_add"}, {"tag", "师徒名分"}}});
+  introduces["choices"][0]["effects"] = Json::array({Json{{"type", "tag_add"}, {"tag", "收徒传艺"}}});
   Json wrong_gate = card_saying("你的孩子在门外喊你。");
   wrong_gate["requires_tags"] = Json::array({"开山收徒"});
   Json son_in_result = card_saying("你守了一辈子的陵。");

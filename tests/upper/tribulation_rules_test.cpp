@@ -136,7 +136,7 @@ TEST(AscensionReview, TheLegacyRowReadsTheDisciplesTaken) {
   const Case cases[] = {
       {"hidden and cut off, no disciple", Json::array({"隐姓埋名", "斩断乡土"}), "道统：身后无继——传灯收徒，留道人间", true},
       {"hidden and cut off, a peak of disciples", Json::array({"隐姓埋名", "斩断乡土", "开山收徒"}), "道统：道统有继", false},
-      {"hidden and cut off, one disciple taken", Json::array({"隐姓埋名", "斩断乡土", "师徒名分"}), "道统：道统有继", false},
+      {"hidden and cut off, one disciple taken", Json::array({"隐姓埋名", "斩断乡土", "收徒传艺"}), "道统：道统有继", false},
       {"a plain top realm", Json::array(), "道统：名声在外", false},
   };
   const Json plain = build_ascension_report(top_realm(Json::array({"隐姓埋名", "斩断乡土"})));
