@@ -1,8 +1,8 @@
 // StoryCheck: the words of a card, and of the ending it brings, held against
-// who the life is: kin and a family home an orphan was never given, children
-// without a marriage, letters the life has or lacks, scenes of a child or of
-// the old at the wrong age, the character's age said in words, and digits in
-// the prose.
+// who the life is: kin and a family home an orphan was never given, a town
+// the camp's child never lived in, children without a marriage, letters the
+// life has or lacks, scenes of a child or of the old at the wrong age, the
+// character's age said in words, and digits in the prose.
 
 #include "sim/story_check.h"
 
@@ -15,6 +15,7 @@
 #include "core/lookup.h"
 #include "core/text.h"
 #include "event/story_households.h"
+#include "event/story_reading.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -95,6 +96,11 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
 
   const bool orphan = listed(STORY_ORPHAN_ORIGINS, state.get_origin_id());
   const bool camp = listed(STORY_CAMP_ORIGINS, state.get_origin_id());
+  // A mortal of the camp lives in it: no town or free village is the scene of
+  // a card not written for the camp, till the life is off the camp's roll
+  // (the reading counts the camp's village words of its own).
+  const bool in_camp = camp && state.get_realm_index() == 0 && !holds_any_of(state, STORY_CAMP_LEFT_TAGS) &&
+                       !(definition && json::find(*definition, "origin"));
   const bool married = holds_any_of(state, STORY_MARRIED_TAGS);
   const bool lettered_now = lettered(state);
   // The age the life married at, where it did.
@@ -109,6 +115,8 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
       _add(Kind::orphan_kin, id, s);
     else if (camp && !opening && names_any(s, STORY_VILLAGE_WORDS))
       _add(Kind::orphan_kin, id, "流放营：" + s);
+    else if (in_camp && !opening && names_any(s, STORY_CAMP_TOWN_WORDS) && !names_any(s, STORY_CAMP_HOME_WORDS))
+      _add(Kind::orphan_kin, id, "流放营无市镇：" + s);
     else if (!married && !opening && names_any(s, STORY_CHILDREN_WORDS))
       _add(Kind::orphan_kin, id, "未成家：" + s);
     if (!opening && _lettered_when_shown && names_any(s, STORY_UNLETTERED_WORDS))

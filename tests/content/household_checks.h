@@ -1,10 +1,10 @@
 #pragma once
 // A card that leans on a family home, on letters or on an age says so in its
 // gates: kin of one's own behind a marriage or closed to the origins raised
-// without a home, "can barely read" closed to every lettered life, a
-// schooling behind the letters, an age in words or a scene of a child behind
-// an age window that fits it, and that window inside the card's fate stage.
-// The words are the story check's.
+// without a home, a town's or a village's scene closed to the camp, "can
+// barely read" closed to every lettered life, a schooling behind the letters,
+// an age in words or a scene of a child behind an age window that fits it,
+// and that window inside the card's fate stage. The words are the story check's.
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +65,16 @@ inline std::vector<std::string> household_faults(const Json& event, std::int64_t
   for (std::string_view origin : STORY_CAMP_ORIGINS)
     if (const std::string_view w = first_said(said, STORY_VILLAGE_WORDS); !w.empty() && open_to_origin(event, origin))
       faults.push_back(tfmt("%s 无此乡：%s", std::string(origin), std::string(w)));
+  // The camp's mortal years pass in the camp: a town or a free village is no
+  // scene of theirs, but on the camp's own cards and for a child off its roll.
+  const std::string stage = json::get_string(event, "stage");
+  const bool mortal_years = stage == "youth" || stage == "mid" || stage == "old" || stage == "mortal";
+  const bool off_the_roll = std::any_of(STORY_CAMP_LEFT_TAGS.begin(), STORY_CAMP_LEFT_TAGS.end(),
+                                        [&](std::string_view t) { return gates_tag(event, "requires_tags", t); });
+  if (mortal_years && !off_the_roll && json::find(event, "origin") == nullptr)
+    for (std::string_view origin : STORY_CAMP_ORIGINS)
+      if (const std::string_view w = first_said(said, STORY_CAMP_TOWN_WORDS); !w.empty() && open_to_origin(event, origin))
+        faults.push_back(tfmt("%s 不住市镇：%s", std::string(origin), std::string(w)));
   if (const std::string_view w = first_said(said, STORY_CHILDREN_WORDS); !w.empty() && !married)
     faults.push_back(tfmt("未成家：%s", std::string(w)));
   if (const std::string_view w = first_said(said, STORY_UNLETTERED_WORDS); !w.empty()) {

@@ -73,6 +73,18 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   books_behind_letters["requires_tags"] = Json::array({"识文断字"});
   Json books_of_the_clan = books;
   books_of_the_clan["origin"] = "clan_branch";
+  // A town's fair open to the camp, closed to it, on the camp's own card, for one off its roll, in a later realm.
+  Json temple_fair = mortal_card("正月十五的庙会上，你从街头逛到街尾。");
+  temple_fair["stage"] = "youth";
+  Json temple_fair_closed = temple_fair;
+  temple_fair_closed["exclude_origins"] = Json::array({"exile_people"});
+  Json home_village = mortal_card("你找到了族谱上写的那个村子，村里人听你报了姓，想了半天。");
+  home_village["origin"] = "exile_people";
+  Json settling_in_town = mortal_card("你想在镇上安下身来，买两亩地。");
+  settling_in_town["stage"] = "mid";
+  settling_in_town["requires_tags"] = Json::array({"断籍之人"});
+  Json town_of_the_foundation = mortal_card("镇上的人都挤到客栈门口来看你。");
+  town_of_the_foundation["stage"] = "foundation";
   const Case cases[] = {
       {"the fifteenth-year rite titled on a card of sixteen to twenty-five", hairpin_day, true},
       {"the grown-ups at home open to the orphans", elders_at_home, true},
@@ -96,6 +108,11 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
       {"a child's scene open to every youth", child_scene, true},
       {"a child's scene in its window", child_scene_gated, false},
       {"a window outside its stage", window_outside, true},
+      {"a temple fair open to the camp", temple_fair, true},
+      {"a temple fair closed to the camp", temple_fair_closed, false},
+      {"the camp's own card of the ancestral village", home_village, false},
+      {"a town for one struck from the registers", settling_in_town, false},
+      {"a town in the foundation's years", town_of_the_foundation, false},
   };
   for (const Case& c : cases) {
     const bool youth = json::get_string(c.card, "stage") == "youth";

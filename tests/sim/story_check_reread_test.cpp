@@ -38,7 +38,8 @@
 // scorn of a core forty-nine years old sent with gifts for the core; a standing
 // told and later given up, which no longer belies what follows; the elder's
 // seal for an elder of long standing, the sect contest's rounds told years
-// apart, and a gate's words of one try told twice.
+// apart, and a gate's words of one try told twice; the camp child at a
+// town's temple fair and given a shop by the in-laws.
 
 #include <gtest/gtest.h>
 
@@ -492,6 +493,25 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        K::repeated_scene, 0},
       {"an inner disciple told without the roll, founding a gate", "hanmen", 3, 150,
        {{"你进了内门。", 120, {}}, {"你在山上立了块匾，收了三个弟子。", 200, {}}}, K::never_had, 1},
+      // The shared mortal cards that told the camp as a town or a free village: its temple fair, its
+      // threshing floor and a shop from the in-laws, against the farm's, the commoner's, the cultivator's
+      // and the camp's own card of the ancestral village beyond the pass.
+      {"the camp child at the temple fair", "exile_people", 0, 1,
+       {{"正月十五的庙会上，你揣着攒了半年的几十文钱，从街头逛到街尾。", 19, {}}}, K::orphan_kin, 1},
+      {"the farm child at the temple fair", "rural", 0, 1,
+       {{"正月十五的庙会上，你揣着攒了半年的几十文钱，从街头逛到街尾。", 19, {}}}, K::orphan_kin, 0},
+      {"a convict's son given a shop by his wife's kin", "exile_people", 0, 1,
+       {{"岳家给了你一间铺面，你的日子宽裕了。", 31, {"成家立业"}}}, K::orphan_kin, 1},
+      {"the camp child entered among the commoners, at the fair", "exile_people", 0, 1,
+       {{"你的名字进了良民册，户帖上盖着县衙的红印。", 18, {"清白"}},
+        {"正月十五的庙会上，你揣着攒了半年的几十文钱，从街头逛到街尾。", 19, {}}},
+       K::orphan_kin, 0},
+      {"a camp man risen to the foundation, in a town", "exile_people", 2, 90,
+       {{"镇上的人听说来了个修士，都挤到客栈门口来看你。", 120, {}}}, K::orphan_kin, 0},
+      {"the camp's own card of the ancestral village", "exile_people", 0, 1,
+       {{"村子还在，村里人听你报了姓，想了半天，才说好像是有过这么一户。", 70, {}, nullptr,
+         "event:v19.mortal.regular.old_amnesty"}},
+       K::orphan_kin, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
