@@ -2,6 +2,7 @@
 // its drawn interval, one held skill rises a stage and a silent card tells of it.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/format.h"
 #include "core/random.h"
