@@ -341,6 +341,13 @@ class EventPool {
   struct Content {
     std::map<std::string, Json, std::less<>> pools;  // lane name -> events
     std::unordered_map<std::string_view, const Json*, TextKeyHash> pool_index;  // the same, hashed
+    // The two mortal lanes every mortal card asks by stage, found once.
+    const Json* origin_beat_lane = nullptr;
+    const Json* exile_doom_lane = nullptr;
+    void note_mortal_lanes() {
+      origin_beat_lane = pool_index.at("mortal_origin_beat");
+      exile_doom_lane = pool_index.at("mortal_exile_doom");
+    }
     Json mortal_by_stage = Json::object();
     Json talent_events = Json::array();
     Json spouse_variants = Json::array();
