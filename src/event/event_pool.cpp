@@ -401,6 +401,7 @@ std::shared_ptr<const EventPool::Content> EventPool::empty_content() {
     auto c = std::make_shared<Content>();
     for (const std::string& name : pool_names()) c->pools.emplace(name, Json::array());
     for (const auto& [name, list] : c->pools) c->pool_index.emplace(name, &list);
+    c->note_mortal_lanes();
     return std::shared_ptr<const Content>(std::move(c));
   }();
   return empty;
@@ -453,6 +454,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
     note(list);
     content->pool_index.emplace(name, &list);
   }
+  content->note_mortal_lanes();
   for (const auto& [stage, list] : content->mortal_by_stage.items()) note(list);
   note(content->talent_events);
   build_family_ids(*content);

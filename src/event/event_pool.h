@@ -341,6 +341,13 @@ class EventPool {
   struct Content {
     std::map<std::string, Json, std::less<>> pools;  // lane name -> events
     std::unordered_map<std::string_view, const Json*, TextKeyHash> pool_index;  // the same, hashed
+    // The two mortal lanes every mortal card asks by stage, found once.
+    const Json* origin_beat_lane = nullptr;
+    const Json* exile_doom_lane = nullptr;
+    void note_mortal_lanes() {
+      origin_beat_lane = pool_index.at("mortal_origin_beat");
+      exile_doom_lane = pool_index.at("mortal_exile_doom");
+    }
     Json mortal_by_stage = Json::object();
     Json talent_events = Json::array();
     Json spouse_variants = Json::array();
@@ -462,6 +469,13 @@ class EventPool {
     // Worked out once per process for each, since every life starts a pool of
     // its own. Written on the game's thread.
     mutable std::unordered_map<std::string, LaneRecords> fixed_lanes;
+    // A mortal step lane's places by step ("growth_step", or "order" where
+    // `by_order`), sorted by step and, within one, in lane order: a step's
+    // look-up walks its own records. Found when first asked; written on the
+    // game's thread.
+    using StepPlaces = std::vector<std::pair<std::int64_t, std::uint32_t>>;
+    mutable std::unordered_map<const Json*, StepPlaces> growth_places, order_places;
+    const StepPlaces& step_places(const Json& lane, const std::vector<RecordKeys>& keys, bool by_order) const;
   };
   static std::shared_ptr<const Content> empty_content();
   static std::shared_ptr<Content> build_content();

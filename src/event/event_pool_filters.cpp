@@ -560,6 +560,8 @@ bool EventPool::passes_list_gates(const Json& event, const PlayedIds& played, co
 EventList EventPool::gated_records(const Json& pool, const std::string_view* stage, const PlayedIds& played,
                                    std::string_view origin_id) const {
   EventList out;
+  // A lane the content leaves empty (most cards ask one) reads nothing of the life.
+  if (pool.is_array() && pool.empty()) return out;
   const CharacterFacts f = facts();
   const auto known = _content->record_keys.find(&pool);
   if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
@@ -586,12 +588,12 @@ EventList EventPool::gated_records(const Json& pool, const std::string_view* sta
 
 EventList EventPool::origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
                                                   std::string_view origin_id) const {
-  return gated_records(pool("mortal_origin_beat"), &stage, played, origin_id);
+  return gated_records(*_content->origin_beat_lane, &stage, played, origin_id);
 }
 
 EventList EventPool::exile_doom_events_for_stage(std::string_view stage, const PlayedIds& played,
                                                  std::string_view origin_id) const {
-  return gated_records(pool("mortal_exile_doom"), &stage, played, origin_id);
+  return gated_records(*_content->exile_doom_lane, &stage, played, origin_id);
 }
 
 EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& played,

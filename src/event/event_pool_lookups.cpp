@@ -210,17 +210,17 @@ const Json* pick_step_card(const Json& lane, const PlayedIds& played, std::strin
   return pick_own_first(own, others);
 }
 
-// The same draw over the keys found at routing.
-template <class Keys, class Played, class Fits, class Own>
+// The same draw over the keys found at routing, of the places `at` gives in lane order.
+template <class Keys, class Played, class Fits, class Own, class Places>
 const Json* pick_step_record(const std::vector<Keys>& keys, const Json& lane, const Played& played,
-                             const Fits& fits, const Own& names_origin) {
+                             const Fits& fits, const Own& names_origin, const Places& at) {
   EventList own;
   EventList others;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  at([&](std::size_t i) {
     const Keys& k = keys[i];
-    if (!k.object || played.has(k.slot) || !fits(k)) continue;
+    if (!k.object || played.has(k.slot) || !fits(k)) return;
     (names_origin(k) ? own : others).push_back(&lane[i]);
-  }
+  });
   return pick_own_first(own, others);
 }
 
@@ -248,13 +248,42 @@ const Json* EventPool::_find_mortal_step(std::string_view lane, std::string_view
       return passes_person_gates(k.read, origin_id, person) && passes_tag_keys(k.read, person, true);
     };
     const auto own = [](const Content::RecordKeys& k) { return k.read.origin != Content::RecordGates::Names::any; };
-    return pick_step_record(known->second, records, played_bits(played), fits, own);
+    const auto& keys = known->second;
+    if (key.empty()) {
+      const auto every = [&](auto visit) {
+        for (std::size_t i = 0; i < keys.size(); ++i) visit(i);
+      };
+      return pick_step_record(keys, records, played_bits(played), fits, own, every);
+    }
+    // Only the records of the step asked are walked; the others would not fit.
+    const Content::StepPlaces& places = _content->step_places(records, keys, key == "order");
+    const auto step = std::equal_range(places.begin(), places.end(), std::pair<std::int64_t, std::uint32_t>{value, 0},
+                                       [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto of_step = [&](auto visit) {
+      for (auto it = step.first; it != step.second; ++it) visit(it->second);
+    };
+    return pick_step_record(keys, records, played_bits(played), fits, own, of_step);
   }
   // A step told with a person gates on them.
   return pick_step_card(pool(lane), played, key, value, [&](const Json& event) {
     return matches_origin(event, origin_id) && matches_talent_id(event, person.talent_id()) &&
            step_fits_person(event, person.gender(), person.origin_id()) && passes_tag_gates(event, person);
   });
+}
+
+const EventPool::Content::StepPlaces& EventPool::Content::step_places(const Json& lane,
+                                                                     const std::vector<RecordKeys>& keys,
+                                                                     bool by_order) const {
+  auto [found, made] = (by_order ? order_places : growth_places).try_emplace(&lane);
+  StepPlaces& places = found->second;
+  if (made) {
+    places.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      places.emplace_back(by_order ? keys[i].order : keys[i].growth_step, static_cast<std::uint32_t>(i));
+    // Stable: a step's places stay in lane order, as a walk of the lane meets them.
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  return places;
 }
 
 const Json* EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,

@@ -90,6 +90,55 @@ TEST_F(EventPoolTest, MortalStepLookups) {
   EXPECT_EQ(pool.find_mortal_late_dao({}, "clan_branch"), nullptr);
 }
 
+// A step's look-up walks only the records of its own step, found once per
+// lane: with every other record of the shipped lane played, each record whose
+// gates the life meets is what its own step finds, and no other step finds it.
+TEST_F(EventPoolTest, EachMortalStepFindsItsOwnRecordAlone) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+  struct Lane {
+    const char* name;
+    const char* key;
+    const Json* (EventPool::*find)(std::int64_t, const PlayedIds&, std::string_view) const;
+  };
+  const Lane lanes[] = {
+      {"mortal_growth", "growth_step", &EventPool::find_mortal_growth_by_step},
+      {"mortal_late_transition", "order", &EventPool::find_late_life_transition_by_order},
+  };
+  for (const Lane& lane : lanes) {
+    const Json& records = pool.pool(lane.name);
+    std::map<std::string, int> ids;
+    for (const Json& r : records) ++ids[json::get_string(r, "id")];
+    std::size_t alone = 0;
+    for (const Json& r : records) {
+      const std::string id = json::get_string(r, "id");
+      // Only a record whose gates a life can meet by its person alone.
+      if (ids[id] > 1 || json::has(r, "requires_tags") || json::has(r, "any_tags") || json::has(r, "presupposes") ||
+          json::has(r, "exclude_tags") || json::has(r, "exclude_origins"))
+        continue;
+      const Json* origin = json::find(r, "origin");
+      const Json* talent = json::find(r, "requires_talent_id");
+      if ((origin && !origin->is_string()) || (talent && !talent->is_string())) continue;
+      SCOPED_TRACE(id);
+      run.origin = origin ? origin->get<std::string>() : "clan_branch";
+      run.talent_id = talent ? talent->get<std::string>() : "danlinggen";
+      run.gender = json::get_string(r, "gender", "male");
+      PlayedIds others;
+      for (const Json& o : records)
+        if (&o != &r) others.add(json::get_string(o, "id"));
+      const std::int64_t step = json::get_int(r, lane.key, -1);
+      EXPECT_EQ((pool.*lane.find)(step, others, run.origin), &r);
+      EXPECT_EQ((pool.*lane.find)(step + 1, others, run.origin), nullptr);
+      others.add(id);
+      EXPECT_EQ((pool.*lane.find)(step, others, run.origin), nullptr);
+      ++alone;
+    }
+    EXPECT_GT(alone, 2u) << lane.name;
+  }
+}
+
 TEST_F(EventPoolTest, OriginBeatAndExileDoomLists) {
   EventPool pool(&run);
   pool.initialize();

@@ -215,14 +215,15 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   const auto at = [&](std::size_t place) -> Json& {
     return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
   };
-  at(ID) = std::string(json::get_text(shown, "id"));
-  at(EVENT_MODE) = std::string(mode);
+  // Texts are made in their places from views, with no text between.
+  at(ID) = Json(json::get_text(shown, "id"));
+  at(EVENT_MODE) = Json(mode);
   at(SILENT) = mode == "silent";
   // Unread texts stay empty: resolving them only reads the life, so nothing is lost.
   at(DESCRIPTION) = options_unread ? std::string() : resolve(text_of(json::find(shown, "text")));
   at(SHOW_CHIPS) = show_result_chips;
-  at(KIND) = std::string(mode_of(shown));
-  at(STAGE) = std::string(json::get_text(shown, "stage"));
+  at(KIND) = Json(mode_of(shown));
+  at(STAGE) = Json(json::get_text(shown, "stage"));
   if (title) at(form.title) = options_unread ? std::string() : resolve(text_of(title));
 
   if (choice_mode) {

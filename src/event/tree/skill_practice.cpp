@@ -2,6 +2,7 @@
 // its drawn interval, one held skill rises a stage and a silent card tells of it.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/format.h"
 #include "core/random.h"
@@ -79,13 +80,14 @@ Json TreeSources::_maybe_present_skill_practice(EventState& state) {
   if (body.empty()) body = tfmt(SKILL_PRACTICE_DEFAULT_TEXT, name);
   body = text::replace_all(body, "{skill_name}", name);
 
-  const Json card = {{"id", SKILL_PRACTICE_EVENT_ID},
+  Json card = {{"id", SKILL_PRACTICE_EVENT_ID},
                      {"mode", "silent"},
                      {"title", tfmt("%s·%s", name, SkillDefinitions::get_stage_label(stage))},
                      {"text", body},
                      {"effects", json::get_array(drawn, "effects")}};
   _s.current_kind = "silent";
-  Json answer = _s._build_presentation(card, "silent", true, state);
+  // Made for this card alone: handed over, not copied.
+  Json answer = _s._build_presentation(std::move(card), "silent", true, state);
   answer["event"]["_v19_kind"] = "skill_practice";
   return answer;
 }
