@@ -115,7 +115,12 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
          l["dao_mark_signals"] = Json::array({Json{{"axis", "fame"}, {"signal", "fame_gained"}}});
        },
        {}},
-      {"a chain flag", [](Json& l, Json&) { l["chain_flags"] = Json::array({"clan_line"}); }, {}},
+      {"a chain flag", [](Json& l, Json&) { l["chain_flags"] = Json::array({"clan_line"}); }, {},
+       "clan_branch_side_branch_to_canopy"},
+      {"the flag traded for another as long", [](Json& l, Json&) { l["chain_flags"] = Json::array({"clan_lane"}); },
+       {}},
+      {"the flag back", [](Json& l, Json&) { l["chain_flags"] = Json::array({"clan_line"}); }, {},
+       "clan_branch_side_branch_to_canopy"},
       {"another origin", [](Json& l, Json&) { l["origin_id"] = "hanmen"; }, {}},
       {"a new life", [](Json& l, Json&) { l = mark_life("daoist_disciple", 0, {"清名成执"}); }, {}},
       {"no snapshot at all", [](Json& l, Json&) { l = Json("坏"); }, {}},
