@@ -5,6 +5,7 @@
 // Equality ignores order, as a set's does; iteration is in insertion order.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -28,6 +29,27 @@ class TextIdSet {
     reserve(ids.size());
     for (const std::string& id : ids) insert(id);
   }
+  // A copy holds the same texts, so it keeps the stamp; a set moved from is given a new one.
+  TextIdSet(const TextIdSet&) = default;
+  TextIdSet& operator=(const TextIdSet&) = default;
+  TextIdSet(TextIdSet&& other) noexcept
+      : _ids(std::move(other._ids)), _hashes(std::move(other._hashes)), _slots(std::move(other._slots)),
+        _stamp(std::exchange(other._stamp, 0)) {}
+  TextIdSet& operator=(TextIdSet&& other) noexcept {
+    _ids = std::move(other._ids);
+    _hashes = std::move(other._hashes);
+    _slots = std::move(other._slots);
+    _stamp = std::exchange(other._stamp, 0);
+    return *this;
+  }
+
+  // Differs between any two sets of the process that may hold different
+  // texts, and moves at every change: an answer kept against it stands
+  // while it does.
+  std::uint64_t stamp() const noexcept {
+    if (_stamp == 0) _stamp = _next_stamp();
+    return _stamp;
+  }
 
   bool empty() const noexcept { return _ids.empty(); }
   std::size_t size() const noexcept { return _ids.size(); }
@@ -35,6 +57,7 @@ class TextIdSet {
   const_iterator end() const noexcept { return _ids.end(); }
 
   void clear() noexcept {
+    _stamp = 0;
     _ids.clear();
     _hashes.clear();
     std::fill(_slots.begin(), _slots.end(), 0u);
@@ -54,6 +77,7 @@ class TextIdSet {
     _grow_to(_ids.size() + 1);
     const std::size_t slot = _slot_of(id, h);
     if (_slots[slot] != 0) return {_ids.begin() + static_cast<std::ptrdiff_t>(_slots[slot] - 1), false};
+    _stamp = 0;
     _ids.push_back(std::move(id));
     _hashes.push_back(h);
     _slots[slot] = static_cast<std::uint32_t>(_ids.size());
@@ -102,6 +126,12 @@ class TextIdSet {
   std::vector<std::string> _ids;
   std::vector<std::uint64_t> _hashes;
   std::vector<std::uint32_t> _slots;  // 1 + the id's place in `_ids`; 0 is empty
+  static std::uint64_t _next_stamp() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+  // 0 until asked after a change.
+  mutable std::uint64_t _stamp = 0;
 };
 
 }  // namespace xianlu

@@ -185,6 +185,25 @@ const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> MEMBER_HASHE
   return out;
 }();
 
+// Whether a member is as it was: lists of texts (the tags, the chain flags)
+// are compared text by text in place, with no call per text; anything else
+// as records compare.
+bool same_member(const Json& held, const Json& now) {
+  if (!held.is_array() || !now.is_array()) return held == now;
+  const Json::array_t& a = held.get_ref<const Json::array_t&>();
+  const Json::array_t& b = now.get_ref<const Json::array_t&>();
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].is_string() && b[i].is_string()) {
+      if (!indexed_map_detail::same_key(a[i].get_ref<const std::string&>(), b[i].get_ref<const std::string&>()))
+        return false;
+    } else if (!(a[i] == b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool passed(std::span<const unsigned char> passed_over, std::size_t row) {
   return row < passed_over.size() && passed_over[row];
 }
@@ -216,7 +235,7 @@ bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, J
   Json& held = *_member[place];
   if (place != STATS_PLACE) {
     const Json& value = now ? *now : NO_MEMBER;
-    if (held == value) return false;
+    if (same_member(held, value)) return false;
     before = std::move(held);
     held = value;
     return true;
@@ -337,7 +356,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     if (k == TAGS_PLACE) {
       const Json* now = json::hashed::find(snapshot, MEMBERS[k], MEMBER_HASHES[k]);
       const Json& tags = now ? *now : NO_MEMBER;
-      if (*_member[k] == tags) continue;
+      if (same_member(*_member[k], tags)) continue;
       moved |= 1u << k;
       tags_edited = _edit_tags(tags, _tags_changed, shentong_moved);
       if (!tags_edited) {

@@ -194,33 +194,38 @@ std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std
                                                                       const Json& nodes) {
   if (!held || !_judge() || !_catalog()) return {};
   PassedOver& cache = _passed_over;
-  if (cache.profile.lock() == held && cache.lit == nodes.size() && cache.judge == _judge() &&
-      cache.catalog == _catalog())
-    return cache.rows;
-  const auto same_marks = [&] {
-    if (cache.lit != nodes.size() || cache.lit_ids.size() != nodes.size()) return false;
-    std::size_t i = 0;
-    for (auto it = nodes.begin(); it != nodes.end(); ++it, ++i)
-      if (it.key() != cache.lit_ids[i]) return false;
-    return true;
-  };
-  if (cache.judge == _judge() && cache.catalog == _catalog() && same_marks()) {
-    cache.profile = held;
-    return cache.rows;
+  const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
+  if (same_sources && cache.profile.lock() == held && cache.lit == nodes.size()) return cache.rows;
+  // A mark stays lit once lit: while every mark read before is still in the
+  // profile, their rows stay passed over and only the others are looked up.
+  std::vector<std::string_view> unread;
+  if (same_sources)
+    for (auto it = nodes.begin(); it != nodes.end(); ++it)
+      if (!cache.lit_ids.contains(it.key())) unread.push_back(it.key());
+  const bool holds_all_read = same_sources && nodes.size() - unread.size() == cache.lit_ids.size();
+  if (!holds_all_read) {
+    cache.lit_ids.clear();
+    unread.clear();
+    for (auto it = nodes.begin(); it != nodes.end(); ++it) unread.push_back(it.key());
   }
   // A lit mark adds nothing when met again unless it is revealed as an epic
   // one; a mark out of the catalogue is judged, its own row deciding that.
   std::vector<std::string> ids;
-  cache.lit_ids.clear();
-  for (auto it = nodes.begin(); it != nodes.end(); ++it) {
-    const std::string& id = it.key();
-    cache.lit_ids.push_back(id);
+  for (const std::string_view read : unread) {
+    std::string id(read);
+    cache.lit_ids.insert(id);
     const Json* lent = _catalog()->find_node(id);
     const Json fetched = lent ? Json() : _catalog()->get_node(id);
     const Json& row = lent ? *lent : fetched;
-    if (row.is_object() && !row.empty() && !_lit_mark_stays_epic(id, row)) ids.push_back(id);
+    if (row.is_object() && !row.empty() && !_lit_mark_stays_epic(id, row)) ids.push_back(std::move(id));
   }
-  cache.rows = _judge()->mid_run_rows_of(ids);
+  if (!holds_all_read) {
+    cache.rows = _judge()->mid_run_rows_of(ids);
+  } else if (!ids.empty()) {
+    const std::vector<unsigned char> more = _judge()->mid_run_rows_of(ids);
+    for (std::size_t i = 0; i < more.size() && i < cache.rows.size(); ++i) cache.rows[i] |= more[i];
+  }
+  cache.built = true;
   cache.profile = held;
   cache.lit = nodes.size();
   cache.judge = _judge();

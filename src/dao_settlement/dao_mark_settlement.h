@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/text_id_set.h"
 
 namespace xianlu {
 
@@ -105,11 +106,13 @@ class DaoMarkSettlement {
   // What _mid_run_passed_over answered, and for which profile, lit count,
   // judge and catalogue: the profile changes only when a save lands.
   struct PassedOver {
+    bool built = false;
     std::weak_ptr<const Json> profile;
     std::size_t lit = 0;
-    // The lit marks' ids in the profile's order: a later profile that lights
-    // the same marks (the next life's, most often) passes over the same rows.
-    std::vector<std::string> lit_ids;
+    // The lit marks' ids: a later profile that holds them all (the next
+    // life's, or one a mark just lit in) passes over their rows too, and
+    // only its other marks are looked up.
+    TextIdSet lit_ids;
     const DaoMarkJudge* judge = nullptr;
     const DaoMarkCatalogView* catalog = nullptr;
     std::vector<unsigned char> rows;

@@ -1,7 +1,8 @@
 #pragma once
 // CrossRunFilter: thins a candidate list of events the player saw in the last
 // lives, but never below a floor, so draws keep variety and never run dry.
-// Holds no state: the recent-life sets are read fresh on every call.
+// What a routed record's id is found in is kept beside the record while
+// the recent sets stay the same (through a life, most often).
 
 #include <vector>
 

@@ -474,7 +474,7 @@ std::uint32_t* EventPool::shared_record_note(const Json* record) {
 std::optional<EventPool::RecordId> EventPool::shared_record_id(const Json* record) {
   const Content::RecordKeys* keys = routed_keys_of<Content>(record);
   if (!keys) return std::nullopt;
-  return RecordId{keys->id, keys->id_hash, keys->object};
+  return RecordId{keys->id, keys->id_hash, keys->object, &keys->recent};
 }
 
 EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {

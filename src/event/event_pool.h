@@ -269,12 +269,21 @@ class EventPool {
   // derives from the record alone (0 until it writes one); null for any
   // record that is not routed content. Read and written on the game's thread.
   static std::uint32_t* shared_record_note(const Json* record);
-  // A routed record's id (viewing the process's content) and its
-  // PlayedIds::hash_of, read once at routing; nothing for any other record.
+  // What the cross-run filter kept of which recent sets name a routed
+  // record, and under which sets (its own number for them; 0 for none yet).
+  struct RecentMarks {
+    std::uint64_t sets = 0;
+    std::uint8_t asked = 0;  // one bit per set asked
+    std::uint8_t named = 0;  // of those, the sets that name it
+  };
+  // A routed record's id (viewing the process's content), its
+  // PlayedIds::hash_of, read once at routing, and the filter's word kept
+  // beside it; nothing for any other record.
   struct RecordId {
     std::string_view id;
     std::size_t hash = 0;
     bool object = false;
+    RecentMarks* recent = nullptr;
   };
   static std::optional<RecordId> shared_record_id(const Json* record);
 
@@ -398,6 +407,7 @@ class EventPool {
       std::uint32_t slot = 0;  // the record's place among every routed record: its bit among the played
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
+      mutable RecentMarks recent;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
     // Record -> its keys, every draw asks per candidate: open addressing

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text_id_set.h"
@@ -28,6 +30,52 @@ TEST(TextIdSet, FindsEveryIdThroughGrowthAndClear) {
   EXPECT_TRUE(set.insert("").second);
   EXPECT_TRUE(set.contains(""));
   EXPECT_EQ(set.size(), 1u);
+}
+
+// An answer kept against a stamp stands only while the texts do: the stamp
+// moves with every change of them, and two sets that may hold different
+// texts never share one.
+TEST(TextIdSet, StampMovesWithTheTextsAndNoOtherSetHoldsIt) {
+  struct Step {
+    const char* what;
+    std::function<void(TextIdSet& set, TextIdSet& other)> change;
+    bool moves;
+  };
+  const std::vector<Step> steps = {
+      {"a new id", [](TextIdSet& s, TextIdSet&) { s.insert("e9"); }, true},
+      {"an id held already", [](TextIdSet& s, TextIdSet&) { s.insert("e1"); }, false},
+      {"room reserved", [](TextIdSet& s, TextIdSet&) { s.reserve(500); }, false},
+      {"cleared", [](TextIdSet& s, TextIdSet&) { s.clear(); }, true},
+      {"copied from the other", [](TextIdSet& s, TextIdSet& o) { s = o; }, true},
+      {"moved from the other", [](TextIdSet& s, TextIdSet& o) { s = std::move(o); }, true},
+      {"moved into the other and back", [](TextIdSet& s, TextIdSet& o) {
+         o = std::move(s);
+         s = std::move(o);
+       }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    TextIdSet set{"e1", "e2"};
+    TextIdSet other{"e3"};
+    const std::uint64_t before = set.stamp();
+    const std::uint64_t others_before = other.stamp();
+    EXPECT_NE(before, others_before);
+    step.change(set, other);
+    EXPECT_EQ(set.stamp() != before, step.moves);
+    // Whatever the other holds now, it holds it under a stamp of its own
+    // unless it holds the very texts of the set.
+    if (other == set) continue;
+    EXPECT_NE(other.stamp(), set.stamp());
+  }
+  // A copy holds the same texts and keeps a stamp already given, until either changes.
+  TextIdSet set{"e1"};
+  const std::uint64_t given = set.stamp();
+  TextIdSet copy = set;
+  EXPECT_EQ(copy.stamp(), given);
+  copy.insert("e2");
+  EXPECT_NE(copy.stamp(), set.stamp());
+  TextIdSet moved = std::move(set);
+  EXPECT_NE(moved.stamp(), set.stamp());
 }
 
 TEST(TextIdSet, EqualityIgnoresOrder) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "archive/archive_support.h"
 #include "core/log.h"
@@ -121,6 +122,72 @@ TEST_F(DaoMarkSettlementTest, MidRunKeepsThePassedOverRowsWhileTheSameMarksAreLi
   EXPECT_EQ(ids_of(before["earned"]), (std::vector<std::string>{"mark_02"}));
   EXPECT_EQ(after, again);
   EXPECT_EQ(ids_of(after["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
+  sm.set_dao_mark_judge(&judge);
+}
+
+// A judge that lights nothing mid-run and notes the rows it is told to pass over.
+class PassedOverJudge : public RowJudge {
+ public:
+  using RowJudge::RowJudge;
+  using RowJudge::evaluate_mid_run_in_place;
+  mutable std::vector<std::vector<unsigned char>> passed;
+  Json evaluate_mid_run_in_place(const Json&, const Json&, std::span<const unsigned char> passed_over) const override {
+    passed.emplace_back(passed_over.begin(), passed_over.end());
+    return Json::array();
+  }
+};
+
+// However the lit marks come and go, what a settlement passes over mid-run
+// is what one reading the profile for the first time passes over.
+TEST_F(DaoMarkSettlementTest, MidRunPassesOverWhatAFirstReadingWouldAfterEveryChange) {
+  PassedOverJudge rows(catalog);
+  sm.set_dao_mark_judge(&rows);
+  rows.mid_ids = {"mark_01", "mark_02", "mark_03", "mark_04", "epic_sword", "epic_counter", "stray_mark"};
+  // The profile's lit marks become exactly these, in one save.
+  const auto lit_exactly = [&](const std::vector<std::string>& ids, const char* theme = "default") {
+    Json p = sm.profile_store().get_user_profile();
+    Json nodes = Json::object();
+    for (const std::string& id : ids) {
+      Json e = catalog.get_node(id);
+      if (e.empty()) e = Json{{"id", id}, {"axis", "karma"}, {"points", 10}, {"title", "无名之痕"}};
+      e["evidence"] = "早已点亮";
+      e["unlocked_at_unix"] = 1;
+      nodes[id] = std::move(e);
+    }
+    p["dao_marks"]["nodes"] = std::move(nodes);
+    p["theme"] = theme;
+    ASSERT_TRUE(sm.profile_store().save_user_profile(p));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing lit", [&] { lit_exactly({}); }},
+      {"a mark lit", [&] { lit_exactly({"mark_01"}); }},
+      {"asked again, nothing saved", [] {}},
+      {"two more, one of them epic", [&] { lit_exactly({"mark_01", "mark_03", "epic_sword"}); }},
+      {"saved again with the same marks", [&] { lit_exactly({"mark_01", "mark_03", "epic_sword"}, "ink"); }},
+      {"the same marks in another order", [&] { lit_exactly({"epic_sword", "mark_03", "mark_01"}); }},
+      {"a mark put out", [&] { lit_exactly({"mark_03", "epic_sword"}); }},
+      {"one traded for another", [&] { lit_exactly({"mark_02", "epic_sword"}); }},
+      {"one out of the catalogue lit", [&] { lit_exactly({"mark_02", "epic_sword", "stray_mark"}); }},
+      {"one a profile counter lights", [&] { lit_exactly({"mark_02", "epic_sword", "stray_mark", "epic_counter"}); }},
+      {"every mark put out", [&] { lit_exactly({}); }},
+      {"lit again", [&] { lit_exactly({"mark_04", "mark_01"}); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    rows.passed.clear();
+    sm.dao_settlement().settle_mid_run(character("少年", 1), false);
+    DaoMarkSettlement first_reading(sm);
+    first_reading.settle_mid_run(character("少年", 1), false);
+    ASSERT_EQ(rows.passed.size(), 2u);
+    EXPECT_EQ(rows.passed[0], rows.passed[1]);
+  }
+  // The last profile's plain marks are passed over, as the judge's rows read.
+  EXPECT_EQ(rows.passed[0], (std::vector<unsigned char>{1, 0, 0, 1, 0, 0, 0}));
   sm.set_dao_mark_judge(&judge);
 }
 

@@ -1,6 +1,7 @@
 // The event pool's look-ups, pickers, talent events, assist gates and side files.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -615,6 +616,91 @@ TEST_F(EventPoolTest, CrossRunFilterAnswersRoutedRecordsAsTheirCopies) {
     dropped += routed.size() - from_routed.size();
   }
   EXPECT_GT(dropped, 0u);
+}
+
+// What the filter kept of a routed record stands only while the sets it was
+// asked against do: after each change below, a routed list is thinned as
+// its copies are (whose answers are never kept).
+TEST_F(EventPoolTest, CrossRunFilterKeptAnswersFollowEveryChangeOfTheSets) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+  const Json* list = nullptr;
+  for (const Json* l : routed_lists(pool)) {
+    std::set<std::string> distinct;
+    for (const Json& r : *l) distinct.insert(json::get_string(r, "id"));
+    if (distinct.size() == l->size() && l->size() >= 12) {
+      list = l;
+      break;
+    }
+  }
+  ASSERT_NE(list, nullptr);
+  const std::size_t n = list->size();
+  std::deque<Json> copies(list->begin(), list->end());
+  CrossRunFilter::Candidates routed, copied;
+  for (std::size_t i = 0; i < n; ++i) {
+    routed.push_back(&(*list)[i]);
+    copied.push_back(&copies[i]);
+  }
+  const auto id = [&](std::size_t i) { return json::get_string((*list)[i], "id"); };
+  const auto ids_of = [](const CrossRunFilter::Candidates& kept) {
+    std::vector<std::string> out;
+    for (const Json* c : kept) out.push_back(json::get_string(*c, "id"));
+    return out;
+  };
+
+  IdSet all{id(0), id(1)}, latest{id(0)}, earlier{id(1)};
+  IdSet spare, other_all{id(9)}, other_latest{id(9)}, other_earlier;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool other_sets = false;  // filtered against the second three sets
+  };
+  const std::vector<Step> steps = {
+      {"as first set", [] {}},
+      {"an id added to every life's", [&] { all.insert(id(2)); }},
+      {"cleared and one other id added", [&] {
+         all.clear();
+         all.insert(id(3));
+       }},
+      {"another set moved in", [&] {
+         IdSet moved{id(4), id(5)};
+         all = std::move(moved);
+       }},
+      {"the set moved from, refilled and copied in", [&] {
+         spare = std::move(all);
+         all = IdSet{id(6)};
+         spare.insert(id(7));
+         all = spare;
+       }},
+      {"the second three sets", [] {}, true},
+      {"the first three again", [] {}},
+      {"every id seen: the latest life's alone go", [&] {
+         for (std::size_t i = 0; i < n; ++i) all.insert(id(i));
+       }},
+      {"an id added to the latest life's", [&] { latest.insert(id(8)); }},
+      {"the latest and the earlier lives swapped", [&] { std::swap(latest, earlier); }},
+      {"the second three sets again", [] {}, true},
+      {"nothing seen", [&] {
+         all.clear();
+         latest.clear();
+         earlier.clear();
+       }},
+  };
+  std::vector<std::string> before;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const IdSet& a = step.other_sets ? other_all : all;
+    const IdSet& l = step.other_sets ? other_latest : latest;
+    const IdSet& e = step.other_sets ? other_earlier : earlier;
+    const std::vector<std::string> expected = ids_of(CrossRunFilter::filter_graduated(copied, a, l, e));
+    EXPECT_EQ(ids_of(CrossRunFilter::filter_graduated(routed, a, l, e)), expected);
+    // Each step thins the list otherwise than the one before it.
+    EXPECT_NE(expected, before);
+    before = expected;
+  }
 }
 
 }  // namespace
