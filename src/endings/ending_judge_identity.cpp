@@ -170,12 +170,16 @@ bool _has_possession_at_rarity(const Json& c, std::string_view rarity) {
   return false;
 }
 
-Json _collect_identity_candidates(const Json& c, std::string_view death_type, const Json& registry) {
+namespace {
+
+// The registry entries that fit the life, in the registry's order, read where they stand.
+std::vector<const Json*> identity_candidates_in_place(const Json& c, std::string_view death_type,
+                                                      const Json& registry) {
   const Json& entries =
       registry.is_array() && !registry.empty() ? registry : LateGameDefinitions::IDENTITY_ENDING_REGISTRY();
   const std::int64_t realm = json::get_int(c, "realm");
   const std::string talent = identity_talent_of(c);
-  Json out = Json::array();
+  std::vector<const Json*> out;
   for (const Json& e : entries) {
     if (!e.is_object()) continue;
     const Json& deaths = json::array_ref(e, "death_types");
@@ -194,8 +198,39 @@ Json _collect_identity_candidates(const Json& c, std::string_view death_type, co
     if (!groups.empty())
       match = json::get_bool(e, "all_of") ? std::all_of(groups.begin(), groups.end(), [](bool b) { return b; })
                                           : std::any_of(groups.begin(), groups.end(), [](bool b) { return b; });
-    if (match) out.push_back(e);
+    if (match) out.push_back(&e);
   }
+  return out;
+}
+
+// The entry the seed falls on, by weight; nullptr for no entries.
+const Json* weighted_pick_in_place(const std::vector<const Json*>& entries, const std::string& seed_text) {
+  if (entries.empty()) return nullptr;
+  std::int64_t total = 0;
+  for (const Json* e : entries) total += identity_weight(*e);
+  if (total < 1) total = 1;
+  const std::int64_t roll = static_cast<std::int64_t>(stable_hash(seed_text)) % total;
+  std::int64_t running = 0;
+  for (const Json* e : entries) {
+    running += identity_weight(*e);
+    if (running > roll) return e;
+  }
+  return entries.back();
+}
+
+std::vector<const Json*> entries_of(const Json& list) {
+  std::vector<const Json*> out;
+  if (!list.is_array()) return out;
+  out.reserve(list.size());
+  for (const Json& e : list) out.push_back(&e);
+  return out;
+}
+
+}  // namespace
+
+Json _collect_identity_candidates(const Json& c, std::string_view death_type, const Json& registry) {
+  Json out = Json::array();
+  for (const Json* e : identity_candidates_in_place(c, death_type, registry)) out.push_back(*e);
   return out;
 }
 
@@ -213,27 +248,20 @@ std::string identity_seed_text(const Json& c, const Json& ending) {
 }
 
 Json weighted_identity_pick(const Json& entries, const std::string& seed_text) {
-  if (!entries.is_array() || entries.empty()) return Json::object();
-  std::int64_t total = 0;
-  for (const Json& e : entries) total += identity_weight(e);
-  if (total < 1) total = 1;
-  const std::int64_t roll = static_cast<std::int64_t>(stable_hash(seed_text)) % total;
-  std::int64_t running = 0;
-  for (const Json& e : entries) {
-    running += identity_weight(e);
-    if (running > roll) return e;
-  }
-  return entries.back();
+  const Json* picked = weighted_pick_in_place(entries_of(entries), seed_text);
+  return picked ? *picked : Json::object();
 }
 
 Json apply_identity_ending(const Json& c, const Json& ending, const Json& candidates) {
   const std::string base = json::get_string(ending, "type");
   if (!is_receptacle(base)) return ending;
-  const Json pool =
-      candidates.is_array() && !candidates.empty() ? candidates : _collect_identity_candidates(c, base);
+  // The entries are read where they stand: only the ending built from the pick is new.
+  const std::vector<const Json*> pool = candidates.is_array() && !candidates.empty()
+                                            ? entries_of(candidates)
+                                            : identity_candidates_in_place(c, base, Json());
   if (pool.empty()) return ending;
   const std::string seed = identity_seed_text(c, ending);
-  const Json picked = weighted_identity_pick(pool, seed);
+  const Json& picked = *weighted_pick_in_place(pool, seed);
   const std::int64_t rate = json::get_int(picked, "rate_pct", 100);
   if (rate < 100 && static_cast<std::int64_t>(stable_hash(seed + "|gate") % 100) >= rate) return ending;
   std::string tmpl = json::get_string(picked, "text");

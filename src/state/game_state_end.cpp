@@ -106,10 +106,14 @@ void GameState::_close_life(const Json& ending) {
   const auto profile = _profile_view();
   Json judged = ending.is_object() ? ending : Json::object();
   // Marks earned mid-life stay in the record beside the end-of-life ones,
-  // each id once.
+  // each id once. The judges read the list as it stands, so the marks found
+  // here join it in place after them, with no copy of the list.
   const Json* listed = json::find(_character, "dao_marks_earned");
   const bool record_holds_list = listed && listed->is_array();
-  Json marks = record_holds_list ? *listed : Json::array();
+  // Read before the loan: its member may move the record's members.
+  std::vector<std::string> seen;
+  if (record_holds_list && _dao_mark_evaluator) seen = mark_ids(*listed);
+  Json marks = Json::array();
   {
     // The judges read the record with the profile's counters beside it; they
     // change neither, so the count of the ending's text may follow them.
@@ -121,7 +125,6 @@ void GameState::_close_life(const Json& ending) {
     }
     judged = EndingJudge::true_to_the_life(view, std::move(judged));
     if (_dao_mark_evaluator) {
-      std::vector<std::string> seen = mark_ids(marks);
       Json found = _dao_mark_evaluator->evaluate(view, judged);
       if (found.is_array()) {
         for (Json& mark : found) {
@@ -135,9 +138,16 @@ void GameState::_close_life(const Json& ending) {
   }
   record_ending_text_count(json::get_string(judged, "type"));
   // The record keeps the list itself; the tier reads it there.
-  const Json& earned = record_holds_list ? (_character["dao_marks_earned"] = std::move(marks)) : marks;
+  Json* earned = &marks;
+  if (record_holds_list) {
+    Json& list = _character["dao_marks_earned"];
+    Json::array_t& members = list.get_ref<Json::array_t&>();
+    members.reserve(members.size() + marks.size());
+    for (Json& mark : marks) members.push_back(std::move(mark));
+    earned = &list;
+  }
 
-  judged["fulfillment_tier"] = FulfillmentTierDefinitions::tier_evaluator()->evaluate_tier(_character, judged, earned);
+  judged["fulfillment_tier"] = FulfillmentTierDefinitions::tier_evaluator()->evaluate_tier(_character, judged, *earned);
   _last_ending = std::move(judged);
   const std::string title = json::get_string(_last_ending, "title");
   logf("GameState: 游戏结束 — %s", title.empty() ? std::string("未知结局") : title);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "core/hash.h"
 #include "core/lookup.h"
@@ -353,6 +355,57 @@ TEST(IdentityEnding, LimitsAndGroups) {
   const Json old = ending_of("mortal_old_age");
   EXPECT_EQ(apply_identity_ending(dying("tianlinggen", Json::array(), 0), old), old);
   EXPECT_EQ(append_identity_epilogue(dying("tianlinggen", Json::array(), 0), old), old);
+}
+
+TEST(IdentityEnding, TheRegistryReadInPlacePicksAsTheCandidateRecordsDo) {
+  // The registry's entries are read where they stand; handing the same entries
+  // over as records must give the same ending, age by age (the age moves the seed).
+  Json purple = Json::array({Json{{"rarity", "purple"}}});
+  struct Case {
+    const char* what;
+    std::string talent;
+    Json tags;
+    std::int64_t realm;
+    const char* death;
+    Json possessions;
+  };
+  const Case cases[] = {
+      {"a void root's passing, told in one of three texts", "xulinggen", Json::array(), 3, "spirit_lifespan_end",
+       Json::array()},
+      {"the lamp reader beside the old kingdom's dream", "", Json::array({"残诀夜读", "旧梦未灭"}), 1,
+       "qi_lifespan_end", Json::array()},
+      {"a blood-fed treasure's backlash", "", Json::array({"血祭古宝"}), 2, "demon_death", Json::array()},
+      {"sword, treasure spirit and royal blood at one gate", "", Json::array({"剑心初悟", "血祭古宝", "王血觉醒"}), 2,
+       "breakthrough_death", Json::array()},
+      {"destiny with a purple treasure", "jianlinggen", Json::array({"山门支柱"}), 3, "breakthrough_death", purple},
+      {"a turbid root under its gate", "zhuolinggen", Json::array({"凡骨生光"}), 1, "breakthrough_death",
+       Json::array()},
+      {"no entry fits", "tianlinggen", Json::array(), 1, "foundation_lifespan_end", Json::array()},
+      {"no receptacle", "tianlinggen", Json::array(), 2, "heng_death", Json::array()},
+  };
+  std::set<std::string> replaced;
+  for (const Case& c : cases) {
+    std::set<std::string> types;
+    for (std::int64_t age = 40; age < 70; ++age) {
+      Json life = dying(c.talent, c.tags, c.realm, age);
+      life["possessions"] = c.possessions;
+      const Json ending = ending_of(c.death);
+      const Json candidates = _collect_identity_candidates(life, c.death);
+      const Json in_place = apply_identity_ending(life, ending);
+      if (candidates.empty()) {
+        EXPECT_EQ(in_place, ending) << c.what << " at " << age;
+      } else {
+        EXPECT_EQ(in_place, apply_identity_ending(life, ending, candidates)) << c.what << " at " << age;
+      }
+      types.insert(json::get_string(in_place, "type"));
+    }
+    if (std::string_view(c.what) == "sword, treasure spirit and royal blood at one gate")
+      EXPECT_GE(types.size(), 3u) << "the weighted pick falls on more than one of the candidates";
+    replaced.insert(types.begin(), types.end());
+  }
+  for (const char* type : {"daoti_void_passing", "hanmen_lamplight_out", "royal_dream_ashes", "blood_artifact_backlash",
+                           "sword_soul_fall", "qiling_mourn_fall", "royal_bloodline_ends", "destined_fate_fall"})
+    EXPECT_TRUE(replaced.count(type)) << type << " is picked in some life of the table";
 }
 
 TEST(IdentityEnding, EpilogueTalentBeforeTreasure) {

@@ -165,9 +165,12 @@ TEST(EndOfLife, OnlyTheFirstEndingCountsAndListenersGetTheirOwnCopy) {
 
 class FakeMarks : public DaoMarkEvaluatorView {
  public:
-  Json evaluate(const Json&, const Json&) const override {
+  Json evaluate(const Json& character, const Json&) const override {
+    // What the judge reads is the list as the life left it, before the close adds to it.
+    seen = json::array_ref(character, "dao_marks_earned");
     return Json::array({Json{{"id", "mark_a"}}, Json{{"id", " mark_b "}}});
   }
+  mutable Json seen;
 };
 
 TEST(EndOfLife, EndOfLifeMarksJoinTheMidLifeOnesOncePerId) {
@@ -185,7 +188,9 @@ TEST(EndOfLife, EndOfLifeMarksJoinTheMidLifeOnesOncePerId) {
       ASSERT_EQ(record["dao_marks_earned"].size(), 2u);
       EXPECT_EQ(record["dao_marks_earned"][0]["note"], "mid") << "the mid-life record stays";
       EXPECT_EQ(record["dao_marks_earned"][1]["id"], " mark_b ");
+      EXPECT_EQ(marks.seen, Json::array({Json{{"id", "mark_a"}, {"note", "mid"}}})) << "the judge reads the mid-life list";
     } else {
+      EXPECT_EQ(marks.seen, Json::array());
       EXPECT_FALSE(record.contains("dao_marks_earned"));
     }
   }
