@@ -31,7 +31,10 @@
 // long after, a thousand years of cultivation at five hundred; a poor
 // scholar's half a life of books, seventy years of watching a boy and a hundred of chess on cards of a few, a master of
 // disciples urged to take some, the heir on the altar asked again to be the
-// banner, and the market's tale of a foundation decades on.
+// banner, and the market's tale of a foundation decades on; a gate of one's
+// own founded on a sect's roll, a promise "to the one" that was the village's,
+// thousands of years gone at five hundred, a companion's man asked to marry
+// into a house or sent a match, a farm lad's first teacher.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     K kind;
     std::int64_t expected;
     const char* gender = "male";
+    const char* sect = nullptr;  // the sect whose roll the life is on
   };
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
@@ -414,6 +418,48 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 126, {}}}, K::breakthrough_far, 1},
       {"the market's tale of a foundation four years on", "clan_branch", 2, 96,
        {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 100, {}}}, K::breakthrough_far, 0},
+      // A fifteenth reading: a gate of one's own founded by an elder whom an old cave's elder brought into his sect,
+      // and by one a root the stone hardly lit put on a sect's roll; a promise "to the one it was made to" that was
+      // the village's; thousands of years gone at five hundred; a companion's man asked to marry into a house, and a
+      // soul with a companion sent a match for another; the teacher of a farm lad's first characters.
+      {"a gate of one's own founded on a sect's roll", "rural", 3, 235,
+       {{"你在山上立了块匾，收了三个弟子。", 293, {}}}, K::sect_standing, 1, "male", "栖凤谷"},
+      {"a gate of one's own founded by a loose core", "rural", 3, 235,
+       {{"你在山上立了块匾，收了三个弟子。", 293, {}}}, K::sect_standing, 0},
+      {"a gate of one's own founded by one the void root's entry put on a roll", "rural", 3, 235,
+       {{"执事照规矩记你为杂役弟子。", 68, {"无光入册之疑"}}, {"你在山上立了块匾，收了三个弟子。", 293, {}}},
+       K::never_had, 1},
+      {"the one a promise was made to, for the village's promise", "rural", 1, 45,
+       {{"你留在村里，帮大家守住这个村子。", 66, {"守村之约"}},
+        {"你想起了自己在凡间许过的一个约，也想起了许约的那个人。", 82, {}}},
+       K::never_had, 1},
+      {"the one a promise was made to, for a sweetheart's", "rural", 1, 45,
+       {{"你说了一句：“我等你回来。”", 23, {"青梅之约"}},
+        {"你想起了自己在凡间许过的一个约，也想起了许约的那个人。", 82, {}}},
+       K::never_had, 0},
+      {"thousands of years gone at five hundred and ninety-five", "sect_heaven_chosen", 5, 520,
+       {{"几千年过去了，那窝麻雀还在你洞府外的树上。", 595, {}}}, K::stated_age, 1},
+      {"thousands of years gone past two thousand", "sect_heaven_chosen", 5, 520,
+       {{"几千年过去了，那窝麻雀还在你洞府外的树上。", 2100, {}}}, K::stated_age, 0},
+      {"a companion's man asked to marry into a house", "rural", 2, 109,
+       {{"你杀开重围，把她护在身后。那一夜之后，你们再没分开过。", 115, {"道侣同修"}},
+        {"柳家主托媒人捎话：只要你肯入赘，柳家的灵田往后都由你做主。", 179, {}}},
+       K::never_had, 1},
+      {"a single man asked to marry into a house", "rural", 2, 109,
+       {{"柳家主托媒人捎话：只要你肯入赘，柳家的灵田往后都由你做主。", 179, {}}}, K::never_had, 0},
+      {"a soul with a companion sent a match for another", "rural", 4, 357,
+       {{"你杀开重围，把她护在身后。那一夜之后，你们再没分开过。", 115, {"道侣同修"}},
+        {"一位修为和你相当的元婴修士派人来提亲，说你们两人结为道侣，可以互相护法。", 400, {}}},
+       K::never_had, 1},
+      {"a soul who lost its companion sent a match", "rural", 4, 357,
+       {{"你在洞府里枯坐了一夜。", 140, {"永失道侣"}},
+        {"一位修为和你相当的元婴修士派人来提亲，说你们两人结为道侣，可以互相护法。", 400, {}}},
+       K::never_had, 0},
+      {"the teacher of first characters for a farm lad never schooled", "rural", 5, 494,
+       {{"你忽然想起小时候教你认字的那位老先生。", 501, {}}}, K::literacy, 1},
+      {"the teacher of first characters for a farm lad a card schooled", "rural", 5, 494,
+       {{"先生把诗折好，递给了后院的女儿。", 25, {"识文断字"}}, {"你忽然想起小时候教你认字的那位老先生。", 501, {}}},
+       K::literacy, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -422,6 +468,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     state.get_character_ref()["gender"] = c.gender;
     state.set_realm(c.realm);
     state.set_age(c.reached);
+    state.set_sect_name_display(c.sect ? c.sect : "");
     StoryCheck check;
     check.begin_life(1, state);
     for (const Card& card : c.cards) {
