@@ -28,17 +28,14 @@ constexpr const char* BIO_PLAIN_LIFE_LINE = "此生平淡，并无可细说之�
 constexpr const char* BIO_NOTABLE_TAG_LINE = "此生留下了「%s」之名。";
 constexpr const char* BIO_ITEMS_LEAD_IN = "途中所得，一直伴其左右：";
 constexpr const char* BIO_VERDICT_FIRST = "%s，出身%s。";
-constexpr const char* BIO_VERDICT_TALENT = "身具%s，享年%s岁，终至%s。";
-constexpr const char* BIO_VERDICT_PLAIN = "享年%s岁，终至%s。";
-// A life that left the world alive is not given a death's years.
-constexpr const char* BIO_VERDICT_TALENT_DEPARTED = "身具%s，在人间%s载，终至%s。";
-constexpr const char* BIO_VERDICT_PLAIN_DEPARTED = "在人间%s载，终至%s。";
+// The years come worded by the ending: a life that left alive is not given a death's.
+constexpr const char* BIO_VERDICT_TALENT = "身具%s，%s，终至%s。";
+constexpr const char* BIO_VERDICT_PLAIN = "%s，终至%s。";
 constexpr const char* BIO_DEFAULT_ORIGIN = "世家旁支";
 constexpr const char* BIO_CLOSING_BY_TITLE = "最终，%s。";
 constexpr const char* BIO_DEFAULT_TITLE = "人生落幕";
 constexpr const char* BIO_CHRONICLE_HEADING = "《%s · 生平行略》";
-constexpr const char* BIO_CHRONICLE_SUBTITLE = "— 享年%s岁 · 终至%s";
-constexpr const char* BIO_CHRONICLE_SUBTITLE_DEPARTED = "— 人间%s载 · 终至%s";
+constexpr const char* BIO_CHRONICLE_SUBTITLE = "— %s · 终至%s";
 constexpr const char* BIO_STOPPED_AT = "止步于%s";
 constexpr std::array<std::string_view, 7> BIO_RARITY_LABELS = {"古宝", "灵宝", "秘宝", "极品", "上品", "良品", "凡品"};
 
@@ -392,15 +389,11 @@ std::string BiographyBuilder::_verdict_text(const Json& character, const Json& e
   if (text::ends_with(origin, "出身") && origin.size() > std::string_view("出身").size())
     origin.resize(origin.size() - std::string_view("出身").size());
   const std::string talent = text::trim(json::get_string(character, "talent_tag"));
-  const std::string age = RarityTable::age_to_chinese(json::get_int(character, "age"));
   const std::string type = json::get_string(ending, "type");
+  const std::string years = EndingTaxonomyDefinitions::years_of_life(type, json::get_int(character, "age"));
   const std::string realm = _realm_display_name(character, type);
   std::string out = tfmt(BIO_VERDICT_FIRST, GameState::resolve_display_name(character), origin);
-  if (EndingTaxonomyDefinitions::departed_alive(type))
-    out += talent.empty() ? tfmt(BIO_VERDICT_PLAIN_DEPARTED, age, realm)
-                          : tfmt(BIO_VERDICT_TALENT_DEPARTED, talent, age, realm);
-  else
-    out += talent.empty() ? tfmt(BIO_VERDICT_PLAIN, age, realm) : tfmt(BIO_VERDICT_TALENT, talent, age, realm);
+  out += talent.empty() ? tfmt(BIO_VERDICT_PLAIN, years, realm) : tfmt(BIO_VERDICT_TALENT, talent, years, realm);
   return out;
 }
 
@@ -667,9 +660,8 @@ Json BiographyBuilder::build_chronicle_rows(const Json& character, const Json& e
 }
 
 std::string BiographyBuilder::chronicle_subtitle(const Json& character, std::string_view ending_type) const {
-  return tfmt(EndingTaxonomyDefinitions::departed_alive(ending_type) ? BIO_CHRONICLE_SUBTITLE_DEPARTED
-                                                                     : BIO_CHRONICLE_SUBTITLE,
-              RarityTable::age_to_chinese(json::get_int(character, "age")),
+  return tfmt(BIO_CHRONICLE_SUBTITLE,
+              EndingTaxonomyDefinitions::years_of_life(ending_type, json::get_int(character, "age")),
               _realm_display_name(character, ending_type));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/rarity_table.h"
+
 namespace xianlu::EndingTaxonomyDefinitions {
 
 const TypeList ASCEND_TYPES = {"ascended", "spouse_ascended", "heart_demon_ascension", "half_ascended"};
@@ -41,6 +43,11 @@ const TypeList GENERAL_TYPES = {"mortal_old_age",       "mortal_martial_sage",  
 
 bool departed_alive(std::string_view type) {
   return std::find(DEPARTED_ALIVE_TYPES.begin(), DEPARTED_ALIVE_TYPES.end(), type) != DEPARTED_ALIVE_TYPES.end();
+}
+
+std::string years_of_life(std::string_view type, std::int64_t age) {
+  const std::string years = RarityTable::age_to_chinese(age);
+  return departed_alive(type) ? "在人间" + years + "载" : "享年" + years + "岁";
 }
 
 const std::vector<std::pair<std::string_view, std::string_view>>& LOCKED_TYPE_NAMES() {

@@ -4,6 +4,7 @@
 // plus the pseudo-category "all". Pure data and lookups.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,9 @@ extern const TypeList GENERAL_TYPES;
 inline constexpr std::array<std::string_view, 6> DEPARTED_ALIVE_TYPES = {
     "ascended", "spouse_ascended", "heart_demon_ascension", "demonic_ascension", "xu_departure", "xu_ascending"};
 bool departed_alive(std::string_view type);
+// The years of a life at its end: "享年六十岁", or "在人间六十载" for one that
+// left alive. The biography and the ending screen both say it this way.
+std::string years_of_life(std::string_view type, std::int64_t age);
 
 // Ending type -> display name, in registry order (81 rows).
 const std::vector<std::pair<std::string_view, std::string_view>>& LOCKED_TYPE_NAMES();

@@ -207,6 +207,21 @@ int report_dimension(const Json& report, std::string_view dim) {
   return static_cast<int>(json::get_int(dims, dim));
 }
 
+bool took_disciples(const Json& tags) {
+  return std::any_of(DISCIPLE_TAGS.begin(), DISCIPLE_TAGS.end(),
+                     [&](std::string_view t) { return ascension_holds_tag(tags, t); });
+}
+
+enum class RowBand { strong, middle, weak };
+
+// How a review row reads. The legacy row of a life with disciples reads them,
+// whatever its score: the score stays what the tribulation weighs.
+RowBand row_band(const Json& report, const ReviewActionableRow& row) {
+  if (row.dim == DIM_LEGACY && json::get_bool(report, "legacy_heirs")) return RowBand::strong;
+  const int s = report_dimension(report, row.dim);
+  return s >= row.strong_at ? RowBand::strong : s > row.weak_at ? RowBand::middle : RowBand::weak;
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& POSITIVE_TAGS(std::string_view dimension) {
@@ -290,6 +305,7 @@ Json build_ascension_report(const Json& character) {
   report["dimensions"] = std::move(dims);
   report["weaknesses"] = std::move(weaknesses);
   report["failure_reasons"] = std::move(reasons);
+  report["legacy_heirs"] = took_disciples(json::array_ref(character, "tags"));
   return report;
 }
 
@@ -305,14 +321,11 @@ std::vector<std::string> tribulation_review_lines(const Json& character) {
 std::vector<std::string> tribulation_review_lines_of(const Json& report) {
   std::vector<std::string> lines;
   for (const auto& row : TRIB_REVIEW_ACTIONABLE) {
-    const int s = report_dimension(report, row.dim);
     std::string line = std::string(row.label) + "：";
-    if (s >= row.strong_at) {
-      line += row.words[0];
-    } else if (s > row.weak_at) {
-      line += row.words[1];
-    } else {
-      line += std::string(row.words[2]) + "——" + std::string(row.guide);
+    switch (row_band(report, row)) {
+      case RowBand::strong: line += row.words[0]; break;
+      case RowBand::middle: line += row.words[1]; break;
+      case RowBand::weak: line += std::string(row.words[2]) + "——" + std::string(row.guide); break;
     }
     lines.push_back(std::move(line));
   }
@@ -338,7 +351,7 @@ std::vector<std::string> tribulation_weak_dimension_labels(const Json& character
   const Json report = build_ascension_report(character);
   std::vector<std::string> labels;
   for (const auto& row : TRIB_REVIEW_ACTIONABLE)
-    if (report_dimension(report, row.dim) <= row.weak_at) labels.emplace_back(row.label);
+    if (row_band(report, row) == RowBand::weak) labels.emplace_back(row.label);
   return labels;
 }
 

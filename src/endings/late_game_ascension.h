@@ -52,6 +52,10 @@ inline constexpr const char* ASCENSION_BLOCKED = "blocked";
 
 inline constexpr std::array<std::string_view, 3> DEMON_ATTAIN_GATE_TAGS = {"魔宗开派", "执掌魔域", "万魂之主"};
 
+// The tags the disciple cards record: the legacy row of the review reads
+// them (they weigh nothing in the score), and so does the story's fact record.
+inline constexpr std::array<std::string_view, 2> DISCIPLE_TAGS = {"开山收徒", "师徒名分"};
+
 struct FortuneRatioScore {
   double min_ratio;
   int score;

@@ -31,7 +31,8 @@ constexpr std::array<std::string_view, 26> REVIEW_ANCHORS = {
     "宗门旧担在钟声里压下又松开。",
     "此生伤过的每一张脸，都在雷中掠过。",
     "旧日杀业化作一道影子，立在电光里。",
-    "当年放手的那个人，仍站在旧山道上。",
+    // The companion lost for good, by death as often as by parting.
+    "再也见不到的那个人，仍站在旧山道上。",
     "旧日同门与后辈随钟声列于台侧。",
     "祠堂偏院那盏灯，是一步步挣来的位置。",
     "被救过的人点起一盏不灭的灯。",
@@ -115,7 +116,7 @@ const std::vector<EchoSkin>& ECHO_SKINS() {
       {REVIEW_ANCHORS[13],
        {REVIEW_ANCHORS[13], "电光之中，旧杀业站成了一道黑影。", "那些年造下的杀孽，正在雷光里等着。"}},
       {REVIEW_ANCHORS[14],
-       {REVIEW_ANCHORS[14], "旧山道上，那个被放开的人没有走远。", "当年松开的那只手，仍在山道尽头。"}},
+       {REVIEW_ANCHORS[14], "旧山道上，那个再也见不到的人没有走远。", "山道尽头，仍站着当年同行的那个人。"}},
       {REVIEW_ANCHORS[15],
        {REVIEW_ANCHORS[15], "钟声里，同门与后辈排在台下，一个不缺。", "旧日师兄弟和晚辈们，随钟声站到了台边。"}},
       {REVIEW_ANCHORS[16],

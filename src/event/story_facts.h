@@ -11,6 +11,8 @@
 #include <array>
 #include <string_view>
 
+#include "endings/late_game_ascension.h"
+
 namespace xianlu {
 
 struct StoryFact {
@@ -32,7 +34,7 @@ struct StoryFact {
 };
 
 inline constexpr std::array<StoryFact, 22> STORY_FACTS = {{
-    {"disciple", false, {"开山收徒", "师徒名分", ""},
+    {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
      "", "", {}, {}},
@@ -114,7 +116,8 @@ struct StoryScene {
 inline constexpr std::array<StoryScene, 12> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
-    {"drought", "旱年之事", {"旱年", "", "", ""}},
+    // The drought, and the villagers at the abbey gate begging its rain rite.
+    {"drought", "旱年之事", {"旱年", "求雨", "祈雨醮", ""}},
     {"sect_contest", "宗门比试", {"宗门大比", "内门考核", "", ""}},
     // The old IOUs found in the chest (the silent growth card "旧账" stands behind the tag too).
     {"old_debts", "旧账之事", {"旧账本", "", "", ""}},

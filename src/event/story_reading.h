@@ -27,8 +27,8 @@ inline constexpr std::array<std::u32string_view, 4> STORY_LIFE_LEADS = {U"活了
 // more than its age.
 inline constexpr std::array<std::u32string_view, 5> STORY_WITH_YOU_LEADS = {U"伴了你", U"陪了你", U"跟了你", U"你们这",
                                                                             U"你这"};
-// A pastime kept up for the years ("下了一百年的棋"): spent, not a thing's age.
-inline constexpr std::u32string_view STORY_SPAN_PASTIMES = U"棋茶酒琴";
+// A pastime or a labour kept up for the years ("下了一百年的棋", "撑了五年的船"): spent, not a thing's age.
+inline constexpr std::u32string_view STORY_SPAN_PASTIMES = U"棋茶酒琴船";
 // Another the character spends the years on ("看了他七十年").
 inline constexpr std::u32string_view STORY_SPAN_OBJECTS = U"他她它";
 // A spent span may round the card's own years up by this much.
@@ -151,7 +151,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 20> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 22> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -176,6 +176,9 @@ inline constexpr std::array<StoryAgeWord, 20> STORY_READ_AGES = {{
     // A hunter telling the grown-ups about their child; a tremble of the old.
     {"这孩子身上有东西", 0, 19},
     {"你颤巍巍", 55, 0},
+    // Two boys found on the hill by the grown-ups; a wanted face likened to the character when young.
+    {"被砍柴的大人发现", 0, 19},
+    {"像极了年轻时的你", 40, 0},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named
@@ -212,6 +215,20 @@ struct StoryReadScene {
 inline constexpr std::array<StoryReadScene, 2> STORY_READ_SCENES = {{
     {"flood", {"山洪", ""}, {}},
     {"night_caller", {"问路的货郎", "托付"}, {}},
+}};
+
+// Steps of one event told card by card (the sect contest's rounds), each with
+// the card before it (or the family of its skins, "<id>.v2" on) and the most
+// years they may lie apart.
+struct StoryStep {
+  std::string_view id;
+  std::string_view after;
+  std::int64_t years;
+};
+inline constexpr std::array<StoryStep, 3> STORY_STEPS = {{
+    {"event:v19.qi.tianjiao.dabi.round", "event:v19.qi.tianjiao.dabi.open", 3},
+    {"event:v19.qi.tianjiao.dabi.final", "event:v19.qi.tianjiao.dabi.round", 3},
+    {"event:v19.qi.tianjiao.dabi.reward", "event:v19.qi.tianjiao.dabi.final", 3},
 }};
 
 // The fellow from home says farewell in the qi years and is away until the

@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 42> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 46> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -74,6 +74,12 @@ inline constexpr std::array<StoryBreakthroughWord, 42> STORY_BREAKTHROUGH_WORDS 
     {"讲你筑基时的天象", 2, 10},
     {"讲你筑基那天天降异光", 2, 10},
     {"把你筑基的事编成了段子", 2, 10},
+    // The home district's squire hearing that one of its own reached the foundation.
+    {"乡里出了个筑基修士", 2, 10},
+    {"乡里出了位筑基修士", 2, 10},
+    {"乡里出了筑基修士", 2, 10},
+    // The clans' gifts, and their note scorning a poor man's core, sent while the core is news.
+    {"寒门结丹，侥幸而已", 3, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -206,7 +212,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 57> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 58> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -283,6 +289,8 @@ inline constexpr std::array<StoryBelied, 57> STORY_BELIED = {{
     {"派人来提亲", "道侣同修"},
     // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.
     {"正是复国的时候，只缺一面旗", "重登九五"},
+    // An elder who opened a peak of its own long since is not handed the elder's seal as new.
+    {"长老印信", "开山收徒"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "data/origin_definitions.h"
 #include "sim/simulation_runner.h"
+#include "event/breakthrough/breakthrough_event.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/story_facts.h"
 #include "event/story_references.h"
@@ -240,6 +241,17 @@ void StoryCheck::shown(const GameState& state) {
     if (state.has_tag(f.gone) || _told_gone.count(f.what)) _gone_when_shown.push_back(&f);
   }
   _note_letters_when_shown(state);
+  // A told standing whose tag the life held and has since lost (it left the
+  // sect, gave up the office) is no longer the life's.
+  for (auto it = _told_tags.begin(); it != _told_tags.end();) {
+    const bool held = state.has_tag(it->first);
+    if (it->second && !held) {
+      it = _told_tags.erase(it);
+      continue;
+    }
+    it->second = it->second || held;
+    ++it;
+  }
   // A standing the card belies is the one the life held before it: its own answer may bring it.
   _belied_when_shown.clear();
   for (const StoryBelied& b : STORY_BELIED)
@@ -432,6 +444,14 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   if (definition && json::get_bool(*definition, "repeatable") && !shown_text.empty() &&
       !_tellings.insert(id + "\n" + shown_text).second)
     _add(Kind::repeated_scene, id, tfmt("（%d 岁，同一讲法）%s", age, json::get_string(card, "title")));
+  // A realm's gate opens on its own words once: a card back after a delay
+  // tells the return (the wanderer of the Xu keeps its own lines).
+  if (text::starts_with(id, std::string(BreakthroughEvent::DEFAULT_ID) + ".") &&
+      state.get_talent_id() != BreakthroughEvent::XU_TALENT_ID) {
+    const std::string opening_words = shown_text.substr(0, shown_text.find('\n'));
+    if (!opening_words.empty() && !_tellings.insert("gate\n" + opening_words).second)
+      _add(Kind::repeated_scene, id, tfmt("（%d 岁，关前同一讲法）%s", age, opening_words));
+  }
   _check_words(id, shown_text, age, state);
   _check_words(id, json::get_string(outcome, "result_text"), age, state);
 

@@ -129,7 +129,7 @@ class StoryCheck {
   std::uint64_t _seed = 0;
   std::string _origin;
   // The cards the life has met, with the age each was first met at, and the
-  // tellings of the repeatable ones.
+  // tellings of the repeatable ones and the opening words of the realm gates.
   std::map<std::string, std::int64_t, std::less<>> _seen;
   std::set<std::string, std::less<>> _tellings;
   std::set<std::string, std::less<>> _causes_met;
@@ -225,10 +225,11 @@ class StoryCheck {
   void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
                       const GameState& state);
   // Whether a card told the life it left home for good; standings the cards
-  // have told it holds (event/story_reading.h); deaths told near, to be held
-  // to the age the life ends at.
+  // have told it holds (event/story_reading.h), each with whether the life has
+  // held its tag since, so a standing given up is forgotten; deaths told near,
+  // to be held to the age the life ends at.
   bool _left_home = false;
-  std::set<std::string, std::less<>> _told_tags;
+  std::map<std::string, bool, std::less<>> _told_tags;
   std::set<std::string, std::less<>> _belied_when_shown;
   struct DeathTold {
     std::string card_id;

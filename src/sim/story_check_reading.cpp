@@ -188,6 +188,13 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     for (std::string_view advice : BreakthroughEvent::XU_ADVICE)
       if (text::contains(said, advice)) _add(Kind::gone_acting, id, "同乡别后：" + std::string(advice));
   }
+  // A step of one event years after the step before it.
+  for (const StoryStep& step : STORY_STEPS) {
+    if (id != step.id) continue;
+    for (const auto& [seen, then] : _seen)
+      if ((seen == step.after || text::starts_with(seen, std::string(step.after) + ".")) && age - then > step.years)
+        _add(Kind::late_follow_up, id, tfmt("%s：前一步于 %d 岁，此步 %d 岁", json::get_string(card, "title"), then, age));
+  }
   // Years spent on the card's own scene, or lived, against its span and the age.
   const std::int64_t span = std::max<std::int64_t>(0, state.get_age() - age);
   const std::u32string t = text::to_u32(said);
@@ -330,7 +337,7 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
       _add(Kind::gone_acting, id, "离乡之后：" + _sentence_with(said, w));
   if (!said_one(said, STORY_LEFT_HOME_WORDS).empty()) _left_home = true;
   for (const StoryTold& t : STORY_TOLD_TAGS)
-    if (text::contains(said, t.word)) _told_tags.insert(std::string(t.tag));
+    if (text::contains(said, t.word)) _told_tags[std::string(t.tag)] = state.has_tag(t.tag);
   // The tribulation review read on a card: whether its karma row owes.
   if (text::contains(said, STORY_KARMA_CLEAN_ROW)) _karma_owed = false;
   else if (!said_one(said, STORY_KARMA_NOT_CLEAN_ROWS).empty()) _karma_owed = true;

@@ -9,13 +9,17 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/indexed_map.h"
+
 namespace xianlu {
 
 namespace {
 
+// The index hash of the records' keys: an id or a kind is a short text, hashed
+// twice a card, and the library's byte hash costs several times as much.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const { return indexed_map_detail::key_index_hash(text); }
 };
 
 // The ids and kinds logged are the content's own, a few thousand texts at

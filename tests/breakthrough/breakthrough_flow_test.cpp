@@ -121,6 +121,66 @@ TEST(BreakthroughSettlement, ADelaySpendsNothingAndSavesUpTheBonusToItsCap) {
   }
 }
 
+// The gate's words of an attempt are told once: a card back after a delay,
+// with no try between, tells the return in the words of that delay, and the
+// next failure's words come only after the next failure.
+TEST(BreakthroughQueue, ACardBackAfterADelayTellsTheReturnNotTheLastTryAgain) {
+  GateLife life(1);
+  life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
+  life.state.yize().record_breakthrough_failure("foundation");
+  // Every assist milestone rolled already: nothing opens between the returns.
+  for (const char* m : {"0.2", "0.35", "0.5", "0.65"}) life.events.qi_state["foundation_milestones_checked"][m] = true;
+  const Json& target = BreakthroughEvent::get_breakthrough_target("foundation");
+  const auto opening = [](const Json& shown) {
+    const std::string text = json::get_string(test::card_of(shown), "description_template");
+    return text.substr(0, text.find('\n'));
+  };
+  const auto show = [&life]() {
+    life.events.breakthrough_pending = true;
+    life.events.qi_state["breakthrough_gap"] = true;
+    const Json shown = life.next();
+    EXPECT_EQ(kind_of(shown), "breakthrough");
+    return shown;
+  };
+  Json shown = show();
+  EXPECT_EQ(opening(shown), target["text_variants"][1]) << "the try after one failure";
+  for (std::size_t delay = 0; delay < 2; ++delay) {
+    life.answer(GateLife::option_index(test::card_of(shown), "delay"));
+    shown = show();
+    EXPECT_EQ(opening(shown), target["return_text_variants"][delay]) << "back after delay " << delay + 1;
+  }
+  life.state.yize().record_breakthrough_failure("foundation");
+  EXPECT_EQ(opening(show()), target["text_variants"][2]) << "a new failure has words of its own";
+}
+
+// What the gate record holds of the last showing decides the return's words:
+// only at the count of failures it was noted at, and by its cause.
+TEST(BreakthroughQueue, TheReturnIsToldByItsCauseAtItsCountOnly) {
+  const Json& target = BreakthroughEvent::get_breakthrough_target("golden_core");
+  const Json& lines = target["return_text_variants"];
+  const Json& saves = target["resonance_return_text_variants"];
+  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(saves.size(), 2u);
+  struct Case {
+    const char* what;
+    Json record;
+    std::int64_t failures;
+    std::string words;
+  };
+  const Json delayed_twice = {{"return_by", "delay"}, {"return_at_failures", 1}, {"delay_count", 2}};
+  const Case cases[] = {
+      {"the second delay", delayed_twice, 1, lines[1].get<std::string>()},
+      {"a failure since the delay", delayed_twice, 2, ""},
+      {"the resonance's first save", {{"return_by", "resonance"}, {"return_at_failures", 0}, {"resonance_count", 1}}, 0,
+       saves[0].get<std::string>()},
+      {"the resonance's second save", {{"return_by", "resonance"}, {"return_at_failures", 0}, {"resonance_count", 2}},
+       0, saves[1].get<std::string>()},
+      {"a try since", {{"delay_count", 1}}, 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BreakthroughEvent::return_text("golden_core", c.record, c.failures), c.words) << c.what;
+}
+
 // A holder that reads no option (the batch) gets the gate's card with its
 // options counted only; what the settlement resolves against, and so the
 // whole answer, is the card a reader gets.

@@ -144,7 +144,7 @@ TEST(Biography, ALifeThatLeftTheWorldAliveIsNotToldItsYearsAsADeaths) {
     EXPECT_EQ(text::contains(narrative, "享年八十八岁"), !c.departed) << narrative;
     EXPECT_EQ(text::contains(narrative, "在人间八十八载"), c.departed) << narrative;
     EXPECT_EQ(text::starts_with(subtitle, "— 享年八十八岁"), !c.departed) << subtitle;
-    EXPECT_EQ(text::starts_with(subtitle, "— 人间八十八载"), c.departed) << subtitle;
+    EXPECT_EQ(text::starts_with(subtitle, "— 在人间八十八载"), c.departed) << subtitle;
   }
 }
 

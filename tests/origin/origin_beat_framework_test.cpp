@@ -43,6 +43,30 @@ TEST(BeatVariantFamily, FamilyRunsFromTheBaseToTheFirstMissingSkin) {
   EXPECT_TRUE(OriginBeats::_beat_family_candidates("event:v19.qi.none", ids_finder(ids)).empty());
 }
 
+TEST(BeatVariantFamily, AMemberIsTheBaseOrOneOfItsSkinsUpToTheLast) {
+  const std::string base = BASE;
+  const std::string last = ".v" + std::to_string(EventSchedulerTables::BEAT_VARIANT_FAMILY_MAX);
+  const std::string past = ".v" + std::to_string(EventSchedulerTables::BEAT_VARIANT_FAMILY_MAX + 1);
+  const struct {
+    std::string id;
+    bool member;
+  } cases[] = {
+      {base, true},
+      {base + ".v2", true},
+      {base + last, true},
+      {base + past, false},
+      // The base is its own first member: no skin is spelled ".v1".
+      {base + ".v1", false},
+      {base + ".v02", false},
+      {base + ".v", false},
+      {base + "x", false},
+      {base.substr(0, base.size() - 1), false},
+      {"event:v19.qi.other.family.v2", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OriginBeats::is_beat_family_member(c.id, BASE), c.member) << c.id;
+}
+
 TEST(BeatVariantFamily, PicksAvoidTheRememberedSkinOnlyInFamiliesOfThreeOrMore) {
   struct Case {
     int size;

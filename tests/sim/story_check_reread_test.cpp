@@ -31,8 +31,15 @@
 // long after, a thousand years of cultivation at five hundred; a poor
 // scholar's half a life of books, seventy years of watching a boy and a hundred of chess on cards of a few, a master of
 // disciples urged to take some, the heir on the altar asked again to be the
-// banner, and the market's tale of a foundation decades on; a gate of one's
-// own founded on a sect's roll, a promise "to the one" that was the village's,
+// banner, and the market's tale of a foundation decades on; the home district's
+// squire hearing of a foundation ninety years on, two men of twenty-seven found on
+// the hill by the grown-ups, a wanted face likened to one's young face at
+// twenty-seven, five years of ferrying told on a card of two, and the clans'
+// scorn of a core forty-nine years old sent with gifts for the core; a standing
+// told and later given up, which no longer belies what follows; the elder's
+// seal for an elder of long standing, the sect contest's rounds told years
+// apart, and a gate's words of one try told twice; a gate of one's own
+// founded on a sect's roll, a promise "to the one" that was the village's,
 // thousands of years gone at five hundred, a companion's man asked to marry
 // into a house or sent a match, a farm lad's first teacher.
 
@@ -63,6 +70,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     const char* id = "event:v19.mortal.regular.fixture";
     std::int64_t after = -1;  // the age once the card's years are spent (-1: the age shown)
     const char* notice = nullptr;  // a death put off on the card
+    std::vector<const char*> tags_lost = {};  // what the answer takes away
   };
   struct Case {
     const char* what;
@@ -418,7 +426,77 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 126, {}}}, K::breakthrough_far, 1},
       {"the market's tale of a foundation four years on", "clan_branch", 2, 96,
        {{"坊市里有人说起你筑基时天边有异光，传得神乎其神。", 100, {}}}, K::breakthrough_far, 0},
-      // A fifteenth reading: a gate of one's own founded by an elder whom an old cave's elder brought into his sect,
+      // A fifteenth reading: the squire's feast for a foundation ninety years old; the grown-ups who find two
+      // woodcutters of twenty-seven; a wanted poster that looks like the character when young, told at twenty-seven.
+      {"the squire's feast for a foundation eighty-nine years old", "hanmen", 2, 119,
+       {{"会馆的伙计送来帖子，说钱老爷听闻乡里出了个筑基修士，特设一席。", 208, {}}}, K::breakthrough_far, 1},
+      {"the squire's feast for a foundation three years old", "hanmen", 2, 119,
+       {{"会馆的伙计送来帖子，说钱老爷听说乡里出了位筑基修士，特意摆了一桌。", 122, {}}}, K::breakthrough_far, 0},
+      {"two woodcutters of twenty-seven found by the grown-ups", "clan_branch", 0, 1,
+       {{"毒血吸了几口，你自己先晕了过去。两个人被砍柴的大人发现时，都只剩半口气。", 27, {}}}, K::child_scene, 1},
+      {"two boys of fourteen found by the grown-ups", "clan_branch", 0, 1,
+       {{"毒血吸了几口，你自己先晕了过去。两个人被砍柴的大人发现时，都只剩半口气。", 14, {}}}, K::child_scene, 0},
+      {"a wanted face like one's young face, at twenty-seven", "royal_orphan", 0, 1,
+       {{"城门口贴着一张缉拿告示，画像上那张脸，像极了年轻时的你。", 27, {}}}, K::child_scene, 1},
+      {"a wanted face like one's young face, at fifty", "royal_orphan", 0, 1,
+       {{"城门口贴着一张缉拿告示，画像上那张脸，像极了年轻时的你。", 50, {}}}, K::child_scene, 0},
+      {"the clans' note on a poor man's core forty-nine years old", "hanmen", 3, 208,
+       {{"礼盒里夹着一张没有署名的纸条：寒门结丹，侥幸而已，且看你能走多远。", 257, {}}}, K::breakthrough_far, 1},
+      {"the clans' note on a poor man's core two years old", "hanmen", 3, 208,
+       {{"礼盒里夹着一张没有署名的纸条：寒门结丹，侥幸而已，且看你能走多远。", 210, {}}}, K::breakthrough_far, 0},
+      {"five years of ferrying on a card of two", "hanmen", 0, 1,
+       {{"你在河上撑了五年的船，不收一文钱。", 46, {}, nullptr, "event:v19.mortal.regular.fixture", 48}}, K::elapsed_claim, 1},
+      {"two years of ferrying on a card of two", "hanmen", 0, 1,
+       {{"你在河上撑了两年的船，不收一文钱。", 46, {}, nullptr, "event:v19.mortal.regular.fixture", 48}}, K::elapsed_claim, 0},
+      // A standing told and later given up: an inner disciple who left the sect may found a gate, a clan head who
+      // stepped down is no longer one; told and still held, it is belied.
+      {"an inner disciple who left the sect founding a gate", "hanmen", 3, 150,
+       {{"你进了内门。", 120, {"内门弟子"}},
+        {"你辞了宗门，下山去了。", 160, {}, nullptr, "event:v19.mortal.regular.fixture", -1, nullptr, {"内门弟子"}},
+        {"你在山上立了块匾，收了三个弟子。", 200, {}}},
+       K::never_had, 0},
+      {"an inner disciple still in the sect founding a gate", "hanmen", 3, 150,
+       {{"你进了内门。", 120, {"内门弟子"}}, {"你辞了宗门里的差事。", 160, {}}, {"你在山上立了块匾，收了三个弟子。", 200, {}}},
+       K::never_had, 1},
+      {"a clan head who stepped down asked by the elders' leave", "clan_branch", 1, 40,
+       {{"你坐上族长之位。", 50, {"族中砥柱"}},
+        {"你把族长之位让了出去。", 70, {}, nullptr, "event:v19.mortal.regular.fixture", -1, nullptr, {"族中砥柱"}},
+        {"旁支子弟要用，得族老签字。", 80, {}}},
+       K::never_had, 0},
+      {"a clan head asked by the elders' leave", "clan_branch", 1, 40,
+       {{"你坐上族长之位。", 50, {"族中砥柱"}}, {"旁支子弟要用，得族老签字。", 80, {}}}, K::never_had, 1},
+      // The elder's seal handed as new to an elder who opened a peak of disciples a century before.
+      {"the elder's seal for an elder with a peak", "sect_heaven_chosen", 3, 250,
+       {{"你一口气收了三十六名弟子，峰上从此热闹起来。", 280, {"开山收徒"}},
+        {"宗主亲手递来长老印信，殿下千余弟子齐齐行礼。", 380, {}}},
+       K::never_had, 1},
+      {"the elder's seal for a new elder", "sect_heaven_chosen", 3, 250,
+       {{"宗主亲手递来长老印信，殿下千余弟子齐齐行礼。", 300, {}}}, K::never_had, 0},
+      // The sect contest's rounds told years apart, as the cards between them held the next one back.
+      {"the contest's final seven years after its second round", "sect_heaven_chosen", 1, 20,
+       {{"宗门大比进了第二轮。", 36, {}, nullptr, "event:v19.qi.tianjiao.dabi.round"},
+        {"一路连胜，你站上了大比的最后一座擂台。", 43, {}, nullptr, "event:v19.qi.tianjiao.dabi.final"}},
+       K::late_follow_up, 1},
+      {"the contest's final two years after its second round", "sect_heaven_chosen", 1, 20,
+       {{"宗门大比进了第二轮。", 36, {}, nullptr, "event:v19.qi.tianjiao.dabi.round"},
+        {"一路连胜，你站上了大比的最后一座擂台。", 38, {}, nullptr, "event:v19.qi.tianjiao.dabi.final"}},
+       K::late_follow_up, 0},
+      {"the second round seven years after a skin of the posting", "sect_heaven_chosen", 1, 20,
+       {{"演武场东侧搭起一座木架，插满了青竹名签。", 33, {}, nullptr, "event:v19.qi.tianjiao.dabi.open.v2"},
+        {"宗门大比进了第二轮。", 40, {}, nullptr, "event:v19.qi.tianjiao.dabi.round"}},
+       K::late_follow_up, 1},
+      // The gate's words of one try told again when the card came back after a delay.
+      {"the gate's second try told twice", "rural", 0, 1,
+       {{"上一回灵气在经脉里横冲直撞，疼得你半月下不了床。\n这已是第二回引气。", 40, {}, nullptr, "event:v19.breakthrough.qi"},
+        {"上一回灵气在经脉里横冲直撞，疼得你半月下不了床。\n这已是第二回引气。", 44, {}, nullptr, "event:v19.breakthrough.qi"}},
+       K::repeated_scene, 1},
+      {"the gate's second try, then the return to it", "rural", 0, 1,
+       {{"上一回灵气在经脉里横冲直撞，疼得你半月下不了床。\n这已是第二回引气。", 40, {}, nullptr, "event:v19.breakthrough.qi"},
+        {"上回你在引气的关口前收了手，又把筋骨打磨了些时日。\n这已是第二回引气。", 44, {}, nullptr, "event:v19.breakthrough.qi"}},
+       K::repeated_scene, 0},
+      {"an inner disciple told without the roll, founding a gate", "hanmen", 3, 150,
+       {{"你进了内门。", 120, {}}, {"你在山上立了块匾，收了三个弟子。", 200, {}}}, K::never_had, 1},
+      // A sixteenth reading: a gate of one's own founded by an elder whom an old cave's elder brought into his sect,
       // and by one a root the stone hardly lit put on a sect's roll; a promise "to the one it was made to" that was
       // the village's; thousands of years gone at five hundred; a companion's man asked to marry into a house, and a
       // soul with a companion sent a match for another; the teacher of a farm lad's first characters.
@@ -476,6 +554,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       state.set_stat("lifespan", 2);
       check.shown(state);
       for (const char* t : card.tags_after) state.add_tag(t);
+      for (const char* t : card.tags_lost) state.remove_tag(t);
       if (card.after >= 0) state.set_age(card.after);
       Json outcome = Json::object();
       if (card.ending) outcome["ending"] = Json{{"text", card.ending}};

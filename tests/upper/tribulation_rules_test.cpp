@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "core/format.h"
@@ -121,6 +122,36 @@ TEST(AscensionReview, LinesBlockAndWeakLabels) {
   EXPECT_TRUE(ascension_dimension_matches(mortal(), "dao_heart", 4));
   EXPECT_FALSE(ascension_dimension_matches(mortal(), "", 0));
   EXPECT_FALSE(ascension_dimension_matches(mortal(), "nonsense", 1));
+}
+
+// The legacy row reads the disciples the cards record (their tags weigh nothing
+// in the score): a master of disciples is never told it leaves no one behind.
+TEST(AscensionReview, TheLegacyRowReadsTheDisciplesTaken) {
+  struct Case {
+    const char* what;
+    Json tags;
+    const char* row;
+    bool weak;
+  };
+  const Case cases[] = {
+      {"hidden and cut off, no disciple", Json::array({"隐姓埋名", "斩断乡土"}), "道统：身后无继——传灯收徒，留道人间", true},
+      {"hidden and cut off, a peak of disciples", Json::array({"隐姓埋名", "斩断乡土", "开山收徒"}), "道统：道统有继", false},
+      {"hidden and cut off, one disciple taken", Json::array({"隐姓埋名", "斩断乡土", "师徒名分"}), "道统：道统有继", false},
+      {"a plain top realm", Json::array(), "道统：名声在外", false},
+  };
+  const Json plain = build_ascension_report(top_realm(Json::array({"隐姓埋名", "斩断乡土"})));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json life = top_realm(c.tags);
+    EXPECT_EQ(tribulation_review_lines(life)[4], c.row);
+    const std::vector<std::string> weak = tribulation_weak_dimension_labels(life);
+    EXPECT_EQ(std::find(weak.begin(), weak.end(), "道统") != weak.end(), c.weak);
+    if (c.tags.size() == 3) {
+      const Json report = build_ascension_report(life);
+      EXPECT_EQ(report["score"], plain["score"]) << "the disciples move no score";
+      EXPECT_EQ(report["dimensions"], plain["dimensions"]);
+    }
+  }
 }
 
 // The card's review, read from one report, says what the three lines say apart.

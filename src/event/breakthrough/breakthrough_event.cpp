@@ -316,6 +316,18 @@ std::string BreakthroughEvent::delay_result(std::string_view target_id, std::int
   return json::to_string(lines[static_cast<std::size_t>(std::max<std::int64_t>(0, delays)) % lines.size()]);
 }
 
+std::string BreakthroughEvent::return_text(std::string_view target_id, const Json& record, std::int64_t failures) {
+  if (!json::has(record, RETURN_AT) || json::get_int(record, RETURN_AT) != failures) return "";
+  const std::string by = json::get_string(record, RETURN_BY);
+  const bool saved = by == RETURN_BY_RESONANCE;
+  if (!saved && by != RETURN_BY_DELAY) return "";
+  const std::int64_t times = json::get_int(record, saved ? RESONANCE_COUNT : "delay_count");
+  const Json& lines = json::array_ref(get_breakthrough_target(target_id),
+                                      saved ? "resonance_return_text_variants" : "return_text_variants");
+  if (lines.empty() || times <= 0) return "";
+  return json::to_string(lines[static_cast<std::size_t>(times - 1) % lines.size()]);
+}
+
 bool BreakthroughEvent::is_assist_target(std::string_view target_id) {
   return target_id == "foundation" || target_id == "golden_core" || target_id == "nascent_soul" ||
          target_id == "spirit_transformation";
@@ -375,7 +387,7 @@ std::string BreakthroughEvent::assist_chip_text(const Json& assists, const Json&
 Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_view target_id, const Json& assists_in,
                                            bool last_stand_prompted, bool can_delay, const Json& /*assist_names*/,
                                            std::int64_t failures, const Json& assist_variants_in,
-                                           double delay_bonus) {
+                                           double delay_bonus, std::string_view opening) {
   const Json* found = json::find(targets(), target_id);
   if (!found || !found->is_object()) return Json::object();
   const Json& target = *found;
@@ -442,6 +454,7 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
     // The first attempt has tellings of its own; the later ones speak of the failures.
     if (failures == 0)
       if (std::string first = told_text(target, "first_text", ""); !first.empty()) description = std::move(first);
+    if (!opening.empty()) description = std::string(opening);
   }
   if (from_variant) {
     const std::string footnote = json::get_string(target, "variant_footnote");

@@ -72,18 +72,33 @@ class BreakthroughEvent {
   // The target's text under `key`, or one of its tellings under `<key>_variants`
   // when it has some, so a gate met in most lives does not always read the same.
   static std::string told_text(const Json& target, std::string_view key, std::string_view fallback);
-  // The card for the target, or {} when the file does not hold it.
+  // The card for the target, or {} when the file does not hold it. `opening`,
+  // when given, stands for the words of the attempt: a card back with no
+  // failure since it was last shown tells the return, not the last try again.
   static Json build_choice_event(const GameState& game, std::string_view target_id,
                                  const Json& assists = Json::array(), bool last_stand_prompted = false,
                                  bool can_delay = false, const Json& assist_names = Json::object(),
                                  std::int64_t failures = 0, const Json& assist_variants = Json::object(),
-                                 double delay_bonus = 0.0);
+                                 double delay_bonus = 0.0, std::string_view opening = {});
   // "助力 +n%" with the note that the attempt spends it.
   static std::string assist_chip_text(const Json& assists, const Json& assist_variants, std::string_view target_id,
                                       double assist_display);
   // Whether the target can hold assists (the four gates from foundation on).
   // The words of the gate's next delay, the gate's lines in turn; empty when it has none.
   static std::string delay_result(std::string_view target_id, std::int64_t delays);
+  // Why the card comes back with no failure since it was last shown (the gate
+  // record's RETURN_BY), at the count of failures RETURN_AT: put off, or a
+  // failure taken over by the mystic root's resonance.
+  static constexpr const char* RETURN_BY = "return_by";
+  static constexpr const char* RETURN_AT = "return_at_failures";
+  static constexpr std::string_view RETURN_BY_DELAY = "delay";
+  static constexpr std::string_view RETURN_BY_RESONANCE = "resonance";
+  // The resonance's saves at this gate (at most two), counted in the record.
+  static constexpr const char* RESONANCE_COUNT = "resonance_count";
+  // The words of the return the gate record holds at `failures`: the target's
+  // lines for it in turn, by the delays or the resonance's saves made at the
+  // gate; empty when none.
+  static std::string return_text(std::string_view target_id, const Json& record, std::int64_t failures);
   static bool is_assist_target(std::string_view target_id);
   // Forgets the content file. For tests.
   static void reset_for_tests();

@@ -167,6 +167,8 @@ Json OriginBeats::_beat_family_candidates(std::string_view base_id, const BeatFi
 }
 
 bool OriginBeats::is_beat_family_member(std::string_view id, std::string_view base_id) {
+  // Every member opens with the base id: any other id is no member, and no skin is spelled for it.
+  if (!id.starts_with(base_id)) return false;
   std::string spelled;
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n)
     if (text::same_text(id, beat_member_id(base_id, n, spelled))) return true;

@@ -153,10 +153,11 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   }
   // 4.
   if (_game.get_talent_id() == BreakthroughEvent::XU_TALENT_ID) can_delay = true;
-  // 5.
-  Json card = BreakthroughEvent::build_choice_event(_game, target, assists, last_stand, can_delay, names,
-                                                    _game.yize().get_breakthrough_failures_by_target(target), variants,
-                                                    state.breakthrough_chance_delta);
+  // 5. A card back with no failure since it was last shown is told as a return.
+  const std::int64_t failures = _game.yize().get_breakthrough_failures_by_target(target);
+  Json card = BreakthroughEvent::build_choice_event(_game, target, assists, last_stand, can_delay, names, failures,
+                                                    variants, state.breakthrough_chance_delta,
+                                                    BreakthroughEvent::return_text(target, rec, failures));
   // 5b. Each delay at this gate is told in its own words, in turn.
   if (const std::string line = BreakthroughEvent::delay_result(target, json::get_int(rec, "delay_count"));
       !line.empty() && _game.get_talent_id() != BreakthroughEvent::XU_TALENT_ID && card.contains("choices"))

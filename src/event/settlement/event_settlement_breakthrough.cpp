@@ -60,6 +60,14 @@ void push_chip(Json& outcome, Json chip) {
   outcome["chips"].push_back(std::move(chip));
 }
 
+// The gate's card will come back with no failure since: why, and at which count.
+void note_gate_return(Json& record, std::string_view by, std::int64_t failures) {
+  record[BreakthroughEvent::RETURN_BY] = std::string(by);
+  record[BreakthroughEvent::RETURN_AT] = failures;
+  if (by == BreakthroughEvent::RETURN_BY_RESONANCE)
+    record[BreakthroughEvent::RESONANCE_COUNT] = json::get_int(record, BreakthroughEvent::RESONANCE_COUNT) + 1;
+}
+
 }  // namespace
 
 std::string EventSettlement::_breakthrough_target_now() const {
@@ -78,8 +86,11 @@ Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choic
   if (option_id == "delay") {
     state.breakthrough_pending = false;
     _game.egg_offer().reset_egg_offer_shown();
-    if (Json* record = state.state_for_target(target))
+    if (Json* record = state.state_for_target(target)) {
       (*record)["delay_count"] = json::get_int(*record, "delay_count") + 1;
+      note_gate_return(*record, BreakthroughEvent::RETURN_BY_DELAY,
+                       _game.yize().get_breakthrough_failures_by_target(target));
+    }
     if (_game.has_tag("墟灵根")) {
       _game.record_dao_counter("xu.delay");
       _game.record_meta_counter("xu.delay.r" + std::to_string(_game.get_realm_index()));
@@ -100,6 +111,11 @@ Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choic
     return outcome;
   }
 
+  // A try: the card that comes back after it tells what came of it.
+  if (Json* record = state.state_for_target(target)) {
+    record->erase(BreakthroughEvent::RETURN_BY);
+    record->erase(BreakthroughEvent::RETURN_AT);
+  }
   // Built key by key: a braced list builds every pair as a list first.
   Json roll(Json::value_t::object);
   Json::object_t& members = roll.get_ref<Json::object_t&>();
@@ -240,6 +256,9 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
 
   // 11. Mystic resonance takes the calamity over.
   if (origin.consume_mystic_ganying(target)) {
+    if (Json* record = state.state_for_target(target))
+      note_gate_return(*record, BreakthroughEvent::RETURN_BY_RESONANCE,
+                       _game.yize().get_breakthrough_failures_by_target(target));
     const std::string name = _grant_ganying_assist(state, pools, target);
     sync_assist_view_for_target(state, target);
     Json outcome = base_result();

@@ -37,11 +37,20 @@ double arc_nascent_ratio(const GameState& game) {
   return static_cast<double>(game.get_stat("cultivation")) / static_cast<double>(threshold);
 }
 
-// A round of the contest is due: its step's tag is held and the round not yet played.
+// The contest's steps are one event: a step the cards held back more than a
+// few years after the one before is not held at all, so its words ("一路连胜",
+// "大比落幕的第三日") are never told years late.
+constexpr std::int64_t CONTEST_STEP_YEARS = 3;
+constexpr std::string_view CONTEST_STEP_AGE = "tianjiao_contest_age";
+
+bool contest_row(std::string_view id) { return id.starts_with(EventSchedulerTables::TIANJIAO_CONTEST_PREFIX); }
+
+// A round of the contest is due: its step's tag is held and the round neither played nor let lapse.
 bool tianjiao_contest_running(const GameState& game, const EventState& state) {
+  const Json& seen = json::object_ref(state.qi_state, "tianjiao_arc_state");
   for (const EventSchedulerTables::TianjiaoArcRow& row : EventSchedulerTables::TIANJIAO_ARC_IDS) {
-    if (!row.id.starts_with(EventSchedulerTables::TIANJIAO_CONTEST_PREFIX)) continue;
-    if (game.has_tag(row.require_tag) && !state.played_ids.has(row.id)) return true;
+    if (!contest_row(row.id)) continue;
+    if (game.has_tag(row.require_tag) && !state.played_ids.has(row.id) && !json::get_bool(seen, row.id)) return true;
   }
   return false;
 }
@@ -68,6 +77,7 @@ Json TreeSources::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
     state.qi_state["tianjiao_beat_state"] = beats;
     state.played_ids.add(std::string(id));
     if (done == 1) _s._game.relics().queue_reveal_once("mech_tianjiao", "mechanism");
+    if (contest_row(id)) state.qi_state[std::string(CONTEST_STEP_AGE)] = _s._game.get_age();
     const std::string mode = arc_mode(event, "silent");
     _s.current_kind = mode;
     return _s._build_presentation(event, mode, true, state);
@@ -90,10 +100,17 @@ Json TreeSources::_inj_tianjiao_arc(EventState& state, EventPool& pools) {
     }
     // A row waiting for its tag comes later in the realm once the tag is held.
     if (!row.require_tag.empty() && !_s._game.has_tag(row.require_tag)) continue;
+    const bool step = contest_row(row.id);
+    if (step && json::has(dict, CONTEST_STEP_AGE) &&
+        _s._game.get_age() - json::get_int(dict, CONTEST_STEP_AGE) > CONTEST_STEP_YEARS) {
+      seen[std::string(row.id)] = true;
+      continue;
+    }
     const Json event = find_realm_event_by_id(pools, realm, row.id);
     if (event.empty()) continue;
     seen[std::string(row.id)] = true;
     state.played_ids.add(std::string(row.id));
+    if (step) dict[std::string(CONTEST_STEP_AGE)] = _s._game.get_age();
     const std::string mode = arc_mode(event, "silent");
     _s.current_kind = mode;
     answer = _s._build_presentation(event, mode, true, state);

@@ -16,6 +16,7 @@
 #include "dao_marks/dao_mark_definitions.h"
 #include "progression/fulfillment_tier_definitions.h"
 #include "state/game_state.h"
+#include "endings/ending_taxonomy.h"
 #include "endings/late_game_ascension.h"
 #include "endings/late_game_backgrounds.h"
 #include "endings/late_game_inner_demon.h"
@@ -179,8 +180,9 @@ std::string summary_line(const Json& character, const Json& ending) {
   const Json* tags = json::find(character, "tags");
   std::vector<std::string> tag_list = tags && tags->is_array() ? json::string_list(*tags) : std::vector<std::string>{};
   const std::string realm = RealmTable::get_display_name(realm_of(character), tag_list, json::get_string(ending, "type"));
-  return tfmt("%s · 享年%s岁 · %s", GameState::resolve_display_name(character),
-              RarityTable::age_to_chinese(json::get_int(character, "age", 0)), realm);
+  return tfmt("%s · %s · %s", GameState::resolve_display_name(character),
+              EndingTaxonomyDefinitions::years_of_life(json::get_string(ending, "type"), json::get_int(character, "age", 0)),
+              realm);
 }
 
 std::string tag_tooltip(const Json& character, const std::string& tag) {

@@ -64,7 +64,7 @@ double entry_total_seconds();
 std::string _format_ending_body_text(std::string_view text);
 // The title's colour by ending type.
 std::string title_color(std::string_view ending_type);
-// "%s · 享年%s岁 · %s".
+// "%s · 享年%s岁 · %s"; the years of a life that left alive as "在人间%s载".
 std::string summary_line(const Json& character, const Json& ending);
 
 // One pill to make: its text and `TagPillOptions`.

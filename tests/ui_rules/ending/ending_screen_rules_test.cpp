@@ -57,7 +57,9 @@ TEST(EndingRules, TitleColourAndSummaryOfAnEmptyLife) {
   EXPECT_EQ(R::title_color(""), "#F0D58C");
   EXPECT_EQ(R::summary_line(Json::object(), Json::object()), "无名 · 享年零岁 · 凡人");
   const Json xu = {{"name", "白衣"}, {"age", 105}, {"realm", 5}, {"tags", Json::array()}};
-  EXPECT_EQ(R::summary_line(xu, Json{{"type", "xu_departure"}}), "白衣 · 享年一百零五岁 · 归墟");
+  // A life that left alive is given the years it spent in the world, as its biography gives them.
+  EXPECT_EQ(R::summary_line(xu, Json{{"type", "xu_departure"}}), "白衣 · 在人间一百零五载 · 归墟");
+  EXPECT_EQ(R::summary_line(xu, Json{{"type", "spirit_lifespan_end"}}), "白衣 · 享年一百零五岁 · 化神");
 }
 
 TEST(EndingRules, TagPillsStackAndFallBackToTheNameless) {
