@@ -544,6 +544,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     state.start_new_game();
     state.get_character_ref()["origin_id"] = c.origin;
     state.get_character_ref()["gender"] = c.gender;
+    // No rolled talent: the wanderer of the Xu keeps lines of its own at the gate.
+    state.get_character_ref()["talent_id"] = "";
     state.set_realm(c.realm);
     state.set_age(c.reached);
     state.set_sect_name_display(c.sect ? c.sect : "");
