@@ -83,11 +83,11 @@ inline constexpr std::array<std::string_view, 8> STORY_LETTERED_WORDS = {
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
-inline constexpr std::array<std::string_view, 8> STORY_STUDIED_WORDS = {
+inline constexpr std::array<std::string_view, 9> STORY_STUDIED_WORDS = {
     "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "你小时候念过一阵子书",
     "你幼时念过书的乡塾", "你小时候读过书的那间乡塾", "你小时候在那里念过一阵书",
-    // A living made by the brush before the card.
-    "你在县衙门口摆摊替人写状纸"};
+    // A living made by the brush before the card, and the teacher of one's first characters.
+    "你在县衙门口摆摊替人写状纸", "小时候教你认字的那位老先生"};
 // The origins that learn no letters as children.
 inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
 
@@ -133,7 +133,7 @@ inline constexpr std::array<StoryAgeWord, 27> STORY_SCENE_AGES = {{
     {"村里就数你种地最久", 60, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
-inline constexpr std::array<StoryAgeWord, 9> STORY_AGE_WORDS = {{
+inline constexpr std::array<StoryAgeWord, 10> STORY_AGE_WORDS = {{
     {"年过六旬", 60, 0},
     {"年过六十", 60, 0},
     {"年过花甲", 60, 0},
@@ -144,6 +144,8 @@ inline constexpr std::array<StoryAgeWord, 9> STORY_AGE_WORDS = {{
     // A thousand years lived or spent cultivating, which no soul or spirit life reaches.
     {"一千年里", 1000, 0},
     {"千年修行", 1000, 0},
+    // Thousands of years gone since a day of one's own.
+    {"几千年过去了", 2000, 0},
 }};
 
 inline bool story_age_fits(std::int64_t min_age, std::int64_t max_age, std::int64_t age) {

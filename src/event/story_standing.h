@@ -197,10 +197,12 @@ struct StoryHeld {
   std::string_view word;
   std::array<std::string_view, 3> tags;
 };
-inline constexpr std::array<StoryHeld, 2> STORY_HELD = {{
+inline constexpr std::array<StoryHeld, 3> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
+    // The one it was made to: a sweetheart, not the village.
+    {"许约的那个人", {"青梅之约", "", ""}},
 }};
 
 // Words a fact of the life makes false, with the tag that records the fact
@@ -210,7 +212,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 47> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 58> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -265,17 +267,35 @@ inline constexpr std::array<StoryBelied, 47> STORY_BELIED = {{
     {"你在山上立了块匾", "小宗之主"},
     // Nor one who took a great sect's letter and moved to it.
     {"你在山上立了块匾", "改投大宗"},
+    // Nor one a sect took in on the qi road, whose entry leaves no rank yet.
+    {"你在山上立了块匾", "外门杂役之始"},
+    {"你在山上立了块匾", "异根留院之约"},
+    {"你在山上立了块匾", "单根抄本之赐"},
+    {"你在山上立了块匾", "长老夜授之约"},
+    {"你在山上立了块匾", "无光入册之疑"},
+    {"你在山上立了块匾", "异光入门之兆"},
+    {"你在山上立了块匾", "受箓之日"},
     // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
     {"劝你立一座山门、收几名弟子", "开山收徒"},
     {"劝你开山立门，收几个弟子", "开山收徒"},
     {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
+    // A life already wed, or bound to a companion, is not offered a house to marry into.
+    {"只要你肯入赘", "成家立业"},
+    {"只要你肯入赘", "道侣同修"},
+    {"只要你肯入赘", "入赘周家"},
+    // Nor is a cultivator who has a companion at its side asked to take another.
+    {"派人来提亲", "道侣同修"},
     // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.
     {"正是复国的时候，只缺一面旗", "重登九五"},
     // An elder who opened a peak of its own long since is not handed the elder's seal as new.
     {"长老印信", "开山收徒"},
 }};
+
+// Words of a gate founded on one's own mountain, which a life on a sect's roll
+// does not found, whatever rank it holds there.
+inline constexpr std::array<std::string_view, 1> STORY_OWN_GATE_WORDS = {"你在山上立了块匾"};
 
 // Words that tell the character's death within the year or two: a card that
 // says one is gated "max_years_left" at most two.

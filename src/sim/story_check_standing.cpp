@@ -1,9 +1,10 @@
 // StoryCheck: what a card's words take for granted about where the life
 // stands, against the life: a realm's first days told long after or past it,
-// a rank in a sect it never had or one beneath its origin, elders speaking
-// when they would be long dead, a craft or tie it never gained, a secret
-// kept that it let out, death near with years to go or outlived, and the years
-// left told on a card that itself covers more.
+// a rank in a sect it never had or one beneath its origin, a gate of its own
+// founded while on a sect's roll, elders speaking when they would be long
+// dead, a craft or tie it never gained, a secret kept that it let out, death
+// near with years to go or outlived, and the years left told on a card that
+// itself covers more.
 
 #include <algorithm>
 #include <string_view>
@@ -55,6 +56,15 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
   for (const StoryBelied& b : STORY_BELIED)
     if (text::contains(said, b.word) && _belied_when_shown.count(b.tag))
       _add(Kind::never_had, id, tfmt("（%s）%s", std::string(b.tag), _sentence_with(said, b.word)));
+  // A gate of one's own told to a life on a sect's roll, where no belied tag above told it already.
+  for (std::string_view w : STORY_OWN_GATE_WORDS) {
+    if (!member || !text::contains(said, w)) continue;
+    const bool told = std::any_of(STORY_BELIED.begin(), STORY_BELIED.end(), [&](const StoryBelied& b) {
+      return b.word == w && _belied_when_shown.count(b.tag) > 0;
+    });
+    if (!told)
+      _add(Kind::sect_standing, id, tfmt("（门中：%s）%s", state.get_sect_name_display(), _sentence_with(said, w)));
+  }
   for (const StoryHeld& h : STORY_HELD)
     if (text::contains(said, h.word) && !holds(h.tags)) _add(Kind::never_had, id, _sentence_with(said, h.word));
   for (std::string_view w : STORY_DEATH_NEAR) {

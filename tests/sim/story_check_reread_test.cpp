@@ -39,7 +39,10 @@
 // told and later given up, which no longer belies what follows; the elder's
 // seal for an elder of long standing, the sect contest's rounds told years
 // apart, and a gate's words of one try told twice; the camp child at a
-// town's temple fair and given a shop by the in-laws.
+// town's temple fair and given a shop by the in-laws; a gate of one's own
+// founded on a sect's roll, a promise "to the one" that was the village's,
+// thousands of years gone at five hundred, a companion's man asked to marry
+// into a house or sent a match, a farm lad's first teacher.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     K kind;
     std::int64_t expected;
     const char* gender = "male";
+    const char* sect = nullptr;  // the sect whose roll the life is on
   };
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
@@ -512,14 +516,59 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"村子还在，村里人听你报了姓，想了半天，才说好像是有过这么一户。", 70, {}, nullptr,
          "event:v19.mortal.regular.old_amnesty"}},
        K::orphan_kin, 0},
+      // A sixteenth reading: a gate of one's own founded by an elder whom an old cave's elder brought into his sect,
+      // and by one a root the stone hardly lit put on a sect's roll; a promise "to the one it was made to" that was
+      // the village's; thousands of years gone at five hundred; a companion's man asked to marry into a house, and a
+      // soul with a companion sent a match for another; the teacher of a farm lad's first characters.
+      {"a gate of one's own founded on a sect's roll", "rural", 3, 235,
+       {{"你在山上立了块匾，收了三个弟子。", 293, {}}}, K::sect_standing, 1, "male", "栖凤谷"},
+      {"a gate of one's own founded by a loose core", "rural", 3, 235,
+       {{"你在山上立了块匾，收了三个弟子。", 293, {}}}, K::sect_standing, 0},
+      {"a gate of one's own founded by one the void root's entry put on a roll", "rural", 3, 235,
+       {{"执事照规矩记你为杂役弟子。", 68, {"无光入册之疑"}}, {"你在山上立了块匾，收了三个弟子。", 293, {}}},
+       K::never_had, 1},
+      {"the one a promise was made to, for the village's promise", "rural", 1, 45,
+       {{"你留在村里，帮大家守住这个村子。", 66, {"守村之约"}},
+        {"你想起了自己在凡间许过的一个约，也想起了许约的那个人。", 82, {}}},
+       K::never_had, 1},
+      {"the one a promise was made to, for a sweetheart's", "rural", 1, 45,
+       {{"你说了一句：“我等你回来。”", 23, {"青梅之约"}},
+        {"你想起了自己在凡间许过的一个约，也想起了许约的那个人。", 82, {}}},
+       K::never_had, 0},
+      {"thousands of years gone at five hundred and ninety-five", "sect_heaven_chosen", 5, 520,
+       {{"几千年过去了，那窝麻雀还在你洞府外的树上。", 595, {}}}, K::stated_age, 1},
+      {"thousands of years gone past two thousand", "sect_heaven_chosen", 5, 520,
+       {{"几千年过去了，那窝麻雀还在你洞府外的树上。", 2100, {}}}, K::stated_age, 0},
+      {"a companion's man asked to marry into a house", "rural", 2, 109,
+       {{"你杀开重围，把她护在身后。那一夜之后，你们再没分开过。", 115, {"道侣同修"}},
+        {"柳家主托媒人捎话：只要你肯入赘，柳家的灵田往后都由你做主。", 179, {}}},
+       K::never_had, 1},
+      {"a single man asked to marry into a house", "rural", 2, 109,
+       {{"柳家主托媒人捎话：只要你肯入赘，柳家的灵田往后都由你做主。", 179, {}}}, K::never_had, 0},
+      {"a soul with a companion sent a match for another", "rural", 4, 357,
+       {{"你杀开重围，把她护在身后。那一夜之后，你们再没分开过。", 115, {"道侣同修"}},
+        {"一位修为和你相当的元婴修士派人来提亲，说你们两人结为道侣，可以互相护法。", 400, {}}},
+       K::never_had, 1},
+      {"a soul who lost its companion sent a match", "rural", 4, 357,
+       {{"你在洞府里枯坐了一夜。", 140, {"永失道侣"}},
+        {"一位修为和你相当的元婴修士派人来提亲，说你们两人结为道侣，可以互相护法。", 400, {}}},
+       K::never_had, 0},
+      {"the teacher of first characters for a farm lad never schooled", "rural", 5, 494,
+       {{"你忽然想起小时候教你认字的那位老先生。", 501, {}}}, K::literacy, 1},
+      {"the teacher of first characters for a farm lad a card schooled", "rural", 5, 494,
+       {{"先生把诗折好，递给了后院的女儿。", 25, {"识文断字"}}, {"你忽然想起小时候教你认字的那位老先生。", 501, {}}},
+       K::literacy, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state.start_new_game();
     state.get_character_ref()["origin_id"] = c.origin;
     state.get_character_ref()["gender"] = c.gender;
+    // No rolled talent: the wanderer of the Xu keeps lines of its own at the gate.
+    state.get_character_ref()["talent_id"] = "";
     state.set_realm(c.realm);
     state.set_age(c.reached);
+    state.set_sect_name_display(c.sect ? c.sect : "");
     StoryCheck check;
     check.begin_life(1, state);
     for (const Card& card : c.cards) {
