@@ -210,7 +210,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 46> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 49> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -265,6 +265,8 @@ inline constexpr std::array<StoryBelied, 46> STORY_BELIED = {{
     {"你在山上立了块匾", "小宗之主"},
     // Nor one who took a great sect's letter and moved to it.
     {"你在山上立了块匾", "改投大宗"},
+    // Nor one on a sect's roll without a rank, as the ring's disciple is.
+    {"你在山上立了块匾", SectDefinitions::ON_ROLL_TAG},
     // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
@@ -273,6 +275,9 @@ inline constexpr std::array<StoryBelied, 46> STORY_BELIED = {{
     {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
     // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.
     {"正是复国的时候，只缺一面旗", "重登九五"},
+    // A clan's patronage and a small sect's roadside test, offered to one already on a sect's roll.
+    {"捎信说可以替你引荐", SectDefinitions::ON_ROLL_TAG},
+    {"排在你前头的少年一按", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words that tell the character's death within the year or two: a card that

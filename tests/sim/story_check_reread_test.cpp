@@ -35,7 +35,8 @@
 // squire hearing of a foundation ninety years on, two men of twenty-seven found on
 // the hill by the grown-ups, a wanted face likened to one's young face at twenty-seven, and five
 // years of ferrying told on a card of two, and the clans' scorn of a core
-// forty-nine years old sent with gifts for the core.
+// forty-nine years old sent with gifts for the core; a clan's patronage and a
+// small sect's roadside test offered to a disciple who won the ring.
 
 #include <gtest/gtest.h>
 
@@ -440,6 +441,22 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你在河上撑了五年的船，不收一文钱。", 46, {}, nullptr, "event:v19.mortal.regular.fixture", 48}}, K::elapsed_claim, 1},
       {"two years of ferrying on a card of two", "hanmen", 0, 1,
        {{"你在河上撑了两年的船，不收一文钱。", 46, {}, nullptr, "event:v19.mortal.regular.fixture", 48}}, K::elapsed_claim, 0},
+      // A sixteenth reading: the ring's disciple holds the sect's name and no rank, and is still offered a clan's
+      // patronage and a place in a small sect's queue.
+      {"a clan's patronage offered to a disciple who won the ring", "hanmen", 1, 50,
+       {{"三场下来你衣衫破了几处，执事却亲手把入门玉牌挂在你腰间。", 56, {"黑风寨", "宗门在册"}},
+        {"同村一户人家的后人如今在世家门下当差，捎信说可以替你引荐，只是往后见了世家的人，得称一声主家。", 102, {}}},
+       K::never_had, 1},
+      {"a clan's patronage offered to a loose cultivator", "hanmen", 1, 50,
+       {{"同村一户人家的后人如今在世家门下当差，捎信说可以替你引荐，只是往后见了世家的人，得称一声主家。", 102, {}}},
+       K::never_had, 0},
+      {"a small sect's test queued for by a disciple who won the ring", "rural", 1, 30,
+       {{"三场下来你衣衫破了几处，执事却亲手把入门玉牌挂在你腰间。", 34, {"黑风寨", "宗门在册"}},
+        {"一个小宗门在坊市口摆了测灵石，招收外门弟子。排在你前头的少年一按，石头泛起淡淡的青光。", 40, {}}},
+       K::never_had, 1},
+      {"a small sect's test queued for by a loose cultivator", "rural", 1, 30,
+       {{"一个小宗门在坊市口摆了测灵石，招收外门弟子。排在你前头的少年一按，石头泛起淡淡的青光。", 40, {}}},
+       K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
