@@ -181,6 +181,10 @@ const std::array<std::pair<std::string_view, std::string_view>, 2> SECT_WASTELAN
     {"是荒原自己养出来的侠。", "是荒原自己养出来的侠，后来才进了仙门。"},
 }};
 
+const std::array<std::pair<std::string_view, std::string_view>, 1> KEEPER_GONE_FROM_THE_ABBEY = {{
+    {"在旧观里过完了一生。交出钥匙时只有一个请求", "离观多年，那座旧观却在心里守了一生。临终前托人捎话回去，只有一个请求"},
+}};
+
 const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED = {{
     {"以金丹长老之身坐化", "以金丹宗主之身坐化"},
 }};
@@ -230,6 +234,9 @@ Json true_to_the_life(const Json& character, Json ending) {
   const std::string origin = json::get_string(character, "origin_id");
   if (origin == "royal_orphan" && !holds_royal_seal(character)) return told_without(SEALLESS);
   if (left_the_clan(character)) return told_without(CLANLESS);
+  if (json::get_string(ending, "type") == TEMPLE_KEEPER_TYPE &&
+      (left_the_abbey(character) || wandered_from_the_abbey(character)))
+    return told_without(KEEPER_GONE_FROM_THE_ABBEY);
   if (wandered_from_the_abbey(character)) return told_without(ABBEYLESS);
   if (json::get_string(ending, "type") == JIANGHU_HERO_TYPE && json::get_int(character, "realm") >= 1)
     return told_without(CULTIVATED_HERO);

@@ -262,6 +262,31 @@ TEST(OriginLegacy, AnAbbeyChildGoneLooseDiesOnTheRoad) {
   }
 }
 
+// Every abbey child keeps the abbey's tag, so the keeper's ending may come to
+// one that left the abbey for a sect or the road: it kept the abbey at heart.
+TEST(OriginLegacy, TheAbbeysKeeperWhoLeftItKeptItAtHeart) {
+  Catalogues on;
+  struct Case {
+    const char* what;
+    Json tags;
+    bool stayed;
+  };
+  const Case cases[] = {{"one that never left", Json::array(), true},
+                        {"one gone loose that took the abbey over", Json::array({"散修", "观主衣钵"}), true},
+                        {"one gone loose", Json::array({"散修"}), false},
+                        {"one that went to a sect", Json::array({"外门弟子"}), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json character = person("daoist_disciple", c.tags, 3, 0, 375);
+    const Json keeper = LateGameDefinitions::build_trigger_ending(character, TEMPLE_KEEPER_TYPE);
+    ASSERT_EQ(json::get_string(keeper, "title"), "守观一生");
+    const std::string told = json::get_string(true_to_the_life(character, keeper), "text");
+    EXPECT_EQ(text::contains(told, "在旧观里过完了一生"), c.stayed) << told;
+    EXPECT_EQ(text::contains(told, "那座旧观却在心里守了一生"), !c.stayed) << told;
+    EXPECT_TRUE(text::contains(told, "别让那盏灯灭了")) << told;
+  }
+}
+
 TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {
   const Json r = origin_legacy_ending(person("daoist_disciple", Json::array({"旧经异文", "旧经照夜", "妖物记恨"})), "mortal");
   EXPECT_TRUE(text::ends_with(json::get_string(r, "text"), std::string("\n") + DAOIST_DEBT_SENTENCE));

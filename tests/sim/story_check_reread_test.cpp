@@ -36,7 +36,8 @@
 // the hill by the grown-ups, a wanted face likened to one's young face at twenty-seven, and five
 // years of ferrying told on a card of two, and the clans' scorn of a core
 // forty-nine years old sent with gifts for the core; a clan's patronage and a
-// small sect's roadside test offered to a disciple who won the ring.
+// small sect's roadside test offered to a disciple who won the ring, and the
+// abbey's keeper told of one who left the abbey for the road.
 
 #include <gtest/gtest.h>
 
@@ -454,6 +455,12 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"三场下来你衣衫破了几处，执事却亲手把入门玉牌挂在你腰间。", 34, {"黑风寨", "宗门在册"}},
         {"一个小宗门在坊市口摆了测灵石，招收外门弟子。排在你前头的少年一按，石头泛起淡淡的青光。", 40, {}}},
        K::never_had, 1},
+      {"the abbey's keeper, of a core that went loose two hundred and sixty years before", "daoist_disciple", 3, 200,
+       {{"你在断碑岭半山腰寻到一处背风的石洞。", 116, {"散修"}},
+        {"灯熄了。", 375, {}, "卫长风在旧观里过完了一生。交出钥匙时只有一个请求：别让那盏灯灭了。"}},
+       K::gone_acting, 1},
+      {"the abbey's keeper, of a core that never left it", "daoist_disciple", 3, 200,
+       {{"灯熄了。", 375, {}, "卫长风在旧观里过完了一生。交出钥匙时只有一个请求：别让那盏灯灭了。"}}, K::gone_acting, 0},
       {"a small sect's test queued for by a loose cultivator", "rural", 1, 30,
        {{"一个小宗门在坊市口摆了测灵石，招收外门弟子。排在你前头的少年一按，石头泛起淡淡的青光。", 40, {}}},
        K::never_had, 0},
