@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "endings/ending_judge.h"
 #include "endings/late_game_review.h"
 
 namespace xianlu::EndingJudge {
@@ -219,6 +220,14 @@ bool holds_royal_seal(const Json& character) {
   const Json& held = json::array_ref(character, "possessions");
   return std::any_of(held.begin(), held.end(),
                      [](const Json& p) { return json::get_string(p, "name") == ROYAL_SEAL_POSSESSION; });
+}
+
+bool ended_calmly(const Json& ending, const Json& character) {
+  const auto of_years = [](std::string_view type) {
+    return type == "natural_death" || type == "mortal_old_age" || text::ends_with(type, "lifespan_end");
+  };
+  return (of_years(json::get_text(ending, "type")) || of_years(json::get_text(ending, "base_type"))) &&
+         !LateGameDefinitions::_has_any_tag(character, {DEMON_PATH_TAG});
 }
 
 Json true_to_the_life(const Json& character, Json ending) {

@@ -68,6 +68,10 @@ extern const std::array<std::pair<std::string_view, std::string_view>, 1> KEEPER
 // clause of a sect's ending that dies it an elder, told of the sect's master.
 inline constexpr std::string_view SECT_HEAD_TAG = "小宗之主";
 extern const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED;
+// A death the years brought, of a life not on the demon's path, whose end
+// burns it away or leaves it unsated: the only end the lowest fulfilment
+// tier reads as a content life.
+bool ended_calmly(const Json& ending, const Json& character);
 // The ending with its text told without the book, where a hanmen life has
 // none, without the seal, where a royal life has sunk, given or buried it,
 // without the clan, where a clan life left it, and the martial hero's blade

@@ -287,6 +287,33 @@ TEST(OriginLegacy, TheAbbeysKeeperWhoLeftItKeptItAtHeart) {
   }
 }
 
+// The lowest tier reads as a content life only after the years ran out on a
+// life off the demon's path: a demon lord's passing, the demon burnt to ash,
+// a madness, a failed breakthrough or tribulation are not content.
+TEST(OriginLegacy, OnlyACalmDeathOfOldAgeOffTheDemonsPathEndsContent) {
+  struct Case {
+    const char* what;
+    Json ending;
+    Json tags;
+    bool calm;
+  };
+  const Json demon = Json::array({"魔道中人"});
+  const Case cases[] = {
+      {"a mortal's old age", Json{{"type", "mortal_old_age"}}, Json::array(), true},
+      {"a core's years run out", Json{{"type", "golden_core_lifespan_end"}}, Json::array(), true},
+      {"the void body returned, off the demon's path",
+       Json{{"type", "daoti_void_passing"}, {"base_type", "nascent_lifespan_end"}}, Json::array(), true},
+      {"the void body returned by a demon lord",
+       Json{{"type", "daoti_void_passing"}, {"base_type", "nascent_lifespan_end"}}, demon, false},
+      {"the demon burnt to ash at the wall", Json{{"type", "spirit_lifespan_end"}}, demon, false},
+      {"a madness", Json{{"type", "demon_death"}}, Json::array(), false},
+      {"a failed breakthrough", Json{{"type", "breakthrough_death"}}, Json::array(), false},
+      {"a failed tribulation", Json{{"type", "tribulation_failed"}}, Json::array(), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ended_calmly(c.ending, person("royal_orphan", c.tags, 4, 0, 557)), c.calm) << c.what;
+}
+
 TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {
   const Json r = origin_legacy_ending(person("daoist_disciple", Json::array({"旧经异文", "旧经照夜", "妖物记恨"})), "mortal");
   EXPECT_TRUE(text::ends_with(json::get_string(r, "text"), std::string("\n") + DAOIST_DEBT_SENTENCE));
