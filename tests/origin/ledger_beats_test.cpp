@@ -179,11 +179,15 @@ TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
   clean.state.set_stat("lifespan", 100'000);
   clean.state.set_stat("cultivation", 10'000'000);
   EXPECT_TRUE(clean.sched.origin_beats()._inj_exile_doom(clean.events, clean.pools).empty()) << "no cause of doom";
-  // Row 11 stands before the realm chains.
+  // Row 11 stands before the realm chains, but a line's step that is due now
+  // is told first: its words follow the card before.
   clean.state.add_tag("黑市污点");
   clean.events.fd_state["chain_event_id"] = "event:v19.fd.exile.camp.open";
+  EXPECT_TRUE(clean.sched.origin_beats()._inj_exile_doom(clean.events, clean.pools).empty()) << "a step is due";
+  clean.events.fd_state["chain_due_for"] = "event:v19.fd.exile.camp.open";
+  clean.events.fd_state["chain_due_age"] = clean.state.get_age() + 5;
   const Json first = clean.next();
-  EXPECT_EQ(card_of(first)["_v19_kind"], "exile_doom");
+  EXPECT_EQ(card_of(first)["_v19_kind"], "exile_doom") << "a step that waits for its time holds nothing back";
 }
 
 TEST(ClanBeats, PressureThenAccountsAndFavoursUntilTheGoldenCoreOrASevering) {
