@@ -36,6 +36,7 @@
 #include "data/origin_definitions.h"
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
+#include "endings/ending_true_to_life.h"
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "flow/game_flow_controller.h"
@@ -171,17 +172,13 @@ std::int64_t read_choice(std::size_t count) {
 
 // The tier as the player reads it; the record keeps the id. The lowest tier
 // is every life the rules raise no higher, however it ended: it reads as
-// content only after a death of old age, and as unfinished after any other.
-const char* tier_label(std::string_view tier, const Json& ending) {
+// content only after a calm death of old age, and as unfinished after any other.
+const char* tier_label(std::string_view tier, const Json& ending, const Json& character) {
   static constexpr std::pair<std::string_view, const char*> LABELS[] = {
       {"ascended_dao", "证道飞升"}, {"sect_founder", "开宗立派"}, {"lineage", "道统有传"}, {"renown", "声名留世"}};
   for (const auto& [id, label] : LABELS)
     if (id == tier) return label;
-  const auto calm = [](const std::string& type) {
-    return type == "natural_death" || type == "mortal_old_age" || text::ends_with(type, "lifespan_end");
-  };
-  return calm(json::get_string(ending, "type")) || calm(json::get_string(ending, "base_type")) ? "知足一生"
-                                                                                             : "此生未竟";
+  return EndingJudge::ended_calmly(ending, character) ? "知足一生" : "此生未竟";
 }
 
 // Records that carry no age or realm (the tribulation's) take them from the character.
@@ -193,7 +190,7 @@ void print_ending(const Json& ending, const GameState& state) {
   std::string realm = json::get_string(ending, "realm");
   if (realm.empty()) realm = state.get_realm_name();
   std::printf("享年 %lld 岁 · 境界：%s · 圆满：%s\n", static_cast<long long>(age), realm.c_str(),
-              tier_label(json::get_string(ending, "fulfillment_tier"), ending));
+              tier_label(json::get_string(ending, "fulfillment_tier"), ending, state.character()));
 }
 
 std::string titles_of(const Json& marks) {

@@ -19,6 +19,9 @@ inline constexpr const char* SECT_DEFINITIONS_PATH = "assets/data/sects/sect_def
 // take as proof the life is of a sect.
 inline constexpr std::array<std::string_view, 6> MEMBER_RANK_TAGS = {"外门弟子", "内门弟子", "真传弟子",
                                                                     "宗门弟子", "宗门执事", "魔门弟子"};
+// The hidden fact of a life on a sect's roll, whatever its rank or none:
+// given wherever the life joins or moves sect, taken where it walks out.
+inline constexpr std::string_view ON_ROLL_TAG = "宗门在册";
 
 inline constexpr std::array<std::string_view, 7> STATES = {"none",   "applicant", "member",          "guest",
                                                            "former", "rejected",  "loose_cultivator"};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "endings/ending_judge.h"
 #include "endings/late_game_review.h"
 
 namespace xianlu::EndingJudge {
@@ -181,6 +182,10 @@ const std::array<std::pair<std::string_view, std::string_view>, 2> SECT_WASTELAN
     {"是荒原自己养出来的侠。", "是荒原自己养出来的侠，后来才进了仙门。"},
 }};
 
+const std::array<std::pair<std::string_view, std::string_view>, 1> KEEPER_GONE_FROM_THE_ABBEY = {{
+    {"在旧观里过完了一生。交出钥匙时只有一个请求", "离观多年，那座旧观却在心里守了一生。临终前托人捎话回去，只有一个请求"},
+}};
+
 const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED = {{
     {"以金丹长老之身坐化", "以金丹宗主之身坐化"},
 }};
@@ -217,6 +222,14 @@ bool holds_royal_seal(const Json& character) {
                      [](const Json& p) { return json::get_string(p, "name") == ROYAL_SEAL_POSSESSION; });
 }
 
+bool ended_calmly(const Json& ending, const Json& character) {
+  const auto of_years = [](std::string_view type) {
+    return type == "natural_death" || type == "mortal_old_age" || text::ends_with(type, "lifespan_end");
+  };
+  return (of_years(json::get_text(ending, "type")) || of_years(json::get_text(ending, "base_type"))) &&
+         !LateGameDefinitions::_has_any_tag(character, {DEMON_PATH_TAG});
+}
+
 Json true_to_the_life(const Json& character, Json ending) {
   if (!ending.is_object()) return ending;
   const auto told_without = [&](const auto& pairs) {
@@ -230,6 +243,9 @@ Json true_to_the_life(const Json& character, Json ending) {
   const std::string origin = json::get_string(character, "origin_id");
   if (origin == "royal_orphan" && !holds_royal_seal(character)) return told_without(SEALLESS);
   if (left_the_clan(character)) return told_without(CLANLESS);
+  if (json::get_string(ending, "type") == TEMPLE_KEEPER_TYPE &&
+      (left_the_abbey(character) || wandered_from_the_abbey(character)))
+    return told_without(KEEPER_GONE_FROM_THE_ABBEY);
   if (wandered_from_the_abbey(character)) return told_without(ABBEYLESS);
   if (json::get_string(ending, "type") == JIANGHU_HERO_TYPE && json::get_int(character, "realm") >= 1)
     return told_without(CULTIVATED_HERO);

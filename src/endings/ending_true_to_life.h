@@ -43,9 +43,10 @@ inline constexpr std::string_view WASTELAND_HERO_TYPE = "exile_people_wasteland_
 extern const std::array<std::pair<std::string_view, std::string_view>, 2> SECT_WASTELAND_HERO;
 // A life on a sect's roll, by its name or its rank.
 bool joined_a_sect(const Json& character);
-// Words of the abbey's own deathbed: its lamp, its hall, the cave behind it.
-inline constexpr std::array<std::string_view, 5> ABBEY_DEATHBED_WORDS = {"长明灯", "在观中", "在观里", "观后洞府",
-                                                                        "观后山洞"};
+// Words of the abbey's own deathbed: its lamp, its hall, the cave behind it,
+// a whole life spent in it.
+inline constexpr std::array<std::string_view, 6> ABBEY_DEATHBED_WORDS = {"长明灯",   "在观中",   "在观里",
+                                                                        "观后洞府", "观后山洞", "在旧观里过完了一生"};
 
 bool holds_half_book(const Json& character);
 bool holds_royal_seal(const Json& character);
@@ -59,10 +60,18 @@ inline constexpr std::string_view ABBEY_HEIR_TAG = "观主衣钵";
 bool wandered_from_the_abbey(const Json& character);
 // Each clause of the abbey's deathbed, and the same moment told on the road.
 extern const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS;
+// The keeper's ending, which the abbey tag every abbey child keeps may pick,
+// and its sentence told of one that left the abbey for a sect or the road.
+inline constexpr std::string_view TEMPLE_KEEPER_TYPE = "daoist_temple_keeper";
+extern const std::array<std::pair<std::string_view, std::string_view>, 1> KEEPER_GONE_FROM_THE_ABBEY;
 // The tag of a golden core who took the small sect's master's seal, and each
 // clause of a sect's ending that dies it an elder, told of the sect's master.
 inline constexpr std::string_view SECT_HEAD_TAG = "小宗之主";
 extern const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED;
+// A death the years brought, of a life not on the demon's path, whose end
+// burns it away or leaves it unsated: the only end the lowest fulfilment
+// tier reads as a content life.
+bool ended_calmly(const Json& ending, const Json& character);
 // The ending with its text told without the book, where a hanmen life has
 // none, without the seal, where a royal life has sunk, given or buried it,
 // without the clan, where a clan life left it, and the martial hero's blade

@@ -212,7 +212,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 58> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 61> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -275,6 +275,8 @@ inline constexpr std::array<StoryBelied, 58> STORY_BELIED = {{
     {"你在山上立了块匾", "无光入册之疑"},
     {"你在山上立了块匾", "异光入门之兆"},
     {"你在山上立了块匾", "受箓之日"},
+    // Nor one on a sect's roll without a rank, as the ring's disciple is.
+    {"你在山上立了块匾", SectDefinitions::ON_ROLL_TAG},
     // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
@@ -291,6 +293,9 @@ inline constexpr std::array<StoryBelied, 58> STORY_BELIED = {{
     {"正是复国的时候，只缺一面旗", "重登九五"},
     // An elder who opened a peak of its own long since is not handed the elder's seal as new.
     {"长老印信", "开山收徒"},
+    // A clan's patronage and a small sect's roadside test, offered to one already on a sect's roll.
+    {"捎信说可以替你引荐", SectDefinitions::ON_ROLL_TAG},
+    {"排在你前头的少年一按", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

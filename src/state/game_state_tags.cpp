@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "data/sect_definitions.h"
 #include "data/sect_name_generator.h"
 #include "data/stat_table.h"
 #include "data/tag_table.h"
@@ -308,6 +309,7 @@ void GameState::transfer_sect(std::string_view old_name, std::string_view new_na
   TagTable::set_tag_description(new_name, "转投的一方山门，如今写在命数里。");
   sync_demonic_sect_tag(new_name);
   set_sect_affiliation_display(new_name, tier);
+  if (!has_tag(SectDefinitions::ON_ROLL_TAG)) add_tag(SectDefinitions::ON_ROLL_TAG);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/content.h"
+#include "content/content_check.h"
 #include "content/shipped_pool.h"
+#include "data/sect_definitions.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "support/test_env.h"
@@ -118,6 +120,42 @@ TEST_F(ContentSect, ACardThatWedsACompanionIsClosedToALifeThatHasOne) {
     }
   }
   EXPECT_GE(weds, 1u) << "the marriage writ weds one";
+}
+
+// A card closed to every rank of a sect is meant for a life outside one; a
+// disciple who won the ring holds the sect's name and no rank, so such a card
+// is closed to the roll itself. Walking out of the demon sect takes the roll.
+TEST_F(ContentSect, ACardClosedToEveryRankIsClosedToTheRollAndWalkingOutTakesIt) {
+  const std::string roll(SectDefinitions::ON_ROLL_TAG);
+  const auto holds = [](const std::vector<std::string>& list, std::string_view t) {
+    return std::find(list.begin(), list.end(), t) != list.end();
+  };
+  content_check::Faults faults;
+  std::size_t closed = 0, exits = 0;
+  for (const content_check::EventFile& f : content_check::load_event_files({}, "")) {
+    const Json& events = content_check::events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const Json& e = events[i];
+      const std::vector<std::string> excluded = json::string_list(json::array_ref(e, "exclude_tags"));
+      if (holds(excluded, "外门弟子") && holds(excluded, "内门弟子") && holds(excluded, "魔门弟子")) {
+        ++closed;
+        if (!holds(excluded, roll)) faults.add(f.name, content_check::label_of(e, i), "is closed to every rank, not to the roll");
+      }
+      for (const Json& c : json::array_ref(e, "choices")) {
+        bool walks_out = false, takes_roll = false;
+        for (const Json& eff : json::array_ref(c, "effects")) {
+          if (json::get_string(eff, "type") != "tag_remove") continue;
+          walks_out = walks_out || json::get_string(eff, "tag") == "魔门弟子";
+          takes_roll = takes_roll || json::get_string(eff, "tag") == roll;
+        }
+        if (walks_out) ++exits;
+        if (walks_out && !takes_roll) faults.add(f.name, content_check::label_of(e, i), "leaves the demon sect on its roll");
+      }
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+  EXPECT_GE(closed, 3u) << "引荐, 测灵石前 and 铁匠铺的火 are closed to sect members";
+  EXPECT_GE(exits, 3u) << "three cards let a life walk out of the demon sect";
 }
 
 TEST_F(ContentSect, TheDaoTitleFileIsWhole) {

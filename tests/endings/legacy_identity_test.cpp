@@ -264,6 +264,58 @@ TEST(OriginLegacy, AnAbbeyChildGoneLooseDiesOnTheRoad) {
   }
 }
 
+// Every abbey child keeps the abbey's tag, so the keeper's ending may come to
+// one that left the abbey for a sect or the road: it kept the abbey at heart.
+TEST(OriginLegacy, TheAbbeysKeeperWhoLeftItKeptItAtHeart) {
+  Catalogues on;
+  struct Case {
+    const char* what;
+    Json tags;
+    bool stayed;
+  };
+  const Case cases[] = {{"one that never left", Json::array(), true},
+                        {"one gone loose that took the abbey over", Json::array({"散修", "观主衣钵"}), true},
+                        {"one gone loose", Json::array({"散修"}), false},
+                        {"one that went to a sect", Json::array({"外门弟子"}), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json character = person("daoist_disciple", c.tags, 3, 0, 375);
+    const Json keeper = LateGameDefinitions::build_trigger_ending(character, TEMPLE_KEEPER_TYPE);
+    ASSERT_EQ(json::get_string(keeper, "title"), "守观一生");
+    const std::string told = json::get_string(true_to_the_life(character, keeper), "text");
+    EXPECT_EQ(text::contains(told, "在旧观里过完了一生"), c.stayed) << told;
+    EXPECT_EQ(text::contains(told, "那座旧观却在心里守了一生"), !c.stayed) << told;
+    EXPECT_TRUE(text::contains(told, "别让那盏灯灭了")) << told;
+  }
+}
+
+// The lowest tier reads as a content life only after the years ran out on a
+// life off the demon's path: a demon lord's passing, the demon burnt to ash,
+// a madness, a failed breakthrough or tribulation are not content.
+TEST(OriginLegacy, OnlyACalmDeathOfOldAgeOffTheDemonsPathEndsContent) {
+  struct Case {
+    const char* what;
+    Json ending;
+    Json tags;
+    bool calm;
+  };
+  const Json demon = Json::array({"魔道中人"});
+  const Case cases[] = {
+      {"a mortal's old age", Json{{"type", "mortal_old_age"}}, Json::array(), true},
+      {"a core's years run out", Json{{"type", "golden_core_lifespan_end"}}, Json::array(), true},
+      {"the void body returned, off the demon's path",
+       Json{{"type", "daoti_void_passing"}, {"base_type", "nascent_lifespan_end"}}, Json::array(), true},
+      {"the void body returned by a demon lord",
+       Json{{"type", "daoti_void_passing"}, {"base_type", "nascent_lifespan_end"}}, demon, false},
+      {"the demon burnt to ash at the wall", Json{{"type", "spirit_lifespan_end"}}, demon, false},
+      {"a madness", Json{{"type", "demon_death"}}, Json::array(), false},
+      {"a failed breakthrough", Json{{"type", "breakthrough_death"}}, Json::array(), false},
+      {"a failed tribulation", Json{{"type", "tribulation_failed"}}, Json::array(), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ended_calmly(c.ending, person("royal_orphan", c.tags, 4, 0, 557)), c.calm) << c.what;
+}
+
 TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {
   const Json r = origin_legacy_ending(person("daoist_disciple", Json::array({"旧经异文", "旧经照夜", "妖物记恨"})), "mortal");
   EXPECT_TRUE(text::ends_with(json::get_string(r, "text"), std::string("\n") + DAOIST_DEBT_SENTENCE));

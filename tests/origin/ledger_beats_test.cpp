@@ -8,6 +8,7 @@
 
 #include "core/text_variant.h"
 #include "data/reveal_definitions.h"
+#include "data/sect_definitions.h"
 #include "data/talent_definitions.h"
 #include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
@@ -37,7 +38,7 @@ bool all_contain(const std::vector<std::string>& ids, std::string_view part) {
   return true;
 }
 
-TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheFoundationGateBlocksTheOffer) {
+TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheSectGatesBlockTheOffer) {
   struct Case {
     const char* why;
     int realm;
@@ -51,6 +52,8 @@ TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheFoundati
       {"pride sees only shame", 1, true, false, 1, true},
       {"outside a sect the foundation offer is blocked", 2, false, false, 1, true},
       {"an outer disciple may take the foundation offer", 2, false, true, 2, false},
+      {"on a sect's roll the qi offers of a master's field and a clan's patronage are blocked", 1, false, true, 1,
+       true},
   };
   for (const Case& c : cases) {
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
@@ -59,6 +62,7 @@ TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheFoundati
       TextVariantRng::reseed(seed);
       if (c.pride) life.state.add_tag("傲骨");
       life.events.qi_state["sect_joined"] = c.in_sect;
+      if (c.in_sect) life.state.add_tag(SectDefinitions::ON_ROLL_TAG);
       const auto shown = ask_over_turns(life, &OriginBeats::_inj_resolve, 30);
       ASSERT_EQ(shown.size(), c.cards);
       if (c.shame_only) {
@@ -175,11 +179,15 @@ TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
   clean.state.set_stat("lifespan", 100'000);
   clean.state.set_stat("cultivation", 10'000'000);
   EXPECT_TRUE(clean.sched.origin_beats()._inj_exile_doom(clean.events, clean.pools).empty()) << "no cause of doom";
-  // Row 11 stands before the realm chains.
+  // Row 11 stands before the realm chains, but a line's step that is due now
+  // is told first: its words follow the card before.
   clean.state.add_tag("黑市污点");
   clean.events.fd_state["chain_event_id"] = "event:v19.fd.exile.camp.open";
+  EXPECT_TRUE(clean.sched.origin_beats()._inj_exile_doom(clean.events, clean.pools).empty()) << "a step is due";
+  clean.events.fd_state["chain_due_for"] = "event:v19.fd.exile.camp.open";
+  clean.events.fd_state["chain_due_age"] = clean.state.get_age() + 5;
   const Json first = clean.next();
-  EXPECT_EQ(card_of(first)["_v19_kind"], "exile_doom");
+  EXPECT_EQ(card_of(first)["_v19_kind"], "exile_doom") << "a step that waits for its time holds nothing back";
 }
 
 TEST(ClanBeats, PressureThenAccountsAndFavoursUntilTheGoldenCoreOrASevering) {

@@ -7,6 +7,8 @@
 
 #include "core/hash.h"
 #include "data/rarity_table.h"
+#include "data/sect_definitions.h"
+#include "data/tag_table.h"
 #include "data/talent_definitions.h"
 #include "event/sect/sect_lines.h"
 #include "event/settlement/event_settlement.h"
@@ -217,6 +219,44 @@ TEST(SectSettlement, AFailedGateOnJoinStillJoinsAndTwoRefusalsEmptyTheSect) {
   EXPECT_EQ(qi["sect_name"], "");
   EXPECT_EQ(qi["skill_name"], "");
   EXPECT_FALSE(json::get_bool(qi, "sect_joined"));
+}
+
+// The ring, the trio, the enrolment of a sect's own child and the move to a
+// great sect each put the life on a roll, rank or none; refusing does not.
+TEST(SectSettlement, EveryWayIntoASectRecordsTheRollAndARefusalDoesNot) {
+  const std::string_view roll = SectDefinitions::ON_ROLL_TAG;
+  const auto take = [](SectLife& life, const char* id, std::int64_t choice) {
+    const Json* card = life.pools.qi_event(id);
+    ASSERT_NE(card, nullptr) << id;
+    life.settle._resolve_qi_chain(*card, choice, life.events, life.pools, life.sched);
+  };
+  for (std::int64_t choice : {0, 1}) {
+    SectLife life(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}});
+    life.events.qi_state["sect_name"] = "黑风寨";
+    life.events.qi_state["sect_tier"] = "blue";
+    take(life, "event:v19.qi.sect.open.03", choice);  // 斗法择徒: the ring, then the crowd
+    EXPECT_EQ(life.state.has_tag(roll), choice == 0) << choice;
+    EXPECT_EQ(life.state.has_tag("黑风寨"), choice == 0) << "the ring gives the sect's name and no rank";
+  }
+  {
+    SectLife life(Json{{"origin_id", "hanmen"}, {"talent_id", "yilinggen"}});
+    life.events.qi_state["sect_trio_candidates"] = Json::array(
+        {Json{{"sect_name", "甲宗"}, {"sect_tier", "blue"}}, Json{{"sect_name", "乙门"}, {"sect_tier", "purple"}},
+         Json{{"sect_name", "丙阁"}, {"sect_tier", "orange"}}});
+    const Json card = sect_card("sect_trio", Json::array({Json{{"id", "join_a"}, {"text", "a"}}}));
+    life.settle._resolve_qi_chain(card, 0, life.events, life.pools, life.sched);
+    EXPECT_TRUE(life.state.has_tag(roll));
+  }
+  {
+    SectLife life(Json{{"origin_id", "sect_heaven_chosen"}, {"talent_id", "danlinggen"}});
+    life.sched.sect_lines()._run_qi_sect_steps(life.events, life.pools);
+    take(life, EventScheduler::SECT_ENTRY_EVENT_ID_TIANJIAO, 0);
+    EXPECT_TRUE(life.state.has_tag(roll));
+  }
+  SectLife moved(Json{{"origin_id", "clan_branch"}, {"talent_id", "danlinggen"}}, 3);
+  moved.state.transfer_sect("", "太玄宗", "orange");
+  EXPECT_TRUE(moved.state.has_tag(roll));
+  EXPECT_FALSE(TagTable::is_tag_visible(roll)) << "a fact for the gates, never shown";
 }
 
 TEST(SectDrift, TheSlotByNameIsTheSlotByTheNamesHashWhateverNameCameBefore) {

@@ -42,7 +42,9 @@
 // town's temple fair and given a shop by the in-laws; a gate of one's own
 // founded on a sect's roll, a promise "to the one" that was the village's,
 // thousands of years gone at five hundred, a companion's man asked to marry
-// into a house or sent a match, a farm lad's first teacher.
+// into a house or sent a match, a farm lad's first teacher; a clan's patronage and a
+// small sect's roadside test offered to a disciple who won the ring, and the
+// abbey's keeper told of one who left the abbey for the road.
 
 #include <gtest/gtest.h>
 
@@ -558,6 +560,28 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"the teacher of first characters for a farm lad a card schooled", "rural", 5, 494,
        {{"先生把诗折好，递给了后院的女儿。", 25, {"识文断字"}}, {"你忽然想起小时候教你认字的那位老先生。", 501, {}}},
        K::literacy, 0},
+      // A sixteenth reading: the ring's disciple holds the sect's name and no rank, and is still offered a clan's
+      // patronage and a place in a small sect's queue.
+      {"a clan's patronage offered to a disciple who won the ring", "hanmen", 1, 50,
+       {{"三场下来你衣衫破了几处，执事却亲手把入门玉牌挂在你腰间。", 56, {"黑风寨", "宗门在册"}},
+        {"同村一户人家的后人如今在世家门下当差，捎信说可以替你引荐，只是往后见了世家的人，得称一声主家。", 102, {}}},
+       K::never_had, 1},
+      {"a clan's patronage offered to a loose cultivator", "hanmen", 1, 50,
+       {{"同村一户人家的后人如今在世家门下当差，捎信说可以替你引荐，只是往后见了世家的人，得称一声主家。", 102, {}}},
+       K::never_had, 0},
+      {"a small sect's test queued for by a disciple who won the ring", "rural", 1, 30,
+       {{"三场下来你衣衫破了几处，执事却亲手把入门玉牌挂在你腰间。", 34, {"黑风寨", "宗门在册"}},
+        {"一个小宗门在坊市口摆了测灵石，招收外门弟子。排在你前头的少年一按，石头泛起淡淡的青光。", 40, {}}},
+       K::never_had, 1},
+      {"the abbey's keeper, of a core that went loose two hundred and sixty years before", "daoist_disciple", 3, 200,
+       {{"你在断碑岭半山腰寻到一处背风的石洞。", 116, {"散修"}},
+        {"灯熄了。", 375, {}, "卫长风在旧观里过完了一生。交出钥匙时只有一个请求：别让那盏灯灭了。"}},
+       K::gone_acting, 1},
+      {"the abbey's keeper, of a core that never left it", "daoist_disciple", 3, 200,
+       {{"灯熄了。", 375, {}, "卫长风在旧观里过完了一生。交出钥匙时只有一个请求：别让那盏灯灭了。"}}, K::gone_acting, 0},
+      {"a small sect's test queued for by a loose cultivator", "rural", 1, 30,
+       {{"一个小宗门在坊市口摆了测灵石，招收外门弟子。排在你前头的少年一按，石头泛起淡淡的青光。", 40, {}}},
+       K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/text_variant.h"
+#include "data/sect_definitions.h"
 #include "event/event_pool.h"
 #include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
@@ -18,9 +19,11 @@ namespace xianlu {
 
 namespace {
 
-// The realm's foundation gate blocks the offer for anyone outside a sect or
-// already inside its inner ranks.
+// The qi realm's offers (a master's field, a clan's patronage) are made to one
+// on no sect's roll; the foundation's gate blocks its offer for anyone outside
+// a sect or already inside its inner ranks.
 bool resolve_offer_blocked(const GameState& game, int realm, bool sect_joined) {
+  if (realm == 1) return game.has_tag(SectDefinitions::ON_ROLL_TAG);
   return realm == 2 && (!sect_joined || game.has_tag("内门弟子") || game.has_tag("真传弟子"));
 }
 
@@ -137,6 +140,9 @@ Json OriginBeats::_inj_exile_doom(EventState& state, EventPool& pools) {
     return EventScheduler::no_card();
   // Only late in the realm, or near the end of the life.
   if (!NumericModel::is_realm_late_or_near_end(realm, _s._game.get_stat("cultivation"), _s._game.get_stat("lifespan")))
+    return EventScheduler::no_card();
+  // A line's next step, due now, is told first: its words follow the card before.
+  if (!json::get_text(*realm_state, "chain_event_id").empty() && !_s._chain_slot_waiting(*realm_state))
     return EventScheduler::no_card();
   const EventList doom = pools.exile_doom_events_for_realm(realm, state.played_ids, _s._game.get_origin_id());
   if (doom.empty()) return EventScheduler::no_card();

@@ -7,6 +7,7 @@
 #include "core/hash.h"
 #include "core/text_variant.h"
 #include "data/origin_definitions.h"
+#include "data/sect_definitions.h"
 #include "data/sect_name_generator.h"
 #include "data/tag_table.h"
 #include "data/talent_definitions.h"
@@ -48,6 +49,7 @@ void EventSettlement::_take_sect_standing(const Json& qi, const char* descriptio
     _game.set_sect_affiliation_display(name, json::get_string(qi, "sect_tier"));
     note.sect_tag_changes = _game.sync_demonic_sect_tag(name);
     note.joined_name = name;
+    if (!_game.has_tag(SectDefinitions::ON_ROLL_TAG)) _game.add_tag(SectDefinitions::ON_ROLL_TAG);
   }
   if (_game.has_tag(SECT_SANXIU_TAG)) {
     _game.remove_tag(SECT_SANXIU_TAG);
