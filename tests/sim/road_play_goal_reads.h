@@ -467,8 +467,8 @@ inline RoadGoal goal_for_ending(std::string_view type) {
   // Tags of several origins, any one of them: the life takes the origin
   // whose tag comes earliest on a cultivator's road, on the cards of one
   // stage alone (a qi card before a mortal's youth; a mortal's old age comes
-  // too late for a climb).
-  if (goal.origin.empty() && goal.settle_realm > 0)
+  // too late for a climb). A fall at a gate needs the tag before it, too.
+  if (goal.origin.empty() && (goal.settle_realm > 0 || goal.fall_at_gate))
     for (std::string_view stage : {"qi", "youth", "mid"})
       for (const std::string& tag : goal.tags) {
         const auto it = road_goal_detail::cards_giving_tags().find(tag);
