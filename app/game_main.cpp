@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/log.h"
 #include "core/log_session.h"
 #include "headless.h"
 #include "headless_options.h"
@@ -31,12 +32,14 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   bool tty = false;
   bool help = false;
+  bool verbose = false;
   const char* window_shape = "";
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--tty") == 0) tty = true;
     else if (i > 0 && std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) window_shape = argv[++i];
     else {
       help = help || (i > 0 && std::strcmp(argv[i], "--help") == 0);
+      verbose = verbose || (i > 0 && std::strcmp(argv[i], "--verbose") == 0);
       args.push_back(argv[i]);
     }
   }
@@ -53,16 +56,20 @@ int main(int argc, char** argv) {
   if (!tty && !help && xianlu::app::display_available()) {
 #ifdef XIANLU_HAS_UI
     if (const std::optional<int> refused = xianlu::app::check_window_start(count, args.data())) return *refused;
+    // The window's log lines go to the session's log, as the terminal's do.
+    xianlu::set_log_echo(verbose);
     xianlu::WindowOptions options;
     options.window_shape = QString::fromUtf8(window_shape);
     xianlu::app::end_process(xianlu::run_window(count, args.data(), options));
 #else
+    (void)verbose;
     return xianlu::app::open_window_program(XIANLU_WINDOW_PROGRAM, argv);
 #endif
   }
 #else
   (void)tty;
   (void)help;
+  (void)verbose;
   (void)window_shape;
 #endif
   // The game counts as running with a display, even in the terminal: its

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/terminal_support.h"
@@ -210,6 +213,31 @@ TEST(TerminalStarts, AGameWithoutItsWindowProgramSaysSoWhenAWindowIsWanted) {
   EXPECT_NE(r.err.find("无法打开游戏窗口"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--tty"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::is_empty(data.path())) << "nothing started, nothing written";
+}
+
+// The window writes its log lines to the session's log, as the terminal does,
+// and shows them on its standard error only when asked with --verbose.
+TEST(TerminalStarts, TheWindowKeepsItsLogLinesInTheLogUnlessVerbose) {
+  const fs::path window = fs::path(GAME).parent_path() / "xianlu-window";
+  if (!fs::exists(window)) GTEST_SKIP() << "this build has no screens";
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "plain");
+    test::TempDir data, scratch;
+    std::vector<std::string> more;
+    if (verbose) more.push_back("--verbose");
+    const test::Started started = test::start(GAME, test::folder_args(data.path(), more), scratch);
+    const fs::path log = data.path() / "logs" / "xianlu.log";
+    const std::string line = "ContentLoader";
+    for (int i = 0; i < 200 && test::read_all(log).find(line) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The screens are up once the log has its content summary; the window is then closed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(started.pid, SIGKILL);
+    const Played r = started.finish();
+    ASSERT_NE(test::read_all(log).find(line), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line) != std::string::npos, verbose) << r.err;
+  }
 }
 
 TEST(TerminalStarts, ThroughAPipeEachCardReachesTheReaderWhole) {
