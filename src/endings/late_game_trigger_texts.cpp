@@ -132,7 +132,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
       {"clan_branch_genealogy_fame", "谱上留名", {N},
        {"%s的名字留在了族谱上，族学里的孩子翻到这里，总要问一句这是谁。"}},
       {"clan_branch_oath_severed", "了断家因", {N, N},
-       {"%s烧了那纸血誓。此后凡是写着家族事的信，%s一封也没再拆开。"}},
+       {"%s与家族断得干干净净。此后凡是写着家族事的信，%s一封也没再拆开。"}},
       {"clan_branch_debt_repaid", "偿清家因", {N},
        {"%s连本带利还清了家族旧债，那日祠堂古钟自鸣三声。"}},
       {"clan_branch_clan_fame", "凡族之望", {N, N},

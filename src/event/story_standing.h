@@ -152,7 +152,7 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 11> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 12> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
@@ -187,7 +187,9 @@ inline constexpr std::array<StoryElder, 11> STORY_ELDERS = {{
     {"qi_peer", 140, {"他困在炼气九层一辈子", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
     // The grain-shop keeper who lent the family grain in a famine of the character's youth.
     {"famine_lender", 85,
-     {"是他赊给你家半袋高粱", "他赊给你家半袋高粱", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+     {"是他赊给你家半袋高粱", "他赊给你家半袋高粱", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},    // The squire who lent the sick father three taels in the character's childhood, met begging at the village gate.
+    {"old_creditor", 80,
+     {"遇见了当年的刘员外", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on
@@ -212,7 +214,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 61> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 84> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -296,6 +298,31 @@ inline constexpr std::array<StoryBelied, 61> STORY_BELIED = {{
     // A clan's patronage and a small sect's roadside test, offered to one already on a sect's roll.
     {"捎信说可以替你引荐", SectDefinitions::ON_ROLL_TAG},
     {"排在你前头的少年一按", SectDefinitions::ON_ROLL_TAG},
+    // The branch's son who took the clan's chair hears of no other head.
+    {"族长请你", "身为族长"},
+    {"族长想起你", "身为族长"},
+    {"族长召集各房", "身为族长"},
+    {"族长说，要么全族凑钱", "身为族长"},
+    {"嫡房的族长", "身为族长"},
+    {"族长做寿", "身为族长"},
+    {"族长过寿", "身为族长"},
+    // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
+    {"你洞府山下已聚起一片草庐", "外门弟子"},
+    {"你洞府山下已聚起一片草庐", "内门弟子"},
+    {"你洞府山下已聚起一片草庐", "真传弟子"},
+    {"你洞府山下已聚起一片草庐", "宗门弟子"},
+    {"你洞府山下已聚起一片草庐", "宗门执事"},
+    {"你洞府山下已聚起一片草庐", "魔门弟子"},
+    {"你洞府山下已聚起一片草庐", "宗门护法"},
+    {"你洞府山下已聚起一片草庐", "执掌戒律堂"},
+    {"你洞府山下已聚起一片草庐", "执掌外事堂"},
+    {"你洞府山下已聚起一片草庐", "执掌一脉"},
+    {"你洞府山下已聚起一片草庐", "少宗主"},
+    {"你洞府山下已聚起一片草庐", "小宗之主"},
+    {"你洞府山下已聚起一片草庐", "开山收徒"},
+    {"你洞府山下已聚起一片草庐", "改投大宗"},
+    {"你洞府山下已聚起一片草庐", "誓不传法"},
+    {"你洞府山下已聚起一片草庐", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -582,6 +582,29 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"a small sect's test queued for by a loose cultivator", "rural", 1, 30,
        {{"一个小宗门在坊市口摆了测灵石，招收外门弟子。排在你前头的少年一按，石头泛起淡淡的青光。", 40, {}}},
        K::never_had, 0},
+      // The branch's son in the clan's chair hears of another head's birthday and another head's nod; seekers
+      // gather below the cave of a sect's elder and of one sworn to teach no more.
+      {"the clan head at another head's birthday", "clan_branch", 0, 1,
+       {{"你坐上族长之位的第一件事，是把旁支的孩子们送进了族学。", 82, {"身为族长"}},
+        {"族长做寿，摆了三十桌。", 85, {}}},
+       K::never_had, 1},
+      {"the branch's son at the head's birthday", "clan_branch", 0, 1,
+       {{"族长做寿，摆了三十桌。", 85, {}}}, K::never_had, 0},
+      {"seekers below the cave of one who opened a gate", "hanmen", 5, 500,
+       {{"你在峰前挑了三个心性最稳的孩子。", 300, {"开山收徒"}},
+        {"化神之后，慕名来投的修士越来越多，你洞府山下已聚起一片草庐。", 520, {}}},
+       K::never_had, 1},
+      {"seekers below the cave of one sworn to teach no more", "hanmen", 5, 500,
+       {{"你立誓此生不再教人一字。", 330, {"誓不传法"}},
+        {"化神之后，慕名来投的修士越来越多，你洞府山下已聚起一片草庐。", 520, {}}},
+       K::never_had, 1},
+      {"seekers below a loose cultivator's cave", "hanmen", 5, 500,
+       {{"化神之后，慕名来投的修士越来越多，你洞府山下已聚起一片草庐。", 520, {}}}, K::never_had, 0},
+      // The squire who lent the sick father three taels, met begging at a hundred and forty-five.
+      {"the old creditor begging at a hundred and forty-five", "hanmen", 2, 75,
+       {{"你回乡祭祖，在村口遇见了当年的刘员外。", 145, {}}}, K::elder_age, 1},
+      {"the old creditor begging at seventy", "hanmen", 2, 60,
+       {{"你回乡祭祖，在村口遇见了当年的刘员外。", 70, {}}}, K::elder_age, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
