@@ -212,7 +212,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 48> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 51> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -267,8 +267,11 @@ inline constexpr std::array<StoryBelied, 48> STORY_BELIED = {{
     {"你在山上立了块匾", "小宗之主"},
     // Nor one who took a great sect's letter and moved to it.
     {"你在山上立了块匾", "改投大宗"},
-    // Nor is the mantle of the line left behind handed to it.
+    // Nor is the mantle of the line left behind handed to it, nor its master's class.
     {"是第九代", "改投大宗"},
+    {"替他给外门弟子", "改投大宗"},
+    {"代他给外门弟子", "改投大宗"},
+    {"把外门的课托给了你", "改投大宗"},
     // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
