@@ -134,12 +134,13 @@ Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) 
 
 namespace {
 
-// Unplayed, of the current realm, open to the sect state, and (when asked)
-// addressed to a tag the character holds.
+// Unplayed, of the current realm, open to the sect state, (when asked)
+// addressed to a tag the character holds, and not closed by one it holds.
 auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const EventRunView& run) {
   return [&played, realm, sect_joined, &run](const Json& e) {
     return !played.has(json::get_text(e, "id")) && EventPool::flavor_stage_realm(json::get_text(e, "stage")) == realm &&
-           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, run);
+           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, run) &&
+           (!json::non_empty_array(e, "exclude_tags") || EventPool::matches_exclude_tags(e, run.get_tags()));
   };
 }
 

@@ -133,7 +133,7 @@ inline constexpr std::array<StoryAgeWord, 27> STORY_SCENE_AGES = {{
     {"村里就数你种地最久", 60, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
-inline constexpr std::array<StoryAgeWord, 10> STORY_AGE_WORDS = {{
+inline constexpr std::array<StoryAgeWord, 11> STORY_AGE_WORDS = {{
     {"年过六旬", 60, 0},
     {"年过六十", 60, 0},
     {"年过花甲", 60, 0},
@@ -146,6 +146,8 @@ inline constexpr std::array<StoryAgeWord, 10> STORY_AGE_WORDS = {{
     {"千年修行", 1000, 0},
     // Thousands of years gone since a day of one's own.
     {"几千年过去了", 2000, 0},
+    // A promise kept three thousand years, by a life far short of that.
+    {"守了一个诺，守了三千年", 3000, 0},
 }};
 
 inline bool story_age_fits(std::int64_t min_age, std::int64_t max_age, std::int64_t age) {

@@ -111,7 +111,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 12> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 13> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -127,6 +127,8 @@ inline constexpr std::array<StoryRankWord, 12> STORY_RANK_WORDS = {{
     {"宗门准了你的请", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's roll of its disciples, which holds no loose cultivator's name.
     {"宗门登记弟子名册时", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // An elder brother of the gate to envy: a loose cultivator has none.
+    {"那个师兄凭什么", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
 // Words that put the character beneath or outside where its origin stands,
@@ -214,7 +216,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 84> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 88> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -279,6 +281,11 @@ inline constexpr std::array<StoryBelied, 84> STORY_BELIED = {{
     {"你在山上立了块匾", "受箓之日"},
     // Nor one on a sect's roll without a rank, as the ring's disciple is.
     {"你在山上立了块匾", SectDefinitions::ON_ROLL_TAG},
+    // Nor is the mantle of the line left behind handed to it, nor its master's class.
+    {"是第九代", "改投大宗"},
+    {"替他给外门弟子", "改投大宗"},
+    {"代他给外门弟子", "改投大宗"},
+    {"把外门的课托给了你", "改投大宗"},
     // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},

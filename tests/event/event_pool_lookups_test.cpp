@@ -443,6 +443,12 @@ TEST_F(EventPoolTest, FlavourPickersFollowTheRealmOfTheirStage) {
     run.realm = c.realm;
     EXPECT_EQ(draw_ids([&] { return pool.pick_heaven_flavor(none); }), c.heaven);
   }
+  // A card of one's own sect is closed once the life moved to a great sect.
+  run.realm = 3;
+  EXPECT_EQ(draw_ids([&] { return pool.pick_heaven_flavor(none); }), std::set<std::string>{"event:v19.heaven.gc.own_sect"});
+  run.tags.push_back("改投大宗");
+  EXPECT_EQ(draw_ids([&] { return pool.pick_heaven_flavor(none); }), std::set<std::string>{"<none>"});
+  run.tags.pop_back();
   run.realm = 1;
   EXPECT_EQ(draw_ids([&] { return pool.pick_tian_awaken_observation(none); }),
             std::set<std::string>{"event:v19.heaven.awaken.obs.o1"});

@@ -396,6 +396,10 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"千年修行到此为止，剩下的日子，只做个看山的老人。", 540, {}}}, K::stated_age, 1},
       {"a thousand years' cultivation ended past a thousand", "rural", 5, 700,
        {{"千年修行到此为止，剩下的日子，只做个看山的老人。", 1020, {}}}, K::stated_age, 0},
+      {"a promise kept three thousand years at six hundred and fifty", "sect_heaven_chosen", 5, 609,
+       {{"你守了一个诺，守了三千年。许诺的那个人，早已不在了。", 652, {}}}, K::stated_age, 1},
+      {"a promise kept from the day it was made", "sect_heaven_chosen", 5, 609,
+       {{"你守了一个诺，从许下那天起一直守到今天。", 652, {}}}, K::stated_age, 0},
       // A fourteenth reading: a poor scholar's half a life of books that no card gave, one a card taught his letters;
       // seventy years of watching a boy and a hundred of chess told on cards of nine and eight years, a thing's age
       // not counted; a master of thirty-six disciples urged to take some, an heir who stood on the altar asked again

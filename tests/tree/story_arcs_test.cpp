@@ -37,7 +37,7 @@ struct ArcLife : test::SchedulerLife {
 // shipped content root is back in place for the text pipeline.
 struct FixtureArcLife : test::SchedulerLife {
   explicit FixtureArcLife(std::int64_t realm, const std::set<std::string>& left_out = {},
-                          const char* origin = "sect_heaven_chosen")
+                          const char* origin = "sect_heaven_chosen", const std::map<std::string, Json>& gates = {})
       : SchedulerLife(realm, 120, Json{{"origin_id", origin}, {"talent_id", "danlinggen"}}) {
     state.get_character_ref()["dao_initiated"] = true;
     state.set_reveal_catalog(&catalog);
@@ -50,6 +50,7 @@ struct FixtureArcLife : test::SchedulerLife {
       files[stage].push_back(Json{{"id", name},        {"stage", stage},          {"lane", lane},
                                   {"mode", "silent"},  {"title", "试卡"},         {"text", "一段试用的文字。"},
                                   {"effects", Json::array()}});
+      if (const auto g = gates.find(name); g != gates.end()) files[stage].back().update(g->second);
     };
     for (std::string_view id : EventScheduler::QI_TIANJIAO_BEAT_IDS) card(id, "tianjiao");
     card(std::string(EventScheduler::QI_TIANJIAO_BEAT_IDS[0]) + ".v2", "tianjiao");
@@ -181,6 +182,23 @@ TEST(HeavenChosenArc, ARowWaitingForItsTagComesInTheSameRealmOnceItIsHeld) {
   // Past the nascent soul the arc has nothing.
   life.state.get_character_ref()["realm"] = 5;
   EXPECT_EQ(step(), "");
+}
+
+TEST(HeavenChosenArc, ACardClosedByAFactTakenOnSinceIsDroppedForGood) {
+  // The old line's mantle is no longer handed to one who moved to a great sect.
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved to a great sect" : "still in its own sect");
+    FixtureArcLife life(3, {}, "sect_heaven_chosen",
+                        {{"event:v19.gc.tianjiao.yibo", Json{{"exclude_tags", Json::array({"改投大宗"})}}}});
+    const auto step = [&] { return FixtureArcLife::id_of(life.turn(&TreeSources::_inj_tianjiao_arc)); };
+    life.state.add_tag("真传弟子");
+    if (moved) life.state.add_tag("改投大宗");
+    EXPECT_EQ(step(), moved ? "event:v19.gc.tianjiao.seats" : "event:v19.gc.tianjiao.yibo");
+    EXPECT_EQ(life.events.played_ids.has("event:v19.gc.tianjiao.yibo"), !moved);
+    // Once passed, the row stays passed even if the fact were gone.
+    life.state.remove_tag("改投大宗");
+    for (int i = 0; i < 4; ++i) EXPECT_NE(step(), "event:v19.gc.tianjiao.yibo");
+  }
 }
 
 // The arc opened in its realm: which rows come at which realm turns.

@@ -109,6 +109,8 @@ Json TreeSources::_inj_tianjiao_arc(EventState& state, EventPool& pools) {
     const Json event = find_realm_event_by_id(pools, realm, row.id);
     if (event.empty()) continue;
     seen[std::string(row.id)] = true;
+    // A fact the life took on since closes the card for good (the old line's mantle after a move to a great sect).
+    if (!EventPool::matches_exclude_tags(event, _s._game.get_tags())) continue;
     state.played_ids.add(std::string(row.id));
     if (step) dict[std::string(CONTEST_STEP_AGE)] = _s._game.get_age();
     const std::string mode = arc_mode(event, "silent");
