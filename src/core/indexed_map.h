@@ -289,6 +289,14 @@ class IndexedMap {
   iterator erase(const_iterator first, const_iterator last) {
     const difference_type offset = first - cbegin();
     if (first == last) return begin() + offset;
+    // The last members go without a rebuild: only their own slots leave the index.
+    if (last == cend() && !_slots.empty() && _entries.size() - static_cast<std::size_t>(last - first) >= INDEX_FROM) {
+      for (std::size_t p = _entries.size(); p-- > static_cast<std::size_t>(offset);) {
+        _unplace(p);
+        _entries.pop_back();
+      }
+      return end();
+    }
     _entries.erase(first, last);
     _reindex();
     return begin() + offset;
@@ -367,6 +375,15 @@ class IndexedMap {
     std::size_t i = static_cast<std::size_t>(h) & mask;
     while (_slots[i] != 0) i = (i + 1) & mask;
     _slots[i] = slot_of(h, pos);
+  }
+  // Takes the last member out of the index. It was placed after every other
+  // (members are placed in order, and a rebuild places them in order), so no
+  // other key's probe passes over its slot: the slot is simply freed.
+  void _unplace(std::size_t pos) {
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(indexed_map_detail::key_index_hash(_entries[pos].first)) & mask;
+    while ((_slots[i] & 0xFFFFFFFFull) != pos + 1) i = (i + 1) & mask;
+    _slots[i] = 0;
   }
   void _note_appended(std::uint64_t h) {
     const std::size_t n = _entries.size();

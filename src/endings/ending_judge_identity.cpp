@@ -252,24 +252,24 @@ Json weighted_identity_pick(const Json& entries, const std::string& seed_text) {
   return picked ? *picked : Json::object();
 }
 
-Json apply_identity_ending(const Json& c, const Json& ending, const Json& candidates) {
+Json identity_ending_for(const Json& c, const Json& ending, const Json& candidates) {
   const std::string base = json::get_string(ending, "type");
-  if (!is_receptacle(base)) return ending;
+  if (!is_receptacle(base)) return Json();
   // The entries are read where they stand: only the ending built from the pick is new.
   const std::vector<const Json*> pool = candidates.is_array() && !candidates.empty()
                                             ? entries_of(candidates)
                                             : identity_candidates_in_place(c, base, Json());
-  if (pool.empty()) return ending;
+  if (pool.empty()) return Json();
   const std::string seed = identity_seed_text(c, ending);
   const Json& picked = *weighted_pick_in_place(pool, seed);
   const std::int64_t rate = json::get_int(picked, "rate_pct", 100);
-  if (rate < 100 && static_cast<std::int64_t>(stable_hash(seed + "|gate") % 100) >= rate) return ending;
+  if (rate < 100 && static_cast<std::int64_t>(stable_hash(seed + "|gate") % 100) >= rate) return Json();
   std::string tmpl = json::get_string(picked, "text");
   if (const Json* texts = json::non_empty_array(picked, "texts"))
     tmpl = json::loose_text((*texts)[stable_hash(seed + "|variant") % texts->size()]);
   const std::string type = json::get_string(picked, "type");
   const std::string title = json::get_string(picked, "title");
-  if (tmpl.empty() || type.empty() || title.empty()) return ending;
+  if (tmpl.empty() || type.empty() || title.empty()) return Json();
   std::string name = json::get_string(c, "name");
   if (name.empty()) name = IDENTITY_DEFAULT_NAME;
   const std::int64_t age = json::get_int(c, "age");
@@ -284,6 +284,11 @@ Json apply_identity_ending(const Json& c, const Json& ending, const Json& candid
               {"mortal_scope", json::get_bool(ending, "mortal_scope")}};
 }
 
+Json apply_identity_ending(const Json& c, const Json& ending, const Json& candidates) {
+  Json made = identity_ending_for(c, ending, candidates);
+  return made.is_null() ? ending : made;
+}
+
 std::string _identity_epilogue_sentence(const Json& c) {
   const std::string talent = identity_talent_of(c);
   if (listed(IDENTITY_EPIC_TALENT_IDS, std::string_view(talent)))
@@ -295,21 +300,31 @@ std::string _identity_epilogue_sentence(const Json& c) {
   return "";
 }
 
-Json append_identity_epilogue(const Json& c, const Json& ending) {
+std::string identity_epilogue_text(const Json& c, const Json& ending) {
   const std::string text = json::get_string(ending, "text");
-  if (!is_receptacle(json::get_string(ending, "type")) || text.empty()) return ending;
+  if (!is_receptacle(json::get_string(ending, "type")) || text.empty()) return "";
   const std::string sentence = _identity_epilogue_sentence(c);
-  if (sentence.empty()) return ending;
+  if (sentence.empty()) return "";
+  return text + "\n" + sentence;
+}
+
+Json append_identity_epilogue(const Json& c, const Json& ending) {
+  std::string text = identity_epilogue_text(c, ending);
+  if (text.empty()) return ending;
   Json out = ending;
-  out["text"] = text + "\n" + sentence;
+  out["text"] = std::move(text);
   return out;
 }
 
-Json IdentityEndings::apply_identity_ending(const Json& character, const Json& ending) const {
-  return EndingJudge::apply_identity_ending(character, ending);
+Json IdentityEndings::apply_identity_ending(const Json& character, Json ending) const {
+  Json made = identity_ending_for(character, ending);
+  if (made.is_null()) return ending;
+  return made;
 }
-Json IdentityEndings::append_identity_epilogue(const Json& character, const Json& ending) const {
-  return EndingJudge::append_identity_epilogue(character, ending);
+Json IdentityEndings::append_identity_epilogue(const Json& character, Json ending) const {
+  std::string text = identity_epilogue_text(character, ending);
+  if (!text.empty()) ending["text"] = std::move(text);
+  return ending;
 }
 
 }  // namespace EndingJudge

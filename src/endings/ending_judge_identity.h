@@ -32,6 +32,10 @@ const std::array<std::string_view, 5>& IDENTITY_POSSESSION_EPILOGUES();
 
 Json apply_identity_ending(const Json& character, const Json& ending, const Json& candidates = Json::array());
 Json append_identity_epilogue(const Json& character, const Json& ending);
+// The identity ending made for `ending`, or null when the ending stays.
+Json identity_ending_for(const Json& character, const Json& ending, const Json& candidates = Json::array());
+// The text `ending` takes with its epilogue, or "" when it takes none.
+std::string identity_epilogue_text(const Json& character, const Json& ending);
 Json _collect_identity_candidates(const Json& character, std::string_view death_type,
                                   const Json& registry = Json::array());
 bool _has_possession_at_rarity(const Json& character, std::string_view rarity);
@@ -42,8 +46,8 @@ std::string _identity_epilogue_sentence(const Json& character);
 // The door GameState's end of a life goes through.
 class IdentityEndings : public IdentityEndingView {
  public:
-  Json apply_identity_ending(const Json& character, const Json& ending) const override;
-  Json append_identity_epilogue(const Json& character, const Json& ending) const override;
+  Json apply_identity_ending(const Json& character, Json ending) const override;
+  Json append_identity_epilogue(const Json& character, Json ending) const override;
 };
 
 }  // namespace EndingJudge

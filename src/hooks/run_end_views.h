@@ -11,10 +11,11 @@ namespace xianlu {
 class IdentityEndingView {
  public:
   virtual ~IdentityEndingView() = default;
-  // The identity ending that replaces `ending`, or `ending` itself.
-  virtual Json apply_identity_ending(const Json& character, const Json& ending) const = 0;
+  // The identity ending that replaces `ending`, or `ending` itself. Taken and
+  // given back whole, so an ending left as it was is never copied.
+  virtual Json apply_identity_ending(const Json& character, Json ending) const = 0;
   // `ending` with its identity epilogue sentence, or `ending` itself.
-  virtual Json append_identity_epilogue(const Json& character, const Json& ending) const = 0;
+  virtual Json append_identity_epilogue(const Json& character, Json ending) const = 0;
 };
 
 class DaoMarkEvaluatorView {

@@ -120,8 +120,8 @@ void GameState::_close_life(const Json& ending) {
     const RecordLoan loan(_character, "profile_counters", json::get_object(*profile, "meta_counters"));
     const Json& view = loan.view();
     if (_identity_endings) {
-      judged = _identity_endings->apply_identity_ending(view, judged);
-      judged = _identity_endings->append_identity_epilogue(view, judged);
+      judged = _identity_endings->apply_identity_ending(view, std::move(judged));
+      judged = _identity_endings->append_identity_epilogue(view, std::move(judged));
     }
     judged = EndingJudge::true_to_the_life(view, std::move(judged));
     if (_dao_mark_evaluator) {

@@ -202,6 +202,79 @@ TEST(Json, ObjectsAgreeWithAPlainListOfMembersThroughEveryChange) {
   }
 }
 
+// The last members removed without a rebuild of the index, then more added:
+// every step agrees with a record that is rebuilt whole.
+TEST(Json, TailRemovedMembersAgreeWithARebuiltRecord) {
+  struct Case {
+    const char* name;
+    int appended;     // members added
+    int removed;      // then removed from the end
+    bool as_range;    // in one range, or one by one
+    int again;        // then appended once more
+  };
+  const Case cases[] = {
+      {"small, never indexed", 6, 2, false, 3},
+      {"index grown on the last append", 14, 0, false, 0},
+      {"index kept to its floor", 20, 6, false, 4},
+      {"below the index after removal", 16, 5, true, 2},
+      {"wide, removed one by one", 300, 250, false, 40},
+      {"wide, removed as a range", 300, 120, true, 90},
+  };
+  // Keys of every length class, many sharing their first and last words.
+  auto key = [](int i) {
+    return std::string(static_cast<std::size_t>(1 + i % 19), static_cast<char>('a' + i % 7)) + std::to_string(i) + "z";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json appended = Json::object();
+    Json checked = Json::object();
+    Json::object_t& members = appended.get_ref<Json::object_t&>();
+    auto agree = [&](const std::string& step, int first_absent) {
+      SCOPED_TRACE(step);
+      ASSERT_EQ(appended, checked) << "same members in the same order";
+      for (const auto& [k, v] : checked.get_ref<const Json::object_t&>()) {
+        const Json* found = json::find(appended, k);
+        ASSERT_NE(found, nullptr) << k;
+        EXPECT_EQ(*found, v) << k;
+      }
+      for (int i = first_absent; i < first_absent + 40; ++i) EXPECT_EQ(json::find(appended, key(i)), nullptr) << key(i);
+    };
+    int next = 0;
+    for (; next < c.appended; ++next) {
+      members.emplace(key(next), Json(next));
+      checked[key(next)] = next;
+    }
+    agree("appended", next);
+    if (c.removed > 0) {
+      Json::object_t& model = checked.get_ref<Json::object_t&>();
+      if (c.as_range) {
+        members.erase(std::prev(members.cend(), c.removed), members.cend());
+      } else {
+        for (int i = 0; i < c.removed; ++i) members.erase(std::prev(members.end()));
+      }
+      // The model loses them from the front of its tail in one rebuilt erase.
+      for (int i = c.removed; i > 0; --i) model.erase(key(c.appended - i));
+      agree("removed from the end", c.appended - c.removed);
+    }
+    for (int i = 0; i < c.again; ++i, ++next) {
+      members.emplace(key(next), Json(-next));
+      checked[key(next)] = -next;
+    }
+    agree("appended again", next);
+    // A member found by key is rewritten in place, and one in the middle removed.
+    if (!checked.empty()) {
+      const std::string middle = std::next(checked.begin(), static_cast<std::ptrdiff_t>(checked.size() / 2)).key();
+      appended[middle] = "rewritten";
+      checked[middle] = "rewritten";
+      agree("rewritten", next);
+      appended.erase(middle);
+      checked.erase(middle);
+      agree("middle removed", next);
+      EXPECT_EQ(json::find(appended, middle), nullptr);
+    }
+  }
+}
+
 TEST(Json, OrderedObjectsKeepInsertionOrder) {
   Json o = Json::object();
   o["z"] = 1;

@@ -449,6 +449,13 @@ TEST(IdentityEnding, TheRegistryReadInPlacePicksAsTheCandidateRecordsDo) {
       } else {
         EXPECT_EQ(in_place, apply_identity_ending(life, ending, candidates)) << c.what << " at " << age;
       }
+      // The end of a life asks through the view, which takes the ending whole and gives it back.
+      const IdentityEndings view;
+      EXPECT_EQ(view.apply_identity_ending(life, ending), in_place) << c.what << " at " << age;
+      for (const Json* told : {&ending, &in_place}) {
+        EXPECT_EQ(view.append_identity_epilogue(life, *told), append_identity_epilogue(life, *told))
+            << c.what << " at " << age;
+      }
       types.insert(json::get_string(in_place, "type"));
     }
     if (std::string_view(c.what) == "sword, treasure spirit and royal blood at one gate")
