@@ -458,8 +458,9 @@ TEST(IdentityEnding, TheRegistryReadInPlacePicksAsTheCandidateRecordsDo) {
       }
       types.insert(json::get_string(in_place, "type"));
     }
-    if (std::string_view(c.what) == "sword, treasure spirit and royal blood at one gate")
+    if (std::string_view(c.what) == "sword, treasure spirit and royal blood at one gate") {
       EXPECT_GE(types.size(), 3u) << "the weighted pick falls on more than one of the candidates";
+    }
     replaced.insert(types.begin(), types.end());
   }
   for (const char* type : {"daoti_void_passing", "hanmen_lamplight_out", "royal_dream_ashes", "blood_artifact_backlash",
