@@ -52,6 +52,8 @@ Json earned_mark_of(const Json& row, std::string evidence);
 namespace context_parts {
 // `tags`: tags, tag_set, loose_tags, shentong_tags.
 void read_tags(DaoMarkContext& context, const Json& snapshot);
+// shentong_tags from `tags`: the held divine arts, in the tags' order.
+void read_shentong_tags(DaoMarkContext& context);
 // `dao_mark_signals` and the tag set: recorded_signals and signals.
 void read_signals(DaoMarkContext& context, const Json& snapshot);
 // The ending's type, base type and title.

@@ -185,7 +185,11 @@ void read_tags(DaoMarkContext& context, const Json& snapshot) {
       context.tags.push_back(tag);
     }
   }
-  // The held divine arts, in the tags' order.
+  read_shentong_tags(context);
+}
+
+void read_shentong_tags(DaoMarkContext& context) {
+  context.shentong_tags.clear();
   for (const std::string_view tag : context.tags)
     if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.emplace_back(tag);
 }

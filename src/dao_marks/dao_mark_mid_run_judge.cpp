@@ -315,11 +315,9 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::vector<std::string>& c
     if (!text(m).empty()) _context.tags.push_back(text(m));
   shentong_moved = false;
   if (shentong_touched) {
-    std::vector<std::string> shentong;
-    for (const std::string_view tag : _context.tags)
-      if (DaoMarkDefinitions::is_shentong_tag_name(tag)) shentong.emplace_back(tag);
-    shentong_moved = shentong != _context.shentong_tags;
-    _context.shentong_tags = std::move(shentong);
+    const auto before = std::move(_context.shentong_tags);
+    context_parts::read_shentong_tags(_context);
+    shentong_moved = before != _context.shentong_tags;
   }
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -14,32 +13,18 @@ namespace {
 
 using Named = EventPool::RecordId;
 
-// The three recent sets, one bit each in a record's kept marks.
-constexpr std::uint8_t ALL_SET = 1, NEW_SET = 2, OLD_SET = 4;
-
-// The filter's number for the three sets it was handed: a new one whenever
-// any of them may hold other ids. The sets stay the same through a life, so
-// what a routed record's id is found in is kept beside the record under it.
-std::uint64_t sets_number(const IdSet& all, const IdSet& fresh, const IdSet& old) {
-  static std::atomic<std::uint64_t> numbers{0};
-  thread_local struct {
-    std::uint64_t all = 0, fresh = 0, old = 0, number = 0;
-  } last;
-  const std::uint64_t a = all.stamp(), f = fresh.stamp(), o = old.stamp();
-  if (last.number == 0 || a != last.all || f != last.fresh || o != last.old)
-    last = {a, f, o, numbers.fetch_add(1, std::memory_order_relaxed) + 1};
-  return last.number;
-}
-
-// Whether `recent` (the set at `bit`) names the candidate: a routed record's
-// answer is asked once under the sets' number, any other record's each time.
-bool named_in(const Json* c, const IdSet& recent, std::uint8_t bit, std::uint64_t sets) {
+// Whether `recent` names the candidate. A routed record keeps the answer
+// beside it under the set's stamp, so while the set stays the same (through
+// a life, most often) the id is looked up once; any other record each time.
+// `place` is the set's among the three the filter is handed.
+bool named_in(const Json* c, const IdSet& recent, std::uint64_t stamp, std::size_t place) {
   if (const std::optional<Named> routed = EventPool::shared_record_id(c)) {
     EventPool::RecentMarks& kept = *routed->recent;
-    if (kept.sets != sets) kept = {sets, 0, 0};
-    if (!(kept.asked & bit)) {
-      kept.asked |= bit;
-      if (routed->object && recent.contains(routed->id, routed->hash)) kept.named |= bit;
+    const auto bit = static_cast<std::uint8_t>(1u << place);
+    if (kept.stamps[place] != stamp) {
+      kept.stamps[place] = stamp;
+      const bool named = routed->object && recent.contains(routed->id, routed->hash);
+      kept.named = static_cast<std::uint8_t>(named ? kept.named | bit : kept.named & ~bit);
     }
     return kept.named & bit;
   }
@@ -72,11 +57,11 @@ class Marks {
 };
 
 // Marks the records among the candidates whose id is in `recent`; the number marked.
-std::size_t mark(const Candidates& candidates, const IdSet& recent, std::uint8_t bit, std::uint64_t sets,
-                 Marks& marks) {
+std::size_t mark(const Candidates& candidates, const IdSet& recent, std::size_t place, Marks& marks) {
   std::size_t marked = 0;
+  const std::uint64_t stamp = recent.stamp();
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (named_in(candidates[i], recent, bit, sets)) {
+    if (named_in(candidates[i], recent, stamp, place)) {
       marks.set(i);
       ++marked;
     }
@@ -91,14 +76,13 @@ bool choose(const Candidates& candidates, const IdSet& recent_all, const IdSet& 
   const std::size_t n = candidates.size();
   if (recent_all.empty() || n < 2) return false;
   const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
-  const std::uint64_t sets = sets_number(recent_all, recent_new, recent_old);
-  dropped = mark(candidates, recent_all, ALL_SET, sets, marks);
+  dropped = mark(candidates, recent_all, 0, marks);
   if (dropped == 0) return false;
   if (n - dropped >= floor) return true;
-  for (const auto& [step, bit] : {std::pair{&recent_new, NEW_SET}, std::pair{&recent_old, OLD_SET}}) {
+  for (const auto& [step, place] : {std::pair{&recent_new, std::size_t{1}}, std::pair{&recent_old, std::size_t{2}}}) {
     if (step->empty()) continue;
     marks.clear();
-    dropped = mark(candidates, *step, bit, sets, marks);
+    dropped = mark(candidates, *step, place, marks);
     if (n - dropped >= floor) return dropped > 0;
   }
   return false;

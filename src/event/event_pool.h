@@ -269,12 +269,12 @@ class EventPool {
   // derives from the record alone (0 until it writes one); null for any
   // record that is not routed content. Read and written on the game's thread.
   static std::uint32_t* shared_record_note(const Json* record);
-  // What the cross-run filter kept of which recent sets name a routed
-  // record, and under which sets (its own number for them; 0 for none yet).
+  // What the cross-run filter kept of which of its three recent sets name a
+  // routed record: each answer under the stamp of the set it was found in
+  // (0: not asked yet).
   struct RecentMarks {
-    std::uint64_t sets = 0;
-    std::uint8_t asked = 0;  // one bit per set asked
-    std::uint8_t named = 0;  // of those, the sets that name it
+    std::array<std::uint64_t, 3> stamps{};
+    std::uint8_t named = 0;  // one bit per set
   };
   // A routed record's id (viewing the process's content), its
   // PlayedIds::hash_of, read once at routing, and the filter's word kept
@@ -320,6 +320,9 @@ class EventPool {
   void append_drawable(const EventList& events, const PlayedIds& played, std::string_view origin_id,
                        std::string_view sect_tier, bool sect_joined, bool echo_spent, DrawList& out) const;
   static DrawTraits draw_traits(const Json& record);
+  // What a draw takes of an open record: never a choice with nothing to
+  // choose (the life would stick), nor a name echo past the life's echoes.
+  static bool drawable(const DrawTraits& t, bool echo_spent);
   static DrawTraits read_draw_traits(const Json& record);
   // The open records `unplayed_events` gave, with their traits, that a draw
   // takes, each naming one origin alone written `named_copies` times.

@@ -266,11 +266,9 @@ template <typename Gates, typename Facts>
   return !asks || std::any_of(g.presupposes.begin(), g.presupposes.end(), held);
 }
 
-// What a draw takes of an open record: never a choice with nothing to
-// choose (the life would stick), nor a name echo past the life's echoes.
-bool drawable(const EventPool::DrawTraits& t, bool echo_spent) { return !t.stuck_choice && !(echo_spent && t.name_echo); }
-
 }  // namespace
+
+bool EventPool::drawable(const DrawTraits& t, bool echo_spent) { return !t.stuck_choice && !(echo_spent && t.name_echo); }
 
 bool EventPool::passes_tag_keys(const Content::RecordGates& g, const CharacterFacts& f, bool listed_presupposes) {
   return tag_keys_pass(g, f, listed_presupposes);

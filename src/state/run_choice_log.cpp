@@ -9,18 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/indexed_map.h"
+#include "core/text_key_hash.h"
 
 namespace xianlu {
 
 namespace {
-
-// The index hash of the records' keys: an id or a kind is a short text, hashed
-// twice a card, and the library's byte hash costs several times as much.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return indexed_map_detail::key_index_hash(text); }
-};
 
 // The ids and kinds logged are the content's own, a few thousand texts at
 // most: each is stored once for the process and every entry points at it.
@@ -33,13 +26,14 @@ std::string_view shared_text(std::string_view text) {
   };
   constexpr std::size_t SEEN_SLOTS = 4096;
   thread_local std::vector<Seen> seen(SEEN_SLOTS);
-  const std::size_t hash = TextHash{}(text);
+  // An id or a kind is a short text, hashed twice a card: the records' own index hash, not a byte loop.
+  const std::size_t hash = TextKeyHash{}(text);
   Seen& slot = seen[hash & (SEEN_SLOTS - 1)];
   if (slot.hash == hash && slot.text == text && slot.text.data() != nullptr) return slot.text;
 
   static std::mutex guard;
   // Never freed: a log may still point at its texts while the process ends.
-  static auto* const texts = new std::unordered_set<std::string, TextHash, std::equal_to<>>();
+  static auto* const texts = new std::unordered_set<std::string, TextKeyHash, std::equal_to<>>();
   std::string_view shared;
   {
     const std::lock_guard<std::mutex> lock(guard);

@@ -173,10 +173,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _maybe_present_late_life_transition(EventState& state, EventPool& pools);
   // Shows an event in its own mode (or the default) without the pool draw.
   Json _show_own_mode(const Json& event, std::string_view default_mode, EventState& state);
-  // The draw's steps after the unplayed filter, over what passed it. `traits`,
-  // when given, holds each candidate's draw traits in the same order.
+  // The draw's steps after the unplayed filter, over what passed it.
   Json _present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
-                           EventState& state, const std::vector<EventPool::DrawTraits>* traits = nullptr);
+                           EventState& state);
   // The same from step 3, over a list already thinned as step 2 thins it; the
   // list is worked in place.
   Json _present_drawn(EventPool::DrawList& list, std::string_view kind_prefix, bool show_result_chips,

@@ -89,38 +89,23 @@ Json EventScheduler::_present_pool_event(const EventList& events, std::string_vi
 }
 
 Json EventScheduler::_present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
-                                         EventState& state, const std::vector<EventPool::DrawTraits>* traits) {
-  // 2. A life hears its own name echoed only so often.
-  const bool echo_spent = state.name_echo_count >= NAME_ECHO_CAP;
-  // A choice with nothing to choose would leave the life stuck: such content is never drawn.
-  // The same pass notes whether any kept record bends its weight by fortune:
+                                         EventState& state) {
+  // 2. What the draw never takes drops out (see EventPool::drawable). The
+  // same pass notes whether any kept record bends its weight by fortune:
   // the later steps only thin the list, so without one the draw is uniform.
+  const bool echo_spent = state.name_echo_count >= NAME_ECHO_CAP;
   bool any_weighted = false;
-  if (traits && traits->size() == candidates.size()) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      const Json* e = candidates[i];
-      if (echo_spent && json::get_bool(*e, "name_echo")) continue;
-      const EventPool::DrawTraits& t = (*traits)[i];
-      if (t.stuck_choice) continue;
-      any_weighted = any_weighted || t.fortune_weighted;
-      candidates[n++] = e;
-    }
-    candidates.resize(n);
-  } else {
-    if (echo_spent) std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
-    // A record counted twice or thrice for its origin stands in a row: it is read once.
-    const Json* last = nullptr;
-    bool last_stuck = false;
-    std::erase_if(candidates, [&](const Json* e) {
-      if (e == last) return last_stuck;
-      last = e;
-      const EventPool::DrawTraits t = EventPool::draw_traits(*e);
-      last_stuck = t.stuck_choice;
-      any_weighted = any_weighted || (!last_stuck && t.fortune_weighted);
-      return last_stuck;
-    });
-  }
+  // A record counted twice or thrice for its origin stands in a row: it is read once.
+  const Json* last = nullptr;
+  bool last_dropped = false;
+  std::erase_if(candidates, [&](const Json* e) {
+    if (e == last) return last_dropped;
+    last = e;
+    const EventPool::DrawTraits t = EventPool::draw_traits(*e);
+    last_dropped = !EventPool::drawable(t, echo_spent);
+    any_weighted = any_weighted || (!last_dropped && t.fortune_weighted);
+    return last_dropped;
+  });
   EventPool::DrawList list{std::move(candidates), any_weighted};
   return _present_drawn(list, kind_prefix, show_result_chips, state);
 }
