@@ -79,7 +79,7 @@ inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"dao
 inline constexpr std::array<std::string_view, 5> STORY_SHELTERED_HOME_WORDS = {
     "地主家的枣", "你小时候的玩伴", "你儿时的玩伴", "小时候同你一道玩耍", "一同爬树掏鸟窝"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 30> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 42> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -94,7 +94,13 @@ inline constexpr std::array<std::string_view, 30> STORY_CAMP_HOME_WORDS = {
     // A march into the camp, which a child born in it never made; a family calf; the village's carpenter.
     "当年你被押来时", "和你一起被押来的人", "你家丢的那头小牛", "跟村里的老木匠",
     // A village neighbour's house felled by the quake; a family cellar of grain against the drought.
-    "隔壁刘家的房子", "你家地窖"};
+    "隔壁刘家的房子", "你家地窖",
+    // A house with eaves, a yard, a woodshed and a roof, a childhood up the village trees, which the camp's
+    // grass sheds and dugouts never were.
+    "一同爬树掏鸟窝", "在你的柴房里借宿", "在你屋檐下衔泥", "檐下那窝燕子", "跑进你的院子", "一个人爬上屋顶，对着月亮",
+    "在你家檐下避雨",
+    // A farewell's village talk, its peach tree, swallows and lane, and the old jujube at the door.
+    "名字却在乡里传了很久", "在乡里人嘴里", "院里的桃树结了果", "檐下燕子呢喃", "门前那棵老枣树"};
 // The royal heir's seal as an ending names it, and the thing itself: an
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";
@@ -212,9 +218,11 @@ struct StoryReadScene {
   std::array<std::string_view, 2> titles;
   std::array<std::string_view, 2> words;
 };
-inline constexpr std::array<StoryReadScene, 2> STORY_READ_SCENES = {{
+inline constexpr std::array<StoryReadScene, 3> STORY_READ_SCENES = {{
     {"flood", {"山洪", ""}, {}},
     {"night_caller", {"问路的货郎", "托付"}, {}},
+    // A stray yellow dog at the door in old age.
+    {"stray_dog", {"黄狗", "跟路的狗"}, {}},
 }};
 
 // Steps of one event told card by card (the sect contest's rounds), each with

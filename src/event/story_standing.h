@@ -201,12 +201,14 @@ struct StoryHeld {
   std::string_view word;
   std::array<std::string_view, 3> tags;
 };
-inline constexpr std::array<StoryHeld, 3> STORY_HELD = {{
+inline constexpr std::array<StoryHeld, 4> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
     // The one it was made to: a sweetheart, not the village.
     {"许约的那个人", {"青梅之约", "", ""}},
+    // The arrow loosed at the prince on the hunt, seen only by one who rode with him.
+    {"一圈云纹", {"随驾秋狝", "", ""}},
 }};
 
 // Words a fact of the life makes false, with the tag that records the fact
@@ -216,7 +218,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 88> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 102> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -228,6 +230,9 @@ inline constexpr std::array<StoryBelied, 88> STORY_BELIED = {{
     {"内门空出一个名额", "内门弟子"},
     {"外门弟子要进内门", "内门弟子"},
     {"罪籍出身的弟子不得入内门", "内门弟子"},
+    // Nor is the head of a hall the sect's master appointed kept from it.
+    {"罪籍出身的弟子不得入内门", "执掌戒律堂"},
+    {"罪籍出身的弟子不得入内门", "执掌外事堂"},
     // The clan's head asks no elder's leave, nor waits to be chosen by them.
     {"旁支子弟要用，得族老签字", "族中砥柱"},
     {"按规矩旁支用不得", "族中砥柱"},
@@ -330,6 +335,20 @@ inline constexpr std::array<StoryBelied, 88> STORY_BELIED = {{
     {"你洞府山下已聚起一片草庐", "改投大宗"},
     {"你洞府山下已聚起一片草庐", "誓不传法"},
     {"你洞府山下已聚起一片草庐", SectDefinitions::ON_ROLL_TAG},
+    // A seat of quiet cultivation, once the life took an office of the sect; and
+    // the offices offered as to anyone, to one who had signed for quiet cultivation.
+    {"只有你那一格写着", "执掌戒律堂"},
+    {"只有你那一格写着", "执掌外事堂"},
+    {"只有你那一格写着", "打理药园"},
+    {"只有你那一格写着", "照看灵兽"},
+    {"只有你那一格写着", "外门教习"},
+    {"不受礼，不领差", "执掌戒律堂"},
+    {"不受礼，不领差", "执掌外事堂"},
+    {"不受礼，不领差", "打理药园"},
+    {"不受礼，不领差", "照看灵兽"},
+    {"不受礼，不领差", "外门教习"},
+    {"两枚令符", "清修弟子"},
+    {"替他打理峰上的药园", "清修弟子"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

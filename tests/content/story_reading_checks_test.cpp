@@ -62,6 +62,11 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
        with(card_saying("隔壁人家的孩子和你一起长大，一起偷过地主家的枣。"),
             {{"exclude_origins", Json::array({"exile_people", "daoist_disciple", "royal_orphan"})}}),
        false},
+      // Swallows under the eaves of a home the camp's sheds never were.
+      {"swallows under the eaves open to the camp", card_saying("开春时，一对燕子在你屋檐下衔泥做窝。"), true},
+      {"swallows under the eaves closed to the camp",
+       with(card_saying("开春时，一对燕子在你屋檐下衔泥做窝。"), {{"exclude_origins", Json::array({"exile_people"})}}),
+       false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unread_households_and_ages(c.card).empty(), c.faulty) << c.what;
 }

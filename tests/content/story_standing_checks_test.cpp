@@ -71,6 +71,20 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
       {"the elders' leave asked by a clan head", card_saying("只是旁支子弟要用，得族老签字。"), true},
       {"the elders' leave closed to the clan head",
        with(card_saying("只是旁支子弟要用，得族老签字。"), {{"exclude_tags", Json::array({"族中砥柱"})}}), false},
+      // A seat of quiet cultivation and a sect's offices, each told to one who holds the other; the prince's hunt.
+      {"the quiet seat open to an office holder", card_saying("同门都领了峰头差事，只有你那一格写着“清修”。"), true},
+      {"the quiet seat closed to the offices",
+       with(card_saying("同门都领了峰头差事，只有你那一格写着“清修”。"),
+            {{"exclude_tags", Json::array({"执掌戒律堂", "执掌外事堂", "打理药园", "照看灵兽", "外门教习"})}}),
+       false},
+      {"tokens of office laid before any disciple", card_saying("掌门召你入殿，案上摆着两枚令符。"), true},
+      {"tokens of office with a telling of their own for the quiet",
+       with(card_saying("掌门召你入殿，案上摆着两枚令符。"),
+            {{"text_by_tag", Json{{"tag", "清修弟子"}, {"text", "你在清修名册上按过手印，掌门还是召你入殿。"}}}}),
+       false},
+      {"the hunt's arrow on any road", card_saying("放箭的人袖口露出一圈云纹。"), true},
+      {"the hunt's arrow for one who rode to it",
+       with(card_saying("放箭的人袖口露出一圈云纹。"), {{"requires_tags", Json::array({"随驾秋狝"})}}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unclocked_standing(c.card).empty(), c.faulty) << c.what;
 }

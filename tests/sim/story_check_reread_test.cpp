@@ -44,7 +44,11 @@
 // thousands of years gone at five hundred, a companion's man asked to marry
 // into a house or sent a match, a farm lad's first teacher; a clan's patronage and a
 // small sect's roadside test offered to a disciple who won the ring, and the
-// abbey's keeper told of one who left the abbey for the road.
+// abbey's keeper told of one who left the abbey for the road; swallows under
+// the eaves of a camp shed and the village's talk in a camp life's farewell,
+// the quiet seat of one who took a sect's office and the offices laid before
+// one signed for quiet cultivation, and the hunt's arrow seen by one who never
+// rode to the hunt.
 
 #include <gtest/gtest.h>
 
@@ -609,6 +613,42 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你回乡祭祖，在村口遇见了当年的刘员外。", 145, {}}}, K::elder_age, 1},
       {"the old creditor begging at seventy", "hanmen", 2, 60,
        {{"你回乡祭祖，在村口遇见了当年的刘员外。", 70, {}}}, K::elder_age, 0},
+      // A seventeenth reading, of the camp, the heir in flight and the herb hut: swallows nesting under a camp
+      // shed's eaves and the village's talk at a camp life's farewell, the quiet seat told to an envoy of the
+      // sect's outer hall and the convict's bar on the inner court told to him, two tokens of office laid before
+      // one who signed for quiet, and the arrow at the prince's hunt seen by one who pleaded sick.
+      {"swallows under the camp's eaves", "exile_people", 0, 1,
+       {{"开春时，一对燕子在你屋檐下衔泥做窝，泥点子落了一门槛。", 50, {}}}, K::orphan_kin, 1},
+      {"swallows under a farm's eaves", "rural", 0, 1,
+       {{"开春时，一对燕子在你屋檐下衔泥做窝，泥点子落了一门槛。", 50, {}}}, K::orphan_kin, 0},
+      {"the village's talk at a camp life's farewell", "exile_people", 0, 1,
+       {{"仙人的事，你这辈子多半是听来的。可在乡里人嘴里，你把日子过成了另一种传说。", 67, {}}}, K::orphan_kin, 1},
+      {"the village's talk at a farm life's farewell", "rural", 0, 1,
+       {{"仙人的事，你这辈子多半是听来的。可在乡里人嘴里，你把日子过成了另一种传说。", 67, {}}}, K::orphan_kin, 0},
+      {"the quiet seat of the outer hall's head", "exile_people", 2, 82,
+       {{"你在名册上按了手印。", 75, {"清修弟子"}}, {"外事堂迎来送往。", 82, {"执掌外事堂"}},
+        {"筑基弟子的名册上，只有你那一格写着“清修”。", 140, {}}},
+       K::never_had, 1},
+      {"the quiet seat of one who took no office", "exile_people", 2, 82,
+       {{"你在名册上按了手印。", 75, {"清修弟子"}}, {"筑基弟子的名册上，只有你那一格写着“清修”。", 140, {}}},
+       K::never_had, 0},
+      {"two tokens of office laid before one signed for quiet", "exile_people", 2, 82,
+       {{"你在名册上按了手印。", 75, {"清修弟子"}}, {"掌门召你入殿，案上摆着两枚令符。", 82, {"执掌外事堂"}}},
+       K::never_had, 1},
+      {"the convict's bar on the inner court for the outer hall's head", "exile_people", 2, 82,
+       {{"外事堂迎来送往。", 82, {"执掌外事堂"}},
+        {"执事翻出你祖上的罪籍，说按规矩，罪籍出身的弟子不得入内门。", 102, {}}},
+       K::never_had, 1},
+      {"two tokens of office laid before one on duty", "exile_people", 2, 82,
+       {{"掌门召你入殿，案上摆着两枚令符。", 82, {"执掌外事堂"}}}, K::never_had, 0},
+      {"the hunt's arrow seen by one who pleaded sick", "royal_orphan", 2, 78,
+       {{"郡王又派人来了两次，第三次来的是一封手书。", 137, {}},
+        {"一支冷箭破林而出，放箭的人袖口露出一圈云纹。", 142, {}}},
+       K::never_had, 1},
+      {"the hunt's arrow seen by one who rode with the prince", "royal_orphan", 2, 78,
+       {{"猎场上郡王始终离你三丈远。", 137, {"随驾秋狝"}},
+        {"一支冷箭破林而出，放箭的人袖口露出一圈云纹。", 142, {}}},
+       K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -774,6 +774,16 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
                   age, 0, Json::object(), state);
   }
   EXPECT_EQ(check.count(K::repeated_scene), 1);
+  // Two stray yellow dogs at the door in one old age, by their titles.
+  state.start_new_game();
+  StoryCheck dogs;
+  dogs.begin_life(1, state);
+  for (const char* title : {"黄狗", "跟路的狗"}) {
+    dogs.shown(state);
+    dogs.observe(Json{{"id", tfmt("event:v19.mortal.regular.%s", title)}, {"title", title}, {"text", "一条黄狗。"}}, 60, 0,
+                 Json::object(), state);
+  }
+  EXPECT_EQ(dogs.count(K::repeated_scene), 1);
   // The camp's amnesty told by its edict and then by a rumour of one: one scene, met twice.
   state.start_new_game();
   state.get_character_ref()["origin_id"] = "exile_people";
