@@ -179,6 +179,23 @@ TEST(DemonFinalCard, TheThroneEndsAsTheTagsRouteIt) {
   }
 }
 
+// The exile's last stand once refused 割据苟存 and the life went on for
+// centuries after "守着剩下的年岁过日子". Every draw of a lucky exile is read.
+TEST(DemonFinalCard, HoldingTheDomainEndsAnExilesLifeWhateverItsLastStand) {
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    DemonLife life(5, "exile_people");
+    life.state.add_tag("魔道中人");
+    life.set_stat("fortune", 100);
+    life.state.remove_possession("锈铁号牌");
+    ASSERT_FALSE(life.sched.demon_lines().present_demon_final_card_forced(life.events).empty());
+    ASSERT_EQ(life.sched.current_event["choices"][2]["text"], "割据苟存");
+    seed_global_rng(seed);
+    life.answer(2);
+    EXPECT_FALSE(life.state.is_game_active()) << seed;
+    EXPECT_EQ(life.state.take_relic_save_notice(), "") << seed;
+  }
+}
+
 TEST(DemonFinalCard, AskingHeavenEndsTheLifeOnTheDemonicTribulation) {
   DemonLife life(5);
   life.state.add_tag("魔道中人");
