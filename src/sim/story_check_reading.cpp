@@ -301,7 +301,8 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (!holds_one(state, STORY_MARRIED_TAGS))
     if (const std::string_view w = said_one(said, STORY_HEIR_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "未成家：" + _sentence_with(said, w));
-  const bool member = !state.get_sect_name_display().empty() || holds_one(state, STORY_SECT_MEMBER_TAGS);
+  // Where the life stands now: a walk out of its sect leaves the sect's name behind.
+  const bool member = EndingJudge::on_a_sects_roll(state.character());
   for (const StoryHeld& n : STORY_NEEDS) {
     if (!text::contains(said, n.word)) continue;
     const bool empty = std::all_of(n.tags.begin(), n.tags.end(), [](std::string_view t) { return t.empty(); });

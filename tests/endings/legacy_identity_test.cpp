@@ -213,17 +213,46 @@ TEST(OriginLegacy, TheWastelandsHeroOnASectsRollIsToldAsOneWhoWentIntoIt) {
   }
 }
 
-TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSect) {
+// An abbey child that went on to a sect dies as one of the sect while it is
+// on the sect's roll; one that walked out of the demon sect keeps the sect's
+// name but dies on the road, with neither the abbey's lamp nor the sect's
+// brethren at its deathbed.
+TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSectWhileOnItsRoll) {
   Catalogues on;
-  for (const char* type : {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end", "breakthrough_death",
-                           "heng_death"}) {
-    SCOPED_TRACE(type);
-    const std::string stayed =
-        json::get_string(build_ending(type, person("daoist_disciple", Json::array(), 2, 0, 142)), "text");
-    const std::string joined =
-        json::get_string(build_ending(type, person("daoist_disciple", Json::array({"外门弟子"}), 2, 0, 142)), "text");
-    EXPECT_TRUE(text::contains(stayed, "观") || text::contains(stayed, "长明灯")) << stayed;
-    for (std::string_view w : ABBEY_DEATHBED_WORDS) EXPECT_FALSE(text::contains(joined, w)) << joined;
+  const auto went = [](Json tags) {
+    Json c = person("daoist_disciple", std::move(tags), 2, 0, 142);
+    c["sect_name_display"] = "血煞门";
+    return c;
+  };
+  const struct {
+    const char* what;
+    Json character;
+    bool abbey, sect;  // whose deathbed the words may tell
+  } cases[] = {
+      {"stayed in the abbey", person("daoist_disciple", Json::array(), 2, 0, 142), true, false},
+      {"an outer disciple", person("daoist_disciple", Json::array({"外门弟子"}), 2, 0, 142), false, true},
+      {"on the demon sect's roll", went(Json::array({"宗门在册", "魔门弟子"})), false, true},
+      {"walked out of the demon sect", went(Json::array()), false, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* type : {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end",
+                             "breakthrough_death", "heng_death"}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << type);
+      // Each build may take another of the type's wordings.
+      for (int i = 0; i < 6; ++i) {
+        const std::string told =
+            json::get_string(true_to_the_life(c.character, build_ending(type, c.character)), "text");
+        if (c.abbey) {
+          EXPECT_TRUE(text::contains(told, "观") || text::contains(told, "长明灯")) << told;
+        } else {
+          for (std::string_view w : ABBEY_DEATHBED_WORDS) EXPECT_FALSE(text::contains(told, w)) << told;
+        }
+        const bool sect_told = text::contains(told, "同门") || text::contains(told, "演武场") || text::contains(told, "宗门");
+        if (!c.sect) {
+          EXPECT_FALSE(sect_told) << told;
+        }
+      }
+    }
   }
 }
 
