@@ -20,6 +20,7 @@
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_review.h"
 #include "event/breakthrough/breakthrough_event.h"
+#include "event/scheduler/event_scheduler.h"
 #include "event/story_households.h"
 #include "event/story_reading.h"
 #include "event/story_standing.h"
@@ -456,6 +457,10 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::SECT_WASTELAND_HERO.end())
       _add(Kind::never_had, id, "结局，入宗之后：" + _sentence_with(text, told->first));
   }
+  // A death of years, come on the farewell card, told as a death by violence.
+  if (id == EventScheduler::ENDING_EPILOGUE_EVENT_ID)
+    if (const std::string_view w = said_one(text, STORY_VIOLENT_DEATH_WORDS); !w.empty())
+      _add(Kind::never_had, id, "结局，寿尽而言横死：" + _sentence_with(text, w));
   // A life that left the world alive, told as a death.
   const std::string type = json::get_string(json::object_ref(outcome, "ending"), "type");
   if (EndingTaxonomyDefinitions::departed_alive(type))

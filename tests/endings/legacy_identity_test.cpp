@@ -15,6 +15,7 @@
 #include "endings/ending_text_variants.h"
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_trigger_endings.h"
+#include "event/story_reading.h"
 
 namespace xianlu {
 namespace {
@@ -97,6 +98,39 @@ TEST(OriginLegacy, SelectorsPickByScopeInTestOrder) {
       EXPECT_FALSE(json::get_string(r, "title").empty()) << c.what;
     }
   }
+}
+
+// A legacy takes the place of a quiet death (old age, a seated passing), so
+// its words tell no death by violence or mishap: 丹毒反噬 once had the healer
+// fall in the old furnace's poison fire after a farewell of years. Every
+// legacy the selectors give for one tag, a high demon or a strong arm is read.
+TEST(OriginLegacy, NoLegacyTellsADeathByViolence) {
+  const std::vector<std::string_view> tags = {
+      "斩断尘缘", "名利缠身", "薪火相传", "收徒",     "残灯传薪", "武馆之主", "旧债已清", "心如寒灰", "崖边吐纳",
+      "泥中拔步", "山灵旧契", "灵脉守护", "故土灵脉", "斩断乡土", "悬壶留名", "城疫三夜", "药毒尽清", "化毒高手",
+      "以人为药", "雷前清方", "香火传灯", "香火护民", "道观",     "清名成执", "族中扬名", "族谱留名", "族祚已斩",
+      "仙族鼎盛", "斩断家因", "偿还家因", "荒边立寨", "沙路界碑", "血债成规", "王血觉醒", "同辈共席"};
+  std::set<std::string> read;
+  for (const char* origin : {"hanmen", "rural", "medicine_child", "daoist_disciple", "clan_branch", "exile_people",
+                             "royal_orphan", "sect_heaven_chosen"}) {
+    for (const auto& [scope, realm] : std::vector<std::pair<const char*, std::int64_t>>{
+             {"mortal", 0}, {"foundation", 2}, {"golden_core", 3}, {"late", 3}}) {
+      std::vector<Json> lives;
+      for (std::string_view t : tags) lives.push_back(person(origin, Json::array({std::string(t)}), realm, 0));
+      lives.push_back(person(origin, Json::array(), realm, 20));
+      lives.back()["stats"]["inner_demon"] = 30;
+      for (const Json& life : lives) {
+        const Json r = origin_legacy_ending(life, scope);
+        if (r.empty()) continue;
+        const std::string text = json::get_string(r, "text");
+        read.insert(json::get_string(r, "type"));
+        for (std::string_view w : STORY_VIOLENT_DEATH_WORDS)
+          EXPECT_FALSE(text::contains(text, w)) << origin << " " << scope << ": " << text;
+      }
+    }
+  }
+  EXPECT_TRUE(read.count("medicine_child_poison_backlash"));
+  EXPECT_GE(read.size(), 25u) << "too few legacies were read";
 }
 
 TEST(OriginLegacy, TheHalfBookStandsOnlyInALifeThatKeptIt) {
