@@ -969,6 +969,43 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
   }
 }
 
+// An ending chosen on a card (割据苟存) is the life's last word: a life that
+// goes on after it is counted; one that ended on it, or a death on a failed
+// check that a save refused, is not.
+TEST(StoryCheck, ALifeGoingOnAfterTheEndingItChoseIsCounted) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  const Json chosen = Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}, {"chosen", true}};
+  const Json death = Json{{"type", "forced_ending"}, {"ending", "heng_death"}};
+  const struct {
+    const char* what;
+    Json effect;
+    bool ended;
+    std::int64_t expected;
+  } cases[] = {
+      {"went on after the ending it chose", chosen, false, 1},
+      {"ended on the ending it chose", chosen, true, 0},
+      {"a death refused by a save", death, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    StoryCheck check;
+    check.begin_life(1, state);
+    check.shown(state);
+    const Json card = {{"id", "event:v19.demon.final_card"},
+                       {"title", "天魔终局"},
+                       {"text", "寿数已到尽头。"},
+                       {"choices", Json::array({Json{{"text", "割据苟存"}, {"effects", Json::array({c.effect})}}})}};
+    Json outcome = Json::object();
+    if (c.ended) outcome["ending"] = Json{{"type", "spirit_lifespan_end"}, {"text", "沈青在魔域一隅坐化。"}};
+    check.observe(card, 600, 0, outcome, state);
+    EXPECT_EQ(check.count(StoryCheck::Kind::after_epilogue), c.expected);
+  }
+}
+
 // Seeded lives of the eight origins: what must never happen does not, and
 // chained follow-ups keep their cause's time. Every finding is printed.
 TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
