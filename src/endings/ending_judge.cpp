@@ -261,9 +261,10 @@ Json _with_dao_partner_note(const Json& character, Json ending) {
   return ending;
 }
 
-// The slot of the origin's wordings; an abbey child that went on to a sect dies as one of the sect.
+// The slot of the origin's wordings; an abbey child that went on to a sect
+// dies as one of the sect, if it is still on the sect's roll.
 std::size_t text_slot(const Json& character) {
-  if (left_the_abbey(character)) return ETV::origin_slot("sect_heaven_chosen");
+  if (left_the_abbey(character) && on_a_sects_roll(character)) return ETV::origin_slot("sect_heaven_chosen");
   return ETV::origin_slot(json::get_string(character, "origin_id"));
 }
 

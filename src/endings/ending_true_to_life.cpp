@@ -195,15 +195,22 @@ bool joined_a_sect(const Json& character) {
          LateGameDefinitions::_has_any_tag(character, {SECT_MEMBER_TAGS.begin(), SECT_MEMBER_TAGS.end()});
 }
 
+bool on_a_sects_roll(const Json& character) {
+  return LateGameDefinitions::_has_any_tag(character, {SectDefinitions::ON_ROLL_TAG}) ||
+         LateGameDefinitions::_has_any_tag(character, {SECT_MEMBER_TAGS.begin(), SECT_MEMBER_TAGS.end()});
+}
+
 bool left_the_abbey(const Json& character) {
   return json::get_string(character, "origin_id") == "daoist_disciple" && joined_a_sect(character);
 }
 
 bool wandered_from_the_abbey(const Json& character) {
-  return json::get_string(character, "origin_id") == "daoist_disciple" && !left_the_abbey(character) &&
-         LateGameDefinitions::_has_any_tag(character,
-                                           {SectDefinitions::LOOSE_TAGS.begin(), SectDefinitions::LOOSE_TAGS.end()}) &&
-         !LateGameDefinitions::_has_any_tag(character, {ABBEY_HEIR_TAG});
+  if (json::get_string(character, "origin_id") != "daoist_disciple" ||
+      LateGameDefinitions::_has_any_tag(character, {ABBEY_HEIR_TAG}))
+    return false;
+  if (left_the_abbey(character)) return !on_a_sects_roll(character);
+  return LateGameDefinitions::_has_any_tag(character,
+                                           {SectDefinitions::LOOSE_TAGS.begin(), SectDefinitions::LOOSE_TAGS.end()});
 }
 
 bool left_the_clan(const Json& character) {

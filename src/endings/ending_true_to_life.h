@@ -41,8 +41,12 @@ inline constexpr const auto& SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAG
 // waste), and the same moments of one who went into a sect and rose in it.
 inline constexpr std::string_view WASTELAND_HERO_TYPE = "exile_people_wasteland_hero";
 extern const std::array<std::pair<std::string_view, std::string_view>, 2> SECT_WASTELAND_HERO;
-// A life on a sect's roll, by its name or its rank.
+// A life that went into a sect, by its name or its rank: walking out of the
+// sect leaves its name on the life.
 bool joined_a_sect(const Json& character);
+// A life on a sect's roll as it stands: the roll's hidden fact, which a walk
+// out takes away, or a member's rank.
+bool on_a_sects_roll(const Json& character);
 // Words of the abbey's own deathbed: its lamp, its hall, the cave behind it,
 // a whole life spent in it.
 inline constexpr std::array<std::string_view, 6> ABBEY_DEATHBED_WORDS = {"长明灯",   "在观中",   "在观里",
@@ -55,8 +59,8 @@ bool left_the_clan(const Json& character);
 bool left_the_abbey(const Json& character);
 // The tag of the abbey handed on to the character, who then keeps it.
 inline constexpr std::string_view ABBEY_HEIR_TAG = "观主衣钵";
-// An abbey child that turned loose cultivator and never took the abbey over:
-// it died on the road, not in the abbey.
+// An abbey child that turned loose cultivator, or walked out of the sect it
+// went to, and never took the abbey over: it died on the road, not in the abbey.
 bool wandered_from_the_abbey(const Json& character);
 // Each clause of the abbey's deathbed, and the same moment told on the road.
 extern const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS;

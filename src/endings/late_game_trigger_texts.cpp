@@ -183,7 +183,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
       {"medicine_child_healer_legacy", "悬壶留名", {N, N},
        {"%s以药救人无数。医馆那盏灯从没熄过，病人进门，先念一声%s的名字。"}},
       {"medicine_child_poison_backlash", "丹毒反噬", {N},
-       {"%s与毒斗了一辈子，最后倒在旧炉的毒火里，还有半张解方没写完。"}},
+       {"%s与毒斗了一辈子，积在骨血里的丹毒却一年年反噬回来，耗尽了最后的寿数。走的那夜，旧炉还温着，案上还有半张解方没写完。"}},
       {"medicine_child_apothecary", "药王遗风", {N},
        {"%s守着一间药庐，每味药都熬到恰好的火候。人走了，屋里只剩满室药香。"}},
       {"medicine_child_life_for_all", "舍寿救众", {N},

@@ -299,9 +299,10 @@ std::string_view id_view(const Json& event) {
 
 const Json& empty_pool() { return json::empty_array(); }
 
-constexpr std::array<std::pair<std::string_view, std::uint16_t>, 20> GATE_KEYS = {{
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 21> GATE_KEYS = {{
     {"origin", G_ORIGIN},
     {"requires_talent_id", G_TALENT},
+    {"exclude_talent_id", G_TALENT},
     {"requires_tags", G_TAGS | G_SECT_ONLY},
     {"any_tags", G_TAGS | G_SECT_ONLY},
     {"exclude_tags", G_TAGS},

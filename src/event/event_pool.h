@@ -374,6 +374,7 @@ class EventPool {
       enum class Names : std::uint8_t { any, listed, none };
       Names origin = Names::any, talent = Names::any;
       std::vector<std::string_view> origins, talents;
+      std::vector<std::string_view> exclude_talents;  // "exclude_talent_id": these roots never pass
       // A tag a gate names, its hash found once.
       struct Tag {
         std::string_view text;

@@ -25,6 +25,12 @@ bool EventPool::matches_origin(const Json& event, std::string_view origin_id) {
 }
 
 bool EventPool::matches_talent_id(const Json& event, std::string_view talent_id) {
+  // A card whose words do not hold for one root names it to keep it away.
+  if (const Json* barred = json::find(event, "exclude_talent_id")) {
+    if (barred->is_array() ? pool_list_holds(*barred, talent_id)
+                           : barred->is_string() && barred->get_ref<const std::string&>() == talent_id)
+      return false;
+  }
   const Json* req = json::find(event, "requires_talent_id");
   if (!req || req->is_null()) return true;
   if (req->is_array()) return pool_list_holds(*req, talent_id);
@@ -201,6 +207,10 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
   };
   read_names(json::find(event, "origin"), false, g.origin, g.origins);
   read_names(json::find(event, "requires_talent_id"), true, g.talent, g.talents);
+  if (const Json* barred = json::find(event, "exclude_talent_id"))
+    g.exclude_talents = barred->is_array() ? texts_of(*barred)
+                        : barred->is_string() ? std::vector<std::string_view>{barred->get_ref<const std::string&>()}
+                                              : std::vector<std::string_view>{};
   if (const Json* list = json::non_empty_array(event, "requires_tags")) {
     g.requires_tags = tags_of(*list);
     g.requires_untexted = g.requires_tags.size() != list->size();
@@ -237,13 +247,15 @@ bool EventPool::passes_fixed_gates(const Content::RecordGates& g, std::string_vi
                                    Gender gender, OwnOrigin own_origin) {
   if (!names_fit(g.origin, g.origins, origin_id)) return false;
   if (g.talent != Content::RecordGates::Names::any && !names_fit(g.talent, g.talents, talent_id())) return false;
+  if (!g.exclude_talents.empty() && names(g.exclude_talents, talent_id())) return false;
   if (!g.gender.empty() && g.gender != gender()) return false;
   return g.exclude_origins.empty() || !names(g.exclude_origins, own_origin());
 }
 
 bool EventPool::has_fixed_gates(const Content::RecordGates& g) {
   using Names = Content::RecordGates::Names;
-  return g.origin != Names::any || g.talent != Names::any || !g.gender.empty() || !g.exclude_origins.empty();
+  return g.origin != Names::any || g.talent != Names::any || !g.exclude_talents.empty() || !g.gender.empty() ||
+         !g.exclude_origins.empty();
 }
 
 bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
@@ -570,6 +582,7 @@ EventList EventPool::gated_records(const Json& pool, const std::string_view* sta
       if (!k.object || (stage && k.stage != *stage) || bits.has(k.slot)) continue;
       if (!names_fit(k.read.origin, k.read.origins, origin_id)) continue;
       if (k.read.talent != Content::RecordGates::Names::any && !names_fit(k.read.talent, k.read.talents, f.talent_id())) continue;
+      if (!k.read.exclude_talents.empty() && names(k.read.exclude_talents, f.talent_id())) continue;
       if (passes_tag_keys(k.read, f, true)) out.push_back(records + i);
     }
     return out;
@@ -614,7 +627,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
     if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
     if (json::get_text(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;
-    if (!passes_tag_gates(event, f)) continue;
+    if (!matches_talent_id(event, f.talent_id()) || !passes_tag_gates(event, f)) continue;
     if (f.demon() && !event_addressed_to_demon(event)) continue;
     out.push_back(&event);
   }

@@ -109,6 +109,10 @@ inline constexpr std::string_view STORY_SEAL_POSSESSION = "残缺王印";
 // the world alive; the tribulation review's karma row when it does not read
 // clean, beside which a clean karma's line is untrue.
 inline constexpr std::array<std::string_view, 2> STORY_DEATH_FRAME_WORDS = {"一生至此走到了尽头", "尘归尘"};
+// A death by violence or mishap, which an ending must not tell of a life that
+// ran out its years on the farewell card.
+inline constexpr std::array<std::string_view, 7> STORY_VIOLENT_DEATH_WORDS = {"身陨", "身亡", "身殒", "身死",
+                                                                             "横死", "遭了意外", "毒火里"};
 inline constexpr std::array<std::string_view, 2> STORY_KARMA_NOT_CLEAN_ROWS = {"因果：犹有旧账", "因果：因果缠身"};
 inline constexpr std::string_view STORY_KARMA_CLEAN_ROW = "因果：因果两清";
 // The camp's sickbed of a death put off (a kang, the fellow exiles readying

@@ -69,6 +69,9 @@ void EventRuntime::restore_from_save_data(const Json& data) {
   initialize();
   _state_fresh = false;
   _state.restore_from_save_data(data);
+  // The whispers' triggers stand as a process that just opened this save holds
+  // them, whatever life this process played before.
+  FirstWhispers::on_begin_run();
   // A continued life keeps its talent events; the draw reads only the character.
   _pools.begin_run(_game.get_talent_rank(), _game.get_talent_type());
   _scheduler.restore_after_continue();

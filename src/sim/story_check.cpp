@@ -505,6 +505,17 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
       _add(Kind::unintroduced, id, "未有：" + text::join(presupposed, "、"));
   }
 
+  // An ending the player chose on a card is the life's last word, whatever save it holds.
+  if (!json::has(outcome, "ending") && choice >= 0) {
+    const Json& options = json::array_ref(card, "choices");
+    const Json& effects = static_cast<std::size_t>(choice) < options.size()
+                              ? json::array_ref(options[static_cast<std::size_t>(choice)], "effects")
+                              : json::empty_array();
+    if (std::any_of(effects.begin(), effects.end(), [](const Json& e) {
+          return json::get_text(e, "type") == "forced_ending" && json::get_bool(e, "chosen");
+        }))
+      _add(Kind::after_epilogue, id, "择定的结局之后，此生未尽");
+  }
   // The farewell is the last thing a life shows: the life ends on it, with nothing after it.
   if (id == EventScheduler::ENDING_EPILOGUE_EVENT_ID) {
     if (!json::has(outcome, "ending")) _add(Kind::after_epilogue, id, "灯尽回望之后，此生未尽");

@@ -20,6 +20,7 @@
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_review.h"
 #include "event/breakthrough/breakthrough_event.h"
+#include "event/scheduler/event_scheduler.h"
 #include "event/story_households.h"
 #include "event/story_reading.h"
 #include "event/story_standing.h"
@@ -301,7 +302,8 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (!holds_one(state, STORY_MARRIED_TAGS))
     if (const std::string_view w = said_one(said, STORY_HEIR_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "未成家：" + _sentence_with(said, w));
-  const bool member = !state.get_sect_name_display().empty() || holds_one(state, STORY_SECT_MEMBER_TAGS);
+  // Where the life stands now: a walk out of its sect leaves the sect's name behind.
+  const bool member = EndingJudge::on_a_sects_roll(state.character());
   for (const StoryHeld& n : STORY_NEEDS) {
     if (!text::contains(said, n.word)) continue;
     const bool empty = std::all_of(n.tags.begin(), n.tags.end(), [](std::string_view t) { return t.empty(); });
@@ -455,6 +457,10 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::SECT_WASTELAND_HERO.end())
       _add(Kind::never_had, id, "结局，入宗之后：" + _sentence_with(text, told->first));
   }
+  // A death of years, come on the farewell card, told as a death by violence.
+  if (id == EventScheduler::ENDING_EPILOGUE_EVENT_ID)
+    if (const std::string_view w = said_one(text, STORY_VIOLENT_DEATH_WORDS); !w.empty())
+      _add(Kind::never_had, id, "结局，寿尽而言横死：" + _sentence_with(text, w));
   // A life that left the world alive, told as a death.
   const std::string type = json::get_string(json::object_ref(outcome, "ending"), "type");
   if (EndingTaxonomyDefinitions::departed_alive(type))

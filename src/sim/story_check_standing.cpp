@@ -11,6 +11,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "endings/ending_true_to_life.h"
 #include "sim/story_check.h"
 #include "event/story_standing.h"
 #include "event/story_time.h"
@@ -36,7 +37,8 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
   const auto holds = [&](const auto& tags) {
     return std::any_of(tags.begin(), tags.end(), [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
   };
-  const bool member = !state.get_sect_name_display().empty() || holds(STORY_SECT_MEMBER_TAGS);
+  // Where the life stands now: a walk out of its sect leaves the sect's name behind.
+  const bool member = EndingJudge::on_a_sects_roll(state.character());
   for (const StoryRankWord& w : STORY_RANK_WORDS) {
     if (!text::contains(said, w.word) || holds(w.tags)) continue;
     if (w.member_realm > 0 && member && state.get_realm_index() >= w.member_realm) continue;

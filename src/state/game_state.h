@@ -359,8 +359,10 @@ class GameState final : public GameStateConstants,
 
   // --- the end of a life (game_state_end.cpp)
   // Every death comes here: the death saves first, then the ending is judged,
-  // stored and announced. Nothing happens once the life has ended.
-  void end_game(const Json& ending);
+  // stored and announced. Nothing happens once the life has ended. An ending
+  // the player chose on a card is no death that comes on the life: no save
+  // refuses it.
+  void end_game(const Json& ending, bool chosen = false);
   // The judge's ending of that type for the live character, texts rotated
   // across lives when variants are on.
   Json build_ending_with_variants(std::string_view type_name);

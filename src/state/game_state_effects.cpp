@@ -245,8 +245,9 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         }
       }
     } else if (type == "forced_ending") {
+      // "chosen": the option itself ends the life; a failure's death may still be saved.
       if (ending.empty()) ending = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
-      end_game(ending);
+      end_game(ending, json::get_bool(effect, "chosen"));
       if (_game_active) {
         ending = Json::object();
         continue;

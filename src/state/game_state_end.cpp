@@ -87,10 +87,10 @@ class RecordLoan {
 // ---------------------------------------------------------------------------
 // Ending a life
 
-void GameState::end_game(const Json& ending) {
+void GameState::end_game(const Json& ending, bool chosen) {
   if (!_game_active) return;
   EndingTextVariants::clear_variant_cursor();
-  if (_try_any_death_save(ending)) return;
+  if (!chosen && _try_any_death_save(ending)) return;
   _close_life(ending);
 }
 

@@ -199,14 +199,15 @@ inline void check_gate_values(const Json& event, const std::string& file, const 
       out.add(file, id, "'origin' admits no origin a life can start from");
   }
   if (const Json* o = json::find(event, "exclude_origins")) origins_ok(*o, "exclude_origins");
-  if (const Json* t = json::find(event, "requires_talent_id"); t && !t->is_null()) {
+  for (std::string_view key : {"requires_talent_id", "exclude_talent_id"}) {
+    const Json* t = json::find(event, key);
+    if (!t || t->is_null()) continue;
     if (!has_kind(*t, Kind::string_or_list)) {
-      out.add(file, id, "'requires_talent_id' should be a string or an array of strings");
+      out.add(file, id, q(key) + " should be a string or an array of strings");
     } else {
       std::vector<std::string> list = t->is_string() ? std::vector<std::string>{t->get<std::string>()} : json::string_list(*t);
       for (const std::string& talent : list)
-        if (!in(TalentDefinitions::ALL_TALENT_IDS, talent))
-          out.add(file, id, "'requires_talent_id' names unknown talent " + q(talent));
+        if (!in(TalentDefinitions::ALL_TALENT_IDS, talent)) out.add(file, id, q(key) + " names unknown talent " + q(talent));
     }
   }
   for (std::string_view key : {"min_sect_tier", "max_sect_tier"}) {

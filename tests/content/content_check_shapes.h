@@ -212,7 +212,8 @@ inline const KeyKinds& event_keys() {
           "text",        "result_text",     "milestone",   "kalpa",        "min_sect_tier", "max_sect_tier"})
       m[s] = Kind::string;
     for (const char* s : {"origin"}) m[s] = Kind::string_or_list;
-    m["requires_talent_id"] = Kind::any;  // string, list or null: checked on its own
+    for (const char* s : {"requires_talent_id", "exclude_talent_id"})
+      m[s] = Kind::any;  // string, list or null: checked on its own
     for (const char* s : {"requires_tags", "any_tags", "exclude_tags", "require_tags", "exclude_origins", "forbid_tags",
                           "text_variants", "result_texts", "presupposes"})
       m[s] = Kind::string_array;

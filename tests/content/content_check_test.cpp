@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"origin", "/origin", R"(["peasant"])", "unknown origin 'peasant'"},
         BrokenCase{"unplayable origin", "/origin", R"(["tomb_guardian"])", "admits no origin a life can start from"},
         BrokenCase{"talent id", "/requires_talent_id", R"("wulinggen")", "unknown talent 'wulinggen'"},
+        BrokenCase{"excluded talent id", "/exclude_talent_id", R"(["xulinggen", "wulinggen"])",
+                   "'exclude_talent_id' names unknown talent 'wulinggen'"},
         BrokenCase{"placeholder", "/text", R"("{hero_name}在渡口。")", "unknown placeholder '{hero_name}'"},
         BrokenCase{"brace", "/text", R"("{player_name在渡口。")", "unpaired brace in text"},
         BrokenCase{"pill on card", "/text", R"("你想起{pill_name}。")", "pill names go into option texts only"},

@@ -7,6 +7,7 @@
 
 #include "core/lookup.h"
 #include "core/random.h"
+#include "data/sect_definitions.h"
 #include "endings/late_game_tribulation_endings.h"
 #include "event/demon/demon_lines.h"
 #include "event/demon/demon_path_event.h"
@@ -179,6 +180,23 @@ TEST(DemonFinalCard, TheThroneEndsAsTheTagsRouteIt) {
   }
 }
 
+// The exile's last stand once refused 割据苟存 and the life went on for
+// centuries after "守着剩下的年岁过日子". Every draw of a lucky exile is read.
+TEST(DemonFinalCard, HoldingTheDomainEndsAnExilesLifeWhateverItsLastStand) {
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    DemonLife life(5, "exile_people");
+    life.state.add_tag("魔道中人");
+    life.set_stat("fortune", 100);
+    life.state.remove_possession("锈铁号牌");
+    ASSERT_FALSE(life.sched.demon_lines().present_demon_final_card_forced(life.events).empty());
+    ASSERT_EQ(life.sched.current_event["choices"][2]["text"], "割据苟存");
+    seed_global_rng(seed);
+    life.answer(2);
+    EXPECT_FALSE(life.state.is_game_active()) << seed;
+    EXPECT_EQ(life.state.take_relic_save_notice(), "") << seed;
+  }
+}
+
 TEST(DemonFinalCard, AskingHeavenEndsTheLifeOnTheDemonicTribulation) {
   DemonLife life(5);
   life.state.add_tag("魔道中人");
@@ -209,6 +227,29 @@ TEST(DemonFinalCard, AskingHeavenIsToldAsTheTribulationsOwnEndingWhicheverWayItG
     types.insert(type == "demonic_ascension" ? type : "failed");
   }
   EXPECT_TRUE(types.count("demonic_ascension")) << "no seed breached heaven";
+}
+
+// The demon sect's amnesty takes the life off the sect's roll; the sect's
+// lines (the elder's seat, the hall's trials) once went on dealing to it. The
+// other answer keeps it a member.
+TEST(DemonSectExit, TheAmnestyTakesTheLifeOffTheRollItsLinesRead) {
+  for (const std::int64_t answer : {0, 1}) {
+    SCOPED_TRACE(answer == 0 ? "took the amnesty" : "burned the letter");
+    DemonLife life(4);
+    life.state.add_tag("魔门弟子");
+    life.state.add_tag(SectDefinitions::ON_ROLL_TAG);
+    life.events.qi_state["sect_joined"] = true;
+    life.events.qi_state["sect_tier"] = "blue";
+    const Json* amnesty = life.pools.ys_event("event:v19.ys.regular.demonic_amnesty");
+    ASSERT_NE(amnesty, nullptr);
+    SchedulerTestPeer(life.sched).build_presentation(*amnesty, "choice", true, life.events);
+    life.sched.current_kind = "choice";
+    life.answer(answer);
+    const bool member = answer == 1;
+    EXPECT_EQ(life.state.has_tag(SectDefinitions::ON_ROLL_TAG), member);
+    EXPECT_EQ(EventScheduler::sect_truth(life.events), member);
+    EXPECT_EQ(json::get_string(life.events.qi_state, "sect_tier"), member ? "blue" : "");
+  }
 }
 
 TEST(DemonAscendFallback, SeizingTheGateRaisesTheLifeToTheTopRealm) {

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
+#include "data/talent_definitions.h"
 #include "event/demon/demon_lines.h"
 #include "event/settlement/event_settlement.h"
 #include "event/upper/upper_realm_lines.h"
@@ -50,6 +51,20 @@ struct ChainLife : test::SchedulerLife {
 
 bool listed_in(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// 问天之前 tells a tribulation near at hand, which the void root, a guest on
+// its way home, never stands: its gate keeps that root away, and only that one.
+TEST(GearingRoll, TheHeavenAskingChoiceComesToEveryRootButTheVoids) {
+  const std::string card = "event:v19.st.gearing_choice.heaven_ask";
+  for (std::string_view talent : TalentDefinitions::ALL_TALENT_IDS) {
+    ChainLife life(5);
+    life.state.get_character_ref()["talent_id"] = std::string(talent);
+    std::vector<std::string> offered;
+    for (const Json* e : life.pools.available_gearing(5, "choice", life.events.played_ids, false))
+      offered.push_back(json::get_string(*e, "id"));
+    EXPECT_EQ(listed_in(offered, card), talent != TalentDefinitions::TALENT_XULINGGEN) << talent;
+  }
 }
 
 TEST(GearingRoll, EachRoleArmsOnceAtItsRatioAndAMissingRoleWaits) {

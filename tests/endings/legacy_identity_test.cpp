@@ -15,6 +15,7 @@
 #include "endings/ending_text_variants.h"
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_trigger_endings.h"
+#include "event/story_reading.h"
 
 namespace xianlu {
 namespace {
@@ -97,6 +98,39 @@ TEST(OriginLegacy, SelectorsPickByScopeInTestOrder) {
       EXPECT_FALSE(json::get_string(r, "title").empty()) << c.what;
     }
   }
+}
+
+// A legacy takes the place of a quiet death (old age, a seated passing), so
+// its words tell no death by violence or mishap: 丹毒反噬 once had the healer
+// fall in the old furnace's poison fire after a farewell of years. Every
+// legacy the selectors give for one tag, a high demon or a strong arm is read.
+TEST(OriginLegacy, NoLegacyTellsADeathByViolence) {
+  const std::vector<std::string_view> tags = {
+      "斩断尘缘", "名利缠身", "薪火相传", "收徒",     "残灯传薪", "武馆之主", "旧债已清", "心如寒灰", "崖边吐纳",
+      "泥中拔步", "山灵旧契", "灵脉守护", "故土灵脉", "斩断乡土", "悬壶留名", "城疫三夜", "药毒尽清", "化毒高手",
+      "以人为药", "雷前清方", "香火传灯", "香火护民", "道观",     "清名成执", "族中扬名", "族谱留名", "族祚已斩",
+      "仙族鼎盛", "斩断家因", "偿还家因", "荒边立寨", "沙路界碑", "血债成规", "王血觉醒", "同辈共席"};
+  std::set<std::string> read;
+  for (const char* origin : {"hanmen", "rural", "medicine_child", "daoist_disciple", "clan_branch", "exile_people",
+                             "royal_orphan", "sect_heaven_chosen"}) {
+    for (const auto& [scope, realm] : std::vector<std::pair<const char*, std::int64_t>>{
+             {"mortal", 0}, {"foundation", 2}, {"golden_core", 3}, {"late", 3}}) {
+      std::vector<Json> lives;
+      for (std::string_view t : tags) lives.push_back(person(origin, Json::array({std::string(t)}), realm, 0));
+      lives.push_back(person(origin, Json::array(), realm, 20));
+      lives.back()["stats"]["inner_demon"] = 30;
+      for (const Json& life : lives) {
+        const Json r = origin_legacy_ending(life, scope);
+        if (r.empty()) continue;
+        const std::string text = json::get_string(r, "text");
+        read.insert(json::get_string(r, "type"));
+        for (std::string_view w : STORY_VIOLENT_DEATH_WORDS)
+          EXPECT_FALSE(text::contains(text, w)) << origin << " " << scope << ": " << text;
+      }
+    }
+  }
+  EXPECT_TRUE(read.count("medicine_child_poison_backlash"));
+  EXPECT_GE(read.size(), 25u) << "too few legacies were read";
 }
 
 TEST(OriginLegacy, TheHalfBookStandsOnlyInALifeThatKeptIt) {
@@ -213,17 +247,46 @@ TEST(OriginLegacy, TheWastelandsHeroOnASectsRollIsToldAsOneWhoWentIntoIt) {
   }
 }
 
-TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSect) {
+// An abbey child that went on to a sect dies as one of the sect while it is
+// on the sect's roll; one that walked out of the demon sect keeps the sect's
+// name but dies on the road, with neither the abbey's lamp nor the sect's
+// brethren at its deathbed.
+TEST(OriginLegacy, AnAbbeyChildThatWentToASectDiesAsOneOfTheSectWhileOnItsRoll) {
   Catalogues on;
-  for (const char* type : {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end", "breakthrough_death",
-                           "heng_death"}) {
-    SCOPED_TRACE(type);
-    const std::string stayed =
-        json::get_string(build_ending(type, person("daoist_disciple", Json::array(), 2, 0, 142)), "text");
-    const std::string joined =
-        json::get_string(build_ending(type, person("daoist_disciple", Json::array({"外门弟子"}), 2, 0, 142)), "text");
-    EXPECT_TRUE(text::contains(stayed, "观") || text::contains(stayed, "长明灯")) << stayed;
-    for (std::string_view w : ABBEY_DEATHBED_WORDS) EXPECT_FALSE(text::contains(joined, w)) << joined;
+  const auto went = [](Json tags) {
+    Json c = person("daoist_disciple", std::move(tags), 2, 0, 142);
+    c["sect_name_display"] = "血煞门";
+    return c;
+  };
+  const struct {
+    const char* what;
+    Json character;
+    bool abbey, sect;  // whose deathbed the words may tell
+  } cases[] = {
+      {"stayed in the abbey", person("daoist_disciple", Json::array(), 2, 0, 142), true, false},
+      {"an outer disciple", person("daoist_disciple", Json::array({"外门弟子"}), 2, 0, 142), false, true},
+      {"on the demon sect's roll", went(Json::array({"宗门在册", "魔门弟子"})), false, true},
+      {"walked out of the demon sect", went(Json::array()), false, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* type : {"qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end",
+                             "breakthrough_death", "heng_death"}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << type);
+      // Each build may take another of the type's wordings.
+      for (int i = 0; i < 6; ++i) {
+        const std::string told =
+            json::get_string(true_to_the_life(c.character, build_ending(type, c.character)), "text");
+        if (c.abbey) {
+          EXPECT_TRUE(text::contains(told, "观") || text::contains(told, "长明灯")) << told;
+        } else {
+          for (std::string_view w : ABBEY_DEATHBED_WORDS) EXPECT_FALSE(text::contains(told, w)) << told;
+        }
+        const bool sect_told = text::contains(told, "同门") || text::contains(told, "演武场") || text::contains(told, "宗门");
+        if (!c.sect) {
+          EXPECT_FALSE(sect_told) << told;
+        }
+      }
+    }
   }
 }
 

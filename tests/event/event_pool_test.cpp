@@ -241,6 +241,11 @@ TEST(EventPoolGates, OriginAndTalentId) {
       {{{"requires_talent_id", {"tianlinggen"}}}, "tianlinggen", true},
       {{{"requires_talent_id", "tianlinggen"}}, "danlinggen", false},
       {{{"requires_talent_id", {"tianlinggen"}}}, "danlinggen", false},
+      {{{"exclude_talent_id", "xulinggen"}}, "xulinggen", false},
+      {{{"exclude_talent_id", {"tianlinggen", "xulinggen"}}}, "xulinggen", false},
+      {{{"exclude_talent_id", {"xulinggen"}}}, "danlinggen", true},
+      {{{"exclude_talent_id", "xulinggen"}, {"requires_talent_id", {"xulinggen", "tianlinggen"}}}, "tianlinggen", true},
+      {{{"exclude_talent_id", "xulinggen"}, {"requires_talent_id", {"xulinggen", "tianlinggen"}}}, "xulinggen", false},
   };
   for (const Case& c : talent_cases)
     EXPECT_EQ(EventPool::matches_talent_id(c.event, c.value), c.expected) << c.event.dump() << " / " << c.value;

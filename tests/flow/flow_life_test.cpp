@@ -12,7 +12,10 @@
 #include <memory>
 
 #include "core/log.h"
+#include "core/format.h"
 #include "core/random.h"
+#include "core/text_variant.h"
+#include "event/road/first_whispers.h"
 #include "event/event_pool.h"
 #include "flow/game_flow_controller.h"
 #include "flow/opening_sequence.h"
@@ -157,6 +160,81 @@ TEST(FlowLife, SeededLivesSavedAfterEveryChoiceAndContinuedOnceEndWithTheirRecor
     EXPECT_FALSE(saves.save_current_game("main", flow->get_save_data())) << "an ended life is not saved";
   }
   EventPool::reset_for_tests();
+}
+
+// The first whispers' triggers are the process's: a life continued after
+// another life ended in the same process once heard the whispers that life
+// left unheard, which the same save continued in a new process did not. The
+// save is made and continued the same way twice, once with a new process
+// before the continue; the whispers heard, and on which card, are the same.
+TEST(FlowLife, AContinuedLifeHearsItsWhispersAsInANewProcessAfterAnotherLife) {
+  const auto heard = [](bool new_process) {
+    std::vector<std::string> whispers;
+    test::TempDir data;
+    LogCapture quiet;
+    EventPool::reset_for_tests();
+    OpeningSequence::reset_for_tests();
+    FirstWhispers::reset_for_tests();
+    TextVariantRng::reseed(11);
+    Services services(ServicesConfig{data.path(), test::repo_root(), true});
+    GameState& state = services.game_state();
+    SaveManager& saves = services.save_manager();
+    seed_global_rng(11);
+    Rng chooser(11);
+    const auto begin = [&](const char* origin) {
+      const Json request = StartRunCoordinator::build_request(Json{{"origin_tag", origin}});
+      EXPECT_TRUE(json::get_bool(state.start_new_game_from_request(request), "ok"));
+      auto flow = std::make_unique<GameFlowController>(state);
+      flow->initialize_lazy();
+      flow->begin_run_only();
+      return flow;
+    };
+    // Plays up to `choices` cards, saving after each when asked; the whispers heard go to `whispers`.
+    const auto play = [&](GameFlowController& flow, int choices, bool save) {
+      for (int n = 0; n < choices; ++n) {
+        const Json next = flow.advance_event_result();
+        if (json::get_string(next, "status") != "event_ready") return;
+        const Json& card = next["event"];
+        if (json::get_string(card, "_v19_kind") == "first_whisper")
+          whispers.push_back(tfmt("%d:%s", n, json::get_string(card, "id")));
+        const std::size_t options = json::array_ref(card, "choices").size();
+        const std::int64_t index =
+            settles_by_itself(card) ? 0 : static_cast<std::int64_t>(chooser.below(static_cast<std::uint32_t>(options)));
+        flow.select_choice(index);
+        if (save && state.is_game_active()) {
+          EXPECT_TRUE(saves.save_current_game("main", flow.get_save_data()));
+        }
+      }
+    };
+    auto flow = begin("寒门");
+    play(*flow, 8, true);
+    // Another life, never saved, is played past its openings and ends on a
+    // card that moved stats it had not moved before.
+    flow.reset();
+    state.clear_current_run();
+    auto other = begin("流放之民");
+    play(*other, 6, false);
+    const auto moved = [](const char* stat) { return Json{{"type", "stat_delta"}, {"stat", stat}, {"delta", -1}}; };
+    state.apply_v19_effects(Json::array({moved("calamity"), moved("mortal_heart"), moved("combat_power"),
+                                         Json{{"type", "forced_ending"}, {"ending", "breakthrough_death"}}}));
+    EXPECT_FALSE(state.is_game_active());
+    other.reset();
+    state.clear_current_run();
+    if (new_process) FirstWhispers::reset_for_tests();
+    whispers.push_back("continued");
+    EXPECT_TRUE(saves.run_store().restore_saved_game().ok);
+    flow = std::make_unique<GameFlowController>(state);
+    flow->initialize_lazy();
+    flow->restore_from_save_data(saves.run_store().consume_restored_flow_data());
+    play(*flow, 3000, false);
+    EXPECT_FALSE(state.is_game_active()) << "the continued life ran to its end";
+    return whispers;
+  };
+  const std::vector<std::string> reopened = heard(false);
+  EXPECT_EQ(reopened, heard(true));
+  EXPECT_GT(reopened.size(), 2u) << "too few whispers were heard to tell";
+  EventPool::reset_for_tests();
+  FirstWhispers::reset_for_tests();
 }
 
 }  // namespace

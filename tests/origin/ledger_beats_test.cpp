@@ -74,6 +74,43 @@ TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheSectGate
   }
 }
 
+// The family lanes once dealt their members without the members' gates:
+// 门墙 ("改投他的门墙") came to a core still on a sect's roll, and 庙会执事
+// (the old abbot at the fair) after the abbot's death. A gated member is
+// never dealt to a life its gate shuts out; its family still is, and a life
+// the gate lets through meets the gated member too over the seeds.
+TEST(OriginBeatFamilies, AGatedMemberIsNotDealtToALifeItsGateShutsOut) {
+  const struct {
+    const char* origin;
+    int realm;
+    Injector inj;
+    const char* tag;     // what the gate shuts out
+    const char* family;  // the base id, every member opening with it
+    const char* gated;
+  } cases[] = {
+      {"hanmen", 3, &OriginBeats::_inj_resolve, "宗门在册", "event:v19.gc.hanmen.offer", "event:v19.gc.hanmen.offer.v2"},
+      {"daoist_disciple", 0, &OriginBeats::_inj_incense, "老观主仙去", "event:v19.mortal.daoist.ritual",
+       "event:v19.mortal.daoist.ritual.v3"},
+  };
+  for (const auto& c : cases) {
+    for (const bool shut : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.gated << (shut ? " shut out" : " let through"));
+      std::set<std::string> family;
+      for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        OriginLife life(c.origin, c.realm, seed);
+        TextVariantRng::reseed(seed);
+        life.state.get_character_ref()["age"] = 20;
+        life.events.qi_state["sect_joined"] = shut && c.realm > 0;
+        if (shut) life.state.add_tag(c.tag);
+        for (const std::string& id : ask_over_turns(life, c.inj, 30))
+          if (OriginBeats::is_beat_family_member(id, c.family)) family.insert(id);
+      }
+      EXPECT_EQ(family.count(c.gated), shut ? 0u : 1u);
+      EXPECT_GE(family.size(), shut ? 1u : 2u);
+    }
+  }
+}
+
 TEST(PoorFamilyBeats, PentUpResolveIsAskedAheadOfTheClockAndTheNascentSoulClosesOnTheResolveHeld) {
   OriginLife life("hanmen", 1);
   life.state.ledgers().add_resolve(3);

@@ -531,7 +531,9 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       // the village's; thousands of years gone at five hundred; a companion's man asked to marry into a house, and a
       // soul with a companion sent a match for another; the teacher of a farm lad's first characters.
       {"a gate of one's own founded on a sect's roll", "rural", 3, 235,
-       {{"你在山上立了块匾，收了三个弟子。", 293, {}}}, K::sect_standing, 1, "male", "栖凤谷"},
+       {{"你在山上立了块匾，收了三个弟子。", 293, {"宗门在册"}}}, K::sect_standing, 1, "male", "栖凤谷"},
+      {"a gate of one's own founded by one who walked out of its sect", "rural", 3, 235,
+       {{"你在山上立了块匾，收了三个弟子。", 293, {}}}, K::sect_standing, 0, "male", "栖凤谷"},
       {"a gate of one's own founded by a loose core", "rural", 3, 235,
        {{"你在山上立了块匾，收了三个弟子。", 293, {}}}, K::sect_standing, 0},
       {"a gate of one's own founded by one the void root's entry put on a roll", "rural", 3, 235,

@@ -935,6 +935,17 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
        {{"event:v19.mortal.regular.b", "天门开了。", 595, told_a_death, "demonic_ascension"}}, K::never_had, 1},
       {"a death told as a death", "exile_people", {}, {{"event:v19.mortal.regular.b", "灯火熄了。", 595, told_a_death}},
        K::never_had, 0},
+      {"a death of years told in the furnace's poison fire", "medicine_child", {},
+       {{EventScheduler::ENDING_EPILOGUE_EVENT_ID, "人走了，名字还挂在旁人的话头上。", 43,
+         "薛观复与毒斗了一辈子，最后倒在旧炉的毒火里，还有半张解方没写完。", "medicine_child_poison_backlash"}},
+       K::never_had, 1},
+      {"a death of years told as the poison wearing the years", "medicine_child", {},
+       {{EventScheduler::ENDING_EPILOGUE_EVENT_ID, "人走了，名字还挂在旁人的话头上。", 43,
+         "薛观复与毒斗了一辈子，积在骨血里的丹毒却一年年反噬回来，耗尽了最后的寿数。", "medicine_child_poison_backlash"}},
+       K::never_had, 0},
+      {"a mishap told of a mishap", "hanmen", {},
+       {{"event:v19.mortal.regular.b", "山道上落了石。", 43, "姚临川在山路上遭了意外，四十三岁身亡。", "heng_death"}},
+       K::never_had, 0},
       {"a clean karma beside a review row that owes", "rural", {},
        {{"event:v19.mortal.regular.b", "雷来了。", 593, clean_owed, "ascended"}}, K::never_had, 1},
       {"a clean karma beside a clean review row", "rural", {},
@@ -965,6 +976,43 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
       check.observe(Json{{"id", card.id}, {"title", "卡"}, {"text", card.text}}, card.age, 0, outcome, state);
     }
     EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
+// An ending chosen on a card (割据苟存) is the life's last word: a life that
+// goes on after it is counted; one that ended on it, or a death on a failed
+// check that a save refused, is not.
+TEST(StoryCheck, ALifeGoingOnAfterTheEndingItChoseIsCounted) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  const Json chosen = Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}, {"chosen", true}};
+  const Json death = Json{{"type", "forced_ending"}, {"ending", "heng_death"}};
+  const struct {
+    const char* what;
+    Json effect;
+    bool ended;
+    std::int64_t expected;
+  } cases[] = {
+      {"went on after the ending it chose", chosen, false, 1},
+      {"ended on the ending it chose", chosen, true, 0},
+      {"a death refused by a save", death, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    StoryCheck check;
+    check.begin_life(1, state);
+    check.shown(state);
+    const Json card = {{"id", "event:v19.demon.final_card"},
+                       {"title", "天魔终局"},
+                       {"text", "寿数已到尽头。"},
+                       {"choices", Json::array({Json{{"text", "割据苟存"}, {"effects", Json::array({c.effect})}}})}};
+    Json outcome = Json::object();
+    if (c.ended) outcome["ending"] = Json{{"type", "spirit_lifespan_end"}, {"text", "沈青在魔域一隅坐化。"}};
+    check.observe(card, 600, 0, outcome, state);
+    EXPECT_EQ(check.count(StoryCheck::Kind::after_epilogue), c.expected);
   }
 }
 

@@ -579,6 +579,45 @@ TEST(ExileLastStand, AGoldenCoresStandIsToldInItsCaveAbodeNotOnTheCampsBed) {
   }
 }
 
+// The stand refuses a death, not an ending the player chose on a card (割据苟存
+// lives out its years): over the same draws a chosen end always stands, the
+// same end come as a death is refused at least once, and a demon death never.
+TEST(ExileLastStand, AChosenEndingStandsWhereTheSameDeathIsRefused) {
+  const struct {
+    Json effect;
+    bool ever_saved;
+  } cases[] = {
+      {Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}, {"chosen", true}}, false},
+      {Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}}, true},
+      {Json{{"type", "forced_ending"}, {"ending", "heng_death"}}, true},
+      {Json{{"type", "forced_ending"}, {"ending", "demon_death"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effect.dump());
+    bool saved = false;
+    for (std::uint64_t seed = 1; seed < 40; ++seed) {
+      LedgerLife f;
+      f.begin("exile_people");
+      f.state.set_realm(5);
+      f.state.set_stat("fortune", 100);
+      f.state.remove_possession("锈铁号牌");
+      seed_global_rng(seed);
+      const Json outcome = f.state.apply_v19_effects(Json::array({c.effect, Json{{"type", "tag_add"}, {"tag", "余年"}}}));
+      if (f.state.is_game_active()) {
+        saved = true;
+        EXPECT_TRUE(outcome["ending"].empty());
+        EXPECT_TRUE(f.tag("余年")) << "a saved life reads the rest of the list";
+        EXPECT_EQ(f.ledger("black_market_ledger")["struggles"], 1);
+      } else {
+        EXPECT_FALSE(f.tag("余年"));
+        EXPECT_EQ(f.state.get_last_ending()["type"], c.effect["ending"]);
+        EXPECT_EQ(f.state.take_relic_save_notice(), "");
+      }
+    }
+    EXPECT_EQ(saved, c.ever_saved);
+  }
+}
+
 TEST(SingleRootDividend, FireGainsATenthOfTheNewThresholdOncePerRealm) {
   LedgerLife f;
   f.begin("clan_branch", "danlinggen", "单灵根", Json{{"talent_root", Json{{"single", {"火"}}}}});

@@ -174,11 +174,11 @@ Json DemonLines::_inj_demon_final_card_st(EventState& state, bool force) {
             {"result_text", "你一步步登上劫台。成了，这片天便要换个主人；败了，身与道一并烟消云散。"}},
        Json{{"id", "found_throne"},
             {"text", "立道成统"},
-            {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", route}}})},
+            {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", route}, {"chosen", true}}})},
             {"result_text", _demon_attain_result_text(Json(_s._game.get_tags()))}},
        Json{{"id", "hold_domain"},
             {"text", "割据苟存"},
-            {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}}})},
+            {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}, {"chosen", true}}})},
             {"result_text", "你只占下魔域一隅，关起门来，守着剩下的年岁过日子。"}}});
   _append_demon_tribulation_review(event);
   _s.current_kind = "choice";

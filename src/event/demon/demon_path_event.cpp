@@ -26,7 +26,7 @@ Json DemonPathEvent::build_choice_event(std::string_view variant) {
   Json hold = {{"id", CHOICE_HOLD},
                {"text", "以道心镇压，死守清明"},
                {"result_text", "你燃尽最后一点道心，连同余下的寿元一并压了上去。心魔低吼着沉下，四下归于寂静——你也随它一同静了。"},
-               {"effects", Json::array({Json{{"type", "forced_ending"}, {"ending", "demon_death"}}})}};
+               {"effects", Json::array({Json{{"type", "forced_ending"}, {"ending", "demon_death"}, {"chosen", true}}})}};
   Json embrace = {{"id", CHOICE_EMBRACE},
                   {"text", "斩断尘缘，以身入魔"},
                   {"result_text", embrace_result_text(variant)},

@@ -181,8 +181,20 @@ Json OriginBeats::_pick_beat_variant(std::string_view base_id, const BeatFinder&
   return pick ? *pick : Json::object();
 }
 
+OriginBeats::BeatGate OriginBeats::drawable_gate(const EventState& state, const EventPool& pools) const {
+  const std::string origin = _s._game.get_origin_id();
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  const bool joined = EventScheduler::sect_truth(state);
+  const bool echo_spent = state.name_echo_count >= EventScheduler::NAME_ECHO_CAP;
+  return [&state, &pools, origin, tier, joined, echo_spent](const Json& member) {
+    EventPool::DrawList kept;
+    pools.append_drawable(EventList{&member}, state.played_ids, origin, tier, joined, echo_spent, kept);
+    return !kept.events.empty();
+  };
+}
+
 const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& finder,
-                                       const PlayedIds& played_ids, bool allow_partial_replay) {
+                                       const PlayedIds& played_ids, bool allow_partial_replay, const BeatGate& open) {
   // A strict family gives one card: once any skin was shown it is spent. Its
   // first card answers without a look-up (found or not, nothing is given), a
   // later one as soon as it is found.
@@ -193,10 +205,11 @@ const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& 
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
     const Json* member = finder(beat_member_id(base_id, n, spelled));
     if (!member) break;
-    if (!played_ids.has(json::get_text(*member, "id")))
-      candidates.push_back(member);
-    else if (!allow_partial_replay)
+    if (!played_ids.has(json::get_text(*member, "id"))) {
+      if (!open || open(*member)) candidates.push_back(member);
+    } else if (!allow_partial_replay) {
       return nullptr;
+    }
   }
   if (candidates.empty()) return nullptr;
 

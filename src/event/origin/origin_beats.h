@@ -40,6 +40,11 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   static const std::array<TagFollowupRow, 36>& TAG_FOLLOWUP_TABLE();
   // A lookup from event id to the pool's event, or null.
   using BeatFinder = std::function<const Json*(std::string_view id)>;
+  // Whether a member of a family may be dealt to the life; none: every member.
+  using BeatGate = std::function<bool(const Json& member)>;
+  // The gate of the pool's draw (its records' gates and what a draw never
+  // takes), as the life stands now.
+  BeatGate drawable_gate(const EventState& state, const EventPool& pools) const;
   // The finder of a pool name ("qi" .. "st", "herb", "incense").
   static BeatFinder beat_finder(const EventPool& pools, std::string_view pool);
   // "mortal", "qi", "fd" or "gc" for realms 0 to 3 ("" otherwise).
@@ -101,7 +106,7 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   // from a start fixed per character, so no telling comes back while another is left.
   Json _told_for_showing(const Json& event, std::int64_t showing) const;
   const Json* _pick_beat(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
-                         bool allow_partial_replay = false);
+                         bool allow_partial_replay = false, const BeatGate& open = {});
   bool _has_beast_companion() const;
   Json _maybe_present_herb_brew(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
   Json _maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);

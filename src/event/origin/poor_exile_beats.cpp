@@ -81,8 +81,10 @@ Json OriginBeats::_inj_resolve(EventState& state, EventPool& pools) {
   const std::string& primary = shame ? shame_id : offer_id;
   const std::string& alternative = shame && !blocked ? offer_id : shame_id;
 
-  const Json* event = _pick_beat(primary, find, state.played_ids);
-  if (!event && !arrogance) event = _pick_beat(alternative, find, state.played_ids);
+  // Each member is dealt only as the pool's draw would deal it: by its own gates.
+  const BeatGate open = drawable_gate(state, pools);
+  const Json* event = _pick_beat(primary, find, state.played_ids, false, open);
+  if (!event && !arrogance) event = _pick_beat(alternative, find, state.played_ids, false, open);
   if (!event) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(*event, "id"));
   (*realm_state)["hanmen_draws"] = draws + 1;

@@ -14,6 +14,7 @@
 #include "core/text_variant.h"
 #include "data/fortune_table.h"
 #include "data/rarity_table.h"
+#include "data/sect_definitions.h"
 #include "event/demon/demon_lines.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
@@ -521,6 +522,14 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     if (!FirstWhispers::is_opening_blocked() && !trial_fired)
       FirstWhispers::maybe_enqueue_mood(_game.get_stat("inner_demon"), false);
     FirstWhispers::drain_into(state.first_whisper_queue);
+  }
+  // A walk out of the sect takes the life off its roll: the lines and gates of a member close to it.
+  const Json& removed = json::array_ref(result, "tags_removed");
+  if (std::any_of(removed.begin(), removed.end(),
+                  [](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == SectDefinitions::ON_ROLL_TAG; }) &&
+      !_game.has_tag(SectDefinitions::ON_ROLL_TAG)) {
+    state.qi_state["sect_joined"] = false;
+    state.qi_state["sect_tier"] = "";
   }
   // The sect drift joins here with its module.
   if (years > 0) {
