@@ -112,9 +112,13 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     config.find_music = false;
     Services services(config);
     // Without the consent of its own (no file holds one) the batch's platform
-    // service refuses every report: none is built, card by card, to be refused.
+    // service refuses every report: none is built, card by card, to be refused,
+    // and no carried life's marks or score are sent to its boards to be refused.
     // The services hand the game's handler back when they close.
-    if (!services.taptap_service().has_privacy_consent()) PlatformSink::set_track_event_handler(nullptr);
+    if (!services.taptap_service().has_privacy_consent()) {
+      PlatformSink::set_track_event_handler(nullptr);
+      services.save_manager().set_platform(nullptr);
+    }
     GameState& state = services.game_state();
     _mid_run_saves = _carry_memory ? &services.save_manager() : nullptr;
     for (std::int64_t i = 0; i < lives; ++i) {

@@ -30,9 +30,11 @@ void Yize::record_breakthrough_failure(std::string_view target) {
     counts[t] = json::get_int(counts, t) + 1;
   }
   // The stack is added whatever the switch says, and with no upper bound.
+  // The profile is read and let go before the write: a copy still held
+  // elsewhere would make the store copy the whole profile to edit it.
   if (_game._profile_access) {
-    const auto profile = _game._profile_view();
-    _game._profile_access->set_yize_stacks(t, stacks_in(*profile, t) + 1);
+    const std::int64_t stacks = stacks_in(*_game._profile_view(), t);
+    _game._profile_access->set_yize_stacks(t, stacks + 1);
   }
 }
 
@@ -68,9 +70,12 @@ void Yize::set_yize_consume_enabled(bool enabled) {
 
 void Yize::_consume_yize_stacks(std::string_view target) {
   if (!_game._profile_access) return;
-  const auto profile = _game._profile_view();
-  const Json* stacks = json::find(*profile, "yize_stacks");
-  if (!stacks || !stacks->is_object() || !json::find(*stacks, target)) return;
+  {
+    // Let go before the write, as above.
+    const auto profile = _game._profile_view();
+    const Json* stacks = json::find(*profile, "yize_stacks");
+    if (!stacks || !stacks->is_object() || !json::find(*stacks, target)) return;
+  }
   // The entry goes, rather than standing at 0.
   _game._profile_access->set_yize_stacks(target, std::nullopt);
 }
