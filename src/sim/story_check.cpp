@@ -374,8 +374,9 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   else
     _add(p.promised == 0 ? Kind::short_promise_late : Kind::late_follow_up, id, said);
   // A decade on, where the words allowed less: neither the cause's promise nor
-  // the follow-up's own telling of the years between.
-  if (age - p.age >= 10 && p.promised < 10 && !says_any(said_now, YEARS_BETWEEN_WORDS))
+  // the follow-up's opening, telling of the years between ("那场梦过去好些年了").
+  const std::string opening = said_now.empty() ? said_now : _sentence_at(text::to_u32(said_now), 0);
+  if (age - p.age >= 10 && p.promised < 10 && !says_any(opening, YEARS_BETWEEN_WORDS))
     _add(Kind::chain_decade, id, said);
   _pending.erase(pending);
 }
