@@ -113,7 +113,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 12> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 13> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite.
@@ -136,6 +136,8 @@ inline constexpr std::array<StoryScene, 12> STORY_SCENES = {{
     {"town_plague", "时疫之事", {"封城", "城里的病", "时疫残方", ""}},
     // The old ferryman who can row no more (the ferry pole handed over stands behind the tag too).
     {"old_ferry", "渡口之事", {"停渡", "", "", ""}},
+    // The clan at the end of a long life: the whole clan honouring one, or a last old man at the shrine.
+    {"clan_fate", "族运之事", {"宗祠首位", "最后一个族人", "", ""}},
 }};
 
 }  // namespace xianlu

@@ -76,18 +76,22 @@ inline constexpr std::int64_t STORY_LAST_WEDDING_AGE = 43;
 // Words that say the character can barely read, and ones that say it reads and writes.
 inline constexpr std::array<std::string_view, 6> STORY_UNLETTERED_WORDS = {
     "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字"};
-inline constexpr std::array<std::string_view, 8> STORY_LETTERED_WORDS = {
+inline constexpr std::array<std::string_view, 10> STORY_LETTERED_WORDS = {
     "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书", "替人抄书换饭吃",
     // Failing the county exams again: a candidate who sat them.
-    "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己"};
+    "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己",
+    // IOUs one writes out oneself, a prescription written down for a messenger.
+    "随手写张字据", "方子写给来人"};
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
-inline constexpr std::array<std::string_view, 9> STORY_STUDIED_WORDS = {
+inline constexpr std::array<std::string_view, 10> STORY_STUDIED_WORDS = {
     "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "你小时候念过一阵子书",
     "你幼时念过书的乡塾", "你小时候读过书的那间乡塾", "你小时候在那里念过一阵书",
     // A living made by the brush before the card, and the teacher of one's first characters.
-    "你在县衙门口摆摊替人写状纸", "小时候教你认字的那位老先生"};
+    "你在县衙门口摆摊替人写状纸", "小时候教你认字的那位老先生",
+    // Couplets written for sale at the market, a trade of the brush.
+    "替人写春联"};
 // The origins that learn no letters as children.
 inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
 

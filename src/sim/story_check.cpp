@@ -51,6 +51,11 @@ constexpr std::array<std::u32string_view, 19> YEARS_BETWEEN_WORDS = {
 constexpr std::array<std::u32string_view, 12> WITHIN_DAYS_WORDS = {
     U"次日", U"第二天", U"第二日", U"翌日", U"当晚", U"当夜", U"隔日", U"隔天", U"又一夜", U"几日后", U"数日后", U"没过几天"};
 
+bool says_any(const std::string& said, const auto& words) {
+  const std::u32string t = text::to_u32(said);
+  return std::any_of(words.begin(), words.end(), [&](std::u32string_view w) { return t.find(w) != std::u32string::npos; });
+}
+
 // What stands right before an age the text says the character is now.
 constexpr std::array<std::u32string_view, 12> PRESENT_AGE_LEADS = {
     U"你", U"你已", U"你已经", U"你今年", U"你刚满", U"你满了", U"你年方", U"你才",
@@ -341,7 +346,7 @@ void StoryCheck::_check_words(const std::string& id, const std::string& text, st
       _add(Kind::realm_word, id, _sentence_at(t, at));
 }
 
-void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int realm) {
+void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int realm, const std::string& said_now) {
   if (!_chain_targets.count(id)) return;
   const auto pending = _pending.find(id);
   if (pending == _pending.end()) {
@@ -368,8 +373,11 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   if (age <= story_time::chain_window(p.age, p.promised, span).latest) ++_follow_ups_kept;
   else
     _add(p.promised == 0 ? Kind::short_promise_late : Kind::late_follow_up, id, said);
-  // A decade on, where the words allowed less.
-  if (age - p.age >= 10 && p.promised < 10) _add(Kind::chain_decade, id, said);
+  // A decade on, where the words allowed less: neither the cause's promise nor
+  // the follow-up's opening, telling of the years between ("那场梦过去好些年了").
+  const std::string opening = said_now.empty() ? said_now : _sentence_at(text::to_u32(said_now), 0);
+  if (age - p.age >= 10 && p.promised < 10 && !says_any(opening, YEARS_BETWEEN_WORDS))
+    _add(Kind::chain_decade, id, said);
   _pending.erase(pending);
 }
 
@@ -391,13 +399,9 @@ void StoryCheck::_check_tree_step(const std::string& id, std::int64_t age, const
   const TreeStep last = at->second;
   at->second = TreeStep{age, _cards_read};
   if (first || age - last.age < ThemeTreeRuntime::STEP_GAP_YEARS) return;
-  const std::u32string words = text::to_u32(said);
-  const auto says = [&](const auto& list) {
-    return std::any_of(list.begin(), list.end(), [&](std::u32string_view w) { return words.find(w) != std::u32string::npos; });
-  };
-  if (says(YEARS_BETWEEN_WORDS)) return;
+  if (says_any(said, YEARS_BETWEEN_WORDS)) return;
   const std::int64_t between = _cards_read - last.card - 1;
-  if (between == 0 && !says(WITHIN_DAYS_WORDS)) return;
+  if (between == 0 && !says_any(said, WITHIN_DAYS_WORDS)) return;
   _add(Kind::tree_decade, id, tfmt("%s 上一步于 %d 岁，%d 岁续（其间 %d 张）", tree, last.age, age, between));
 }
 
@@ -527,7 +531,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   _check_reading(id, card, age, said, state);
   if (!opening && !said.empty()) _check_years_ago(id, age, said);
   _check_ending(id, outcome, state);
-  _check_follow_up(id, age, _shown_realm);
+  _check_follow_up(id, age, _shown_realm, shown_text);
   _check_tree_step(id, age, shown_text);
   ++_cards_read;
   _note_promises(id, definition, choice, age, _shown_realm);

@@ -195,7 +195,7 @@ class StoryCheck {
   void _check_life_words(const std::string& id, const Json& card, const Json* definition, std::int64_t age,
                          const Json& outcome, const GameState& state);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
-  void _check_follow_up(const std::string& id, std::int64_t age, int realm);
+  void _check_follow_up(const std::string& id, std::int64_t age, int realm, const std::string& said_now);
   void _check_tree_step(const std::string& id, std::int64_t age, const std::string& said);
   // A technique's stage card names one the life was told it learned (story_check_facts.cpp).
   void _check_told_technique(const std::string& id, const Json& card, const Json& outcome, const std::string& said);

@@ -48,7 +48,9 @@
 // the eaves of a camp shed and the village's talk in a camp life's farewell,
 // the quiet seat of one who took a sect's office and the offices laid before
 // one signed for quiet cultivation, and the hunt's arrow seen by one who never
-// rode to the hunt.
+// rode to the hunt; couplets sold, IOUs and a prescription written out by
+// lives that never learned to write, and a dream's source sought a decade on
+// in words that say the years passed.
 
 #include <gtest/gtest.h>
 
@@ -651,6 +653,36 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"猎场上郡王始终离你三丈远。", 137, {"随驾秋狝"}},
         {"一支冷箭破林而出，放箭的人袖口露出一圈云纹。", 142, {}}},
        K::never_had, 0},
+      // The same reading, of the poor scholar, the farm and the clan: couplets sold at the market by a poor scholar no card schooled, IOUs written out by
+      // a farmer, and a midwife's prescription written down for the messenger by a farm wife.
+      {"couplets sold by a poor scholar never schooled", "hanmen", 0, 1,
+       {{"腊月里，你在集上支了张桌子替人写春联，一副两文钱。", 19, {}}}, K::literacy, 1},
+      {"couplets sold by a poor scholar a card schooled", "hanmen", 0, 1,
+       {{"你一夜之间把先生借的三本书背得一字不差。", 12, {"识文断字"}},
+        {"腊月里，你在集上支了张桌子替人写春联，一副两文钱。", 19, {}}},
+       K::literacy, 0},
+      {"IOUs a farmer wrote out himself", "rural", 0, 1,
+       {{"邻里有急事，常上门找你借几个钱，你随手写张字据便收进了箱子。", 62, {}}}, K::literacy, 1},
+      {"IOUs a son of the clan school wrote out himself", "clan_branch", 0, 1,
+       {{"邻里有急事，常上门找你借几个钱，你随手写张字据便收进了箱子。", 62, {}}}, K::literacy, 0},
+      {"a prescription written down by a farm wife", "rural", 0, 1,
+       {{"你把压箱底的催生方子写给来人，叫他快回。", 58, {}}}, K::literacy, 1, "female"},
+      {"a prescription said over to the messenger", "rural", 0, 1,
+       {{"你把压箱底的催生方子一句句说给来人，叫他记牢了快回。", 58, {}}}, K::literacy, 0, "female"},
+      // A chained card a decade after its cause counts unless its own words tell of the years between.
+      {"the dream's source sought a decade on", "clan_branch", 5, 480,
+       {{"你梦见自己还是个凡人。", 500, {"补心痕"}, nullptr, "event:v19.st.regular.heart_demon_last_dream"},
+        {"那场凡人之梦以后，你心里总留着一丝疑。", 510, {}, nullptr, "event:v19.st.regular.dream_source"}},
+       K::chain_decade, 1},
+      {"a grudge's end a decade on, the years only in the speech", "clan_branch", 5, 700,
+       {{"一个你几乎记不起名字的人找上门来。", 713, {}, nullptr, "event:v19.st.farewell.3.open"},
+        {"他在洞府外坐到天黑，临走时说：“渡劫那天，我在山下看着。挺过去了，就当我白恨了这些年。”", 723, {}, nullptr,
+         "event:v19.st.farewell.3.end"}},
+       K::chain_decade, 1},
+      {"the dream's source sought a decade on, the years told", "clan_branch", 5, 480,
+       {{"你梦见自己还是个凡人。", 500, {"补心痕"}, nullptr, "event:v19.st.regular.heart_demon_last_dream"},
+        {"那场凡人之梦过去好些年了，你心里总留着一丝疑。", 510, {}, nullptr, "event:v19.st.regular.dream_source"}},
+       K::chain_decade, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

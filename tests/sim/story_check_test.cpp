@@ -796,15 +796,16 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
   EXPECT_EQ(amnesty.count(K::repeated_scene), 1);
   // One scene twice by two cards: the herb-hut child's town plagues (the fate chain's remedy, then the
   // sealed city), the old ferryman who can row no more (the ferry stopped, then the pole handed over), and
-  // a knock on a snowed-in night (a neighbour come for the midwife, then a deserter at the door), and the
+  // a knock on a snowed-in night (a neighbour come for the midwife, then a deserter at the door), the
   // villagers at the abbey gate for its rain rite (begging the young disciple, or the villages' rite, then the
-  // drought's).
+  // drought's), and the clan at the end of a long life (the whole clan kneeling to one, then its last old man).
   const std::pair<const char*, const char*> twice[] = {
       {"event:v19.mortal.regular.youth_rain_rite", "event:v19.mortal.daoist.11"},
       {"event:v19.mortal.regular.daoist_mid_rain_ritual", "event:v19.mortal.daoist.11"},
       {"event:v19.fate_chain.medicine_child.mid.a1.plague_recipe", "event:v19.mortal.regular.mid_sealed_city"},
       {"event:v19.mortal.regular.old_ferry_rope", "event:v19.mortal.regular.old_ferry_pole"},
       {"event:v19.mortal.regular.old_midwife_snow", "event:v19.mortal.regular.town_old_snow_lodger"},
+      {"event:v19.st.regular.ancestral_hall", "event:v19.st.mortal_heart.last_of_kin"},
   };
   for (const auto& [first, second] : twice) {
     SCOPED_TRACE(second);
