@@ -113,7 +113,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 12> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 13> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite.
@@ -136,6 +136,8 @@ inline constexpr std::array<StoryScene, 12> STORY_SCENES = {{
     {"town_plague", "时疫之事", {"封城", "城里的病", "时疫残方", ""}},
     // The old ferryman who can row no more (the ferry pole handed over stands behind the tag too).
     {"old_ferry", "渡口之事", {"停渡", "", "", ""}},
+    // A foundling left at the abbey: by a poor family at the gate, or in a basket on the threshold.
+    {"foundling", "弃婴之事", {"弃婴", "山门外的襁褓", "", ""}},
 }};
 
 }  // namespace xianlu

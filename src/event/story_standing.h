@@ -139,8 +139,12 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 4> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 7> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
+    // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
+    {"同屋的师兄", "sect_heaven_chosen"},
+    {"和你同屋的师弟", "sect_heaven_chosen"},
+    {"几位峰主在外门挑弟子", "sect_heaven_chosen"},
     {"要你替他打理洞府", "sect_heaven_chosen"},
     {"回自己的破洞府", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
@@ -216,7 +220,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 88> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 90> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -330,6 +334,10 @@ inline constexpr std::array<StoryBelied, 88> STORY_BELIED = {{
     {"你洞府山下已聚起一片草庐", "改投大宗"},
     {"你洞府山下已聚起一片草庐", "誓不传法"},
     {"你洞府山下已聚起一片草庐", SectDefinitions::ON_ROLL_TAG},
+    // Nor does a life that keeps a rented lair live at the inn.
+    {"你住了几年的客栈", "租借灵穴"},
+    // Nor does a life on a sect's roll lodge at an inn.
+    {"你暂住的客栈", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -62,6 +62,11 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
        with(card_saying("隔壁人家的孩子和你一起长大，一起偷过地主家的枣。"),
             {{"exclude_origins", Json::array({"exile_people", "daoist_disciple", "royal_orphan"})}}),
        false},
+      // The street's neighbours, which the abbey on its hill never had; the heir in flight lodges on a street.
+      {"a street's neighbour open to the abbey", card_saying("同住一条街的一个外乡汉子，托你捎个口信。"), true},
+      {"a street's neighbour closed to the abbey",
+       with(card_saying("同住一条街的一个外乡汉子，托你捎个口信。"), {{"exclude_origins", Json::array({"daoist_disciple"})}}),
+       false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unread_households_and_ages(c.card).empty(), c.faulty) << c.what;
 }
