@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/lookup.h"
@@ -254,8 +255,9 @@ TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree
 }
 
 TEST(DemonFiller, AFillerMetAgainIsToldInItsOtherWordsInTurn) {
-  const Json tellings = Json::array({Json{{"text", "魔火又一次照着殿宇。"}, {"result_text", "你又坐了一夜。"}},
-                                     Json{{"text", "殿宇第三回亮起魔火。"}, {"result_text", "你起身走了。"}}});
+  const Json tellings =
+      Json::array({Json{{"title", "魔火再起"}, {"text", "魔火又一次照着殿宇。"}, {"result_text", "你又坐了一夜。"}},
+                   Json{{"text", "殿宇第三回亮起魔火。"}, {"result_text", "你起身走了。"}}});
   const ShippedContentWith content(
       EventScheduler::DEMON_FILLER_PATH,
       filler_file({filler("A", "nascent_soul", Json{{"result_text", "你坐了一夜。"}, {"repeat_tellings", tellings}})})
@@ -266,12 +268,54 @@ TEST(DemonFiller, AFillerMetAgainIsToldInItsOtherWordsInTurn) {
   std::vector<std::string> told;
   for (int i = 0; i < 4; ++i) {
     ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty()) << i;
-    told.push_back(json::get_string(life.sched.current_event, "text") + "|" +
+    told.push_back(json::get_string(life.sched.current_event, "title") + "|" +
+                   json::get_string(life.sched.current_event, "text") + "|" +
                    json::get_string(life.sched.current_event, "result_text"));
     EXPECT_FALSE(json::has(life.sched.current_event, "repeat_tellings"));
   }
-  EXPECT_EQ(told, (std::vector<std::string>{"魔火照着空洞的殿宇。|你坐了一夜。", "魔火又一次照着殿宇。|你又坐了一夜。",
-                                            "殿宇第三回亮起魔火。|你起身走了。", "魔火照着空洞的殿宇。|你坐了一夜。"}));
+  // A telling with no title of its own keeps the scene's.
+  EXPECT_EQ(told, (std::vector<std::string>{"魔途|魔火照着空洞的殿宇。|你坐了一夜。", "魔火再起|魔火又一次照着殿宇。|你又坐了一夜。",
+                                            "魔途|殿宇第三回亮起魔火。|你起身走了。", "魔途|魔火照着空洞的殿宇。|你坐了一夜。"}));
+}
+
+TEST(DemonFiller, AFillerWithWordsUntoldComesBackBeforeOneWhoseWordsAreSpent) {
+  const Json tellings = Json::array({Json{{"text", "魔火又一次照着殿宇。"}}, Json{{"text", "殿宇第三回亮起魔火。"}},
+                                     Json{{"text", "殿宇第四回亮起魔火。"}}});
+  const ShippedContentWith content(EventScheduler::DEMON_FILLER_PATH,
+                                   filler_file({filler("A", "nascent_soul", Json{{"repeat_tellings", tellings}}), filler("B"),
+                                                filler("C"), filler("D"), filler("E")})
+                                       .dump(),
+                                   EventScheduler::reset_for_tests);
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    DemonLife life;
+    seed_global_rng(seed);
+    life.state.add_tag("魔道中人");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 20; ++i) {
+      const bool a_due = i >= 5 && json::get_int(life.events.demon_filler_counts, "A") <= 3 &&
+                         std::find(shown.end() - 3, shown.end(), "A") == shown.end();
+      ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
+      shown.push_back(json::get_string(life.sched.current_event, "id"));
+      if (a_due) {
+        EXPECT_EQ(shown.back(), "A") << "seed " << seed << ", draw " << i;
+      }
+    }
+    EXPECT_GE(json::get_int(life.events.demon_filler_counts, "A"), 4) << "once in each of its words";
+  }
+}
+
+TEST(DemonFiller, AFillerClosedByATagTheLifeHoldsIsNotDrawn) {
+  const ShippedContentWith content(
+      EventScheduler::DEMON_FILLER_PATH,
+      filler_file({filler("open"), filler("settled", "nascent_soul", Json{{"exclude_tags", {"黑市账清"}}})}).dump(),
+      EventScheduler::reset_for_tests);
+  DemonLife life;
+  life.state.add_tag("魔道中人");
+  life.state.add_tag("黑市账清");
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
+    EXPECT_EQ(life.sched.current_event["id"], "open");
+  }
 }
 
 TEST(DemonFiller, AnUnseenGatedFillerWinsAndAnEmptyStageDrawsFromAll) {
