@@ -220,7 +220,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 90> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 92> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -338,6 +338,8 @@ inline constexpr std::array<StoryBelied, 90> STORY_BELIED = {{
     {"你住了几年的客栈", "租借灵穴"},
     // Nor does a life on a sect's roll lodge at an inn.
     {"你暂住的客栈", SectDefinitions::ON_ROLL_TAG},
+    {"你租住的那间小屋", SectDefinitions::ON_ROLL_TAG},
+    {"巷口的孙老太太", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll
