@@ -173,10 +173,11 @@ inline constexpr std::array<StoryElder, 12> STORY_ELDERS = {{
     {"father", 80,
      {"家里捎来信，父亲过世了", "二叔家添了个小子", "你爹的腰伤", "", "", "", "", "", "", "", "", "", "", "", "",
       ""}},
-    // The old abbot, old already when the child came to the abbey.
-    {"abbot", 90,
+    // The old abbot, old already when the child came to the abbey: gone before the child is past seventy-five.
+    {"abbot", 75,
      {"老观主病倒", "老观主临终", "老观主把你", "观主醒来", "观主已经很老了", "观主病得起不来", "老观主来信",
-      "老观主说", "老观主问你", "老观主站在门口", "老观主笑", "观主笑着闭上眼睛", "请老观主", "", "", ""}},
+      "老观主说", "老观主问你", "老观主站在门口", "老观主笑", "观主笑着闭上眼睛", "请老观主", "老观主自知时日无多",
+      "", ""}},
     // The village schoolmaster, grey already when he taught the child its first characters.
     {"schoolmaster", 60,
      {"老先生托人带信", "老先生已经认不得人", "想在闭眼前见你一面", "当年教你认字的私塾先生还活着", "", "", "", "", "", "", "", "", "", "",
