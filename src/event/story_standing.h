@@ -139,12 +139,14 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 7> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 9> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
     {"同屋的师兄", "sect_heaven_chosen"},
     {"和你同屋的师弟", "sect_heaven_chosen"},
     {"几位峰主在外门挑弟子", "sect_heaven_chosen"},
+    {"和你同住一间屋的同门", "sect_heaven_chosen"},
+    {"藏经阁做洒扫杂役", "sect_heaven_chosen"},
     {"要你替他打理洞府", "sect_heaven_chosen"},
     {"回自己的破洞府", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
@@ -221,7 +223,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 92> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 93> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -341,6 +343,7 @@ inline constexpr std::array<StoryBelied, 92> STORY_BELIED = {{
     {"你暂住的客栈", SectDefinitions::ON_ROLL_TAG},
     {"你租住的那间小屋", SectDefinitions::ON_ROLL_TAG},
     {"巷口的孙老太太", SectDefinitions::ON_ROLL_TAG},
+    {"和你同在坊市租洞府", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll
