@@ -139,7 +139,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 9> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 11> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
     {"同屋的师兄", "sect_heaven_chosen"},
@@ -147,6 +147,8 @@ inline constexpr std::array<StoryBeneathOrigin, 9> STORY_BENEATH_ORIGIN = {{
     {"几位峰主在外门挑弟子", "sect_heaven_chosen"},
     {"和你同住一间屋的同门", "sect_heaven_chosen"},
     {"藏经阁做洒扫杂役", "sect_heaven_chosen"},
+    {"外门弟子人人都要轮差", "sect_heaven_chosen"},
+    {"要找几个炼气弟子试药", "sect_heaven_chosen"},
     {"要你替他打理洞府", "sect_heaven_chosen"},
     {"回自己的破洞府", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
