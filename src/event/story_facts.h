@@ -113,7 +113,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 13> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 14> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite.
@@ -138,6 +138,8 @@ inline constexpr std::array<StoryScene, 13> STORY_SCENES = {{
     {"old_ferry", "渡口之事", {"停渡", "", "", ""}},
     // The clan at the end of a long life: the whole clan honouring one, or a last old man at the shrine.
     {"clan_fate", "族运之事", {"宗祠首位", "最后一个族人", "", ""}},
+    // A foundling left at the abbey: by a poor family at the gate, or in a basket on the threshold.
+    {"foundling", "弃婴之事", {"弃婴", "山门外的襁褓", "", ""}},
 }};
 
 }  // namespace xianlu

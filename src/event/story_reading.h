@@ -78,6 +78,13 @@ inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"dao
 // A playmate of a childhood among neighbours' children.
 inline constexpr std::array<std::string_view, 5> STORY_SHELTERED_HOME_WORDS = {
     "地主家的枣", "你小时候的玩伴", "你儿时的玩伴", "小时候同你一道玩耍", "一同爬树掏鸟窝"};
+// A street home, its neighbours and a household on the levee roll, which the
+// abbey on its hill never gave: the abbey child lives among its fellows.
+inline constexpr std::array<std::string_view, 1> STORY_ABBEY_ORIGINS = {"daoist_disciple"};
+inline constexpr std::array<std::string_view, 14> STORY_ABBEY_STREET_WORDS = {
+    "隔壁新过门的媳妇", "街坊们说，一定是东头", "巷子里那条没人养的老黄狗", "隔壁的孩子采了一篮蘑菇",
+    "按户派工", "买的米拿回家一称", "同住一条街", "隔着半条街", "吵得半条街都听得见", "这条街几十年前的样子",
+    "每一条巷子里的狗", "第二天这事就传遍了半条街", "跟着街坊去县里求情", "邻家翻修院墙"};
 // The free village of the clans and farms, which a penal camp child never had.
 inline constexpr std::array<std::string_view, 42> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
@@ -161,7 +168,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 22> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 24> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -189,6 +196,9 @@ inline constexpr std::array<StoryAgeWord, 22> STORY_READ_AGES = {{
     // Two boys found on the hill by the grown-ups; a wanted face likened to the character when young.
     {"被砍柴的大人发现", 0, 19},
     {"像极了年轻时的你", 40, 0},
+    // The entrance test still posted on the wall: a life some years into the sect, not half a century.
+    {"你入门时的资质测评被", 0, 40},
+    {"至今还贴着你入门那年的资质测评", 0, 40},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named
@@ -246,6 +256,20 @@ inline constexpr std::array<StoryStep, 3> STORY_STEPS = {{
 // The fellow from home says farewell in the qi years and is away until the
 // next card of his line: his advice at a realm's gate in between is a gone
 // man speaking.
+// A first time told after the life has done it: the first flight on a tool
+// after a card that flew the character over a plain.
+struct StoryFirstAfter {
+  std::string_view first;
+  std::array<std::string_view, 2> done;
+};
+inline constexpr std::array<StoryFirstAfter, 1> STORY_FIRSTS_AFTER = {{
+    {"头一回让法器稳稳托住了自己", {"你御器飞过", "你御剑飞过"}},
+}};
+
+// The demon road's filler, told again in its other words when it comes back:
+// the same telling twice is the scene looped.
+inline constexpr std::string_view STORY_DEMON_FILLER = "event:v19.demon.filler.";
+
 inline constexpr std::string_view STORY_FELLOW_LINE = "event:v19.talent.fellow.";
 inline constexpr std::string_view STORY_FELLOW_FAREWELL = "event:v19.talent.fellow.first.words";
 // Words of his line that send him away for good: after them, any advice of his is a gone man's.

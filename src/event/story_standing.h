@@ -139,8 +139,16 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 4> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 11> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
+    // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
+    {"同屋的师兄", "sect_heaven_chosen"},
+    {"和你同屋的师弟", "sect_heaven_chosen"},
+    {"几位峰主在外门挑弟子", "sect_heaven_chosen"},
+    {"和你同住一间屋的同门", "sect_heaven_chosen"},
+    {"藏经阁做洒扫杂役", "sect_heaven_chosen"},
+    {"外门弟子人人都要轮差", "sect_heaven_chosen"},
+    {"要找几个炼气弟子试药", "sect_heaven_chosen"},
     {"要你替他打理洞府", "sect_heaven_chosen"},
     {"回自己的破洞府", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
@@ -169,10 +177,11 @@ inline constexpr std::array<StoryElder, 12> STORY_ELDERS = {{
     {"father", 80,
      {"家里捎来信，父亲过世了", "二叔家添了个小子", "你爹的腰伤", "", "", "", "", "", "", "", "", "", "", "", "",
       ""}},
-    // The old abbot, old already when the child came to the abbey.
-    {"abbot", 90,
+    // The old abbot, old already when the child came to the abbey: gone before the child is past seventy-five.
+    {"abbot", 75,
      {"老观主病倒", "老观主临终", "老观主把你", "观主醒来", "观主已经很老了", "观主病得起不来", "老观主来信",
-      "老观主说", "老观主问你", "老观主站在门口", "老观主笑", "观主笑着闭上眼睛", "请老观主", "", "", ""}},
+      "老观主说", "老观主问你", "老观主站在门口", "老观主笑", "观主笑着闭上眼睛", "请老观主", "老观主自知时日无多",
+      "", ""}},
     // The village schoolmaster, grey already when he taught the child its first characters.
     {"schoolmaster", 60,
      {"老先生托人带信", "老先生已经认不得人", "想在闭眼前见你一面", "当年教你认字的私塾先生还活着", "", "", "", "", "", "", "", "", "", "",
@@ -218,7 +227,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 102> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 107> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -349,6 +358,13 @@ inline constexpr std::array<StoryBelied, 102> STORY_BELIED = {{
     {"不受礼，不领差", "外门教习"},
     {"两枚令符", "清修弟子"},
     {"替他打理峰上的药园", "清修弟子"},
+    // Nor does a life that keeps a rented lair live at the inn.
+    {"你住了几年的客栈", "租借灵穴"},
+    // Nor does a life on a sect's roll lodge at an inn.
+    {"你暂住的客栈", SectDefinitions::ON_ROLL_TAG},
+    {"你租住的那间小屋", SectDefinitions::ON_ROLL_TAG},
+    {"巷口的孙老太太", SectDefinitions::ON_ROLL_TAG},
+    {"和你同在坊市租洞府", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

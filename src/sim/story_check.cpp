@@ -16,6 +16,7 @@
 #include "event/breakthrough/breakthrough_event.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/story_facts.h"
+#include "event/story_reading.h"
 #include "event/story_references.h"
 #include "event/story_standing.h"
 #include "event/story_time.h"
@@ -448,6 +449,8 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   if (definition && json::get_bool(*definition, "repeatable") && !shown_text.empty() &&
       !_tellings.insert(id + "\n" + shown_text).second)
     _add(Kind::repeated_scene, id, tfmt("（%d 岁，同一讲法）%s", age, json::get_string(card, "title")));
+  if (text::starts_with(id, STORY_DEMON_FILLER) && !shown_text.empty() && !_tellings.insert(id + "\n" + shown_text).second)
+    _add(Kind::repeated_scene, id, tfmt("（%d 岁，魔途同一讲法）%s", age, json::get_string(card, "title")));
   // A realm's gate opens on its own words once: a card back after a delay
   // tells the return (the wanderer of the Xu keeps its own lines).
   if (text::starts_with(id, std::string(BreakthroughEvent::DEFAULT_ID) + ".") &&

@@ -129,7 +129,8 @@ class StoryCheck {
   std::uint64_t _seed = 0;
   std::string _origin;
   // The cards the life has met, with the age each was first met at, and the
-  // tellings of the repeatable ones and the opening words of the realm gates.
+  // tellings of the repeatable ones, the opening words of the realm gates and
+  // the deeds a first time may not follow.
   std::map<std::string, std::int64_t, std::less<>> _seen;
   std::set<std::string, std::less<>> _tellings;
   std::set<std::string, std::less<>> _causes_met;

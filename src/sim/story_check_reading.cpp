@@ -296,6 +296,17 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (listed(STORY_SHELTERED_ORIGINS, origin))
     if (const std::string_view w = said_one(said, STORY_SHELTERED_HOME_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "无邻家童年：" + _sentence_with(said, w));
+  // A first time after the deed; the deed is kept among the life's tellings.
+  for (const StoryFirstAfter& f : STORY_FIRSTS_AFTER) {
+    const auto done = [&](std::string_view d) { return _tellings.count("done\n" + std::string(d)) > 0; };
+    if (text::contains(said, f.first) && std::any_of(f.done.begin(), f.done.end(), done))
+      _add(Kind::repeated_scene, id, "先已做过：" + _sentence_with(said, f.first));
+    for (std::string_view d : f.done)
+      if (text::contains(said, d)) _tellings.insert("done\n" + std::string(d));
+  }
+  if (listed(STORY_ABBEY_ORIGINS, origin))
+    if (const std::string_view w = said_one(said, STORY_ABBEY_STREET_WORDS); !w.empty())
+      _add(Kind::orphan_kin, id, "观中无街坊：" + _sentence_with(said, w));
   if (listed(STORY_CAMP_ORIGINS, origin))
     if (const std::string_view w = said_one(said, STORY_CAMP_HOME_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "流放营：" + _sentence_with(said, w));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/lookup.h"
@@ -266,28 +267,35 @@ TEST(DemonAscendFallback, SeizingTheGateRaisesTheLifeToTheTopRealm) {
   EXPECT_TRUE(life.state.is_demon_path_active());
 }
 
-Json filler_file(const std::vector<Json>& entries) { return Json{{"events", entries}}; }
+std::string filler_file(const std::vector<Json>& entries) { return Json{{"events", entries}}.dump(); }
 Json filler(const std::string& id, const std::string& stage = "nascent_soul", Json extra = Json::object()) {
   Json e = {{"id", id}, {"stage", stage}, {"title", "魔途"}, {"text", "魔火照着空洞的殿宇。"}, {"effects", Json::array()}};
   for (auto& [k, v] : extra.items()) e[k] = v;
   return e;
 }
 
+// A demon life on the given seed.
+void walk_the_demon_road(DemonLife& life, std::uint64_t seed) {
+  seed_global_rng(seed);
+  life.state.add_tag("魔道中人");
+}
+
+// One filler drawn for the life: the id it shows.
+std::string drawn_filler(DemonLife& life) {
+  EXPECT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
+  return json::get_string(life.sched.current_event, "id");
+}
+
 TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree) {
   const ShippedContentWith content(EventScheduler::DEMON_FILLER_PATH,
                                    filler_file({filler("A"), filler("B"), filler("C"), filler("D"),
-                                                filler("Z", "spirit_transformation")})
-                                       .dump(),
+                                                filler("Z", "spirit_transformation")}),
                                    EventScheduler::reset_for_tests);
   for (std::uint64_t seed = 1; seed <= 6; ++seed) {
     DemonLife life;
-    seed_global_rng(seed);
-    life.state.add_tag("魔道中人");
+    walk_the_demon_road(life, seed);
     std::vector<std::string> shown;
-    for (int i = 0; i < 5; ++i) {
-      ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
-      shown.push_back(json::get_string(life.sched.current_event, "id"));
-    }
+    for (int i = 0; i < 5; ++i) shown.push_back(drawn_filler(life));
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 4), (std::set<std::string>{"A", "B", "C", "D"}));
     EXPECT_EQ(shown[4], shown[0]) << "the only one outside the window";
     EXPECT_EQ(json::get_int(life.events.demon_filler_counts, shown[0]), 2);
@@ -295,32 +303,70 @@ TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree
 }
 
 TEST(DemonFiller, AFillerMetAgainIsToldInItsOtherWordsInTurn) {
-  const Json tellings = Json::array({Json{{"text", "魔火又一次照着殿宇。"}, {"result_text", "你又坐了一夜。"}},
-                                     Json{{"text", "殿宇第三回亮起魔火。"}, {"result_text", "你起身走了。"}}});
+  const Json tellings =
+      Json::array({Json{{"title", "魔火再起"}, {"text", "魔火又一次照着殿宇。"}, {"result_text", "你又坐了一夜。"}},
+                   Json{{"text", "殿宇第三回亮起魔火。"}, {"result_text", "你起身走了。"}}});
   const ShippedContentWith content(
       EventScheduler::DEMON_FILLER_PATH,
-      filler_file({filler("A", "nascent_soul", Json{{"result_text", "你坐了一夜。"}, {"repeat_tellings", tellings}})})
-          .dump(),
+      filler_file({filler("A", "nascent_soul", Json{{"result_text", "你坐了一夜。"}, {"repeat_tellings", tellings}})}),
       EventScheduler::reset_for_tests);
   DemonLife life;
   life.state.add_tag("魔道中人");
   std::vector<std::string> told;
   for (int i = 0; i < 4; ++i) {
     ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty()) << i;
-    told.push_back(json::get_string(life.sched.current_event, "text") + "|" +
+    told.push_back(json::get_string(life.sched.current_event, "title") + "|" +
+                   json::get_string(life.sched.current_event, "text") + "|" +
                    json::get_string(life.sched.current_event, "result_text"));
     EXPECT_FALSE(json::has(life.sched.current_event, "repeat_tellings"));
   }
-  EXPECT_EQ(told, (std::vector<std::string>{"魔火照着空洞的殿宇。|你坐了一夜。", "魔火又一次照着殿宇。|你又坐了一夜。",
-                                            "殿宇第三回亮起魔火。|你起身走了。", "魔火照着空洞的殿宇。|你坐了一夜。"}));
+  // A telling with no title of its own keeps the scene's.
+  EXPECT_EQ(told, (std::vector<std::string>{"魔途|魔火照着空洞的殿宇。|你坐了一夜。", "魔火再起|魔火又一次照着殿宇。|你又坐了一夜。",
+                                            "魔途|殿宇第三回亮起魔火。|你起身走了。", "魔途|魔火照着空洞的殿宇。|你坐了一夜。"}));
+}
+
+TEST(DemonFiller, AFillerWithWordsUntoldComesBackBeforeOneWhoseWordsAreSpent) {
+  const Json tellings = Json::array({Json{{"text", "魔火又一次照着殿宇。"}}, Json{{"text", "殿宇第三回亮起魔火。"}},
+                                     Json{{"text", "殿宇第四回亮起魔火。"}}});
+  const ShippedContentWith content(EventScheduler::DEMON_FILLER_PATH,
+                                   filler_file({filler("A", "nascent_soul", Json{{"repeat_tellings", tellings}}), filler("B"),
+                                                filler("C"), filler("D"), filler("E")}),
+                                   EventScheduler::reset_for_tests);
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    DemonLife life;
+    walk_the_demon_road(life, seed);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 20; ++i) {
+      const bool a_due = i >= 5 && json::get_int(life.events.demon_filler_counts, "A") <= 3 &&
+                         std::find(shown.end() - 3, shown.end(), "A") == shown.end();
+      shown.push_back(drawn_filler(life));
+      if (a_due) {
+        EXPECT_EQ(shown.back(), "A") << "seed " << seed << ", draw " << i;
+      }
+    }
+    EXPECT_GE(json::get_int(life.events.demon_filler_counts, "A"), 4) << "once in each of its words";
+  }
+}
+
+TEST(DemonFiller, AFillerClosedByATagTheLifeHoldsIsNotDrawn) {
+  const ShippedContentWith content(
+      EventScheduler::DEMON_FILLER_PATH,
+      filler_file({filler("open"), filler("settled", "nascent_soul", Json{{"exclude_tags", {"黑市账清"}}})}),
+      EventScheduler::reset_for_tests);
+  DemonLife life;
+  life.state.add_tag("魔道中人");
+  life.state.add_tag("黑市账清");
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
+    EXPECT_EQ(life.sched.current_event["id"], "open");
+  }
 }
 
 TEST(DemonFiller, AnUnseenGatedFillerWinsAndAnEmptyStageDrawsFromAll) {
   const ShippedContentWith content(
       EventScheduler::DEMON_FILLER_PATH,
       filler_file({filler("open"), filler("gated", "nascent_soul", Json{{"requires_tags", {"血祭"}}}),
-                   filler("other_origin", "nascent_soul", Json{{"origin", "rural"}}), filler("st", "spirit_transformation")})
-          .dump(),
+                   filler("other_origin", "nascent_soul", Json{{"origin", "rural"}}), filler("st", "spirit_transformation")}),
       EventScheduler::reset_for_tests);
   DemonLife life;
   life.state.add_tag("魔道中人");

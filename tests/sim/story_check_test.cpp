@@ -746,6 +746,29 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        "婚书上的字确实是你祖父的，只是家里从没人跟你提过。", K::orphan_kin, 1},
       {"a grandfather's betrothal for a farm child", "rural", {}, 170, 4,
        "婚书上的字确实是你祖父的，只是家里从没人跟你提过。", K::orphan_kin, 0},
+      // What a seventh close reading counted: a street's neighbours for the abbey child, the inn for a
+      // life that keeps a rented lair.
+      {"a street's neighbour for an abbey child", "daoist_disciple", {}, 37, 2,
+       "同住一条街的一个外乡汉子，想给老家捎个口信。", K::orphan_kin, 1},
+      {"a street's neighbour for a town child", "hanmen", {}, 37, 2, "同住一条街的一个外乡汉子，想给老家捎个口信。",
+       K::orphan_kin, 0},
+      {"the inn for a life renting a lair", "daoist_disciple", {"租借灵穴"}, 108, 5,
+       "你住了几年的客栈，灵气稀薄得跟凡间差不多。", K::never_had, 1},
+      {"the inn for a life with no lair", "daoist_disciple", {}, 108, 5, "你住了几年的客栈，灵气稀薄得跟凡间差不多。",
+       K::never_had, 0},
+      // The chosen one's shared room and the inn of a life on a sect's roll; the entrance test still
+      // posted half a century on.
+      {"a shared room for the chosen one", "sect_heaven_chosen", {}, 29, 5,
+       "这个月的灵石月俸又迟了。同屋的师兄提议一起下山接些散活。", K::sect_standing, 1},
+      {"a shared room for a sect's disciple", "hanmen", {"外门弟子"}, 29, 5,
+       "这个月的灵石月俸又迟了。同屋的师兄提议一起下山接些散活。", K::sect_standing, 0},
+      {"an inn for a life on a sect's roll", "sect_heaven_chosen", {"宗门在册"}, 57, 3,
+       "你暂住的客栈在夜里起了一场大火。", K::never_had, 1},
+      {"an inn for a loose cultivator", "hanmen", {}, 57, 3, "你暂住的客栈在夜里起了一场大火。", K::never_had, 0},
+      {"the entrance test on the wall at fifty-six", "sect_heaven_chosen", {}, 56, 2,
+       "你入门时的资质测评被抄在宗门的告示墙上，至今没人揭下来。", K::child_scene, 1},
+      {"the entrance test on the wall at twenty-two", "sect_heaven_chosen", {}, 22, 2,
+       "你入门时的资质测评被抄在宗门的告示墙上，至今没人揭下来。", K::child_scene, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -784,6 +807,22 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
                  Json::object(), state);
   }
   EXPECT_EQ(dogs.count(K::repeated_scene), 1);
+  // The first flight on a tool, told before and after a card that flew the character over a plain.
+  for (const bool flown : {true, false}) {
+    state.start_new_game();
+    StoryCheck first;
+    first.begin_life(1, state);
+    const std::vector<const char*> said = {"你御器飞过一片荒原，前面的云里忽然冒出一个人。",
+                                           "这一日你头一回让法器稳稳托住了自己。"};
+    for (std::size_t i = 0; i < said.size(); ++i) {
+      first.shown(state);
+      first.observe(Json{{"id", tfmt("event:v19.fd.regular.fixture%d", static_cast<int>(i))},
+                         {"title", "卡"},
+                         {"text", said[flown ? i : said.size() - 1 - i]}},
+                    115 + static_cast<std::int64_t>(i), 0, Json::object(), state);
+    }
+    EXPECT_EQ(first.count(K::repeated_scene), flown ? 1 : 0) << (flown ? "flown first" : "first flight first");
+  }
   // The camp's amnesty told by its edict and then by a rumour of one: one scene, met twice.
   state.start_new_game();
   state.get_character_ref()["origin_id"] = "exile_people";

@@ -36,6 +36,8 @@ bool demon_filler_fits(const Json& entry, const std::string& stage, const std::s
   if (!want.empty() && want != origin) return false;
   for (const std::string& tag : json::string_list(json::array_ref(entry, "requires_tags")))
     if (!game.has_tag(tag)) return false;
+  for (const std::string& tag : json::string_list(json::array_ref(entry, "exclude_tags")))
+    if (game.has_tag(tag)) return false;
   return true;
 }
 
@@ -285,16 +287,23 @@ Json DemonLines::_maybe_present_demon_filler(EventState& state) {
   auto unseen = [&](const Json* e) {
     return json::get_int(state.demon_filler_counts, json::get_string(*e, "id")) < DEMON_FILLER_PER_RUN_CAP;
   };
-  auto pick = [&](const std::vector<const Json*>& from, bool need_unseen) {
+  // A scene met again keeps to its words not yet told, so one comes back in the same words only
+  // once every scene of the realm has spent all of its.
+  auto told_anew = [&](const Json* e) {
+    return json::get_int(state.demon_filler_counts, json::get_string(*e, "id")) <=
+           static_cast<std::int64_t>(json::array_ref(*e, "repeat_tellings").size());
+  };
+  auto pick = [&](const std::vector<const Json*>& from, auto&& fits) {
     std::vector<const Json*> out;
     for (const Json* e : from)
-      if (!in_window(e) && (!need_unseen || unseen(e))) out.push_back(e);
+      if (!in_window(e) && fits(e)) out.push_back(e);
     return out;
   };
-  std::vector<const Json*> candidates = pick(pool, true);
-  if (candidates.empty()) candidates = pick(pool, false);
+  std::vector<const Json*> candidates = pick(pool, unseen);
+  if (candidates.empty()) candidates = pick(pool, told_anew);
+  if (candidates.empty()) candidates = pick(pool, [](const Json*) { return true; });
   if (candidates.empty()) candidates = pool;
-  if (std::vector<const Json*> fresh_gated = pick(gated, true); !fresh_gated.empty()) candidates = fresh_gated;
+  if (std::vector<const Json*> fresh_gated = pick(gated, unseen); !fresh_gated.empty()) candidates = fresh_gated;
 
   const Json& event = *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   const std::string id = json::get_string(event, "id");
@@ -306,14 +315,15 @@ Json DemonLines::_maybe_present_demon_filler(EventState& state) {
   std::string mode = json::get_string(event, "mode");
   if (mode != "choice") mode = "silent";
   _s.current_kind = mode;
-  // A scene met again is told again in its other words, in turn, before its first ones come back.
+  // A scene met again is told again in its other words (and under its own title), in turn, before its
+  // first ones come back.
   const Json& tellings = json::array_ref(event, "repeat_tellings");
   const std::int64_t shown = json::get_int(state.demon_filler_counts, id);
   Json retold = event;
   retold.erase("repeat_tellings");
   const auto turn = static_cast<std::size_t>(std::max<std::int64_t>(0, shown - 2)) % (tellings.size() + 1);
   if (shown >= 2 && turn < tellings.size())
-    for (const char* key : {"text", "result_text"})
+    for (const char* key : {"title", "text", "result_text"})
       if (const std::string said = json::get_string(tellings[turn], key); !said.empty()) retold[key] = said;
   return demon_card_ready(_s._build_presentation(std::move(retold), mode, true, state), mode);
 }
