@@ -66,6 +66,7 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
       {"swallows under the eaves open to the camp", card_saying("开春时，一对燕子在你屋檐下衔泥做窝。"), true},
       {"swallows under the eaves closed to the camp",
        with(card_saying("开春时，一对燕子在你屋檐下衔泥做窝。"), {{"exclude_origins", Json::array({"exile_people"})}}),
+       false},
       // The street's neighbours, which the abbey on its hill never had; the heir in flight lodges on a street.
       {"a street's neighbour open to the abbey", card_saying("同住一条街的一个外乡汉子，托你捎个口信。"), true},
       {"a street's neighbour closed to the abbey",
