@@ -47,6 +47,8 @@ void GameState::_read_held() const {
     held.stats[i] = whole_or_zero(stats ? _hints.find_stat(*stats, i, STAT_NAMES[i]) : nullptr);
   held.realm = static_cast<int>(clamp_low_first<std::int64_t>(whole_or_zero(_hot(HotMember::realm)), 0, top_realm()));
   held.age = whole_or_zero(_hot(HotMember::age));
+  const Json* initiated = _hot(HotMember::dao_initiated);
+  held.dao_initiated = initiated && json::to_bool(*initiated, false);
   held.known = true;
 }
 

@@ -9,11 +9,6 @@
 
 namespace xianlu {
 
-bool GameState::is_dao_initiated() const {
-  const Json* initiated = _hot(HotMember::dao_initiated);
-  return initiated && json::to_bool(*initiated, false);
-}
-
 std::string GameState::get_talent_id() const {
   // Read as a view: a default text built for every read would cost more than the copy.
   return std::string(json::text_or(_hot(HotMember::talent_id), {}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -73,6 +74,37 @@ TEST(GameStateTalent, PlainGettersFallBackWhenKeysAreAbsent) {
   EXPECT_EQ(mystic.state.get_talent_rank(), "purple");
   Talent unknown(Json{{"talent_tag", "无此天赋"}});
   EXPECT_EQ(unknown.state.get_talent_rarity(), "white");
+}
+
+// Whether the life is in the Dao is held beside the record: every way the
+// record's flag changes is answered as the record says, read right after it.
+TEST(GameStateTalent, TheDaoFlagFollowsEveryWayTheRecordChanges) {
+  StateFixture t;
+  const auto record_says = [&t] { return json::get_bool(t.state.character(), "dao_initiated"); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool initiated;
+  };
+  Json saved;
+  const std::vector<Step> steps = {
+      {"a mortal life", [&] { t.start(Json{{"origin_id", "hanmen"}}); }, false},
+      {"entering the Dao", [&] { t.state.dao_entry().initiate_dao(Json::object(), Json::object(), false); }, true},
+      {"kept for a save", [&] { saved = t.state.to_save_data(); }, true},
+      {"a write to the handed-out record", [&] { t.state.get_character_ref()["dao_initiated"] = false; }, false},
+      {"the record's flag removed", [&] { t.state.get_character_ref().erase("dao_initiated"); }, false},
+      {"a write back", [&] { t.state.get_character_ref()["dao_initiated"] = true; }, true},
+      {"a new mortal life", [&] { t.start(Json{{"origin_id", "rural"}}); }, false},
+      {"the initiated save restored", [&] { ASSERT_TRUE(t.state.restore_from_save_data(saved)); }, true},
+      {"the run cleared", [&] { t.state.clear_current_run(); }, false},
+      {"a life begun in the Dao", [&] { t.start(Json{{"origin_id", "sect_heaven_chosen"}}); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(record_says(), step.initiated);
+    EXPECT_EQ(t.state.is_dao_initiated(), step.initiated);
+  }
 }
 
 // The table rank is kept for the last talent id: a changed or removed id is
