@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/indexed_map.h"
 #include "core/json.h"
+#include "data/origin_definitions.h"
 #include "data/stat_table.h"
 #include "state/game_state.h"
 #include "numeric/numeric_model.h"
@@ -49,6 +50,8 @@ void GameState::_read_held() const {
   held.age = whole_or_zero(_hot(HotMember::age));
   const Json* initiated = _hot(HotMember::dao_initiated);
   held.dao_initiated = initiated && json::to_bool(*initiated, false);
+  held.origin_id = json::text_or(_hot(HotMember::origin_id), OriginDefinitions::ORIGIN_CLAN_BRANCH);
+  held.talent_id = json::text_or(_hot(HotMember::talent_id), {});
   held.known = true;
 }
 
