@@ -121,6 +121,8 @@ Json DaoEntry::initiate_dao(const Json& override_skill, const Json& relay_skill,
     _game.add_possession(name, "skills", rarity, id, stats, archetype);
   }
   _game._character["dao_initiated"] = true;
+  _game._held_reads.dao_initiated = true;
+  ++_game._state_serial;
   _game._character["dao_skill_rarity"] = rarity;
 
   const std::int64_t grant = NumericModel::get_initiation_cultivation_grant();

@@ -115,7 +115,8 @@ class GameState final : public GameStateConstants,
   // --- talent, spirit root and root reveals
   bool is_save_restore_supported() const { return true; }
   bool has_active_finite_world() const { return false; }
-  bool is_dao_initiated() const;
+  // Held beside the record: entering the Dao writes both; a write to the handed-out record is read again.
+  bool is_dao_initiated() const { return _reads().dao_initiated; }
   std::string get_talent_id() const;
   std::string get_talent_rank() const;
   // The talent table's rank, a text kept for the process (no edit moves it).

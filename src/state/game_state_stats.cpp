@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/indexed_map.h"
 #include "core/json.h"
+#include "data/origin_definitions.h"
 #include "data/stat_table.h"
 #include "state/game_state.h"
 #include "numeric/numeric_model.h"
@@ -47,6 +48,10 @@ void GameState::_read_held() const {
     held.stats[i] = whole_or_zero(stats ? _hints.find_stat(*stats, i, STAT_NAMES[i]) : nullptr);
   held.realm = static_cast<int>(clamp_low_first<std::int64_t>(whole_or_zero(_hot(HotMember::realm)), 0, top_realm()));
   held.age = whole_or_zero(_hot(HotMember::age));
+  const Json* initiated = _hot(HotMember::dao_initiated);
+  held.dao_initiated = initiated && json::to_bool(*initiated, false);
+  held.origin_id = json::text_or(_hot(HotMember::origin_id), OriginDefinitions::ORIGIN_CLAN_BRANCH);
+  held.talent_id = json::text_or(_hot(HotMember::talent_id), {});
   held.known = true;
 }
 

@@ -9,15 +9,7 @@
 
 namespace xianlu {
 
-bool GameState::is_dao_initiated() const {
-  const Json* initiated = _hot(HotMember::dao_initiated);
-  return initiated && json::to_bool(*initiated, false);
-}
-
-std::string GameState::get_talent_id() const {
-  // Read as a view: a default text built for every read would cost more than the copy.
-  return std::string(json::text_or(_hot(HotMember::talent_id), {}));
-}
+std::string GameState::get_talent_id() const { return _reads().talent_id; }
 
 std::string GameState::get_talent_rank() const {
   return std::string(json::text_or(_hot(HotMember::talent_rank), "white"));
@@ -37,9 +29,7 @@ std::string_view GameState::get_table_rank() const {
 
 std::string GameState::get_talent_type() const { return json::get_string(_character, "talent_type"); }
 
-std::string GameState::get_origin_id() const {
-  return std::string(json::text_or(_hot(HotMember::origin_id), OriginDefinitions::ORIGIN_CLAN_BRANCH));
-}
+std::string GameState::get_origin_id() const { return _reads().origin_id; }
 
 std::string GameState::get_origin_rarity() const {
   return json::get_string(OriginDefinitions::get_definition(get_origin_id()), "rarity", "white");

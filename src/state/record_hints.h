@@ -340,6 +340,10 @@ struct HeldReads {
   std::array<std::int64_t, MemberHints::STAT_SLOTS> stats{};
   int realm = 0;  // clamped to the ladder
   std::int64_t age = 0;
+  bool dao_initiated = false;  // asked several times a card, set once a life
+  // The origin and the talent, as their getters answer them: set when a life starts.
+  std::string origin_id;
+  std::string talent_id;
   bool known = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -73,6 +74,64 @@ TEST(GameStateTalent, PlainGettersFallBackWhenKeysAreAbsent) {
   EXPECT_EQ(mystic.state.get_talent_rank(), "purple");
   Talent unknown(Json{{"talent_tag", "无此天赋"}});
   EXPECT_EQ(unknown.state.get_talent_rarity(), "white");
+}
+
+// The Dao flag, the origin and the talent are held beside the record: after
+// every way the record changes they are answered as the record says.
+TEST(GameStateTalent, HeldReadsFollowEveryWayTheRecordChanges) {
+  StateFixture t;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool initiated;
+    const char* origin;
+    const char* talent;  // null: the one the record names
+  };
+  Json saved;
+  const auto written = [&t](const char* key, Json value) { t.state.get_character_ref()[key] = std::move(value); };
+  const std::vector<Step> steps = {
+      {"a mortal life", [&] { t.start(Json{{"origin_id", "hanmen"}}); }, false, "hanmen", nullptr},
+      {"entering the Dao", [&] { t.state.dao_entry().initiate_dao(Json::object(), Json::object(), false); }, true,
+       "hanmen", nullptr},
+      {"kept for a save", [&] { saved = t.state.to_save_data(); }, true, "hanmen", nullptr},
+      {"writes to the handed-out record",
+       [&] {
+         written("dao_initiated", false);
+         written("origin_id", "rural");
+         written("talent_id", "shuanglinggen");
+       },
+       false, "rural", "shuanglinggen"},
+      {"the members removed",
+       [&] {
+         Json& c = t.state.get_character_ref();
+         for (const char* key : {"dao_initiated", "origin_id", "talent_id"}) c.erase(key);
+       },
+       false, "clan_branch", ""},
+      // Only a true flag and a text are read as such.
+      {"members of another kind",
+       [&] {
+         written("dao_initiated", 1);
+         written("origin_id", 7);
+         written("talent_id", true);
+       },
+       false, "clan_branch", ""},
+      {"a new life", [&] { t.start(Json{{"origin_id", "rural"}}); }, false, "rural", nullptr},
+      {"the initiated save restored", [&] { ASSERT_TRUE(t.state.restore_from_save_data(saved)); }, true, "hanmen",
+       nullptr},
+      {"the run cleared", [&] { t.state.clear_current_run(); }, false, "clan_branch", ""},
+      {"a life begun in the Dao", [&] { t.start(Json{{"origin_id", "sect_heaven_chosen"}}); }, true,
+       "sect_heaven_chosen", nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const Json& c = t.state.character();
+    const Json* flag = json::find(c, "dao_initiated");
+    EXPECT_EQ(flag && json::to_bool(*flag, false), step.initiated);
+    EXPECT_EQ(t.state.is_dao_initiated(), step.initiated);
+    EXPECT_EQ(t.state.get_origin_id(), step.origin);
+    EXPECT_EQ(t.state.get_talent_id(), step.talent ? step.talent : json::get_string(c, "talent_id"));
+  }
 }
 
 // The table rank is kept for the last talent id: a changed or removed id is
