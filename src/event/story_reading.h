@@ -66,8 +66,8 @@ inline constexpr std::array<std::string_view, 8> STORY_CLAN_WORDS = {"族老", "
 // Under this tag the branch went back to rule a house whose main line died out,
 // and the words of that main line's head, heirs and lands still standing over it.
 inline constexpr std::string_view STORY_CLAN_REGENT_TAG = "旁支摄政";
-inline constexpr std::array<std::string_view, 6> STORY_MAIN_LINE_WORDS = {
-    "主家的家主", "本家的嫡长孙", "嫡系三房", "本家老家主", "主家名下", "各支可送一人去本家"};
+inline constexpr std::array<std::string_view, 7> STORY_MAIN_LINE_WORDS = {
+    "主家的家主", "本家的嫡长孙", "嫡系三房", "本家老家主", "主家名下", "各支可送一人去本家", "派来了嫡系的家主"};
 
 // A herd, a family field or a clan hall, which the abbey, the herb hut and
 // the flight never gave.

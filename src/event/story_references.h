@@ -14,7 +14,7 @@ struct StoryGenderWord {
   std::string_view fits;  // "male" or "female"
 };
 
-inline constexpr std::array<StoryGenderWord, 19> STORY_GENDER_WORDS = {{
+inline constexpr std::array<StoryGenderWord, 20> STORY_GENDER_WORDS = {{
     {"剃去额发", "male"}, {"你媳妇", "male"},   {"你娶", "male"},     {"你的妻子", "male"},
     {"你妻子", "male"},   {"好小子", "male"},   {"你这小子", "male"}, {"臭小子", "male"},
     {"男儿身", "male"},   {"你嫁", "female"},   {"你守寡", "female"}, {"你的夫君", "female"},
@@ -25,6 +25,8 @@ inline constexpr std::array<StoryGenderWord, 19> STORY_GENDER_WORDS = {{
     {"你个老庄稼汉", "male"},
     // The porter's lad the village once knew the character as.
     {"当年那个扛包的穷小子", "male"},
+    // The old master come to the village school.
+    {"来了一个白头发的老先生", "male"},
 }};
 
 }  // namespace xianlu

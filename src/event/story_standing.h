@@ -210,7 +210,7 @@ struct StoryHeld {
   std::string_view word;
   std::array<std::string_view, 3> tags;
 };
-inline constexpr std::array<StoryHeld, 4> STORY_HELD = {{
+inline constexpr std::array<StoryHeld, 6> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
@@ -218,6 +218,9 @@ inline constexpr std::array<StoryHeld, 4> STORY_HELD = {{
     {"许约的那个人", {"青梅之约", "", ""}},
     // The arrow loosed at the prince on the hunt, seen only by one who rode with him.
     {"一圈云纹", {"随驾秋狝", "", ""}},
+    // A herb garden of one's own in the sect, which only its keeper has; a chance snatched from another.
+    {"你名下的灵药园", {"打理药园", "", ""}},
+    {"夺走了他眼看就要到手的机缘", {"夺人机缘", "", ""}},
 }};
 
 // Words a fact of the life makes false, with the tag that records the fact
@@ -227,7 +230,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 107> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 117> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -365,6 +368,20 @@ inline constexpr std::array<StoryBelied, 107> STORY_BELIED = {{
     {"你租住的那间小屋", SectDefinitions::ON_ROLL_TAG},
     {"巷口的孙老太太", SectDefinitions::ON_ROLL_TAG},
     {"和你同在坊市租洞府", SectDefinitions::ON_ROLL_TAG},
+    // A core of nine turns is no middling grade.
+    {"只是中平", "九转丹成"},
+    {"只算中平", "九转丹成"},
+    {"不过中平", "九转丹成"},
+    {"成色中平", "九转丹成"},
+    {"成色却平平无奇", "九转丹成"},
+    // A hall's head is no outer disciple waiting on a seat in the inner court.
+    {"内门空出一个名额", "执掌戒律堂"},
+    {"内门空出一个名额", "执掌外事堂"},
+    // Nor is the discipline hall's head asked by its head to sit in judgement.
+    {"请你这位金丹长老出面主审", "执掌戒律堂"},
+    {"请你以金丹长老的身份主审", "执掌戒律堂"},
+    // A betrothed come to one whose companion is lost for good: the lost one's name would stand for her after.
+    {"拿着一纸婚书找上门", "永失道侣"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

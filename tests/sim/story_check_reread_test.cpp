@@ -50,7 +50,11 @@
 // one signed for quiet cultivation, and the hunt's arrow seen by one who never
 // rode to the hunt; couplets sold, IOUs and a prescription written out by
 // lives that never learned to write, and a dream's source sought a decade on
-// in words that say the years passed.
+// in words that say the years passed; a core of nine turns told middling, a
+// hall's head offered the inner court or asked by its hall to judge, a
+// betrothed come to one whose companion is lost, a herb garden and a snatched
+// chance never had, a woman called the old master, a village teacher of
+// letters never learned, and the main line that died out sending its head.
 
 #include <gtest/gtest.h>
 
@@ -683,6 +687,57 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你梦见自己还是个凡人。", 500, {"补心痕"}, nullptr, "event:v19.st.regular.heart_demon_last_dream"},
         {"那场凡人之梦过去好些年了，你心里总留着一丝疑。", 510, {}, nullptr, "event:v19.st.regular.dream_source"}},
        K::chain_decade, 0},
+      // A seventh reading of long lives, the core and above: a core of nine turns told middling, a hall's head
+      // offered the inner court or asked by the hall to judge, a betrothed come to one whose companion is lost,
+      // a herb garden and a snatched chance never had, a woman called the old master, a teacher of letters for
+      // one who never learned them, and the main line died out sending its head to the regent.
+      {"a core of nine turns told middling", "hanmen", 3, 179,
+       {{"丹火九转，结成一颗丹光内敛的上品金丹。", 179, {"九转丹成"}},
+        {"金丹结到一半，你内视丹田，品相只算中平。", 233, {}}},
+       K::never_had, 1},
+      {"a core of three turns told middling", "hanmen", 3, 179,
+       {{"丹火三转，结成一颗匀整的金丹。", 179, {"三转丹成"}}, {"金丹结到一半，你内视丹田，品相只算中平。", 233, {}}},
+       K::never_had, 0},
+      {"the inner court offered to the discipline hall's head", "hanmen", 2, 104,
+       {{"你接下戒律堂的差事。", 104, {"执掌戒律堂"}}, {"外门执事私下找你：内门空出一个名额。", 164, {}}},
+       K::never_had, 1},
+      {"the hall's head asked by the hall to judge", "clan_branch", 3, 179,
+       {{"你接下戒律堂的差事。", 79, {"执掌戒律堂"}}, {"堂主请你这位金丹长老出面主审。", 206, {}}}, K::never_had, 1},
+      {"an elder of no hall asked to judge", "clan_branch", 3, 179,
+       {{"堂主请你这位金丹长老出面主审。", 206, {}}}, K::never_had, 0},
+      {"a betrothed come to one whose companion is lost", "sect_heaven_chosen", 2, 55,
+       {{"后来听说，燕暮雪再没有回来。", 79, {"永失道侣"}},
+        {"一个陌生的女修拿着一纸婚书找上门。", 153, {}}},
+       K::never_had, 1},
+      {"a betrothed come to one who never had a companion", "sect_heaven_chosen", 2, 55,
+       {{"一个陌生的女修拿着一纸婚书找上门。", 153, {}}}, K::never_had, 0},
+      {"a herb garden of one who took the hall", "clan_branch", 3, 179,
+       {{"戒律堂清查历年账册，查到你名下的灵药园三年少交了四十斤紫参。", 239, {}}}, K::never_had, 1},
+      {"a herb garden of its keeper", "clan_branch", 3, 179,
+       {{"你每日在药园里巡查。", 75, {"打理药园"}},
+        {"戒律堂清查历年账册，查到你名下的灵药园三年少交了四十斤紫参。", 239, {}}},
+       K::never_had, 0},
+      {"a chance snatched by one who never snatched", "clan_branch", 4, 375,
+       {{"很多年前，你抢在那人前头，夺走了他眼看就要到手的机缘。", 440, {}}}, K::never_had, 1},
+      {"a chance snatched by one who climbed first", "clan_branch", 4, 375,
+       {{"你在那人爬到一半时摘下了灵草。", 60, {"夺人机缘"}},
+        {"很多年前，你抢在那人前头，夺走了他眼看就要到手的机缘。", 440, {}}},
+       K::never_had, 0},
+      {"a woman called the old master", "hanmen", 5, 417,
+       {{"他们不知道你是谁，只知道今天来了一个白头发的老先生。", 457, {}}}, K::gender, 1, "female"},
+      {"a man called the old master", "hanmen", 5, 417,
+       {{"他们不知道你是谁，只知道今天来了一个白头发的老先生。", 457, {}}}, K::gender, 0},
+      {"the village teacher of one who never learned letters", "hanmen", 3, 183,
+       {{"当年教你认字的私塾先生早已作古。", 300, {}}}, K::literacy, 1},
+      {"the village teacher of one who learned them", "hanmen", 3, 183,
+       {{"你趴在窗下听了一个冬天的书。", 12, {"识文断字"}}, {"当年教你认字的私塾先生早已作古。", 300, {}}},
+       K::literacy, 0},
+      {"the main line that died out sending its head", "clan_branch", 4, 300,
+       {{"你在祠堂里立了新的家法。", 101, {"旁支摄政"}},
+        {"当年对你冷眼相待的本家，如今派来了嫡系的家主亲自登门。", 338, {}}},
+       K::gone_acting, 1},
+      {"the main line that stands sending its head", "clan_branch", 4, 300,
+       {{"当年对你冷眼相待的本家，如今派来了嫡系的家主亲自登门。", 338, {}}}, K::gone_acting, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

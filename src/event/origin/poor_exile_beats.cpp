@@ -21,10 +21,11 @@ namespace {
 
 // The qi realm's offers (a master's field, a clan's patronage) are made to one
 // on no sect's roll; the foundation's gate blocks its offer for anyone outside
-// a sect or already inside its inner ranks.
+// a sect, already inside its inner ranks or heading one of its halls.
 bool resolve_offer_blocked(const GameState& game, int realm, bool sect_joined) {
   if (realm == 1) return game.has_tag(SectDefinitions::ON_ROLL_TAG);
-  return realm == 2 && (!sect_joined || game.has_tag("内门弟子") || game.has_tag("真传弟子"));
+  return realm == 2 && (!sect_joined || game.has_tag("内门弟子") || game.has_tag("真传弟子") ||
+                        game.has_tag("执掌戒律堂") || game.has_tag("执掌外事堂"));
 }
 
 }  // namespace
