@@ -422,8 +422,9 @@ void StoryCheck::_check_realm_then(const std::string& id, std::int64_t age, std:
 }
 
 void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const GameState& state) {
-  // A death put off on the camp's bed, told of a life that sits out its years in a cave abode.
-  if (state.get_realm_index() >= STORY_SECLUDED_REALM)
+  // A death put off on the camp's bed, told of a life that sits out its years in a cave abode
+  // (a card that lifted it to the foundation was still lived in the camp).
+  if (std::min(_shown_realm, state.get_realm_index()) >= STORY_SECLUDED_REALM)
     if (const std::string notice = json::get_string(outcome, "relic_save_notice_line"); !notice.empty())
       if (const std::string_view w = said_one(notice, STORY_CAMP_SICKBED_WORDS); !w.empty())
         _add(Kind::never_had, id, "洞府之中：" + _sentence_with(notice, w));

@@ -1056,6 +1056,37 @@ TEST(StoryCheck, ALifeGoingOnAfterTheEndingItChoseIsCounted) {
   }
 }
 
+TEST(StoryCheck, TheCampsSickbedIsCountedOnlyOfALifeAlreadyInItsCaveAbode) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  const char* sickbed = "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。";
+  const struct {
+    const char* what;
+    int shown_at;
+    int after;
+    std::int64_t expected;
+  } cases[] = {
+      {"a foundation in its cave abode", 2, 2, 1},
+      {"the card that lifted a camp man to the foundation", 1, 2, 0},
+      {"a camp man", 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = "exile_people";
+    state.set_realm(c.shown_at);
+    StoryCheck check;
+    check.begin_life(1, state);
+    check.shown(state);
+    state.set_realm(c.after);
+    check.observe(Json{{"id", "event:v19.breakthrough.foundation"}, {"title", "筑基"}, {"text", "你冲关筑基。"}}, 60, 0,
+                  Json{{"relic_save_notice_line", sickbed}}, state);
+    EXPECT_EQ(check.count(StoryCheck::Kind::never_had), c.expected);
+  }
+}
+
 // Seeded lives of the eight origins: what must never happen does not, and
 // chained follow-ups keep their cause's time. Every finding is printed.
 TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
