@@ -170,7 +170,8 @@ Json CharacterGenerator::generate(const Json& options) const {
   const Json& origin_pool = json::array_ref(options, "origin_tags");
   const Json& talent_pool = json::array_ref(options, "talent_tags");
 
-  const Json& origin_data = OriginDefinitions::character_origin_data(random_origin_tag(origin_pool));
+  const std::string origin_ref = random_origin_tag(origin_pool);
+  const Json& origin_data = OriginDefinitions::character_origin_data(origin_ref);
   const Json* talent = &talent_data(random_talent_tag(talent_pool));
 
   // The floor reads the definition rank, so xuanlinggen counts as red here.
