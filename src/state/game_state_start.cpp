@@ -179,7 +179,10 @@ void GameState::start_new_game(const Json& character_data) {
   _epic_dao_mark_played_ids = Json::object();
 
   Json raw = character_data.is_object() ? character_data : Json::object();
-  if (raw.empty()) raw = CharacterGenerator().generate(Json{{"origin_tags", Json::array({"世家旁支"})}});
+  if (raw.empty()) {
+    static const Json clan_branch_only{{"origin_tags", Json::array({"世家旁支"})}};
+    raw = CharacterGenerator().generate(clan_branch_only);
+  }
 
   // The candidate relics are all the start reads of the request after it is
   // normalised, so the request itself goes into the record uncopied.
