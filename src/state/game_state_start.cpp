@@ -25,78 +25,23 @@ namespace {
 constexpr const char* CLAN_BRANCH = OriginDefinitions::ORIGIN_CLAN_BRANCH;
 constexpr const char* HEAVEN_CHOSEN = OriginDefinitions::ORIGIN_SECT_HEAVEN_CHOSEN;
 
-// The ledgers a start creates, by owner. Their rules live with the ledgers.
-// Each opens the same every life: it is built once and copied.
+// The mystic root's charges a start creates; the origins' ledgers open as
+// their owners' table says.
 const Json& mystic_ledger() {
   static const Json ledger{
       {"shengxi", 1}, {"ganying", 4}, {"huamo", 2}, {"huisheng", 2}, {"ganying_used", Json::array()}};
   return ledger;
 }
 
-const Json& herb_ledger() {
-  static const Json ledger{{"green", 1},      {"red", 0},          {"black", 0},       {"toxin", 0},
-                           {"toxin_ever", 0}, {"brewed_total", 0}, {"brewed_black", 0}};
-  return ledger;
-}
-
-const Json& incense_ledger() {
-  static const Json ledger{{"incense", 1}, {"neglect", 0}, {"miracles_used_realm", 0}, {"earned_total", 0}};
-  return ledger;
-}
-
-const Json& talisman_ledger() {
-  static const Json ledger{{"thunder", 0},     {"ward", 1},       {"substitute", 0},
-                           {"drawn_total", 0}, {"dao_title", ""}, {"name_breach", 0}};
-  return ledger;
-}
-
 struct OriginLedger {
   const char* origin;
   const char* key;
-  const Json& (*opening)();
 };
 
 constexpr OriginLedger SECOND_GROUP_LEDGERS[] = {
-    {"hanmen", "resolve_ledger",
-     []() -> const Json& {
-       static const Json ledger{
-           {"resolve", 0}, {"earned_total", 0}, {"burned_total", 0}, {"refused_total", 0}, {"idle_realms", 0}};
-       return ledger;
-     }},
-    {"exile_people", "black_market_ledger",
-     []() -> const Json& {
-       static const Json ledger{{"deals_total", 0},
-                                {"stains", 0},
-                                {"cleansed_total", 0},
-                                {"realm_deals", 0},
-                                {"struggles", 0},
-                                {"realm_struggles", 0},
-                                {"struggle_realms", Json::object()}};
-       return ledger;
-     }},
-    {"clan_branch", "clan_ledger",
-     []() -> const Json& {
-       static const Json ledger{
-           {"debt", 0}, {"favor_total", 0}, {"edicts_done", 0}, {"standing", "branch"}, {"severed", 0}};
-       return ledger;
-     }},
-    {"royal_orphan", "royal_seal_ledger",
-     []() -> const Json& {
-       static const Json ledger{
-           {"seal_used_total", 0}, {"hunt_stage", 0}, {"retainer_calls", 0}, {"obligation_debt", 0}};
-       return ledger;
-     }},
-    {"rural", "homeland_ledger",
-     []() -> const Json& {
-       static const Json ledger{{"years_since_return", 0}, {"decay_level", 0}, {"return_count", 0},
-                                {"stay_count", 0},         {"leave_count", 0}, {"informed_fail_count", 0}};
-       return ledger;
-     }},
-    {"sect_heaven_chosen", "cangzhuo_ledger",
-     []() -> const Json& {
-       static const Json ledger{{"expectation", 6}, {"streak", 0}, {"cangzhuo_total", 0}, {"used_this_realm", 0}};
-       return ledger;
-     }},
+    {"hanmen", "resolve_ledger"},   {"exile_people", "black_market_ledger"},
+    {"clan_branch", "clan_ledger"}, {"royal_orphan", "royal_seal_ledger"},
+    {"rural", "homeland_ledger"},   {"sect_heaven_chosen", "cangzhuo_ledger"},
 };
 
 // The text of a list entry; numbers and bools as written, anything else skipped.
@@ -215,10 +160,11 @@ void GameState::start_new_game(const Json& character_data) {
     add_tag("九玄护身", "ming");
     add_tag("玄机充盈", "ming");
   }
-  if (origin == OriginDefinitions::ORIGIN_MEDICINE_CHILD) _character["herb_ledger"] = herb_ledger();
+  if (origin == OriginDefinitions::ORIGIN_MEDICINE_CHILD)
+    _character["herb_ledger"] = OriginLedgers::opening_ledger("herb_ledger");
   if (origin == OriginDefinitions::ORIGIN_DAOIST_DISCIPLE) {
-    _character["incense_ledger"] = incense_ledger();
-    _character["talisman_ledger"] = talisman_ledger();
+    _character["incense_ledger"] = OriginLedgers::opening_ledger("incense_ledger");
+    _character["talisman_ledger"] = OriginLedgers::opening_ledger("talisman_ledger");
   }
   if (origin == HEAVEN_CHOSEN) {
     std::vector<std::string> visible = TalentDefinitions::get_visible_tags(talent_ref);
@@ -229,7 +175,7 @@ void GameState::start_new_game(const Json& character_data) {
   character_updated.emit();
 
   for (const OriginLedger& ledger : SECOND_GROUP_LEDGERS) {
-    if (origin == ledger.origin) _character[ledger.key] = ledger.opening();
+    if (origin == ledger.origin) _character[ledger.key] = OriginLedgers::opening_ledger(ledger.key);
     character_updated.emit();
   }
 
