@@ -1,6 +1,8 @@
 #include "character/character_generator.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -69,20 +71,96 @@ std::string pick_uniform(const Strings& pool) { return pool[global_rng().below(s
 
 int draw(std::pair<int, int> range) { return static_cast<int>(global_rng().range(range.first, range.second)); }
 
-// A member of a record built for the caller alone, handed over instead of
-// copied; read as json::get_string / get_object / get_array would read it.
-Json* member_of(Json& record, const char* key) { return const_cast<Json*>(json::find(record, key)); }
+// A generated character's members, in their order.
+enum GeneratedMember : std::size_t {
+  NAME,
+  GENDER,
+  AGE,
+  ORIGIN_ID,
+  ORIGIN_TAG,
+  ORIGIN_VARIANT,
+  ORIGIN_VARIANT_ID,
+  ORIGIN_VARIANT_NAME,
+  HIDDEN_ORIGIN_TRAITS,
+  ORIGIN_CONTENT_TAGS,
+  ORIGIN_UNLOCK_STATE,
+  ORIGIN_DIFFICULTY,
+  ORIGIN_POWER,
+  TALENT_ID,
+  TALENT_TAG,
+  TALENT_RANK,
+  TALENT_RANK_LABEL,
+  TALENT_TYPE,
+  TALENT_TYPE_LABEL,
+  TALENT_CONTENT_TAGS,
+  TALENT_PROFILE,
+  REALM,
+  STATS,
+  COMBAT_POWER_SCALE_VERSION,
+  TAGS,
+  POSSESSIONS,
+  HISTORY,
+  GENERATED_MEMBERS
+};
+constexpr std::array<const char*, GENERATED_MEMBERS> GENERATED_KEYS = {"name",
+                                                                       "gender",
+                                                                       "age",
+                                                                       "origin_id",
+                                                                       "origin_tag",
+                                                                       "origin_variant",
+                                                                       "origin_variant_id",
+                                                                       "origin_variant_name",
+                                                                       "hidden_origin_traits",
+                                                                       "origin_content_tags",
+                                                                       "origin_unlock_state",
+                                                                       "origin_difficulty",
+                                                                       "origin_power",
+                                                                       "talent_id",
+                                                                       "talent_tag",
+                                                                       "talent_rank",
+                                                                       "talent_rank_label",
+                                                                       "talent_type",
+                                                                       "talent_type_label",
+                                                                       "talent_content_tags",
+                                                                       "talent_profile",
+                                                                       "realm",
+                                                                       "stats",
+                                                                       "combat_power_scale_version",
+                                                                       "tags",
+                                                                       "possessions",
+                                                                       "history"};
+// Room for the root's two members and the few the start adds.
+constexpr std::size_t CHARACTER_ROOM = 40;
 
-std::string take_text(Json& record, const char* key) {
-  Json* v = member_of(record, key);
-  if (v && v->is_string()) return std::move(v->get_ref<std::string&>());
-  return {};
-}
-
-Json take_member(Json& record, const char* key, bool object) {
-  Json* v = member_of(record, key);
-  if (v && (object ? v->is_object() : v->is_array())) return std::move(*v);
-  return object ? Json::object() : Json::array();
+// The members every character of one origin and variant starts with, their
+// keys in place: made once from the origin's kept record, which never changes.
+const Json::object_t& origin_form(const Json& origin_data) {
+  static std::mutex guard;
+  static std::map<const Json*, Json::object_t> built;  // nodes stay put: references stay valid
+  const std::lock_guard lock(guard);
+  const auto [it, added] = built.try_emplace(&origin_data);
+  if (!added) return it->second;
+  Json::object_t& form = it->second;
+  for (const char* key : GENERATED_KEYS) form.emplace(key, Json());
+  const auto at = [&](std::size_t place) -> Json& {
+    return std::next(form.begin(), static_cast<std::ptrdiff_t>(place))->second;
+  };
+  for (std::size_t place = ORIGIN_ID; place <= ORIGIN_POWER; ++place) {
+    const Json* value = json::find(origin_data, GENERATED_KEYS[place]);
+    const bool list = place == HIDDEN_ORIGIN_TRAITS || place == ORIGIN_CONTENT_TAGS;
+    if (place == ORIGIN_VARIANT)
+      at(place) = value && value->is_object() ? *value : Json::object();
+    else if (list)
+      at(place) = value && value->is_array() ? *value : Json::array();
+    else
+      at(place) = value && value->is_string() ? *value : Json(std::string());
+  }
+  at(REALM) = 0;
+  at(COMBAT_POWER_SCALE_VERSION) = CombatTable::COMBAT_POWER_SCALE_VERSION;
+  at(TAGS) = Json::array();
+  at(POSSESSIONS) = Json::array();
+  at(HISTORY) = Json::array();
+  return form;
 }
 
 }  // namespace
@@ -92,7 +170,8 @@ Json CharacterGenerator::generate(const Json& options) const {
   const Json& origin_pool = json::array_ref(options, "origin_tags");
   const Json& talent_pool = json::array_ref(options, "talent_tags");
 
-  Json origin_data = OriginDefinitions::build_character_origin_data(random_origin_tag(origin_pool));
+  const std::string origin_ref = random_origin_tag(origin_pool);
+  const Json& origin_data = OriginDefinitions::character_origin_data(origin_ref);
   const Json* talent = &talent_data(random_talent_tag(talent_pool));
 
   // The floor reads the definition rank, so xuanlinggen counts as red here.
@@ -106,49 +185,37 @@ Json CharacterGenerator::generate(const Json& options) const {
 
   std::string talent_id = json::get_string(talent_fields, "talent_id");
   Json root = TalentDefinitions::roll_talent_root(talent_id);
-  std::string origin_tag = json::get_string(origin_data, "origin_tag");
 
-  Json c = Json::object();
-  // Room for every member below and the few the start adds.
-  c.get_ref<Json::object_t&>().reserve(40);
-  c["name"] = json::get_string(name_data, "name", FALLBACK_NAME);
-  c["gender"] = json::get_string(name_data, "gender", FALLBACK_GENDER);
-  c["age"] = roll_age_for_origin(origin_tag);
-  // The origin's record is this character's alone: its members move over.
-  c["origin_id"] = take_text(origin_data, "origin_id");
-  c["origin_tag"] = origin_tag;
-  c["origin_variant"] = take_member(origin_data, "origin_variant", true);
-  c["origin_variant_id"] = take_text(origin_data, "origin_variant_id");
-  c["origin_variant_name"] = take_text(origin_data, "origin_variant_name");
-  c["hidden_origin_traits"] = take_member(origin_data, "hidden_origin_traits", false);
-  c["origin_content_tags"] = take_member(origin_data, "origin_content_tags", false);
-  c["origin_unlock_state"] = take_text(origin_data, "origin_unlock_state");
-  c["origin_difficulty"] = take_text(origin_data, "origin_difficulty");
-  c["origin_power"] = take_text(origin_data, "origin_power");
-  c["talent_id"] = talent_id;
-  c["talent_tag"] = json::get_string(talent_fields, "talent_tag");
-  c["talent_rank"] = json::get_string(talent_fields, "talent_rank");
-  c["talent_rank_label"] = json::get_string(talent_fields, "talent_rank_label");
-  c["talent_type"] = json::get_string(talent_fields, "talent_type");
-  c["talent_type_label"] = json::get_string(talent_fields, "talent_type_label");
-  c["talent_content_tags"] = json::get_array(talent_fields, "talent_content_tags");
-  c["talent_profile"] = json::get_object(talent_fields, "talent_profile");
-  c["realm"] = 0;
+  // The origin's members come with the form; the rest are set in their places.
+  Json c(Json::value_t::object);
+  Json::object_t& members = c.get_ref<Json::object_t&>();
+  const Json::object_t& form = origin_form(origin_data);
+  members = form.copy_with_room(CHARACTER_ROOM - form.size());
+  const auto at = [&](std::size_t place) -> Json& {
+    return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
+  };
+  at(NAME) = json::get_string(name_data, "name", FALLBACK_NAME);
+  at(GENDER) = json::get_string(name_data, "gender", FALLBACK_GENDER);
+  at(AGE) = roll_age_for_origin(at(ORIGIN_TAG).get_ref<const std::string&>());
+  at(TALENT_ID) = talent_id;
+  at(TALENT_TAG) = json::get_string(talent_fields, "talent_tag");
+  at(TALENT_RANK) = json::get_string(talent_fields, "talent_rank");
+  at(TALENT_RANK_LABEL) = json::get_string(talent_fields, "talent_rank_label");
+  at(TALENT_TYPE) = json::get_string(talent_fields, "talent_type");
+  at(TALENT_TYPE_LABEL) = json::get_string(talent_fields, "talent_type_label");
+  at(TALENT_CONTENT_TAGS) = json::get_array(talent_fields, "talent_content_tags");
+  at(TALENT_PROFILE) = json::get_object(talent_fields, "talent_profile");
   Json stats = Json::object();
   stats["lifespan"] = draw(BASE_LIFESPAN_RANGE);
   stats["cultivation"] = draw(BASE_CULTIVATION_RANGE);
   stats["combat_power"] = draw(BASE_COMBAT_POWER_RANGE);
   stats["fortune"] = draw(BASE_FORTUNE_RANGE);
   stats["inner_demon"] = draw(BASE_INNER_DEMON_RANGE);
-  c["stats"] = std::move(stats);
-  c["combat_power_scale_version"] = CombatTable::COMBAT_POWER_SCALE_VERSION;
-  c["tags"] = Json::array();
-  c["possessions"] = Json::array();
-  c["history"] = Json::array();
+  at(STATS) = std::move(stats);
   if (!root.empty()) {
     std::string display = TalentDefinitions::talent_root_display(root);
-    c["talent_root"] = std::move(root);
-    c["talent_root_display"] = display;
+    members.emplace("talent_root", std::move(root));
+    members.emplace("talent_root_display", std::move(display));
   }
   return c;
 }

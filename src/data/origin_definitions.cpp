@@ -1,6 +1,9 @@
 #include "data/origin_definitions.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "core/random.h"
 #include "core/text.h"
@@ -597,6 +600,10 @@ Json OriginDefinitions::get_variant(std::string_view origin, std::string_view va
 }
 
 Json OriginDefinitions::build_character_origin_data(std::string_view origin, std::string_view variant_id) {
+  return character_origin_data(origin, variant_id);
+}
+
+const Json& OriginDefinitions::character_origin_data(std::string_view origin, std::string_view variant_id) {
   std::string id = get_origin_id(origin);
   const Json* row = id.empty() ? nullptr : json::find(DEFINITIONS(), id);
   if (!row) {
@@ -610,8 +617,15 @@ Json OriginDefinitions::build_character_origin_data(std::string_view origin, std
   if (requested.empty() && !is_origin_id(origin) && origin != display) requested = std::string(origin);
 
   const Json* picked = variant_in(origin_row_of(id), requested);
+  // The rows and variants stay put in the table: their places name a record.
+  static std::mutex guard;
+  static std::map<std::pair<const Json*, const Json*>, Json> built;  // nodes stay put: references stay valid
+  const std::lock_guard lock(guard);
+  const auto [it, added] = built.try_emplace({row, picked});
+  if (!added) return it->second;
   const Json& variant = picked ? *picked : json::empty_object();
-  Json data = Json::object();
+  Json& data = it->second;
+  data = Json::object();
   data.get_ref<Json::object_t&>().reserve(12);
   data["origin_id"] = id;
   data["origin_tag"] = display;

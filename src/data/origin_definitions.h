@@ -96,6 +96,9 @@ class OriginDefinitions {
   static Json get_variant(std::string_view origin, std::string_view variant_id = "");
   // The twelve origin fields of a new character; hanmen's when nothing resolves.
   static Json build_character_origin_data(std::string_view origin, std::string_view variant_id = "");
+  // The same record, with the same variant draw, built once per origin and
+  // variant (the table never changes) and read in place.
+  static const Json& character_origin_data(std::string_view origin, std::string_view variant_id = "");
   // Whether a character belongs to the origin (whole origin) or to the named variant.
   static bool character_matches_origin(const Json& character, std::string_view expected_origin);
   static bool character_has_origin_trait(const Json& character, std::string_view trait);

@@ -64,8 +64,16 @@ Life read_life(const Json& character) {
 }
 
 Json record(std::string_view type, std::string_view title, const std::string& text, const Life& l) {
-  return Json{{"type", std::string(type)}, {"title", std::string(title)}, {"text", text},
-              {"age", l.age},               {"realm", l.realm_name}};
+  // Built member by member: a braced list builds every pair as a list first.
+  Json out(Json::value_t::object);
+  Json::object_t& members = out.get_ref<Json::object_t&>();
+  members.reserve(5);
+  members.emplace("type", type);
+  members.emplace("title", title);
+  members.emplace("text", text);
+  members.emplace("age", l.age);
+  members.emplace("realm", l.realm_name);
+  return out;
 }
 
 std::string base_of(const Json& character, std::string_view key) {

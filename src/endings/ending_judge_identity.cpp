@@ -274,14 +274,19 @@ Json identity_ending_for(const Json& c, const Json& ending, const Json& candidat
   if (name.empty()) name = IDENTITY_DEFAULT_NAME;
   const std::int64_t age = json::get_int(c, "age");
   const Json* realm = json::find(ending, "realm");
-  return Json{{"type", type},
-              {"base_type", base},
-              {"title", title},
-              // Story text counts in Chinese numerals, as every other ending does.
-              {"text", fill_identity_text(tmpl, name, RarityTable::age_to_chinese(age))},
-              {"age", age},
-              {"realm", realm ? json::loose_text(*realm) : std::string()},
-              {"mortal_scope", json::get_bool(ending, "mortal_scope")}};
+  // Built member by member: a braced list builds every pair as a list first.
+  Json made(Json::value_t::object);
+  Json::object_t& members = made.get_ref<Json::object_t&>();
+  members.reserve(7);
+  members.emplace("type", type);
+  members.emplace("base_type", base);
+  members.emplace("title", title);
+  // Story text counts in Chinese numerals, as every other ending does.
+  members.emplace("text", fill_identity_text(tmpl, name, RarityTable::age_to_chinese(age)));
+  members.emplace("age", age);
+  members.emplace("realm", realm ? json::loose_text(*realm) : std::string());
+  members.emplace("mortal_scope", json::get_bool(ending, "mortal_scope"));
+  return made;
 }
 
 Json apply_identity_ending(const Json& c, const Json& ending, const Json& candidates) {

@@ -25,40 +25,23 @@ namespace {
 constexpr const char* CLAN_BRANCH = OriginDefinitions::ORIGIN_CLAN_BRANCH;
 constexpr const char* HEAVEN_CHOSEN = OriginDefinitions::ORIGIN_SECT_HEAVEN_CHOSEN;
 
-// The ledgers a start creates, by owner. Their rules live with the ledgers.
-Json mystic_ledger() {
-  return Json{{"shengxi", 1}, {"ganying", 4}, {"huamo", 2}, {"huisheng", 2}, {"ganying_used", Json::array()}};
+// The mystic root's charges a start creates; the origins' ledgers open as
+// their owners' table says.
+const Json& mystic_ledger() {
+  static const Json ledger{
+      {"shengxi", 1}, {"ganying", 4}, {"huamo", 2}, {"huisheng", 2}, {"ganying_used", Json::array()}};
+  return ledger;
 }
 
 struct OriginLedger {
   const char* origin;
   const char* key;
-  Json (*make)();
 };
 
 constexpr OriginLedger SECOND_GROUP_LEDGERS[] = {
-    {"hanmen", "resolve_ledger",
-     [] {
-       return Json{{"resolve", 0}, {"earned_total", 0}, {"burned_total", 0}, {"refused_total", 0}, {"idle_realms", 0}};
-     }},
-    {"exile_people", "black_market_ledger",
-     [] {
-       return Json{{"deals_total", 0}, {"stains", 0},          {"cleansed_total", 0},          {"realm_deals", 0},
-                   {"struggles", 0},   {"realm_struggles", 0}, {"struggle_realms", Json::object()}};
-     }},
-    {"clan_branch", "clan_ledger",
-     [] {
-       return Json{{"debt", 0}, {"favor_total", 0}, {"edicts_done", 0}, {"standing", "branch"}, {"severed", 0}};
-     }},
-    {"royal_orphan", "royal_seal_ledger",
-     [] { return Json{{"seal_used_total", 0}, {"hunt_stage", 0}, {"retainer_calls", 0}, {"obligation_debt", 0}}; }},
-    {"rural", "homeland_ledger",
-     [] {
-       return Json{{"years_since_return", 0}, {"decay_level", 0},        {"return_count", 0},
-                   {"stay_count", 0},         {"leave_count", 0},        {"informed_fail_count", 0}};
-     }},
-    {"sect_heaven_chosen", "cangzhuo_ledger",
-     [] { return Json{{"expectation", 6}, {"streak", 0}, {"cangzhuo_total", 0}, {"used_this_realm", 0}}; }},
+    {"hanmen", "resolve_ledger"},   {"exile_people", "black_market_ledger"},
+    {"clan_branch", "clan_ledger"}, {"royal_orphan", "royal_seal_ledger"},
+    {"rural", "homeland_ledger"},   {"sect_heaven_chosen", "cangzhuo_ledger"},
 };
 
 // The text of a list entry; numbers and bools as written, anything else skipped.
@@ -141,7 +124,10 @@ void GameState::start_new_game(const Json& character_data) {
   _epic_dao_mark_played_ids = Json::object();
 
   Json raw = character_data.is_object() ? character_data : Json::object();
-  if (raw.empty()) raw = CharacterGenerator().generate(Json{{"origin_tags", Json::array({"世家旁支"})}});
+  if (raw.empty()) {
+    static const Json clan_branch_only{{"origin_tags", Json::array({"世家旁支"})}};
+    raw = CharacterGenerator().generate(clan_branch_only);
+  }
 
   // The candidate relics are all the start reads of the request after it is
   // normalised, so the request itself goes into the record uncopied.
@@ -174,15 +160,11 @@ void GameState::start_new_game(const Json& character_data) {
     add_tag("九玄护身", "ming");
     add_tag("玄机充盈", "ming");
   }
-  if (origin == OriginDefinitions::ORIGIN_MEDICINE_CHILD) {
-    _character["herb_ledger"] = Json{{"green", 1},       {"red", 0},          {"black", 0},       {"toxin", 0},
-                                     {"toxin_ever", 0}, {"brewed_total", 0}, {"brewed_black", 0}};
-  }
+  if (origin == OriginDefinitions::ORIGIN_MEDICINE_CHILD)
+    _character["herb_ledger"] = OriginLedgers::opening_ledger("herb_ledger");
   if (origin == OriginDefinitions::ORIGIN_DAOIST_DISCIPLE) {
-    _character["incense_ledger"] =
-        Json{{"incense", 1}, {"neglect", 0}, {"miracles_used_realm", 0}, {"earned_total", 0}};
-    _character["talisman_ledger"] = Json{{"thunder", 0},     {"ward", 1},     {"substitute", 0},
-                                         {"drawn_total", 0}, {"dao_title", ""}, {"name_breach", 0}};
+    _character["incense_ledger"] = OriginLedgers::opening_ledger("incense_ledger");
+    _character["talisman_ledger"] = OriginLedgers::opening_ledger("talisman_ledger");
   }
   if (origin == HEAVEN_CHOSEN) {
     std::vector<std::string> visible = TalentDefinitions::get_visible_tags(talent_ref);
@@ -193,7 +175,7 @@ void GameState::start_new_game(const Json& character_data) {
   character_updated.emit();
 
   for (const OriginLedger& ledger : SECOND_GROUP_LEDGERS) {
-    if (origin == ledger.origin) _character[ledger.key] = ledger.make();
+    if (origin == ledger.origin) _character[ledger.key] = OriginLedgers::opening_ledger(ledger.key);
     character_updated.emit();
   }
 

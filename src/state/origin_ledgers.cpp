@@ -120,6 +120,11 @@ bool ending_type_in(const Json& ending, std::initializer_list<std::string_view> 
 
 Json OriginLedgers::get_origin_ledger(std::string_view ledger_key) const { return origin_ledger_ref(ledger_key); }
 
+const Json& OriginLedgers::opening_ledger(std::string_view ledger_key) {
+  const LedgerOwnerRow* row = ledger_owner_row(ledger_key);
+  return row ? default_ledger(*row) : json::empty_object();
+}
+
 const Json& OriginLedgers::origin_ledger_ref(std::string_view ledger_key) const {
   const LedgerOwnerRow* row = ledger_owner_row(ledger_key);
   if (!row) return json::empty_object();

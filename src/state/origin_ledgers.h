@@ -31,6 +31,8 @@ class OriginLedgers {
   Json get_black_market_ledger() const;
   // The reader of a ledger by its record key ("talisman_ledger"...); {} for any other key.
   Json get_origin_ledger(std::string_view ledger_key) const;
+  // The record a life of the ledger's owning origin opens it with; {} for any other key.
+  static const Json& opening_ledger(std::string_view ledger_key);
   // The same ledger read in place, valid until the character record next changes.
   const Json& origin_ledger_ref(std::string_view ledger_key) const;
   const Json& mystic_ledger_ref() const;

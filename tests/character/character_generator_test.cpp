@@ -154,6 +154,45 @@ TEST(CharacterGenerator, RecordsAgreeWithTheCatalogues) {
                                                  "daoist_disciple", "tomb_guardian", "sect_heaven_chosen"}));
 }
 
+// The origin's members of a generated character are the origin's kept record,
+// each in its own place, for every origin and variant the draw can give.
+TEST(CharacterGenerator, OriginMembersAreTheKeptOriginRecord) {
+  GeneratorWorld world(NAMES);
+  seed_global_rng(19);
+  CharacterGenerator gen;
+  const Strings origin_keys = {"origin_id",           "origin_tag",          "origin_variant",
+                               "origin_variant_id",   "origin_variant_name", "hidden_origin_traits",
+                               "origin_content_tags", "origin_unlock_state", "origin_difficulty",
+                               "origin_power"};
+  for (std::string_view id : OriginDefinitions::ALL_ORIGIN_IDS) {
+    const std::string name = json::get_string(OriginDefinitions::get_definition(id), "name");
+    const std::size_t variants = std::max<std::size_t>(1, OriginDefinitions::get_variants(id).size());
+    std::set<std::string> variants_seen;
+    for (int i = 0; i < 40; ++i) {
+      const Json c = gen.generate(Json{{"origin_tags", Json::array({name})}});
+      const std::string variant = c["origin_variant_id"];
+      variants_seen.insert(variant);
+      const Json& kept = OriginDefinitions::character_origin_data(id, variant);
+      for (const std::string& key : origin_keys) ASSERT_EQ(c[key], kept[key]) << id << " " << variant << " " << key;
+    }
+    EXPECT_EQ(variants_seen.size(), variants) << id;
+  }
+}
+
+// Each origin and variant is built once; what is asked again is that record.
+TEST(CharacterGenerator, OriginRecordsAreKeptOncePerVariant) {
+  for (std::string_view id : OriginDefinitions::ALL_ORIGIN_IDS) {
+    Strings variant_ids{""};
+    for (const Json& v : OriginDefinitions::get_variants(id)) variant_ids.push_back(v["id"]);
+    for (const std::string& variant : variant_ids) {
+      if (variant.empty() && variant_ids.size() > 1) continue;  // a drawn variant: which one is chance
+      const Json& kept = OriginDefinitions::character_origin_data(id, variant);
+      EXPECT_EQ(&kept, &OriginDefinitions::character_origin_data(id, variant)) << id << " " << variant;
+      EXPECT_EQ(kept["origin_variant_id"], variant) << id;
+    }
+  }
+}
+
 TEST(CharacterGenerator, KeptTalentFieldsAnswerAsTheCatalogueBuildsThem) {
   Strings references{"", "no such talent"};
   for (auto id : TalentDefinitions::ALL_TALENT_IDS) references.emplace_back(id);
