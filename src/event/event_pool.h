@@ -143,6 +143,9 @@ class EventPool {
                             bool sect_joined = true) const;
   EventList available_gearing(int realm, std::string_view role, const PlayedIds& played,
                               bool sect_joined) const;
+  // The same over one list of gearing records, in list order.
+  EventList available_gearing_in(const Json& pool, std::string_view role, const PlayedIds& played,
+                                 bool sect_joined) const;
 
   // Pickers: one of the pool's own records, or null.
   const Json* pick_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
@@ -234,6 +237,10 @@ class EventPool {
   EventList available_opens(std::string_view target, const Json& assists, std::int64_t fortune,
                             double cultivation_ratio, std::string_view origin_id,
                             const PlayedIds& played, std::string_view sect_tier = "") const;
+  // The same over one list of openings, read against the target's gate rows.
+  EventList available_opens_in(const Json& openings, std::string_view target, const Json& assists,
+                               std::int64_t fortune, double cultivation_ratio, std::string_view origin_id,
+                               const PlayedIds& played, std::string_view sect_tier = "") const;
   const Json* pick_open(std::string_view target, const Json& assists, std::int64_t fortune,
                         double cultivation_ratio, std::string_view origin_id,
                         const PlayedIds& played, std::string_view sect_tier = "") const;
@@ -490,6 +497,32 @@ class EventPool {
     using StepPlaces = std::vector<std::pair<std::int64_t, std::uint32_t>>;
     mutable std::unordered_map<const Json*, StepPlaces> growth_places, order_places;
     const StepPlaces& step_places(const Json& lane, const std::vector<RecordKeys>& keys, bool by_order) const;
+    // A gearing lane's records with what its roll reads of each besides the
+    // routed keys, in lane order. Found when first asked; written on the game's thread.
+    struct GearingRow {
+      const Json* event = nullptr;
+      const RecordKeys* keys = nullptr;
+      std::string_view role;  // "gearing_role"
+      bool sect_only = false;
+      bool to_demon = false;  // event_addressed_to_demon
+    };
+    mutable std::unordered_map<const Json*, std::vector<GearingRow>> gearing_rows;
+    // An assist lane's openings with their gate rows read, in lane order, for
+    // the gates they were read against. Found when first asked; written on the game's thread.
+    struct OpenRow {
+      const Json* event = nullptr;
+      const RecordKeys* keys = nullptr;
+      std::string_view category;  // "assist_category"
+      bool sect_only = false;
+      std::int64_t min_fortune = 0;
+      double min_ratio = 0.0;
+      std::string_view min_tier;
+    };
+    struct OpenRows {
+      const Json* gates = nullptr;
+      std::vector<OpenRow> rows;
+    };
+    mutable std::unordered_map<const Json*, OpenRows> open_rows;
   };
   static std::shared_ptr<const Content> empty_content();
   static std::shared_ptr<Content> build_content();
@@ -548,6 +581,12 @@ class EventPool {
   // An origin or talent gate as read at routing: absent passes, a list names who passes.
   static bool names_fit(Content::RecordGates::Names kind, const std::vector<std::string_view>& list,
                         std::string_view text);
+  // The talent gates as matches_talent_id reads them ("requires_talent_id",
+  // "exclude_talent_id"), over the values read at routing.
+  static bool talent_fits(const Content::RecordGates& g, std::string_view talent_id);
+  static bool has_talent_gates(const Content::RecordGates& g) {
+    return g.talent != Content::RecordGates::Names::any || !g.exclude_talents.empty();
+  }
   // The tag gates over the values read at routing. With `listed_presupposes`, a
   // "presupposes" list of no texts fails, as it does read key by key.
   static bool passes_tag_keys(const Content::RecordGates& g, const CharacterFacts& f, bool listed_presupposes);
@@ -574,6 +613,10 @@ class EventPool {
     bool has(std::uint32_t slot) const { return (words[slot >> 6] >> (slot & 63)) & 1u; }
   };
   const PlayedBits& played_bits(const PlayedIds& played) const;
+  // The gearing rows of a routed list, or null for a list the content did not route.
+  const std::vector<Content::GearingRow>* gearing_rows_of(const Json& pool) const;
+  // The opening rows of a routed list read against `gates`, or null for a list the content did not route.
+  const std::vector<Content::OpenRow>* open_rows_of(const Json& pool, const Json& gates) const;
   Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
   static void build_family_ids(Content& content);
   const Json* family_event(Family family, std::string_view id) const;

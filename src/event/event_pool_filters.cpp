@@ -246,10 +246,14 @@ template <typename Talent, typename Gender, typename OwnOrigin>
 bool EventPool::passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
                                    Gender gender, OwnOrigin own_origin) {
   if (!names_fit(g.origin, g.origins, origin_id)) return false;
-  if (g.talent != Content::RecordGates::Names::any && !names_fit(g.talent, g.talents, talent_id())) return false;
-  if (!g.exclude_talents.empty() && names(g.exclude_talents, talent_id())) return false;
+  if (has_talent_gates(g) && !talent_fits(g, talent_id())) return false;
   if (!g.gender.empty() && g.gender != gender()) return false;
   return g.exclude_origins.empty() || !names(g.exclude_origins, own_origin());
+}
+
+bool EventPool::talent_fits(const Content::RecordGates& g, std::string_view talent_id) {
+  if (g.talent != Content::RecordGates::Names::any && !names_fit(g.talent, g.talents, talent_id)) return false;
+  return g.exclude_talents.empty() || !names(g.exclude_talents, talent_id);
 }
 
 bool EventPool::has_fixed_gates(const Content::RecordGates& g) {
@@ -581,8 +585,7 @@ EventList EventPool::gated_records(const Json& pool, const std::string_view* sta
       const Content::RecordKeys& k = known->second[i];
       if (!k.object || (stage && k.stage != *stage) || bits.has(k.slot)) continue;
       if (!names_fit(k.read.origin, k.read.origins, origin_id)) continue;
-      if (k.read.talent != Content::RecordGates::Names::any && !names_fit(k.read.talent, k.read.talents, f.talent_id())) continue;
-      if (!k.read.exclude_talents.empty() && names(k.read.exclude_talents, f.talent_id())) continue;
+      if (has_talent_gates(k.read) && !talent_fits(k.read, f.talent_id())) continue;
       if (passes_tag_keys(k.read, f, true)) out.push_back(records + i);
     }
     return out;
@@ -621,9 +624,43 @@ EventList EventPool::available_beast(int realm, const PlayedIds& played, std::st
 
 EventList EventPool::available_gearing(int realm, std::string_view role, const PlayedIds& played,
                                        bool sect_joined) const {
+  return available_gearing_in(gearing_pool_for(realm), role, played, sect_joined);
+}
+
+const std::vector<EventPool::Content::GearingRow>* EventPool::gearing_rows_of(const Json& pool) const {
+  const auto known = _content->record_keys.find(&pool);
+  if (known == _content->record_keys.end() || known->second.size() != pool.size()) return nullptr;
+  const auto [rows, fresh] = _content->gearing_rows.try_emplace(&pool);
+  if (fresh) {
+    const std::vector<Content::RecordKeys>& keys = known->second;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (!keys[i].object) continue;
+      const Json& event = pool[i];
+      rows->second.push_back({&event, &keys[i], json::get_text(event, "gearing_role"), json::get_bool(event, "sect_only"),
+                              event_addressed_to_demon(event)});
+    }
+  }
+  return &rows->second;
+}
+
+EventList EventPool::available_gearing_in(const Json& pool, std::string_view role, const PlayedIds& played,
+                                          bool sect_joined) const {
   const CharacterFacts f = facts();
   EventList out;
-  for (const Json& event : gearing_pool_for(realm)) {
+  // Asked every card of a realm until both its rolls are spent: a routed
+  // lane's records are read once, and the played ones found by their bit.
+  if (const std::vector<Content::GearingRow>* rows = gearing_rows_of(pool)) {
+    const PlayedBits& bits = played_bits(played);
+    for (const Content::GearingRow& r : *rows) {
+      const Content::RecordGates& g = r.keys->read;
+      if (r.role != role || bits.has(r.keys->slot) || (r.sect_only && !sect_joined)) continue;
+      if ((has_talent_gates(g) && !talent_fits(g, f.talent_id())) || !tag_keys_pass(g, f, true)) continue;
+      if (f.demon() && !r.to_demon) continue;
+      out.push_back(r.event);
+    }
+    return CrossRunFilter::apply(*_run, std::move(out));
+  }
+  for (const Json& event : pool) {
     if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
     if (json::get_text(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;

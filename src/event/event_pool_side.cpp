@@ -368,15 +368,62 @@ const Json& EventPool::assist_final_info(std::string_view target) const {
   return it == _content->final_info.end() ? json::empty_object() : it->second;
 }
 
+const std::vector<EventPool::Content::OpenRow>* EventPool::open_rows_of(const Json& pool, const Json& gates) const {
+  const auto known = _content->record_keys.find(&pool);
+  if (known == _content->record_keys.end() || known->second.size() != pool.size()) return nullptr;
+  Content::OpenRows& made = _content->open_rows[&pool];
+  if (made.gates != &gates) {
+    made.gates = &gates;
+    made.rows.clear();
+    const std::vector<Content::RecordKeys>& keys = known->second;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (!keys[i].object) continue;
+      const Json& event = pool[i];
+      // An opening without a gate row is open to everyone.
+      const Json& gate = json::object_ref(gates, keys[i].id);
+      made.rows.push_back({&event, &keys[i], json::get_text(event, "assist_category"), json::get_bool(event, "sect_only"),
+                           json::get_int(gate, "min_fortune", 0), json::get_real(gate, "min_cultivation_ratio", 0.0),
+                           json::get_text(gate, "min_sect_tier")});
+    }
+  }
+  return &made.rows;
+}
+
 EventList EventPool::available_opens(std::string_view target, const Json& assists, std::int64_t fortune,
                                      double cultivation_ratio, std::string_view origin_id, const PlayedIds& played,
                                      std::string_view sect_tier) const {
-  EventList out;
   const char* pool_name = opening_pool_for_target(target);
-  if (!pool_name) return out;
+  if (!pool_name) return {};
+  return available_opens_in(pool(pool_name), target, assists, fortune, cultivation_ratio, origin_id, played, sect_tier);
+}
+
+EventList EventPool::available_opens_in(const Json& openings, std::string_view target, const Json& assists,
+                                        std::int64_t fortune, double cultivation_ratio, std::string_view origin_id,
+                                        const PlayedIds& played, std::string_view sect_tier) const {
+  EventList out;
   const Json& gates = assist_gating(target);
   const CharacterFacts f = facts();
-  for (const Json& event : pool(pool_name)) {
+  const auto gated_open = [&](std::int64_t min_fortune, double min_ratio, std::string_view min_tier) {
+    if (fortune < min_fortune || cultivation_ratio < min_ratio) return false;
+    return min_tier.empty() || sect_tier_rank(sect_tier) >= sect_tier_rank(min_tier);
+  };
+  // Asked on every card that may offer an assist: a routed lane's records
+  // and gate rows are read once, and the played ones found by their bit.
+  if (const std::vector<Content::OpenRow>* rows = open_rows_of(openings, gates)) {
+    const PlayedBits& bits = played_bits(played);
+    for (const Content::OpenRow& r : *rows) {
+      const Content::RecordGates& g = r.keys->read;
+      if (bits.has(r.keys->slot) || !names_fit(g.origin, g.origins, origin_id) ||
+          (has_talent_gates(g) && !talent_fits(g, f.talent_id())) || !passes_tag_keys(g, f, true))
+        continue;
+      if (pool_list_holds(assists, r.category)) continue;
+      if (sect_tier.empty() && r.sect_only) continue;
+      if (!gated_open(r.min_fortune, r.min_ratio, r.min_tier)) continue;
+      out.push_back(r.event);
+    }
+    return out;
+  }
+  for (const Json& event : openings) {
     if (!event.is_object()) continue;
     const std::string_view id = pool_id_view(event);
     if (played.has(id) || !matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) ||
@@ -385,12 +432,10 @@ EventList EventPool::available_opens(std::string_view target, const Json& assist
     if (pool_list_holds(assists, json::get_text(event, "assist_category"))) continue;
     // A sect's own offer (its pill hall, its elders) waits for a sect.
     if (sect_tier.empty() && json::get_bool(event, "sect_only")) continue;
-    // An opening without a gate row is open to everyone.
     const Json& gate = json::object_ref(gates, id);
-    if (fortune < json::get_int(gate, "min_fortune", 0)) continue;
-    if (cultivation_ratio < json::get_real(gate, "min_cultivation_ratio", 0.0)) continue;
-    const std::string_view min_tier = json::get_text(gate, "min_sect_tier");
-    if (!min_tier.empty() && sect_tier_rank(sect_tier) < sect_tier_rank(min_tier)) continue;
+    if (!gated_open(json::get_int(gate, "min_fortune", 0), json::get_real(gate, "min_cultivation_ratio", 0.0),
+                    json::get_text(gate, "min_sect_tier")))
+      continue;
     out.push_back(&event);
   }
   return out;

@@ -388,5 +388,118 @@ TEST_F(EventPoolTest, ADrawListKeepsWhatTheDrawMayTakeInLaneOrder) {
   EXPECT_TRUE(draw.any_weighted);
 }
 
+
+// The gearing and assist-opening rolls read a routed lane's records once, and
+// its gate rows with them: over a table of lives, each must answer as the
+// same records read key by key (a copy of the lane, which nothing routed).
+TEST_F(EventPoolTest, GearingAndAssistOpeningsAnswerAsTheirRecordsReadKeyByKey) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  run.keeps_held_set = true;
+  EventPool pool(&run);
+  pool.initialize();
+  const std::vector<const char*> gearing = {"fd_gearing", "gc_gearing", "ys_gearing", "st_gearing"};
+  const std::vector<std::pair<const char*, const char*>> openings = {{"foundation", "qi_found_open"},
+                                                                     {"golden_core", "fd_core_open"},
+                                                                     {"nascent_soul", "gc_nascent_open"},
+                                                                     {"spirit_transformation", "ys_spirit_open"}};
+  Ids lane_ids, gate_tags, categories, talents;
+  std::vector<std::int64_t> fortunes = {0};
+  const auto note = [](Ids& to, const std::string& text) {
+    if (!text.empty() && std::find(to.begin(), to.end(), text) == to.end()) to.push_back(text);
+  };
+  std::vector<const char*> lanes = gearing;
+  for (const auto& [target, lane] : openings) {
+    lanes.push_back(lane);
+    for (const auto& [id, gate] : pool.assist_gating(target).items()) {
+      const std::int64_t floor = json::get_int(gate, "min_fortune", 0);
+      fortunes.insert(fortunes.end(), {floor, floor - 1});
+    }
+  }
+  for (const char* lane : lanes) {
+    ASSERT_FALSE(pool.pool(lane).empty()) << lane;
+    for (const Json& e : pool.pool(lane)) {
+      note(lane_ids, json::get_string(e, "id"));
+      note(categories, json::get_string(e, "assist_category"));
+      for (const char* key : {"requires_tags", "any_tags", "exclude_tags", "presupposes"})
+        for (const Json& t : json::array_ref(e, key))
+          if (t.is_string()) note(gate_tags, t.get<std::string>());
+      for (const char* key : {"requires_talent_id", "exclude_talent_id"}) {
+        const Json* named = json::find(e, key);
+        if (named && named->is_string()) note(talents, named->get<std::string>());
+        if (named && named->is_array())
+          for (const Json& t : *named)
+            if (t.is_string()) note(talents, t.get<std::string>());
+      }
+    }
+  }
+  ASSERT_GT(gate_tags.size(), 2u);
+
+  struct Life {
+    const char* what;
+    std::function<void(FakeRun&, PlayedIds&)> change;
+    bool sect = true;
+    const char* tier = "";
+    double ratio = 0.0;
+  };
+  const auto every_other = [](const Ids& from, std::size_t first, const std::function<void(const std::string&)>& f) {
+    for (std::size_t i = first; i < from.size(); i += 2) f(from[i]);
+  };
+  const std::vector<Life> lives = {
+      {"a new life outside a sect", [](FakeRun&, PlayedIds&) {}, false},
+      {"in a blue sect, half the gate tags held",
+       [&](FakeRun& r, PlayedIds&) { every_other(gate_tags, 0, [&](const std::string& t) { r.hold(t); }); }, true,
+       "blue", 0.5},
+      {"the other half too, a third of the lanes played",
+       [&](FakeRun& r, PlayedIds& p) {
+         every_other(gate_tags, 1, [&](const std::string& t) { r.hold(t); });
+         for (std::size_t i = 0; i < lane_ids.size(); i += 3) p.add(lane_ids[i]);
+       },
+       true, "purple", 1.0},
+      {"on the demon path, of another origin",
+       [](FakeRun& r, PlayedIds&) {
+         r.hold("魔道中人");
+         r.origin = "rural";
+       },
+       true, "orange", 2.0},
+      {"the first half lost, the rest played, outside a sect",
+       [&](FakeRun& r, PlayedIds& p) {
+         every_other(gate_tags, 0, [&](const std::string& t) { r.drop(t); });
+         for (const std::string& id : lane_ids) p.add(id);
+       },
+       false},
+  };
+  std::map<std::string, Json> copies;
+  for (const char* lane : lanes) copies[lane] = pool.pool(lane);
+  PlayedIds played;
+  talents.push_back("danlinggen");  // a root no lane names
+  for (const Life& life : lives) {
+    SCOPED_TRACE(life.what);
+    life.change(run, played);
+    // Each life under every root a lane names.
+    for (const std::string& talent : talents) {
+      SCOPED_TRACE(talent);
+      run.talent_id = talent;
+      for (const char* lane : gearing)
+        for (const char* role : {"skill", "choice", ""}) {
+          SCOPED_TRACE(std::string(lane) + " " + role);
+          EXPECT_EQ(ids_of(pool.available_gearing_in(pool.pool(lane), role, played, life.sect)),
+                    ids_of(pool.available_gearing_in(copies[lane], role, played, life.sect)));
+        }
+      for (const auto& [target, lane] : openings)
+        for (const std::int64_t fortune : fortunes)
+          for (std::size_t held = 0; held <= categories.size(); held += 2) {
+            SCOPED_TRACE(std::string(target) + " fortune " + std::to_string(fortune));
+            Json assists = Json::array();
+            for (std::size_t i = 0; i < held; ++i) assists.push_back(categories[i]);
+            EXPECT_EQ(ids_of(pool.available_opens_in(pool.pool(lane), target, assists, fortune, life.ratio,
+                                                     run.origin, played, life.tier)),
+                      ids_of(pool.available_opens_in(copies[lane], target, assists, fortune, life.ratio, run.origin,
+                                                     played, life.tier)));
+          }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

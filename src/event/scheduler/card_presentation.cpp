@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
 #include "state/game_state.h"
@@ -273,13 +274,8 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
                                        return *scale;
                                      });
   }
-  // 7. Set key by key: a braced record would copy the card it is handed.
-  Json answer(Json::value_t::object);
-  Json::object_t& outer = answer.get_ref<Json::object_t&>();
-  outer.reserve(2);
-  outer.emplace("status", "event_ready");
-  outer.emplace("event", std::move(card));
-  return answer;
+  // 7.
+  return event_ready_answer(std::move(card));
 }
 
 std::int64_t EventScheduler::roll_silent_display_year() {

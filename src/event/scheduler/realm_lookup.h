@@ -35,11 +35,14 @@ inline Json find_realm_event_by_id(const EventPool& pools, int realm, std::strin
   return or_empty(realm_event(pools, realm, id));
 }
 
-// A card's "event_ready" answer, set key by key: a braced record would copy the card.
+// A card's "event_ready" answer, its two members placed in order: a braced
+// record would copy the card, and a key looked up first would cost a search.
 inline Json event_ready_answer(Json&& card) {
-  Json answer = Json::object();
-  answer["status"] = "event_ready";
-  answer["event"] = std::move(card);
+  Json answer(Json::value_t::object);
+  Json::object_t& members = answer.get_ref<Json::object_t&>();
+  members.reserve(2);
+  members.emplace("status", "event_ready");
+  members.emplace("event", std::move(card));
   return answer;
 }
 
