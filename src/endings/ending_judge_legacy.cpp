@@ -5,7 +5,6 @@
 #include "endings/ending_judge.h"
 #include "endings/late_game_review.h"
 #include "endings/late_game_trigger_endings.h"
-#include "state/game_state_constants.h"
 
 namespace xianlu::EndingJudge {
 
@@ -135,7 +134,7 @@ Json _clan_legacy_ending(const Json& c, std::string_view scope) {
 Json _exile_legacy_ending(const Json& c, std::string_view scope) {
   const std::int64_t combat = _combat_total(c);
   // Fists alone make no knight of one who walks the demon road.
-  const bool demon_lord = has_legacy_tag(c, {GameStateConstants::DEMON_PATH_TAG});
+  const bool demon_lord = has_legacy_tag(c, {"魔道中人"});
   std::string_view type;
   if (scope == "mortal") {
     if (has_legacy_tag(c, {"荒边立寨"})) type = "exile_people_free_settlement";
