@@ -133,17 +133,19 @@ Json _clan_legacy_ending(const Json& c, std::string_view scope) {
 
 Json _exile_legacy_ending(const Json& c, std::string_view scope) {
   const std::int64_t combat = _combat_total(c);
+  // Fists alone make no knight of one who walks the demon road.
+  const bool demon_lord = has_legacy_tag(c, {"魔道中人"});
   std::string_view type;
   if (scope == "mortal") {
     if (has_legacy_tag(c, {"荒边立寨"})) type = "exile_people_free_settlement";
     else if (has_legacy_tag(c, {"沙路界碑"})) type = "exile_people_sand_vow";
     else if (has_legacy_tag(c, {"血债成规"}) || legacy_inner_demon(c) >= LEGACY_INNER_DEMON)
       type = "exile_people_blood_debt";
-    else if (combat >= LEGACY_COMBAT_HERO) type = "exile_people_wasteland_hero";
+    else if (combat >= LEGACY_COMBAT_HERO && !demon_lord) type = "exile_people_wasteland_hero";
   } else if (scope == "foundation" || scope == "late") {
     if (has_legacy_tag(c, {"荒边立寨", "荒边新规"})) type = "exile_people_free_settlement";
     else if (has_legacy_tag(c, {"沙路界碑"})) type = "exile_people_sand_vow";
-    else if (combat >= LEGACY_COMBAT_HERO) type = "exile_people_wasteland_hero";
+    else if (combat >= LEGACY_COMBAT_HERO && !demon_lord) type = "exile_people_wasteland_hero";
   }
   return type.empty() ? Json::object() : worded_legacy(c, type);
 }
@@ -159,6 +161,14 @@ Json _royal_legacy_ending(const Json& c, std::string_view scope) {
     // A hidden heir ends hidden only as a mortal; later the blood decides nothing.
     if (scope != "mortal") return Json::object();
     type = "royal_orphan_hidden_life";
+    // The seal was given up on the way: the hidden name is told without it.
+    if (has_legacy_tag(c, {"王印离身"})) {
+      Json r = worded_legacy(c, type);
+      std::string text = json::get_string(r, "text");
+      if (const auto at = text.find(ROYAL_HIDDEN_SEAL_CLAUSE); at != std::string::npos)
+        r["text"] = text.replace(at, std::string_view(ROYAL_HIDDEN_SEAL_CLAUSE).size(), ROYAL_HIDDEN_SEALLESS_CLAUSE);
+      return r;
+    }
   } else if (has_legacy_tag(c, {"护旧民不复国"})) {
     type = "royal_orphan_people_debt";
   } else if (has_legacy_tag(c, {"复国诱惑", "复国征程"})) {

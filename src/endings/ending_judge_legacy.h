@@ -22,6 +22,8 @@ inline constexpr std::array<std::string_view, 64> LEGACY_TESTED_TAGS = {
     "斩断家因", "偿还家因", "荒边立寨", "沙路界碑", "血债成规", "荒边新规", "重登九五", "斩旧国因", "旧印归尘",
     "王血觉醒", "残印在身", "复国诱惑", "以国运铸道", "护旧民不复国", "复国征程", "山门支柱", "执掌一脉", "同辈共席", "盛名成劫"};
 
+inline constexpr const char* ROYAL_HIDDEN_SEAL_CLAUSE = "枕下那方印早已磨得看不清字。";
+inline constexpr const char* ROYAL_HIDDEN_SEALLESS_CLAUSE = "那方印早已不在身边，故国的事也再没对人提起。";
 inline constexpr const char* DAOIST_DEBT_SENTENCE = "未度之债尚在，观外灯下仍有什么在等。";
 
 Json _rural_legacy_ending(const Json& character, std::string_view scope);

@@ -141,7 +141,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
       {"royal_orphan_released", "斩旧国因", {N, N},
        {"%s亲手放下了那方王印。追杀的人一夜散去，从此再没有人叫%s一声殿下。"}},
       {"royal_orphan_hidden_life", "隐姓一生", {N},
-       {"%s把旧姓藏了一辈子，枕下那方印早已锈得看不清字。"}},
+       {"%s把旧姓藏了一辈子，枕下那方印早已磨得看不清字。"}},
       {"royal_orphan_people_debt", "庇护一方", {N},
        {"%s没有复国，却开了一座粮仓，养活了三千旧民。"}},
       {"royal_orphan_unfulfilled", "复国遗恨", {N},

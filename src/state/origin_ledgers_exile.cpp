@@ -122,22 +122,6 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
   // From the foundation on the life sits out its years in a cave abode, not
   // on a camp bed among its fellow exiles.
   const bool secluded = _game.get_realm_index() >= 2;
-  static constexpr std::array<std::string_view, 4> last_stand_lines = {
-      "阎王殿门口，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你从死人堆里又挣回了一口气，"
-      "只是回头的路上，你的眼神让同乡都不敢认。",
-      "大限当前，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你在病床上又熬回了一口气，"
-      "只是病好以后，你的眼神让同乡都不敢认。",
-      "阎王殿门口，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你从死人堆里又挣回了一口气，"
-      "只是回头的路上，你的眼神让身边的人都不敢认。",
-      "大限当前，你死死扒住了门槛。矿场教你的最后一样东西——不死就还有得换。你在蒲团上又熬回了一口气，"
-      "只是出关以后，你的眼神让身边的人都不敢认。"};
-  _game.add_history_entry(Json{
-      {"age", _game.get_age()},
-      {"content", std::string(last_stand_lines[(secluded ? 2 : 0) + (violent ? 0 : 1)])},
-      {"chips", Json::array({Json{
-                    {"kind", "stat"}, {"text", tfmt("心魔 +%d", cost)}, {"stat", "inner_demon"}, {"delta", cost}}})},
-      {"hide_year", false},
-      {"death_save", true}});
   // Most exile lives pull this off at least once, so the line has several tellings.
   static constexpr std::array<std::string_view, 4> last_stand_notices = {
       "垂死挣扎——你从死人堆里又挣回了一口气。", "垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。",
@@ -157,8 +141,16 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
       "油尽灯枯的那几日，你连自己的名字都记不起来了。垂死挣扎——你攥着蒲团的边，又熬过了这一关。"};
   const auto& notices = violent ? last_stand_notices
                                 : secluded ? last_stand_seclusion_notices : last_stand_sickbed_notices;
-  _game._relic_save_notice = std::string(
-      notices[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(notices.size())))]);
+  std::string notice(notices[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(notices.size())))]);
+  // The history keeps the words the player was shown.
+  _game.add_history_entry(Json{
+      {"age", _game.get_age()},
+      {"content", notice},
+      {"chips", Json::array({Json{
+                    {"kind", "stat"}, {"text", tfmt("心魔 +%d", cost)}, {"stat", "inner_demon"}, {"delta", cost}}})},
+      {"hide_year", false},
+      {"death_save", true}});
+  _game._relic_save_notice = std::move(notice);
   _game.character_updated.emit();
   return true;
 }

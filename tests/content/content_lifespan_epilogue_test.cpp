@@ -291,6 +291,8 @@ TEST(ContentLifespanEpilogue, GatedWordsStandBehindTheirTags) {
       {{"山中无人。", disciples, mourned}, ""},
       {{"山中无人。", "几百年间，你开坛讲道，门下弟子遍布各派。"}, "says '门下弟子遍布各派' without any_tags"},
       {{"山中无人。", "各派掌门亲至吊唁。"}, "says '各派掌门亲至吊唁' without excluding '魔道中人'"},
+      {{"山中无人。", "你开创的功法如今已有万人修习。"}, "says '你开创的功法' without any_tags"},
+      {{"山中无人。", Json{{"text", "你开创的功法如今已有万人修习。"}, {"any_tags", {"自成一道"}}}}, ""},
       {{disciples, Json{{"text", "你的弟子们守着山门。"}, {"any_tags", {"师徒名分"}}}}, "has no text every life may read"},
   };
   for (const Case& c : cases) {

@@ -67,6 +67,26 @@ TEST(GearingRoll, TheHeavenAskingChoiceComesToEveryRootButTheVoids) {
   }
 }
 
+// So do the thunder's first knock on the nascent soul's door and the trial
+// clouds over a spirit transformation, each in the lane that deals it.
+TEST(GearingRoll, TheTribulationsForewarningsPassEveryRootButTheVoids) {
+  const std::pair<const char*, const char*> cards[] = {
+      {"ys_kalpa", "event:v19.ys.kalpa.heaven.first_thunder"},
+      {"st_regular", "event:v19.st.regular.heavens_judgment_rehearsal"},
+  };
+  for (const auto& [pool, card] : cards) {
+    for (std::string_view talent : TalentDefinitions::ALL_TALENT_IDS) {
+      ChainLife life(5);
+      life.state.get_character_ref()["talent_id"] = std::string(talent);
+      std::vector<std::string> dealt;
+      for (const Json* e : life.pools.unplayed_events(life.pools.pool(pool), life.events.played_ids,
+                                                      life.state.get_origin_id(), "", false))
+        dealt.push_back(json::get_string(*e, "id"));
+      EXPECT_EQ(listed_in(dealt, card), talent != TalentDefinitions::TALENT_XULINGGEN) << card << " " << talent;
+    }
+  }
+}
+
 TEST(GearingRoll, EachRoleArmsOnceAtItsRatioAndAMissingRoleWaits) {
   struct Case {
     const char* what;

@@ -71,6 +71,8 @@ TEST(OriginLegacy, SelectorsPickByScopeInTestOrder) {
       {"exile demon 29, combat 15",
        [] { Json c = person("exile_people", Json::array(), 0, 15); c["stats"]["inner_demon"] = 29; return c; }(), "mortal",
        "exile_people_wasteland_hero"},
+      {"a demon lord's fists make no knight of the wastes", person("exile_people", Json::array({"魔道中人"}), 2, 30),
+       "foundation", ""},
       {"exile foundation ignores the demon",
        [] { Json c = person("exile_people", Json::array(), 2); c["stats"]["inner_demon"] = 90; return c; }(), "foundation",
        ""},
@@ -92,6 +94,7 @@ TEST(OriginLegacy, SelectorsPickByScopeInTestOrder) {
   for (const Case& c : cases) {
     const Json r = origin_legacy_ending(c.character, c.scope);
     EXPECT_EQ(json::get_string(r, "type"), c.type) << c.what;
+    EXPECT_FALSE(text::contains(json::get_string(r, "text"), "锈")) << c.what << ": jade does not rust";
     if (*c.type) {
       EXPECT_EQ(r["age"], c.character["age"]) << c.what;
       EXPECT_FALSE(json::get_string(r, "realm").empty()) << c.what;
@@ -131,6 +134,20 @@ TEST(OriginLegacy, NoLegacyTellsADeathByViolence) {
   }
   EXPECT_TRUE(read.count("medicine_child_poison_backlash"));
   EXPECT_GE(read.size(), 25u) << "too few legacies were read";
+}
+
+// The hidden heir's farewell names the seal under the pillow only in a life
+// that still holds it.
+TEST(OriginLegacy, TheHiddenHeirsSealIsToldOnlyWhileItIsHeld) {
+  for (const bool given_up : {false, true}) {
+    Json tags = Json::array({"王血觉醒"});
+    if (given_up) tags.push_back("王印离身");
+    const Json r = origin_legacy_ending(person("royal_orphan", tags), "mortal");
+    ASSERT_EQ(json::get_string(r, "type"), "royal_orphan_hidden_life") << given_up;
+    const std::string text = json::get_string(r, "text");
+    EXPECT_EQ(text::contains(text, "枕下那方印"), !given_up) << text;
+    EXPECT_TRUE(text.starts_with("陆小川把旧姓藏了一辈子")) << text;
+  }
 }
 
 TEST(OriginLegacy, TheHalfBookStandsOnlyInALifeThatKeptIt) {

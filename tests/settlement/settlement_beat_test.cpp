@@ -609,6 +609,13 @@ TEST(SettlementBeatPressure, TribulationQiOfTheYearsShowsAsAChipAndAHistoryLine)
                                                {"effects", Json::array({stat_effect("inner_demon", 3)})}});
   EXPECT_EQ(own["stat_changes"]["inner_demon"], 3 + per_beat);
   for (const Json& chip : json::array_ref(own, "chips")) EXPECT_NE(json::get_string(chip, "kind"), "stat");
+
+  // The wait goes on, and so does the pressure, but the life's record tells it once in the realm.
+  int lines = 0;
+  const Json record = scene.record();
+  for (const Json& entry : json::array_ref(record, "history"))
+    lines += json::get_string(entry, "content") == EventSettlement::DEMON_PRESSURE_HISTORY_TEXT;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST(SettlementBeatPressure, TheYearsLineFollowsTheCardThatSpentThem) {

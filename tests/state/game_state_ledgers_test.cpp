@@ -529,6 +529,8 @@ TEST(ExileLastStand, AViolentStandLeavesOneYearAndCostsDemon) {
     EXPECT_EQ(f.stat("inner_demon"), 3);
     const std::string notice = f.state.take_relic_save_notice();
     EXPECT_EQ(notice.rfind("垂死挣扎——", 0), 0u) << notice;
+    // The life's record keeps the words the player was shown.
+    EXPECT_EQ(json::get_string(f.state.get_history_snapshot().back(), "content"), notice);
     // A second lethal ending in the same realm is not refused.
     f.state.end_game(Json{{"type", "heng_death"}});
     EXPECT_FALSE(f.state.is_game_active());
@@ -546,6 +548,8 @@ TEST(ExileLastStand, AStandAgainstTheSpanTellsItsOwnSickbed) {
     ASSERT_FALSE(history.empty());
     const std::string told = json::get_string(history.back(), "content");
     EXPECT_EQ(told.find("死人堆"), std::string::npos) << told;
+    // The life's record keeps the words the player was shown.
+    EXPECT_EQ(told, notice);
   })) << "no seed gave a stand";
 }
 

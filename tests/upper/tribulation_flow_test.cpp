@@ -76,6 +76,11 @@ TEST(TribulationFlow, DelaysHoldTheCardAndRaiseTheDeltaToItsCap) {
   EXPECT_EQ(life.state.get_stat("inner_demon"), demon + 15);
   EXPECT_EQ(json::get_int(life.events.st_state, "tribulation_delay_count"), 3);
   EXPECT_TRUE(life.state.is_game_active());
+  // Put off three times, the wait is one entry of the life's record.
+  int waits = 0;
+  for (const Json& entry : life.state.get_history_snapshot())
+    waits += json::get_string(entry, "content").find("静待劫期") != std::string::npos;
+  EXPECT_EQ(waits, 1);
 
   // Delay count 2 of 2: the card has no delay left.
   life.events.post_dao_event_count = json::get_int(life.events.st_state, "tribulation_card_next");

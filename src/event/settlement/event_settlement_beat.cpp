@@ -33,6 +33,9 @@ namespace xianlu {
 
 namespace {
 
+// The realm whose years have told their inner-demon pressure in the life's record.
+constexpr std::string_view PRESSURE_TOLD_REALM_KEY = "demon_pressure_told_realm";
+
 // A whole number that is really there; a mistyped value counts as absent.
 std::optional<std::int64_t> number_of(const Json* v) {
   if (!v || !json::is_number(*v)) return std::nullopt;
@@ -570,11 +573,16 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
         if (age_part > 0) push_demon_chip(chips, tfmt(AGE_PRESSURE_CHIP, age_part), age_part);
         if (jieqi_part > 0) push_demon_chip(chips, tfmt(JIEQI_PRESSURE_CHIP, jieqi_part), jieqi_part);
       }
-      if (sum >= 2 && _life_running())
+      // Told once a realm: the years under the tribulation's clouds are one
+      // wait, not a line for each card that spent them.
+      if (sum >= 2 && _life_running() &&
+          json::get_int(_game.character(), PRESSURE_TOLD_REALM_KEY, -1) != realm) {
+        _game.get_character_ref()[std::string(PRESSURE_TOLD_REALM_KEY)] = realm;
         _after_card_entries.push_back(Json{{"age", _game.get_age()},
                                            {"content", std::string(DEMON_PRESSURE_HISTORY_TEXT)},
                                            {"chips", Json::array()},
                                            {"hide_year", false}});
+      }
     }
   }
 

@@ -484,6 +484,10 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   const Json& option = picked_of(found.choices, choice_index);
+  // The wait at the tribulation is one entry however often it is put off again.
+  if (category == "tribulation" && json::get_bool(option, "delay") &&
+      json::get_int(state.st_state, "tribulation_delay_count") > 1)
+    return;
   const std::string title = trim_copy(json::text_or(found.title));
   std::string content = title.empty() ? first_line(json::text_or(found.text)) : title;
   content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
