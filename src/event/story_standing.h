@@ -139,7 +139,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 27> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 30> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
     {"同屋的师兄", "sect_heaven_chosen"},
@@ -168,6 +168,10 @@ inline constexpr std::array<StoryBeneathOrigin, 27> STORY_BENEATH_ORIGIN = {{
     {"每日都有弟子轮值上香", "sect_heaven_chosen"},
     {"和你同院住的", "sect_heaven_chosen"},
     {"满身是伤的散修叩门求救", "sect_heaven_chosen"},
+    {"上个月守夜的功劳", "sect_heaven_chosen"},
+    // Nor does the chosen one sit among the qi disciples at the foot of a feast, or fill a place as an apprentice.
+    {"炼气弟子坐在最末几席", "sect_heaven_chosen"},
+    {"丹房缺一名学徒", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
