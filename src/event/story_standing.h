@@ -139,7 +139,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 30> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 37> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
     {"同屋的师兄", "sect_heaven_chosen"},
@@ -172,6 +172,14 @@ inline constexpr std::array<StoryBeneathOrigin, 30> STORY_BENEATH_ORIGIN = {{
     // Nor does the chosen one sit among the qi disciples at the foot of a feast, or fill a place as an apprentice.
     {"炼气弟子坐在最末几席", "sect_heaven_chosen"},
     {"丹房缺一名学徒", "sect_heaven_chosen"},
+    // Nor waits at the foot of the pill roll, rents a cave, or petitions for an elder's guard in vain.
+    {"名册末尾", "sect_heaven_chosen"},
+    {"才在最末一行看见自己的名字", "sect_heaven_chosen"},
+    {"名册上你排在最后", "sect_heaven_chosen"},
+    {"自己的名字垫在末尾", "sect_heaven_chosen"},
+    {"只租不卖", "sect_heaven_chosen"},
+    {"洞只往外租", "sect_heaven_chosen"},
+    {"递上去的帖子都石沉大海", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
