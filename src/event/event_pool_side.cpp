@@ -430,6 +430,9 @@ EventList EventPool::available_opens_in(const Json& openings, std::string_view t
         !passes_tag_gates(event, f))
       continue;
     if (pool_list_holds(assists, json::get_text(event, "assist_category"))) continue;
+    // An offer told of a standing some origins never had keeps away from them.
+    if (const Json* barred = json::non_empty_array(event, "exclude_origins"); barred && pool_list_holds(*barred, origin_id))
+      continue;
     // A sect's own offer (its pill hall, its elders) waits for a sect.
     if (sect_tier.empty() && json::get_bool(event, "sect_only")) continue;
     const Json& gate = json::object_ref(gates, id);

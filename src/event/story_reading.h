@@ -81,10 +81,15 @@ inline constexpr std::array<std::string_view, 5> STORY_SHELTERED_HOME_WORDS = {
 // A street home, its neighbours and a household on the levee roll, which the
 // abbey on its hill never gave: the abbey child lives among its fellows.
 inline constexpr std::array<std::string_view, 1> STORY_ABBEY_ORIGINS = {"daoist_disciple"};
-inline constexpr std::array<std::string_view, 14> STORY_ABBEY_STREET_WORDS = {
+inline constexpr std::array<std::string_view, 27> STORY_ABBEY_STREET_WORDS = {
     "隔壁新过门的媳妇", "街坊们说，一定是东头", "巷子里那条没人养的老黄狗", "隔壁的孩子采了一篮蘑菇",
     "按户派工", "买的米拿回家一称", "同住一条街", "隔着半条街", "吵得半条街都听得见", "这条街几十年前的样子",
-    "每一条巷子里的狗", "第二天这事就传遍了半条街", "跟着街坊去县里求情", "邻家翻修院墙"};
+    "每一条巷子里的狗", "第二天这事就传遍了半条街", "跟着街坊去县里求情", "邻家翻修院墙",
+    // A lane's well, a street's dead, the neighbours' feasts, fields and rice, a door of one's own on a road.
+    "巷口那口老井", "街尾一个独居的老人", "街坊家的后生娶亲", "请街坊来帮忙", "向邻居借半斗米", "夺了四邻的地气",
+    "里正召集青壮进山打狼", "村里的老人们都搬着小板凳", "在你家门口讨水喝", "在你家门口避雨", "把她接到自己家里住",
+    // The town of one's days, and a boy next door in childhood.
+    "在镇上照旧过日子", "说你们小时候是隔壁邻居"};
 // The free village of the clans and farms, which a penal camp child never had.
 inline constexpr std::array<std::string_view, 42> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",

@@ -139,7 +139,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 11> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 37> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
     {"同屋的师兄", "sect_heaven_chosen"},
@@ -151,6 +151,35 @@ inline constexpr std::array<StoryBeneathOrigin, 11> STORY_BENEATH_ORIGIN = {{
     {"要找几个炼气弟子试药", "sect_heaven_chosen"},
     {"要你替他打理洞府", "sect_heaven_chosen"},
     {"回自己的破洞府", "sect_heaven_chosen"},
+    // Nor is the chosen one paid, tested, drawn by lot or set to a rota with the outer court.
+    {"外门每月发一次月例", "sect_heaven_chosen"},
+    {"外门小比，前十名", "sect_heaven_chosen"},
+    {"今年轮到外门弟子也能去听", "sect_heaven_chosen"},
+    {"外门里流传着一个赌", "sect_heaven_chosen"},
+    {"分给外门弟子自种", "sect_heaven_chosen"},
+    {"外门弟子要凭斗法争夺", "sect_heaven_chosen"},
+    {"长老召集外门弟子连夜去搬阵石", "sect_heaven_chosen"},
+    {"你在外门里说话有人听了", "sect_heaven_chosen"},
+    {"外门粮仓闹耗子", "sect_heaven_chosen"},
+    {"才能留在外门", "sect_heaven_chosen"},
+    {"你在外门的差事", "sect_heaven_chosen"},
+    {"宗门每月抽签分派差事", "sect_heaven_chosen"},
+    {"你轮值守宗门的药田", "sect_heaven_chosen"},
+    {"每日都有弟子轮值上香", "sect_heaven_chosen"},
+    {"和你同院住的", "sect_heaven_chosen"},
+    {"满身是伤的散修叩门求救", "sect_heaven_chosen"},
+    {"上个月守夜的功劳", "sect_heaven_chosen"},
+    // Nor does the chosen one sit among the qi disciples at the foot of a feast, or fill a place as an apprentice.
+    {"炼气弟子坐在最末几席", "sect_heaven_chosen"},
+    {"丹房缺一名学徒", "sect_heaven_chosen"},
+    // Nor waits at the foot of the pill roll, rents a cave, or petitions for an elder's guard in vain.
+    {"名册末尾", "sect_heaven_chosen"},
+    {"才在最末一行看见自己的名字", "sect_heaven_chosen"},
+    {"名册上你排在最后", "sect_heaven_chosen"},
+    {"自己的名字垫在末尾", "sect_heaven_chosen"},
+    {"只租不卖", "sect_heaven_chosen"},
+    {"洞只往外租", "sect_heaven_chosen"},
+    {"递上去的帖子都石沉大海", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 

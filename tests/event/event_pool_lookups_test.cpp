@@ -1,6 +1,7 @@
 // The event pool's look-ups, pickers, talent events, assist gates and side files.
 
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -297,6 +298,26 @@ TEST_F(EventPoolTest, AssistGatesComeFromTheChainsOfTheCatalogue) {
                                               played_of({"event:v19.qi.found.open_b"}))),
             Ids{});
   EXPECT_TRUE(pool.available_core_opens(Json::array(), 99, 1.0, "clan_branch", {}).empty());
+}
+
+// An opening told of a standing some origin never had names it barred, and the
+// offer keeps away from that origin as any other card would.
+TEST_F(EventPoolTest, AnOpeningKeepsAwayFromTheOriginsItBars) {
+  use_scratch_copy();
+  const std::string rel = "assets/data/v19/events_qi.json";
+  std::ifstream in(scratch.path() / rel);
+  Json file = Json::parse(in);
+  for (Json& e : file["events"])
+    if (json::get_string(e, "id") == "event:v19.qi.found.open_b")
+      e["exclude_origins"] = Json::array({"sect_heaven_chosen"});
+  write(rel, file.dump());
+  EventPool::reset_for_tests();
+  EventPool pool(&run);
+  pool.initialize();
+  EXPECT_EQ(ids_of(pool.available_found_opens(Json::array(), 5, 0.0, "clan_branch", {})),
+            Ids{"event:v19.qi.found.open_b"});
+  EXPECT_EQ(ids_of(pool.available_found_opens(Json::array(), 5, 0.0, "sect_heaven_chosen", {})), Ids{});
+  EXPECT_EQ(pool.pick_found_open(Json::array(), 5, 0.0, "sect_heaven_chosen", {}), nullptr);
 }
 
 TEST_F(EventPoolTest, EachTargetOffersTheOpeningsOfItsOwnPool) {

@@ -364,6 +364,16 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
        "一位真传弟子要从外门挑一个炼气弟子随行。", "", K::sect_standing, 1},
       {"a hanmen disciple run errands for the outer court", "hanmen", {"外门弟子"}, 30,
        "一位真传弟子要从外门挑一个炼气弟子随行。", "", K::sect_standing, 0},
+      {"the chosen one drawing the outer court's chores by lot", "sect_heaven_chosen", {}, 20,
+       "宗门每月抽签分派差事，你连着抽中了七回上签。", "", K::sect_standing, 1},
+      {"an outer disciple drawing them", "rural", {"外门弟子"}, 20, "宗门每月抽签分派差事，你连着抽中了七回上签。", "",
+       K::sect_standing, 0},
+      {"the chosen one on the herb field's watch", "sect_heaven_chosen", {}, 20, "卡。", "那夜你轮值守宗门的药田。",
+       K::sect_standing, 1},
+      {"the abbey child at the lane's well", "daoist_disciple", {}, 66, "巷口那口老井的轱辘坏了。", "", K::orphan_kin, 1},
+      {"a town child at the lane's well", "hanmen", {}, 66, "巷口那口老井的轱辘坏了。", "", K::orphan_kin, 0},
+      {"the abbey child borrowing rice next door", "daoist_disciple", {}, 30, "米缸见底。", "你向邻居借半斗米。",
+       K::orphan_kin, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
