@@ -417,6 +417,7 @@ EventList EventPool::available_opens_in(const Json& openings, std::string_view t
           (has_talent_gates(g) && !talent_fits(g, f.talent_id())) || !passes_tag_keys(g, f, true))
         continue;
       if (pool_list_holds(assists, r.category)) continue;
+      if (std::find(g.exclude_origins.begin(), g.exclude_origins.end(), origin_id) != g.exclude_origins.end()) continue;
       if (sect_tier.empty() && r.sect_only) continue;
       if (!gated_open(r.min_fortune, r.min_ratio, r.min_tier)) continue;
       out.push_back(r.event);
