@@ -738,6 +738,13 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        K::gone_acting, 1},
       {"the main line that stands sending its head", "clan_branch", 4, 300,
        {{"当年对你冷眼相待的本家，如今派来了嫡系的家主亲自登门。", 338, {}}}, K::gone_acting, 0},
+      // The fellow's mortal days, a town yard swept and goods carried for copper, told to the sect's chosen one.
+      {"a town yard swept by the chosen one", "sect_heaven_chosen", 1, 20,
+       {{"你把院子扫了，水缸挑满，柴也劈得齐齐整整。", 22, {}}}, K::sect_standing, 1},
+      {"goods carried for copper by the chosen one", "sect_heaven_chosen", 1, 20,
+       {{"这天人人都忙得脚不沾地。你帮着搬了一天货。", 22, {}}}, K::sect_standing, 1},
+      {"a town yard swept by a farm lad", "rural", 0, 1,
+       {{"你把院子扫了，水缸挑满，柴也劈得齐齐整整。", 22, {}}}, K::sect_standing, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

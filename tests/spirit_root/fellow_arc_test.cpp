@@ -38,6 +38,27 @@ TEST(FellowArc, TheQuietCardsWaitForTheClockAndComeOnePerYear) {
   EXPECT_EQ(json::get_int(l.fellow(), "beat"), 5);
 }
 
+TEST(FellowArc, TheMortalDaysAreOnlyForALifeOutInTheWorld) {
+  const struct {
+    const char* what;
+    const char* origin;
+    bool on_roll;
+    const char* first;
+  } cases[] = {
+      {"a poor scholar out in the world", "hanmen", false, "event:v19.talent.fellow.tone"},
+      {"a poor scholar on a sect's roll", "hanmen", true, "event:v19.talent.fellow.meet."},
+      {"the sect's chosen one", "sect_heaven_chosen", false, "event:v19.talent.fellow.meet."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FellowLife l(1);
+    l.state.get_character_ref()["origin_id"] = c.origin;
+    if (c.on_roll) l.state.add_tag("宗门在册");
+    l.events.qi_state["presented_count"] = 3;
+    EXPECT_TRUE(text::starts_with(l.consult_id(), c.first));
+  }
+}
+
 TEST(FellowArc, TheOmensCarryTheirFlagsAndAMissedFellowNeverComes) {
   FellowLife l(1);
   l.sched.spirit_roots()._fill_fellow_lists();

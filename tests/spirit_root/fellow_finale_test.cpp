@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/format.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "spirit_root/fellow_support.h"
@@ -109,6 +110,30 @@ TEST(FellowFinale, BeatsAreSpacedSixThenTenAndATalkComesBehindAVisit) {
   l.set_clock(31);
   EXPECT_EQ(l.consult_id(), "");
   EXPECT_EQ(json::get_int(l.fellow(), "last_fire"), 22);
+}
+
+TEST(FellowFinale, TheTuneIsFollowedToHimOnlyByALifeThatHeardItInTheTeahouse) {
+  for (const bool heard : {false, true}) {
+    SCOPED_TRACE(heard);
+    AfterWords l(2);
+    l.sched.spirit_roots()._fill_fellow_lists();
+    const Json& mortal = test::SchedulerTestAccess::fellow_mortal_pool(l.sched.spirit_roots());
+    for (std::size_t i = 0; i < mortal.size(); ++i)
+      if (json::get_string(mortal[i], "id") == std::string(FELLOW) + "omen.teahouse")
+        l.fellow()[tfmt("mortal_played_%d", static_cast<long long>(i))] = heard;
+    // Three rounds of the eight visits, each behind its main card.
+    bool tune = false;
+    for (int n = 0; n < 24; ++n) {
+      const std::string visit = json::get_string(
+          json::object_ref(test::SchedulerTestAccess::fellow_visit(l.sched.spirit_roots(), Json{{"id", "main"}}, l.events),
+                           "event"),
+          "id");
+      ASSERT_TRUE(text::starts_with(visit, std::string(FELLOW) + "visit.")) << visit;
+      tune = tune || visit == std::string(FELLOW) + "visit.tune";
+      l.fellow()["chain_due"] = "";
+    }
+    EXPECT_EQ(tune, heard);
+  }
 }
 
 TEST(FellowFinale, AtTheFoundationTroubleAndDrunkenTalkFallBackToLore) {

@@ -9,6 +9,9 @@ namespace xianlu::test {
 // What the fellow tests read of the scheduler's private parts.
 struct SchedulerTestAccess {
   static const Json& fellow_mortal_pool(const SpiritRootLines& lines) { return lines.FELLOW_MORTAL_POOL; }
+  static Json fellow_visit(SpiritRootLines& lines, const Json& main, EventState& state) {
+    return lines._fellow_present_visit(main, Json::object(), state);
+  }
 };
 
 struct FellowLife : OriginLife {

@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/random.h"
+#include "data/sect_definitions.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/spirit_root/fellow_lookup.h"
 #include "event/spirit_root/spirit_root_lines.h"
@@ -184,7 +185,11 @@ Json SpiritRootLines::_inj_fellow(EventState& state, EventPool& pools) {
 
   const int realm = _s._game.get_realm_index();
   if (json::get_int(fellow, "beat") < 2) {
-    if (realm <= 1) {
+    // The fellow's first cards are days of the mortal world (a yard swept, goods carried for
+    // copper, a neighbour through the wall): not a life kept on a sect's roll.
+    const bool in_the_world = _s._game.get_origin_id() != "sect_heaven_chosen" &&
+                              !_s._game.has_tag(SectDefinitions::ON_ROLL_TAG);
+    if (realm <= 1 && in_the_world) {
       if (_flavor_clock(state) < 3) return EventScheduler::no_card();
       if (!json::get_bool(fellow, "tone_done")) {
         fellow["tone_done"] = true;

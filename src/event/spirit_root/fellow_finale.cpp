@@ -42,6 +42,9 @@ const Json& fellow_quiet_exit_card() {
   return card;
 }
 
+constexpr std::string_view FELLOW_TEAHOUSE_ID = "event:v19.talent.fellow.omen.teahouse";
+constexpr std::string_view FELLOW_TUNE_VISIT_ID = "event:v19.talent.fellow.visit.tune";
+
 // The eight short visits a main card comes behind.
 Json fellow_visit_list() {
   const char* visits[][4] = {
@@ -230,14 +233,22 @@ Json SpiritRootLines::_fellow_present_visit(const Json& main, const Json& marks,
   fellow["chain_due"] = "visit";
 
   if (FELLOW_VISIT_EVENTS.empty()) FELLOW_VISIT_EVENTS = fellow_visit_list();
+  // The tune he hums is the teahouse's: only a life that heard it there follows it to him.
+  bool knows_tune = false;
+  for (std::size_t i = 0; i < FELLOW_MORTAL_POOL.size(); ++i)
+    if (json::get_text(FELLOW_MORTAL_POOL[i], "id") == FELLOW_TEAHOUSE_ID)
+      knows_tune = json::get_bool(fellow, tfmt("mortal_played_%d", static_cast<long long>(i)));
+  const auto may_come = [&](std::size_t i) {
+    return knows_tune || json::get_text(FELLOW_VISIT_EVENTS[i], "id") != FELLOW_TUNE_VISIT_ID;
+  };
   std::vector<std::size_t> open;
   const std::size_t n = FELLOW_VISIT_EVENTS.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (!json::get_bool(fellow, tfmt("visit_played_%d", static_cast<long long>(i)))) open.push_back(i);
+    if (!json::get_bool(fellow, tfmt("visit_played_%d", static_cast<long long>(i))) && may_come(i)) open.push_back(i);
   if (open.empty()) {
     for (std::size_t i = 0; i < n; ++i) {
       fellow[tfmt("visit_played_%d", static_cast<long long>(i))] = false;
-      open.push_back(i);
+      if (may_come(i)) open.push_back(i);
     }
   }
   const std::size_t pick = open[global_rng().below(static_cast<std::uint32_t>(open.size()))];
