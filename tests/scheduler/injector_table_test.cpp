@@ -439,6 +439,45 @@ TEST(SchedulerInjectorTable, AWalkInsideARowLeavesTheOuterWalkItsRows) {
   EXPECT_TRUE(has("1sect_war_arc"));
 }
 
+// The inner walk asks the rows of the realm the row left, whether it moved or
+// not, and the outer walk goes on through its own rows, each asked once.
+TEST(SchedulerInjectorTable, AWalkInsideARowAsksTheRowsOfTheRealmItFinds) {
+  struct Case {
+    std::int64_t realm_inside;
+    const char* asked_inside;
+    const char* not_asked_inside;
+  };
+  const Case cases[] = {
+      {1, "1sanxiu_arc", "1sect_war_arc"},
+      {4, "1sect_war_arc", "1demon_lure"},
+      {2, "1demon_lure", "1sect_war_arc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.realm_inside);
+    SchedulerLife life(1, 40);
+    std::vector<std::string> asked;
+    int depth = 0;
+    for (auto& r : life.sched.injector_table())
+      r.run = [&, kind = std::string(r.kind)](EventScheduler& s, EventState& st, EventPool& p) {
+        asked.push_back(std::to_string(depth) + kind);
+        if (kind == "opening" && depth == 0) {
+          life.state.get_character_ref()["realm"] = c.realm_inside;
+          ++depth;
+          s.get_next_presentation(st, p);
+          --depth;
+        }
+        return Json();
+      };
+    life.next();
+    auto count = [&](const std::string& entry) { return std::count(asked.begin(), asked.end(), entry); };
+    EXPECT_EQ(count(c.asked_inside), 1);
+    EXPECT_EQ(count(c.not_asked_inside), 0);
+    EXPECT_EQ(count("0sanxiu_arc"), 1);
+    EXPECT_EQ(count("0realm_pool"), 1);
+    EXPECT_EQ(count("0sect_war_arc") + count("0demon_lure"), 0);
+  }
+}
+
 // The walk keeps the answers of the idle tests that read the held tags alone:
 // every way the tags change, including inside a row of the same walk, must
 // wake or quiet those rows at once.

@@ -353,12 +353,15 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
     }
   };
   // A row that restarts the request walks again inside this walk: that walk
-  // reads the gates for itself and leaves the kept rows to the walk outside.
-  const bool nested = kept.walking;
+  // reads the gates for itself and leaves the kept rows to the walk outside,
+  // which may read them while the gates are as they were.
+  const bool kept_fit =
+      kept.realm == realm && kept.retiree == retiree && kept.origin == origin && kept.talent == talent;
+  const bool own_rows = kept.walking && !kept_fit;
   std::vector<std::uint16_t> inner;
-  if (nested) {
+  if (own_rows) {
     fill(inner);
-  } else if (kept.realm != realm || kept.retiree != retiree || kept.origin != origin || kept.talent != talent) {
+  } else if (!kept_fit) {
     kept.realm = realm;
     kept.retiree = retiree;
     kept.origin = origin;
@@ -374,7 +377,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   // Only a row that runs may change the held tags: until one does, the
   // version read last still holds.
   bool tags_read = true;
-  for (const std::uint16_t i : nested ? inner : kept.rows) {
+  for (const std::uint16_t i : own_rows ? inner : kept.rows) {
     const InjectorRow& r = table[i];
     if (!r.run) continue;
     if (r.tag_slot >= 0 && r.idle) {
