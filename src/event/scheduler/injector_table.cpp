@@ -352,9 +352,9 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
       rows.push_back(static_cast<std::uint16_t>(i));
     }
   };
-  // A row that restarts the request walks again inside this walk: that walk
-  // reads the gates for itself and leaves the kept rows to the walk outside,
-  // which may read them while the gates are as they were.
+  // A row that restarts the request walks again inside this walk. While the
+  // life's gates are the ones the rows were kept for, it walks those rows too;
+  // otherwise it gathers its own and leaves the kept rows to the walk outside.
   const bool kept_fit =
       kept.realm == realm && kept.retiree == retiree && kept.origin == origin && kept.talent == talent;
   const bool own_rows = kept.walking && !kept_fit;
