@@ -410,38 +410,10 @@ TEST(SchedulerInjectorTable, TheWalkAsksTheRowsTheLifeNowPassesThrough) {
   EXPECT_TRUE(asks("sect_war_arc"));
 }
 
-// A row that asks for a card again walks inside the walk: the inner walk
-// reads the life as it is then, and the outer one goes on with its own rows.
+// A row that asks for a card again walks inside the walk: the inner walk asks
+// the rows of the realm the row left, whether it moved or not, and the outer
+// one goes on through its own rows, each asked once.
 TEST(SchedulerInjectorTable, AWalkInsideARowLeavesTheOuterWalkItsRows) {
-  SchedulerLife life(1, 40);
-  std::vector<std::string> asked;
-  int depth = 0;
-  for (auto& r : life.sched.injector_table())
-    r.run = [&, kind = std::string(r.kind)](EventScheduler& s, EventState& st, EventPool& p) {
-      asked.push_back(std::to_string(depth) + kind);
-      if (kind == "opening" && depth == 0) {
-        life.state.get_character_ref()["realm"] = 4;
-        ++depth;
-        s.get_next_presentation(st, p);
-        --depth;
-      }
-      return Json();
-    };
-  life.next();
-  auto has = [&](const std::string& entry) { return std::find(asked.begin(), asked.end(), entry) != asked.end(); };
-  EXPECT_TRUE(has("1sect_war_arc"));
-  EXPECT_TRUE(has("0sanxiu_arc"));
-  EXPECT_FALSE(has("0sect_war_arc"));
-  // The next walk reads the realm the row left.
-  asked.clear();
-  depth = 1;
-  life.next();
-  EXPECT_TRUE(has("1sect_war_arc"));
-}
-
-// The inner walk asks the rows of the realm the row left, whether it moved or
-// not, and the outer walk goes on through its own rows, each asked once.
-TEST(SchedulerInjectorTable, AWalkInsideARowAsksTheRowsOfTheRealmItFinds) {
   struct Case {
     std::int64_t realm_inside;
     const char* asked_inside;
@@ -475,6 +447,12 @@ TEST(SchedulerInjectorTable, AWalkInsideARowAsksTheRowsOfTheRealmItFinds) {
     EXPECT_EQ(count("0sanxiu_arc"), 1);
     EXPECT_EQ(count("0realm_pool"), 1);
     EXPECT_EQ(count("0sect_war_arc") + count("0demon_lure"), 0);
+    // The next walk reads the realm the row left.
+    asked.clear();
+    depth = 1;
+    life.next();
+    EXPECT_EQ(count(c.asked_inside), 1);
+    EXPECT_EQ(count(c.not_asked_inside), 0);
   }
 }
 
