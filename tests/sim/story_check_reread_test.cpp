@@ -368,7 +368,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       // core's gate after a later card of his line; parents at a hundred and twenty-two; a father for the abbey child.
       {"the fellow's advice after he never came again", "rural", 2, 85,
        {{"你从人群边上走了过去。从那以后，他再没来找过你。", 123, {}, nullptr, "event:v19.talent.fellow.zhuangding"},
-        {"他很久没来了。", 150, {}, nullptr, "event:v19.talent.fellow.end.孤灯"},
+        {"他来得越来越少了。", 150, {}, nullptr, "event:v19.talent.fellow.end.孤灯"},
         {"结丹之关。\n同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”", 174, {}}},
        K::gone_acting, 1},
       {"the fellow's advice after he came seldom", "rural", 2, 85,
