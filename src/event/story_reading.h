@@ -91,7 +91,7 @@ inline constexpr std::array<std::string_view, 27> STORY_ABBEY_STREET_WORDS = {
     // The town of one's days, and a boy next door in childhood.
     "在镇上照旧过日子", "说你们小时候是隔壁邻居"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 42> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 48> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -112,7 +112,9 @@ inline constexpr std::array<std::string_view, 42> STORY_CAMP_HOME_WORDS = {
     "一同爬树掏鸟窝", "在你的柴房里借宿", "在你屋檐下衔泥", "檐下那窝燕子", "跑进你的院子", "一个人爬上屋顶，对着月亮",
     "在你家檐下避雨",
     // A farewell's village talk, its peach tree, swallows and lane, and the old jujube at the door.
-    "名字却在乡里传了很久", "在乡里人嘴里", "院里的桃树结了果", "檐下燕子呢喃", "门前那棵老枣树"};
+    "名字却在乡里传了很久", "在乡里人嘴里", "院里的桃树结了果", "檐下燕子呢喃", "门前那棵老枣树",
+    // A yard swept, a mother pacing a yard, eaves dripping and a night under them, and a family cellar opened.
+    "你把院子扫了", "在院里来回走", "屋檐水滴个不停", "你站在院子里，仰着头", "你在檐下坐到天明", "打开自家的地窖"};
 // The royal heir's seal as an ending names it, and the thing itself: an
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";
@@ -137,7 +139,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 13> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 14> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "收徒传艺", ""}},
@@ -154,6 +156,8 @@ inline constexpr std::array<StoryHeld, 13> STORY_NEEDS = {{
     {"门下弟子遍布各派", {"开山收徒", "收徒传艺", "归山传道"}},
     // A technique of one's own, which only the life that wrote one has.
     {"你开创的功法", {"自成一道", "", ""}},
+    // A cave's household of disciples set in order before the tribulation.
+    {"你开始打点洞府：门下的几个弟子", {"开山收徒", "收徒传艺", "归山传道"}},
 }};
 
 // Words that take the character away from home for good, and words that have
@@ -175,7 +179,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 24> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 25> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -206,6 +210,8 @@ inline constexpr std::array<StoryAgeWord, 24> STORY_READ_AGES = {{
     // The entrance test still posted on the wall: a life some years into the sect, not half a century.
     {"你入门时的资质测评被", 0, 40},
     {"至今还贴着你入门那年的资质测评", 0, 40},
+    // A neighbour of one's own years gone of old age.
+    {"跟你一般年纪、还能隔着墙说话的人", 50, 0},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named
@@ -239,11 +245,13 @@ struct StoryReadScene {
   std::array<std::string_view, 2> titles;
   std::array<std::string_view, 2> words;
 };
-inline constexpr std::array<StoryReadScene, 3> STORY_READ_SCENES = {{
+inline constexpr std::array<StoryReadScene, 4> STORY_READ_SCENES = {{
     {"flood", {"山洪", ""}, {}},
     {"night_caller", {"问路的货郎", "托付"}, {}},
     // A stray yellow dog at the door in old age.
     {"stray_dog", {"黄狗", "跟路的狗"}, {}},
+    // The sect's root test at enrolment: told at the gate and again on entry, it is taken twice.
+    {"root_test", {"", ""}, {"验灵石", ""}},
 }};
 
 // Steps of one event told card by card (the sect contest's rounds), each with
@@ -269,8 +277,13 @@ struct StoryFirstAfter {
   std::string_view first;
   std::array<std::string_view, 2> done;
 };
-inline constexpr std::array<StoryFirstAfter, 1> STORY_FIRSTS_AFTER = {{
+inline constexpr std::array<StoryFirstAfter, 5> STORY_FIRSTS_AFTER = {{
     {"头一回让法器稳稳托住了自己", {"你御器飞过", "你御剑飞过"}},
+    // The soul's first journey out of the body, after the step's own first outing.
+    {"你第一次尝试让元婴离体远游", {"元婴第一次离体出游", "你的元婴头一回离开肉身"}},
+    {"第一次出窍，你只走了十丈", {"元婴第一次离体出游", "你的元婴头一回离开肉身"}},
+    {"可第一次离体，你只飘出十丈", {"元婴第一次离体出游", "你的元婴头一回离开肉身"}},
+    {"元婴第一次离体出游", {"第一次出窍，你只走了十丈", "可第一次离体，你只飘出十丈"}},
 }};
 
 // The demon road's filler, told again in its other words when it comes back:

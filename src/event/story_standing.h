@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 46> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 48> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -80,6 +80,9 @@ inline constexpr std::array<StoryBreakthroughWord, 46> STORY_BREAKTHROUGH_WORDS 
     {"乡里出了筑基修士", 2, 10},
     // The clans' gifts, and their note scorning a poor man's core, sent while the core is news.
     {"寒门结丹，侥幸而已", 3, 10},
+    // A domain staked as the core's sequel, and a visit home as the foundation's.
+    {"金丹既成，你看中了一座山头", 3, 10},
+    {"你筑基后回乡一趟", 2, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -111,7 +114,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 13> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 16> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -129,6 +132,10 @@ inline constexpr std::array<StoryRankWord, 13> STORY_RANK_WORDS = {{
     {"宗门登记弟子名册时", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // An elder brother of the gate to envy: a loose cultivator has none.
     {"那个师兄凭什么", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // The inner court's own contest for the true disciples' places, which no one outside it enters.
+    {"内门筑基的弟子却有三十多人报了名", 0, {"内门弟子", "", "", "", "", ""}},
+    {"内门报名的筑基弟子", 0, {"内门弟子", "", "", "", "", ""}},
+    {"内门里报名的筑基弟子", 0, {"内门弟子", "", "", "", "", ""}},
 }};
 
 // Words that put the character beneath or outside where its origin stands,
@@ -142,7 +149,7 @@ struct StoryBeneathOrigin {
 inline constexpr std::array<StoryBeneathOrigin, 40> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or hear a neighbour's child through the wall.
-    {"你把院子扫了，水缸挑满", "sect_heaven_chosen"},
+    {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
     {"你帮着搬了一天货", "sect_heaven_chosen"},
     {"邻家的孩子哭了半夜", "sect_heaven_chosen"},
     // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
@@ -263,7 +270,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 117> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 122> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -407,6 +414,12 @@ inline constexpr std::array<StoryBelied, 117> STORY_BELIED = {{
     {"不过中平", "九转丹成"},
     {"成色中平", "九转丹成"},
     {"成色却平平无奇", "九转丹成"},
+    // Nor is a false core, hollow under its shell.
+    {"只是中平", "假丹之瑕"},
+    {"只算中平", "假丹之瑕"},
+    {"不过中平", "假丹之瑕"},
+    {"成色中平", "假丹之瑕"},
+    {"成色却平平无奇", "假丹之瑕"},
     // A hall's head is no outer disciple waiting on a seat in the inner court.
     {"内门空出一个名额", "执掌戒律堂"},
     {"内门空出一个名额", "执掌外事堂"},

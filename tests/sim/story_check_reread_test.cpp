@@ -54,7 +54,12 @@
 // hall's head offered the inner court or asked by its hall to judge, a
 // betrothed come to one whose companion is lost, a herb garden and a snatched
 // chance never had, a woman called the old master, a village teacher of
-// letters never learned, and the main line that died out sending its head.
+// letters never learned, and the main line that died out sending its head;
+// a root tested twice, the true disciples' contest entered from the outer
+// court, a false core told middling, an old neighbour of one's years at
+// forty-one, a camp yard and eaves, a cave's disciples never taken, and a
+// domain and a visit home told as a step's sequel decades on, and the soul's
+// first journey after its first outing.
 
 #include <gtest/gtest.h>
 
@@ -363,7 +368,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       // core's gate after a later card of his line; parents at a hundred and twenty-two; a father for the abbey child.
       {"the fellow's advice after he never came again", "rural", 2, 85,
        {{"你从人群边上走了过去。从那以后，他再没来找过你。", 123, {}, nullptr, "event:v19.talent.fellow.zhuangding"},
-        {"他很久没来了。", 150, {}, nullptr, "event:v19.talent.fellow.end.孤灯"},
+        {"他来得越来越少了。", 150, {}, nullptr, "event:v19.talent.fellow.end.孤灯"},
         {"结丹之关。\n同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”", 174, {}}},
        K::gone_acting, 1},
       {"the fellow's advice after he came seldom", "rural", 2, 85,
@@ -738,13 +743,56 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        K::gone_acting, 1},
       {"the main line that stands sending its head", "clan_branch", 4, 300,
        {{"当年对你冷眼相待的本家，如今派来了嫡系的家主亲自登门。", 338, {}}}, K::gone_acting, 0},
-      // The fellow's mortal days, a town yard swept and goods carried for copper, told to the sect's chosen one.
-      {"a town yard swept by the chosen one", "sect_heaven_chosen", 1, 20,
-       {{"你把院子扫了，水缸挑满，柴也劈得齐齐整整。", 22, {}}}, K::sect_standing, 1},
+      // The fellow's mortal days, a doorway swept and goods carried for copper, told to the sect's chosen one.
+      {"a doorway swept by the chosen one", "sect_heaven_chosen", 1, 20,
+       {{"你把门前扫了，水缸挑满，柴也劈得齐齐整整。", 22, {}}}, K::sect_standing, 1},
       {"goods carried for copper by the chosen one", "sect_heaven_chosen", 1, 20,
        {{"这天人人都忙得脚不沾地。你帮着搬了一天货。", 22, {}}}, K::sect_standing, 1},
-      {"a town yard swept by a farm lad", "rural", 0, 1,
-       {{"你把院子扫了，水缸挑满，柴也劈得齐齐整整。", 22, {}}}, K::sect_standing, 0},
+      {"a doorway swept by a farm lad", "rural", 0, 1,
+       {{"你把门前扫了，水缸挑满，柴也劈得齐齐整整。", 22, {}}}, K::sect_standing, 0},
+      // The root tested at the gate and again on entry; the inner court's contest entered from the outer court.
+      {"the root tested at the gate and on entry", "hanmen", 1, 36,
+       {{"验灵石亮了一亮，执事在名册上添了你的名字。", 38, {}}, {"你把手按上验灵石，石头却一丝光也没有亮。", 40, {}}},
+       K::repeated_scene, 1},
+      {"the root tested on entry alone", "hanmen", 1, 36,
+       {{"执事收下你的生辰帖，叫你明日一早再来验灵根。", 38, {}}, {"你把手按上验灵石，石头却一丝光也没有亮。", 40, {}}},
+       K::repeated_scene, 0},
+      {"the true disciples' contest entered from the outer court", "hanmen", 2, 94,
+       {{"内门报名的筑基弟子却有三十多人。", 182, {}}}, K::sect_standing, 1, "female", "丹霞派"},
+      {"the true disciples' contest entered from the inner court", "hanmen", 2, 94,
+       {{"你进了内门。", 150, {"内门弟子"}}, {"内门报名的筑基弟子却有三十多人。", 182, {}}}, K::sect_standing, 0, "female",
+       "丹霞派"},
+      {"a false core told middling", "clan_branch", 3, 194,
+       {{"勉强结成一颗假丹。", 194, {"假丹之瑕"}}, {"金丹才成半颗，品相也只是中平。", 245, {}}}, K::never_had, 1},
+      // An old neighbour of one's own years at forty-one; a yard, and a night under the eaves, in the camp.
+      {"an old neighbour of one's own years at forty-one", "clan_branch", 0, 1,
+       {{"你发觉跟你一般年纪、还能隔着墙说话的人，又少了一个。", 41, {}}}, K::child_scene, 1},
+      {"an old neighbour of one's own years at sixty-two", "clan_branch", 0, 1,
+       {{"你发觉跟你一般年纪、还能隔着墙说话的人，又少了一个。", 62, {}}}, K::child_scene, 0},
+      {"a camp child sweeping a yard", "exile_people", 0, 1, {{"你把院子扫了，水缸挑满。", 19, {}}}, K::orphan_kin, 1},
+      {"a camp child sweeping the doorway", "exile_people", 0, 1, {{"你把门前扫了，水缸挑满。", 19, {}}}, K::orphan_kin, 0},
+      {"a camp child's night under the eaves", "exile_people", 0, 1, {{"那一夜你在檐下坐到天明。", 20, {}}}, K::orphan_kin, 1},
+      {"a farm lad's night under the eaves", "rural", 0, 1, {{"那一夜你在檐下坐到天明。", 20, {}}}, K::orphan_kin, 0},
+      // A cave's disciples of one who never taught; a domain and a visit home told as the step's sequel decades on.
+      {"a cave's disciples of one who never taught", "clan_branch", 5, 450,
+       {{"你开始打点洞府：门下的几个弟子，都跟了你许多年。", 540, {}}}, K::never_had, 1},
+      {"a cave's disciples of one who took them", "clan_branch", 5, 450,
+       {{"你收了三个弟子。", 300, {"开山收徒"}}, {"你开始打点洞府：门下的几个弟子，都跟了你许多年。", 540, {}}},
+       K::never_had, 0},
+      {"a domain staked as the core's sequel ninety-five years on", "clan_branch", 3, 194,
+       {{"金丹既成，你看中了一座山头，要把它圈作自己的道场。", 289, {}}}, K::breakthrough_far, 1},
+      {"a visit home as the foundation's sequel seventy-nine years on", "hanmen", 2, 99,
+       {{"你筑基后回乡一趟，县里的乡绅摆酒请你。", 178, {}}}, K::breakthrough_far, 1},
+      {"the soul's first journey told after its first outing", "hanmen", 4, 330,
+       {{"元婴第一次离体出游，你借它的眼看见了自己盘坐的身影。", 339, {}}, {"你第一次尝试让元婴离体远游。", 423, {}}},
+       K::repeated_scene, 1},
+      {"the soul's first journey with no outing before", "hanmen", 4, 330, {{"你第一次尝试让元婴离体远游。", 423, {}}},
+       K::repeated_scene, 0},
+      {"the soul's first outing after its first journey", "clan_branch", 4, 309,
+       {{"可第一次离体，你只飘出十丈远就逃回了丹田。", 325, {}}, {"元婴第一次离体出游，你借它的眼看见了自己。", 333, {}}},
+       K::repeated_scene, 1},
+      {"a visit home three years after the foundation", "hanmen", 2, 99,
+       {{"你筑基后回乡一趟，县里的乡绅摆酒请你。", 102, {}}}, K::breakthrough_far, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
