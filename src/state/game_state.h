@@ -522,7 +522,8 @@ class GameState final : public GameStateConstants,
   // --- private: realm, stats and years
   void _absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifespan);
   // Raises inner demon and adds the actual rise to the pressure notice.
-  void _add_demon_pressure(const char* kind, std::int64_t amount);
+  enum class DemonPressureKind { age, jieqi };
+  void _add_demon_pressure(DemonPressureKind kind, std::int64_t amount);
 
   // --- private: tags, sects, possessions, effects
   bool _can_repeat_stack(std::string_view tag) const;

@@ -164,8 +164,9 @@ void GameState::note_tag_term(const std::string& tag, std::int64_t years, bool h
 }
 
 void GameState::lapse_tag_terms() {
-  auto expires = _character.find("tag_expires_at");
-  if (expires == _character.end() || !expires->is_object() || expires->empty()) return;
+  // Asked every time years pass, and most lives hold no term.
+  Json* expires = _hints.find(_character, HotMember::tag_expires_at);
+  if (!expires || !expires->is_object() || expires->empty()) return;
   const std::int64_t age = get_age();
   std::vector<std::string> lapsed;
   for (const auto& [tag, until] : expires->items())
