@@ -389,6 +389,12 @@ TEST_F(TagStoreTest, ConsumedAssistsOnlyGrowWithRecordEntries) {
 
 // --- what the event pools read of recent lives
 
+// A life begun on a fixed seed, as each case of the tables below begins.
+void start_plain_life(GameState& state) {
+  seed_global_rng(5);
+  state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}});
+}
+
 // A new tag's keyed records are looked for where the record last held them.
 // After the record changes under them (a member before them gone, one of them
 // gone, made no record or moved, the record restored or begun again), the tag
@@ -422,9 +428,8 @@ TEST(TagRecords, ANewTagIsWrittenWhereAPlainLookUpFindsItsRecords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture quiet;
-    seed_global_rng(5);
     GameState state;
-    state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}});
+    start_plain_life(state);
     // Every record is found once before the change, so each place is kept.
     state.add_tag("旧伤", "ming", "blue");
     state.note_tag_term("旧伤", 40, false);
@@ -545,9 +550,8 @@ TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture quiet;
-    seed_global_rng(5);
     GameState state;
-    state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}});
+    start_plain_life(state);
     state.add_tag("旧伤");
     state.add_tag("剑意");
     ASSERT_TRUE(state.has_tag("旧伤"));  // the set is built before the change
