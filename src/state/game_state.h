@@ -522,11 +522,16 @@ class GameState final : public GameStateConstants,
   // --- private: realm, stats and years
   void _absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifespan);
   // Raises inner demon and adds the actual rise to the pressure notice.
-  void _add_demon_pressure(const char* kind, std::int64_t amount);
+  enum class DemonPressureKind { age, jieqi };
+  void _add_demon_pressure(DemonPressureKind kind, std::int64_t amount);
 
   // --- private: tags, sects, possessions, effects
   bool _can_repeat_stack(std::string_view tag) const;
   void _settle_tag_modifiers_once(const std::string& tag);
+  // add_tag's work on a tag already trimmed (the effect interpreter trims its own).
+  void _add_trimmed_tag(const std::string& tag, std::string_view category, std::string_view rarity);
+  // One of the records keyed by tag, found at its last place and made an object when it is none.
+  Json& _tag_record(HotMember member);
   // base_combat scaled by the current realm (never below 1x), halves away from zero.
   std::int64_t _live_base_combat(const Json& possession) const;
   std::vector<std::string> _sync_sect_tag(std::string_view tag, bool wanted);

@@ -202,7 +202,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
           if (is_stat_name(stat)) before.emplace_back(stat, get_stat(stat));
         }
       }
-      add_tag(tag, json::get_text(effect, "category", "suo"), json::get_text(effect, "rarity"));
+      _add_trimmed_tag(tag, json::get_text(effect, "category", "suo"), json::get_text(effect, "rarity"));
       note_tag_term(tag, json::get_int(effect, "years", 0), held_before);
       tags_added.push_back(tag);
       if (!held_before) tags_new.push_back(tag);

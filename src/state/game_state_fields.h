@@ -11,6 +11,7 @@
 #include "hooks/run_end_views.h"
 #include "numeric/numeric_model_realms.h"
 #include "state/event_run_view.h"
+#include "state/game_state_records.h"
 #include "state/record_hints.h"
 #include "state/run_choice_log.h"
 
@@ -48,7 +49,8 @@ struct GameStateFields {
   std::int64_t _event_count = 0;
   bool _fresh_history_animation_pending = false;
   std::string _relic_save_notice;
-  Json _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
+  // Asked and cleared every beat that lets years pass: held as two numbers, not a record.
+  GameStateRecords::DemonPressure _demon_pressure;
   Json _pending_breakthrough_reveal = Json::object();
   Json _pending_possession_triggers = Json::array();
   Json _reveal_budget_used = Json::object();

@@ -95,7 +95,7 @@ void GameState::reset_cross_run_memory() {
   _last_ending = Json::object();
   _pending_breakthrough_reveal = Json::object();
   _relic_save_notice.clear();
-  _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
+  _demon_pressure = DemonPressure{};
   _pending_possession_triggers = Json::array();
   _reveal_budget_used = Json::object();
   _reveal_budget_global_used = 0;

@@ -81,7 +81,7 @@ void GameState::clear_current_run() {
   _demon_death_deferred = false;
   _voluntary_death_requested = false;
   _demon_check_grace = false;
-  _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
+  _demon_pressure = DemonPressure{};
   _pending_possession_triggers = Json::array();
   _relics._reset_reveal_budget();
   // These three belong to no saved life, so no restore could bring them back.
@@ -123,7 +123,7 @@ void GameState::mark_bell_muted_notice() {
 
 void GameState::_apply_inner_demon_with_notice(std::int64_t delta, std::string_view source) {
   if (delta <= 0) return;
-  _add_demon_pressure(source == "jieqi" ? "jieqi" : "age", delta);
+  _add_demon_pressure(source == "jieqi" ? DemonPressureKind::jieqi : DemonPressureKind::age, delta);
 }
 
 bool GameState::consume_fresh_history_animation_pending() {

@@ -118,7 +118,7 @@ void GameState::start_new_game(const Json& character_data) {
   _demon_death_deferred = false;
   _voluntary_death_requested = false;
   _demon_check_grace = false;
-  _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
+  _demon_pressure = DemonPressure{};
   _relic_save_notice.clear();
   _last_ending = Json::object();
   _epic_dao_mark_played_ids = Json::object();

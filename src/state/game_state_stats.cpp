@@ -255,12 +255,11 @@ void GameState::_absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifes
 
 // --- years
 
-void GameState::_add_demon_pressure(const char* kind, std::int64_t amount) {
+void GameState::_add_demon_pressure(DemonPressureKind kind, std::int64_t amount) {
   const std::int64_t before = _reads().stats[INNER_DEMON_AT];
   add_stat("inner_demon", amount);
   const std::int64_t rise = _reads().stats[INNER_DEMON_AT] - before;
-  if (!_demon_pressure_notice.is_object()) _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
-  _demon_pressure_notice[kind] = json::get_int(_demon_pressure_notice, kind) + rise;
+  (kind == DemonPressureKind::age ? _demon_pressure.age : _demon_pressure.jieqi) += rise;
 }
 
 void GameState::advance_years(std::int64_t world_years, std::int64_t self_years) {
@@ -301,7 +300,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
         std::int64_t headroom =
             std::max<std::int64_t>(0, NumericModel::get_inner_demon_warning_threshold() - get_stat("inner_demon"));
         std::int64_t applied = std::min(gained, headroom);
-        if (applied > 0) _add_demon_pressure("age", applied);
+        if (applied > 0) _add_demon_pressure(DemonPressureKind::age, applied);
         // Past the warning line age adds nothing, and nothing is saved up either.
         if (applied < gained) carry = 0;
       }
@@ -314,7 +313,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
     std::int64_t per_beat = has_tag(SCATTERED_SPIRIT_TAG)
                                 ? NumericModel::get_scattered_shen_params().pending_inner_demon_per_beat
                                 : NumericModel::get_st_jieqi_params().pending_inner_demon_per_beat;
-    if (per_beat > 0) _add_demon_pressure("jieqi", per_beat);
+    if (per_beat > 0) _add_demon_pressure(DemonPressureKind::jieqi, per_beat);
   }
 
   const bool injured = _last_held_of(INJURY_TAGS) > 0;

@@ -100,7 +100,15 @@ void GameState::_settle_tag_modifiers_once(const std::string& tag) {
 void GameState::add_tag(std::string_view tag_name, std::string_view category, std::string_view rarity) {
   const std::string tag = text::trim(tag_name);
   if (tag.empty()) return;
+  _add_trimmed_tag(tag, category, rarity);
+}
 
+Json& GameState::_tag_record(HotMember member) {
+  if (Json* held = _hints.find(_character, member); held && held->is_object()) return *held;
+  return json::ensure_object(_character, MemberHints::KEYS[static_cast<std::size_t>(member)]);
+}
+
+void GameState::_add_trimmed_tag(const std::string& tag, std::string_view category, std::string_view rarity) {
   if (has_tag(tag)) {
     record_dao_counter("tag.repeat:" + tag);
     if (in_list(tag, REPEAT_STACK_TAGS) && _can_repeat_stack(tag)) _settle_tag_modifiers_once(tag);
@@ -114,23 +122,24 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
   }
 
   {
-    const Json* before = _hot(HotMember::tags);
-    const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
-    Json& tags = json::ensure_array(_character, "tags");
+    Json* before = _hints.find(_character, HotMember::tags);
+    const bool listed = before && before->is_array();
+    const bool held = listed && _held_tags.matches(before->get_ref<const Json::array_t&>());
+    Json& tags = listed ? *before : json::ensure_array(_character, "tags");
     tags.push_back(tag);
     ++_state_serial;
     if (held) _held_tags.note_added(tags.get_ref<const Json::array_t&>());
     else _held_tags.forget();
   }
-  json::ensure_object(_character, "tag_categories")[tag] = category == "ming" ? "ming" : "suo";
-  json::ensure_object(_character, "tag_obtained_at")[tag] = get_event_count();
+  _tag_record(HotMember::tag_categories)[tag] = category == "ming" ? "ming" : "suo";
+  _tag_record(HotMember::tag_obtained_at)[tag] = get_event_count();
 
   if (tag == "丹毒入脉" && json::get_string(_character, "origin_id") == "medicine_child") {
     auto it = _character.find("herb_ledger");
     if (it != _character.end() && it->is_object()) (*it)["toxin_ever"] = 1;
   }
 
-  if (!rarity.empty()) json::ensure_object(_character, "tag_rarities")[tag] = std::string(rarity);
+  if (!rarity.empty()) _tag_record(HotMember::tag_rarities)[tag] = std::string(rarity);
 
   _settle_tag_modifiers_once(tag);
 
@@ -155,8 +164,9 @@ void GameState::note_tag_term(const std::string& tag, std::int64_t years, bool h
 }
 
 void GameState::lapse_tag_terms() {
-  auto expires = _character.find("tag_expires_at");
-  if (expires == _character.end() || !expires->is_object() || expires->empty()) return;
+  // Asked every time years pass, and most lives hold no term.
+  Json* expires = _hints.find(_character, HotMember::tag_expires_at);
+  if (!expires || !expires->is_object() || expires->empty()) return;
   const std::int64_t age = get_age();
   std::vector<std::string> lapsed;
   for (const auto& [tag, until] : expires->items())

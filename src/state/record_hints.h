@@ -259,7 +259,7 @@ class KeptFromPossessions {
 // Members of the character record read on nearly every card.
 enum class HotMember : std::uint8_t {
   tags, realm, age, stats, possessions, talent_id, talent_rank, origin_id, dao_initiated, hard_limit_bonus,
-  age_pressure_carry, gender, count
+  age_pressure_carry, gender, tag_categories, tag_obtained_at, tag_rarities, tag_expires_at, count
 };
 
 // Where each hot member sat when last found. A look-up first reads the member
@@ -270,7 +270,8 @@ class MemberHints {
   static constexpr std::array<std::string_view, static_cast<std::size_t>(HotMember::count)> KEYS = {
       "tags",          "realm",       "age",           "stats",
       "possessions",   "talent_id",   "talent_rank",   "origin_id",
-      "dao_initiated", "hard_limit_bonus", "inner_demon_age_pressure_carry_beats", "gender"};
+      "dao_initiated", "hard_limit_bonus", "inner_demon_age_pressure_carry_beats", "gender",
+      "tag_categories", "tag_obtained_at", "tag_rarities", "tag_expires_at"};
 
   // Room for the stats' own places (GameState::STAT_NAMES).
   static constexpr std::size_t STAT_SLOTS = 8;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/possession_definitions.h"
 #include "data/stat_table.h"
 #include "data/tag_table.h"
@@ -451,6 +453,31 @@ TEST(RunSnapshot, TheDemonPressureNoticeIsReadOnce) {
   fx.state._apply_inner_demon_with_notice(-4, "age");
   EXPECT_EQ(fx.state.take_demon_pressure_notice(), (Json{{"age", 3}, {"jieqi", 2}}));
   EXPECT_EQ(fx.state.take_demon_pressure_notice(), (Json{{"age", 0}, {"jieqi", 0}}));
+}
+
+// The aging not yet told belongs to the life it came in: whatever ends or
+// replaces the life leaves none for the next one's first beat.
+TEST(RunSnapshot, TheDemonPressureNoticeDoesNotOutliveItsLife) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a new life", [](GameState& s) { s.start_new_game(Json{{"origin_id", "rural"}}); }},
+      {"the run cleared", [](GameState& s) { s.clear_current_run(); }},
+      {"the memory of past runs reset", [](GameState& s) { s.reset_cross_run_memory(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StateFixture fx;
+    fx.start(Json{{"origin_id", "hanmen"}});
+    fx.state._apply_inner_demon_with_notice(3, "age");
+    fx.state._apply_inner_demon_with_notice(2, "jieqi");
+    c.change(fx.state);
+    const GameState::DemonPressure left = fx.state.take_demon_pressure();
+    EXPECT_EQ(left.age, 0);
+    EXPECT_EQ(left.jieqi, 0);
+  }
 }
 
 }  // namespace

@@ -389,6 +389,71 @@ TEST_F(TagStoreTest, ConsumedAssistsOnlyGrowWithRecordEntries) {
 
 // --- what the event pools read of recent lives
 
+// A life begun on a fixed seed, as each case of the tables below begins.
+void start_plain_life(GameState& state) {
+  seed_global_rng(5);
+  state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}});
+}
+
+// A new tag's keyed records are looked for where the record last held them.
+// After the record changes under them (a member before them gone, one of them
+// gone, made no record or moved, the record restored or begun again), the tag
+// must land where a plain look-up finds each record, never in the member now
+// standing at the old place; and a term must still lapse.
+TEST(TagRecords, ANewTagIsWrittenWhereAPlainLookUpFindsItsRecords) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](GameState&) {}},
+      {"a member before them erased", [](GameState& s) { s.get_character_ref().erase("name"); }},
+      {"the categories erased", [](GameState& s) { s.get_character_ref().erase("tag_categories"); }},
+      {"the rarities made a list", [](GameState& s) { s.get_character_ref()["tag_rarities"] = Json::array(); }},
+      {"the gain times moved to the end",
+       [](GameState& s) {
+         Json& c = s.get_character_ref();
+         Json times = c["tag_obtained_at"];
+         c.erase("tag_obtained_at");
+         c["tag_obtained_at"] = std::move(times);
+       }},
+      {"the terms erased", [](GameState& s) { s.get_character_ref().erase("tag_expires_at"); }},
+      {"the life restored from its save",
+       [](GameState& s) { ASSERT_TRUE(s.restore_from_save_data(s.to_save_data())); }},
+      {"a new life started",
+       [](GameState& s) { s.start_new_game(Json{{"name", "沈霜"}, {"gender", "female"}, {"origin_id", "hanmen"}}); }},
+  };
+  // A made-up tag: no table gives it modifiers, so only its records change.
+  const std::string tag = "试剑石前";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture quiet;
+    GameState state;
+    start_plain_life(state);
+    // Every record is found once before the change, so each place is kept.
+    state.add_tag("旧伤", "ming", "blue");
+    state.note_tag_term("旧伤", 40, false);
+    state.advance_years(1);
+    ASSERT_TRUE(state.has_tag("旧伤"));
+    c.change(state);
+
+    Json expected = state.get_character();
+    state.add_tag(tag, "suo", "purple");
+    json::ensure_array(expected, "tags").push_back(tag);
+    json::ensure_object(expected, "tag_categories")[tag] = "suo";
+    json::ensure_object(expected, "tag_obtained_at")[tag] = state.get_event_count();
+    json::ensure_object(expected, "tag_rarities")[tag] = "purple";
+    EXPECT_EQ(state.get_character(), expected);
+
+    state.note_tag_term(tag, 1, false);
+    state.advance_years(2);
+    EXPECT_FALSE(state.has_tag(tag));
+    const Json after = state.get_character();
+    for (const char* key : {"tag_categories", "tag_obtained_at", "tag_rarities", "tag_expires_at"})
+      EXPECT_FALSE(json::object_ref(after, key).contains(tag)) << key;
+  }
+}
+
 TEST(GameStateRecentRuns, IdSetsComeFromTheProfileSplitAtTheBoundary) {
   test::TempDir data;
   Services services(ServicesConfig{data.path(), test::repo_root(), true});
@@ -485,9 +550,8 @@ TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture quiet;
-    seed_global_rng(5);
     GameState state;
-    state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}});
+    start_plain_life(state);
     state.add_tag("旧伤");
     state.add_tag("剑意");
     ASSERT_TRUE(state.has_tag("旧伤"));  // the set is built before the change
