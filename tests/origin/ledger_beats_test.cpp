@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "core/content.h"
 #include "core/text_variant.h"
 #include "data/reveal_definitions.h"
 #include "data/sect_definitions.h"
@@ -13,12 +14,14 @@
 #include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
 #include "origin/origin_support.h"
+#include "state/game_state_support.h"
 
 namespace xianlu {
 namespace {
 
 using test::card_of;
 using test::OriginLife;
+using test::ShippedContentWith;
 using Injector = Json (OriginBeats::*)(EventState&, EventPool&);
 
 // Asks one injector at successive turns of the current realm; the ids it shows.
@@ -107,6 +110,85 @@ TEST(OriginBeatFamilies, AGatedMemberIsNotDealtToALifeItsGateShutsOut) {
       }
       EXPECT_EQ(family.count(c.gated), shut ? 0u : 1u);
       EXPECT_GE(family.size(), shut ? 1u : 2u);
+    }
+  }
+}
+
+// The market, the clan's favours, the hunt and the homeland once picked a
+// member with no regard to its gates: a shut member came all the same, or
+// (clan, homeland) took the turn and gave no card while another member was
+// open. Over a small family whose members are shut by a tag, by their age
+// window or all at once by another tag, each lane deals only the open ones,
+// and gives way when none is.
+TEST(OriginBeatFamilies, EachLaneDealsOnlyTheMembersTheLifeIsOpenTo) {
+  struct Lane {
+    const char* origin;
+    Injector inj;
+    const char* family;  // a qi-realm family of the lane
+    const char* lane;
+    std::size_t per_realm;  // cards the lane may show a realm when members are open
+  };
+  const Lane lanes[] = {
+      {"exile_people", &OriginBeats::_inj_market, "event:v19.qi.exile.market", "market", 2},
+      {"clan_branch", &OriginBeats::_inj_clan, "event:v19.qi.clan_branch.favor", "clan_ledger", 1},
+      {"royal_orphan", &OriginBeats::_inj_hunt, "event:v19.qi.royal.hunt.spy", "royal_hunt", 1},
+      {"rural", &OriginBeats::_inj_homeland, "event:v19.qi.rural.echo", "homeland", 1},
+  };
+  // The base is open to all but a life that holds "封门"; ".v2" is shut by
+  // "门闭" as well, ".v3" past the age of thirty.
+  Json events = Json::array();
+  for (const Lane& l : lanes) {
+    const std::string base = l.family;
+    for (const std::string& id : {base, base + ".v2", base + ".v3"}) {
+      Json e = {{"id", id},       {"stage", "qi"},          {"lane", l.lane}, {"origin", Json::array({l.origin})},
+                {"mode", "silent"}, {"title", "门前"}, {"text", "有人在门前站了一会儿，又走了。"},
+                {"exclude_tags", Json::array({"封门"})}};
+      if (id == base + ".v2") e["exclude_tags"].push_back("门闭");
+      if (id == base + ".v3") e["max_age"] = 30;
+      events.push_back(e);
+    }
+  }
+  const ShippedContentWith content("assets/data/v19/events_qi.json", Json{{"events", events}}.dump(),
+                                   EventPool::reset_for_tests);
+  {
+    // A life's services point the content at the shipped files: the pools are
+    // read once here, from the fixture, and every life after shares them.
+    const std::filesystem::path fixture = ContentDir::root();
+    OriginLife first;
+    const test::ScopedContentRoot at(fixture);
+    EventPool::reset_for_tests();
+    EventPool(&first.state).initialize();
+  }
+  const struct {
+    const char* why;
+    std::vector<const char*> tags;
+    std::int64_t age;
+    std::set<std::string> open;  // the members' endings: "" for the base
+  } cases[] = {
+      {"none shut", {}, 20, {"", ".v2", ".v3"}},
+      {"one shut by a tag", {"门闭"}, 20, {"", ".v3"}},
+      {"one shut by its ages", {}, 40, {"", ".v2"}},
+      {"all shut", {"封门"}, 20, {}},
+  };
+  for (const Lane& l : lanes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << l.family << ", " << c.why);
+      std::set<std::string> dealt;
+      for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        OriginLife life(l.origin, 1, seed);
+        TextVariantRng::reseed(seed);
+        life.state.get_character_ref()["age"] = c.age;
+        for (const char* tag : c.tags) life.state.add_tag(tag);
+        if (std::string_view(l.origin) == "royal_orphan") life.state.ledgers().add_royal_hunt_stage(1);
+        std::size_t members = 0;
+        for (const std::string& id : ask_over_turns(life, l.inj, 30)) {
+          if (!OriginBeats::is_beat_family_member(id, l.family)) continue;
+          ++members;
+          dealt.insert(id.substr(std::string_view(l.family).size()));
+        }
+        EXPECT_EQ(members, std::min(l.per_realm, c.open.size())) << "seed " << seed;
+      }
+      EXPECT_EQ(dealt, c.open);
     }
   }
 }

@@ -181,16 +181,24 @@ Json OriginBeats::_pick_beat_variant(std::string_view base_id, const BeatFinder&
   return pick ? *pick : Json::object();
 }
 
-OriginBeats::BeatGate OriginBeats::drawable_gate(const EventState& state, const EventPool& pools) const {
+OriginBeats::BeatGate OriginBeats::drawable_gate(const EventState& state, const EventPool& pools,
+                                                 bool played_once) const {
+  static const PlayedIds none_played;
+  const PlayedIds& played = played_once ? state.played_ids : none_played;
   const std::string origin = _s._game.get_origin_id();
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   const bool joined = EventScheduler::sect_truth(state);
   const bool echo_spent = state.name_echo_count >= EventScheduler::NAME_ECHO_CAP;
-  return [&state, &pools, origin, tier, joined, echo_spent](const Json& member) {
+  return [&played, &pools, origin, tier, joined, echo_spent](const Json& member) {
     EventPool::DrawList kept;
-    pools.append_drawable(EventList{&member}, state.played_ids, origin, tier, joined, echo_spent, kept);
+    pools.append_drawable(EventList{&member}, played, origin, tier, joined, echo_spent, kept);
     return !kept.events.empty();
   };
+}
+
+const Json* OriginBeats::_pick_open_beat(std::string_view base_id, const BeatFinder& finder, EventState& state,
+                                         const EventPool& pools, bool allow_partial_replay) {
+  return _pick_beat(base_id, finder, state.played_ids, allow_partial_replay, drawable_gate(state, pools));
 }
 
 const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& finder,
