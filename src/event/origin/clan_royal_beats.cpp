@@ -158,19 +158,19 @@ Json OriginBeats::_maybe_hunt_ambient(EventState& state, EventPool& pools, Json&
   if (!_s._game.is_game_active() || json::get_int(*OriginLedgerView(_s._game, "royal_seal_ledger"), "hunt_stage") < 1)
     return Json::object();
   std::int64_t played = 0;
-  std::string_view next;
+  const Json* next = nullptr;
+  const BeatGate open = drawable_gate(state, pools);
   for (std::string_view id : HUNT_AMBIENT_IDS) {
     if (state.played_ids.has(id))
       ++played;
-    else if (next.empty())
-      next = id;
+    else if (const Json* notice = pools.incense_event(id); !next && notice && open(*notice))
+      next = notice;
   }
-  if (played >= HUNT_AMBIENT_PER_RUN_CAP || next.empty()) return Json::object();
+  if (played >= HUNT_AMBIENT_PER_RUN_CAP || !next) return Json::object();
   if (!_origin_beat_spaced(realm_state, "royal_last_any_turn", turn, HUNT_AMBIENT_SPACING_TURNS))
     return Json::object();
-  const Json& event = or_empty(pools.incense_event(next));
-  if (event.empty()) return Json::object();
-  state.played_ids.add(std::string(next));
+  const Json& event = *next;
+  state.played_ids.add(json::get_string(event, "id"));
   realm_state["royal_last_any_turn"] = turn;
   return _present_herb_event(event, state, "hunt");
 }
