@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "core/lookup.h"
@@ -286,7 +287,7 @@ std::string drawn_filler(DemonLife& life) {
   return json::get_string(life.sched.current_event, "id");
 }
 
-TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree) {
+TEST(DemonFiller, FourFillersComeAsAPermutationAndThenTheYearsPassUnmarked) {
   const ShippedContentWith content(EventScheduler::DEMON_FILLER_PATH,
                                    filler_file({filler("A"), filler("B"), filler("C"), filler("D"),
                                                 filler("Z", "spirit_transformation")}),
@@ -295,10 +296,12 @@ TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree
     DemonLife life;
     walk_the_demon_road(life, seed);
     std::vector<std::string> shown;
-    for (int i = 0; i < 5; ++i) shown.push_back(drawn_filler(life));
+    for (int i = 0; i < 6; ++i) shown.push_back(drawn_filler(life));
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 4), (std::set<std::string>{"A", "B", "C", "D"}));
-    EXPECT_EQ(shown[4], shown[0]) << "the only one outside the window";
-    EXPECT_EQ(json::get_int(life.events.demon_filler_counts, shown[0]), 2);
+    // No scene has words left: none is told again, the years pass as quiet ones.
+    EXPECT_EQ(shown[4], EventScheduler::FALLBACK_EVENT_ID);
+    EXPECT_EQ(shown[5], EventScheduler::FALLBACK_EVENT_ID);
+    for (const char* id : {"A", "B", "C", "D"}) EXPECT_EQ(json::get_int(life.events.demon_filler_counts, id), 1);
   }
 }
 
@@ -313,16 +316,64 @@ TEST(DemonFiller, AFillerMetAgainIsToldInItsOtherWordsInTurn) {
   DemonLife life;
   life.state.add_tag("魔道中人");
   std::vector<std::string> told;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty()) << i;
     told.push_back(json::get_string(life.sched.current_event, "title") + "|" +
                    json::get_string(life.sched.current_event, "text") + "|" +
                    json::get_string(life.sched.current_event, "result_text"));
     EXPECT_FALSE(json::has(life.sched.current_event, "repeat_tellings"));
   }
-  // A telling with no title of its own keeps the scene's.
+  // A telling with no title of its own keeps the scene's; its words spent, the scene is not told again.
   EXPECT_EQ(told, (std::vector<std::string>{"魔途|魔火照着空洞的殿宇。|你坐了一夜。", "魔火再起|魔火又一次照着殿宇。|你又坐了一夜。",
-                                            "魔途|殿宇第三回亮起魔火。|你起身走了。", "魔途|魔火照着空洞的殿宇。|你坐了一夜。"}));
+                                            "魔途|殿宇第三回亮起魔火。|你起身走了。"}));
+  ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
+  EXPECT_EQ(life.sched.current_event["id"], EventScheduler::FALLBACK_EVENT_ID);
+}
+
+// A long demon life once spent every telling of its realm's scenes and was told
+// one again word for word. With words left only to scenes among the last three
+// shown, those come back; with none left anywhere, the years pass as quiet
+// years: the filler's counts stand, and no scene's words are read twice.
+TEST(DemonFiller, OnceEveryTellingIsSpentTheYearsPassWithNoSceneToldAgain) {
+  const Json tellings = Json::array({Json{{"text", "魔火又一次照着殿宇。"}}});
+  const ShippedContentWith content(
+      EventScheduler::DEMON_FILLER_PATH,
+      filler_file({filler("A", "nascent_soul", Json{{"repeat_tellings", tellings}}),
+                   filler("B", "nascent_soul", Json{{"repeat_tellings", tellings}}), filler("C"), filler("D")}),
+      EventScheduler::reset_for_tests);
+  const struct {
+    const char* why;
+    std::map<std::string, std::int64_t> counts;  // showings already spent
+    std::vector<std::string> window;             // the last scenes shown, oldest first
+    std::set<std::string> next;                  // what the next card may be
+  } cases[] = {
+      {"words left outside the last three", {{"A", 1}, {"B", 2}, {"C", 1}, {"D", 1}}, {"B", "C", "D"}, {"A"}},
+      {"words left only among the last three", {{"A", 1}, {"B", 2}, {"C", 1}, {"D", 1}}, {"A", "C", "D"}, {"A"}},
+      {"every telling spent", {{"A", 2}, {"B", 2}, {"C", 1}, {"D", 1}}, {"B", "C", "D"},
+       {EventScheduler::FALLBACK_EVENT_ID}},
+      {"spent long ago", {{"A", 9}, {"B", 7}, {"C", 5}, {"D", 5}}, {}, {EventScheduler::FALLBACK_EVENT_ID}},
+  };
+  for (const auto& c : cases) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.why << ", seed " << seed);
+      DemonLife life;
+      walk_the_demon_road(life, seed);
+      // The window is the picker's own: it is filled by showing its scenes, then the counts are set.
+      for (const std::string& id : c.window) {
+        life.events.demon_filler_counts = Json::object();
+        for (const char* other : {"A", "B", "C", "D"})
+          if (other != id) life.events.demon_filler_counts[other] = 1;
+        ASSERT_EQ(drawn_filler(life), id);
+      }
+      life.events.demon_filler_counts = Json::object();
+      for (const auto& [id, n] : c.counts) life.events.demon_filler_counts[id] = n;
+      const std::string next = drawn_filler(life);
+      EXPECT_TRUE(c.next.count(next)) << next;
+      if (next == EventScheduler::FALLBACK_EVENT_ID) {
+        for (const auto& [id, n] : c.counts) EXPECT_EQ(json::get_int(life.events.demon_filler_counts, id), n);
+      }
+    }
+  }
 }
 
 TEST(DemonFiller, AFillerWithWordsUntoldComesBackBeforeOneWhoseWordsAreSpent) {
@@ -356,9 +407,10 @@ TEST(DemonFiller, AFillerClosedByATagTheLifeHoldsIsNotDrawn) {
   DemonLife life;
   life.state.add_tag("魔道中人");
   life.state.add_tag("黑市账清");
-  for (int i = 0; i < 4; ++i) {
+  // The open scene once, then quiet years: the closed one never stands in for them.
+  for (const char* id : {"open", EventScheduler::FALLBACK_EVENT_ID, EventScheduler::FALLBACK_EVENT_ID}) {
     ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
-    EXPECT_EQ(life.sched.current_event["id"], "open");
+    EXPECT_EQ(life.sched.current_event["id"], id);
   }
 }
 

@@ -4,21 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+#include "core/content.h"
 #include "core/text_variant.h"
 #include "data/reveal_definitions.h"
 #include "data/sect_definitions.h"
 #include "data/talent_definitions.h"
+#include "event/event_pool.h"
 #include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
 #include "origin/origin_support.h"
+#include "state/game_state_support.h"
 
 namespace xianlu {
 namespace {
 
 using test::card_of;
 using test::OriginLife;
+using test::ShippedContentWith;
 using Injector = Json (OriginBeats::*)(EventState&, EventPool&);
 
 // Asks one injector at successive turns of the current realm; the ids it shows.
@@ -36,6 +41,19 @@ bool all_contain(const std::vector<std::string>& ids, std::string_view part) {
   for (const std::string& id : ids)
     if (id.find(part) == std::string::npos) return false;
   return true;
+}
+
+// The pools of every life made after this reads the content now in place (a
+// fixture's): a life's services point the content at the shipped files, so the
+// pools, and the companion echoes read on their first ask, are read here once.
+void read_pools_from_fixture() {
+  const std::filesystem::path fixture = ContentDir::root();
+  OriginLife first;
+  const test::ScopedContentRoot at(fixture);
+  EventPool::reset_for_tests();
+  EventPool pools(&first.state);
+  pools.initialize();
+  pools.available_echo_events("spouse", 1, first.events.played_ids);
 }
 
 TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheSectGatesBlockTheOffer) {
@@ -107,6 +125,145 @@ TEST(OriginBeatFamilies, AGatedMemberIsNotDealtToALifeItsGateShutsOut) {
       }
       EXPECT_EQ(family.count(c.gated), shut ? 0u : 1u);
       EXPECT_GE(family.size(), shut ? 1u : 2u);
+    }
+  }
+}
+
+// The market, the clan's favours, the hunt and the homeland once picked a
+// member with no regard to its gates: a shut member came all the same, or
+// (clan, homeland) took the turn and gave no card while another member was
+// open. Over a small family whose members are shut by a tag, by their age
+// window or all at once by another tag, each lane deals only the open ones,
+// and gives way when none is.
+TEST(OriginBeatFamilies, EachLaneDealsOnlyTheMembersTheLifeIsOpenTo) {
+  struct Lane {
+    const char* origin;
+    Injector inj;
+    const char* family;  // a qi-realm family of the lane
+    const char* lane;
+    std::size_t per_realm;  // cards the lane may show a realm when members are open
+  };
+  const Lane lanes[] = {
+      {"exile_people", &OriginBeats::_inj_market, "event:v19.qi.exile.market", "market", 2},
+      {"clan_branch", &OriginBeats::_inj_clan, "event:v19.qi.clan_branch.favor", "clan_ledger", 1},
+      {"royal_orphan", &OriginBeats::_inj_hunt, "event:v19.qi.royal.hunt.spy", "royal_hunt", 1},
+      {"rural", &OriginBeats::_inj_homeland, "event:v19.qi.rural.echo", "homeland", 1},
+  };
+  // The base is open to all but a life that holds "封门"; ".v2" is shut by
+  // "门闭" as well, ".v3" past the age of thirty.
+  Json events = Json::array();
+  for (const Lane& l : lanes) {
+    const std::string base = l.family;
+    for (const std::string& id : {base, base + ".v2", base + ".v3"}) {
+      Json e = {{"id", id},       {"stage", "qi"},          {"lane", l.lane}, {"origin", Json::array({l.origin})},
+                {"mode", "silent"}, {"title", "门前"}, {"text", "有人在门前站了一会儿，又走了。"},
+                {"exclude_tags", Json::array({"封门"})}};
+      if (id == base + ".v2") e["exclude_tags"].push_back("门闭");
+      if (id == base + ".v3") e["max_age"] = 30;
+      events.push_back(e);
+    }
+  }
+  const ShippedContentWith content("assets/data/v19/events_qi.json", Json{{"events", events}}.dump(),
+                                   EventPool::reset_for_tests);
+  read_pools_from_fixture();
+  const struct {
+    const char* why;
+    std::vector<const char*> tags;
+    std::int64_t age;
+    std::set<std::string> open;  // the members' endings: "" for the base
+  } cases[] = {
+      {"none shut", {}, 20, {"", ".v2", ".v3"}},
+      {"one shut by a tag", {"门闭"}, 20, {"", ".v3"}},
+      {"one shut by its ages", {}, 40, {"", ".v2"}},
+      {"all shut", {"封门"}, 20, {}},
+  };
+  for (const Lane& l : lanes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << l.family << ", " << c.why);
+      std::set<std::string> dealt;
+      for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        OriginLife life(l.origin, 1, seed);
+        TextVariantRng::reseed(seed);
+        life.state.get_character_ref()["age"] = c.age;
+        for (const char* tag : c.tags) life.state.add_tag(tag);
+        if (std::string_view(l.origin) == "royal_orphan") life.state.ledgers().add_royal_hunt_stage(1);
+        std::size_t members = 0;
+        for (const std::string& id : ask_over_turns(life, l.inj, 30)) {
+          if (!OriginBeats::is_beat_family_member(id, l.family)) continue;
+          ++members;
+          dealt.insert(id.substr(std::string_view(l.family).size()));
+        }
+        EXPECT_EQ(members, std::min(l.per_realm, c.open.size())) << "seed " << seed;
+      }
+      EXPECT_EQ(dealt, c.open);
+    }
+  }
+}
+
+// The other lists the origin lanes deal from in order or by index (the hunt's
+// notices, a tag's follow-up, the herb gathers, the companion's echo) read the
+// pool's draw rule too: a card its gates shut out is passed over for the next
+// open one, or none.
+TEST(OriginBeatFamilies, TheLanesListsPassOverACardTheLifeIsShutOutOf) {
+  const auto card = [](const std::string& id, const char* stage, const char* lane, bool shut) {
+    Json e = {{"id", id}, {"stage", stage}, {"lane", lane}, {"mode", "silent"}, {"title", "门前"},
+              {"text", "有人在门前站了一会儿，又走了。"}};
+    if (shut) e["exclude_tags"] = Json::array({"门闭"});
+    return e;
+  };
+  const std::string fd = "event:v19.fd.";
+  const std::string notice_w(EventScheduler::HUNT_AMBIENT_IDS[0]), notice_p(EventScheduler::HUNT_AMBIENT_IDS[1]);
+  const std::string ferry = fd + "pursuit.hunters_at_the_ferry";
+  Json echo_a = card("event:v19.echo.spouse.a", "qi", "echo", true), echo_b = card("event:v19.echo.spouse.b", "qi", "echo", false);
+  for (Json* e : {&echo_a, &echo_b}) {
+    (*e)["echo_kind"] = "spouse";
+    (*e)["echo_min_realm"] = 1;
+  }
+  Json pursued = card(ferry, "foundation", "tag_followup", true);
+  pursued["requires_tags"] = Json::array({"追杀在身"});
+  const struct {
+    const char* what;
+    const char* file;
+    Json events;
+    const char* origin;
+    Injector inj;
+    std::function<void(OriginLife&)> setup;
+    std::set<std::string> shut, open;  // dealt to a life holding "门闭", and to one without
+  } rows[] = {
+      {"the hunt's notices", "assets/data/v19/events_foundation.json",
+       Json::array({card(notice_w, "foundation", "royal_hunt", true), card(notice_p, "foundation", "royal_hunt", false)}),
+       "royal_orphan", &OriginBeats::_inj_hunt,
+       [](OriginLife& life) {
+         life.state.ledgers().add_royal_hunt_stage(1);
+         life.realm_state(2)["royal_hunt_injected"] = 9;  // the realm's hunt cards are spent
+       },
+       {notice_p}, {notice_w, notice_p}},
+      {"a tag's follow-up", "assets/data/v19/events_foundation.json", Json::array({pursued}), "hanmen",
+       &OriginBeats::_inj_tag_followup, [](OriginLife& life) { life.state.add_tag("追杀在身"); }, {}, {ferry}},
+      {"the herb gathers", "assets/data/v19/events_foundation.json",
+       Json::array({card(fd + "medicine.herb.gather01", "foundation", "herb", true),
+                    card(fd + "medicine.herb.gather02", "foundation", "herb", false),
+                    card(fd + "medicine.herb.gather03", "foundation", "herb", false)}),
+       "medicine_child", &OriginBeats::_inj_herb, [](OriginLife&) {},
+       {fd + "medicine.herb.gather02", fd + "medicine.herb.gather03"},
+       {fd + "medicine.herb.gather01", fd + "medicine.herb.gather02", fd + "medicine.herb.gather03"}},
+      {"the companion's echo", "assets/data/v19/events_echo.json", Json::array({echo_a, echo_b}), "hanmen",
+       &OriginBeats::_inj_echo, [](OriginLife& life) { life.state.add_tag("道侣同修"); }, {echo_b.at("id")},
+       {echo_a.at("id")}},
+  };
+  for (const auto& row : rows) {
+    const ShippedContentWith content(row.file, Json{{"events", row.events}}.dump(), EventPool::reset_for_tests);
+    read_pools_from_fixture();
+    for (const bool shut : {true, false}) {
+      SCOPED_TRACE(testing::Message() << row.what << (shut ? ", shut out" : ", let through"));
+      std::set<std::string> dealt;
+      for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        OriginLife life(row.origin, 2, seed);
+        row.setup(life);
+        if (shut) life.state.add_tag("门闭");
+        for (const std::string& id : ask_over_turns(life, row.inj, 40)) dealt.insert(id);
+      }
+      EXPECT_EQ(dealt, shut ? row.shut : row.open);
     }
   }
 }

@@ -3,6 +3,7 @@
 // the ascend fallback, and the demon path source with its filler.
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/random.h"
 #include "endings/late_game_ascension.h"
@@ -301,9 +302,12 @@ Json DemonLines::_maybe_present_demon_filler(EventState& state) {
   };
   std::vector<const Json*> candidates = pick(pool, unseen);
   if (candidates.empty()) candidates = pick(pool, told_anew);
-  if (candidates.empty()) candidates = pick(pool, [](const Json*) { return true; });
-  if (candidates.empty()) candidates = pool;
+  // Words still untold come back even from the last three scenes: a quiet card moves no window.
+  if (candidates.empty())
+    std::copy_if(pool.begin(), pool.end(), std::back_inserter(candidates), told_anew);
   if (std::vector<const Json*> fresh_gated = pick(gated, unseen); !fresh_gated.empty()) candidates = fresh_gated;
+  // Every scene of the realm has told all its words: the years pass unmarked, no scene told over.
+  if (candidates.empty()) return _s._present_fallback(state);
 
   const Json& event = *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   const std::string id = json::get_string(event, "id");

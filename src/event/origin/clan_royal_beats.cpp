@@ -49,17 +49,13 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
     return _present_herb_event(event, state, "clan");
   };
 
-  // A card's own exclude gate holds here too: struck from the register, the
-  // clan has no kin's favours to call in; its head asks no elder's leave.
-  const auto barred = [this](const Json& event) {
-    const Json& bars = json::array_ref(event, "exclude_tags");
-    return std::any_of(bars.begin(), bars.end(), [this](const Json& t) {
-      return t.is_string() && _s._game.has_tag(t.get_ref<const std::string&>());
-    });
-  };
+  // The pressure and the account come back realm by realm, not once a life,
+  // but by their own gates all the same: struck from the register, the clan
+  // has no kin's favours to call in; its head asks no elder's leave.
+  const BeatGate open_again = drawable_gate(state, pools, false);
   if (_s._game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
     const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));
-    if (!event.empty() && !barred(event)) {
+    if (!event.empty() && open_again(event)) {
       (*realm_state)["clan_pressure_asked"] = true;
       return shown(event, nullptr);
     }
@@ -82,14 +78,14 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
     if (!account_open) return EventScheduler::no_card();
     // Looked up without regard to played ids: only the realm's count limits it.
     const Json& event = or_empty(find(account_ids[at]));
-    if (event.empty() || barred(event)) return EventScheduler::no_card();
+    if (event.empty() || !open_again(event)) return EventScheduler::no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_account_shown");
   };
   auto favor = [&]() -> Json {
     if (!favor_open) return EventScheduler::no_card();
-    const Json& event = or_empty(_pick_beat(favor_ids[at], find, state.played_ids));
-    if (event.empty() || barred(event)) return EventScheduler::no_card();
+    const Json& event = or_empty(_pick_open_beat(favor_ids[at], find, state, pools));
+    if (event.empty()) return EventScheduler::no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_favor_shown");
   };
@@ -146,7 +142,7 @@ Json OriginBeats::_inj_hunt(EventState& state, EventPool& pools) {
   const std::string_view family = stage >= 3   ? EventSettlement::ROYAL_PRESS_EVENT_ID
                                   : stage == 2 ? std::string_view(ROYAL_HUNT_BLADE_EVENT_ID)
                                                : std::string_view(ROYAL_HUNT_SPY_EVENT_ID);
-  const Json& event = or_empty(_pick_beat(family, find, state.played_ids));
+  const Json& event = or_empty(_pick_open_beat(family, find, state, pools));
   if (event.empty()) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["royal_hunt_injected"] = json::get_int(*realm_state, "royal_hunt_injected") + 1;
@@ -162,19 +158,19 @@ Json OriginBeats::_maybe_hunt_ambient(EventState& state, EventPool& pools, Json&
   if (!_s._game.is_game_active() || json::get_int(*OriginLedgerView(_s._game, "royal_seal_ledger"), "hunt_stage") < 1)
     return Json::object();
   std::int64_t played = 0;
-  std::string_view next;
+  const Json* next = nullptr;
+  const BeatGate open = drawable_gate(state, pools);
   for (std::string_view id : HUNT_AMBIENT_IDS) {
     if (state.played_ids.has(id))
       ++played;
-    else if (next.empty())
-      next = id;
+    else if (const Json* notice = pools.incense_event(id); !next && notice && open(*notice))
+      next = notice;
   }
-  if (played >= HUNT_AMBIENT_PER_RUN_CAP || next.empty()) return Json::object();
+  if (played >= HUNT_AMBIENT_PER_RUN_CAP || !next) return Json::object();
   if (!_origin_beat_spaced(realm_state, "royal_last_any_turn", turn, HUNT_AMBIENT_SPACING_TURNS))
     return Json::object();
-  const Json& event = or_empty(pools.incense_event(next));
-  if (event.empty()) return Json::object();
-  state.played_ids.add(std::string(next));
+  const Json& event = *next;
+  state.played_ids.add(json::get_string(event, "id"));
   realm_state["royal_last_any_turn"] = turn;
   return _present_herb_event(event, state, "hunt");
 }

@@ -99,8 +99,8 @@ Json OriginBeats::_inj_incense(EventState& state, EventPool& pools) {
   }
   const std::string key = realm_key_of(realm);
   if (json::get_int(rs, "daoist_incense_gains") < NumericModel::get_origin_incense_gain_per_realm()) {
-    const Json& ritual = or_empty(_pick_beat("event:v19." + key + ".daoist.ritual", beat_finder(pools, "incense"),
-                                           state.played_ids, false, drawable_gate(state, pools)));
+    const Json& ritual =
+        or_empty(_pick_open_beat("event:v19." + key + ".daoist.ritual", beat_finder(pools, "incense"), state, pools));
     if (!ritual.empty()) {
       rs["daoist_incense_gains"] = json::get_int(rs, "daoist_incense_gains") + 1;
       return shown(ritual, true, true);

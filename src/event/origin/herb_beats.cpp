@@ -124,8 +124,9 @@ Json OriginBeats::_maybe_present_herb_heal(EventState& state, EventPool& pools, 
   if (json::get_int(*OriginLedgerView(_s._game, "herb_ledger"), "toxin") < HERB_HEAL_TOXIN_LINE ||
       json::get_int(realm_state, "herb_heals") >= 1)
     return Json::object();
+  const BeatGate open = drawable_gate(state, pools);
   for (const Json& event : pools.herb_pool_for(realm)) {
-    if (!herb_id_has(event, ".heal") || state.played_ids.has(json::get_text(event, "id"))) continue;
+    if (!herb_id_has(event, ".heal") || !open(event)) continue;
     state.played_ids.add(json::get_string(event, "id"));
     realm_state["herb_heals"] = json::get_int(realm_state, "herb_heals") + 1;
     realm_state[HERB_CLOCK] = turn;
@@ -144,16 +145,19 @@ Json OriginBeats::_maybe_present_herb_gather(EventState& state, EventPool& pools
     realm_state[HERB_CLOCK] = turn;
     return _present_herb_event(event, state, "herb");
   };
+  // The gathers and the black market come again by their counts, each by its own gates.
+  const BeatGate open_again = drawable_gate(state, pools, false);
   if (json::get_int(realm_state, "herb_black_asked") < 1 && gathers >= HERB_BLACK_MIN_GATHERS) {
     for (const Json& event : pool)
-      if (herb_id_has(event, ".black")) {
+      if (herb_id_has(event, ".black") && open_again(event)) {
         realm_state["herb_black_asked"] = 1;
         return shown(event);
       }
   }
   std::vector<const Json*> candidates;
   for (const Json& event : pool)
-    if (herb_id_has(event, ".gather") && !herb_id_has(event, ".black")) candidates.push_back(&event);
+    if (herb_id_has(event, ".gather") && !herb_id_has(event, ".black") && open_again(event))
+      candidates.push_back(&event);
   if (candidates.empty()) return Json::object();
   // Not marked played: the counter moves the hash on, one order per character.
   const std::string key = tfmt("herb:gather|%d|%d", static_cast<std::int64_t>(_s._game.get_run_name_salt()), gathers);

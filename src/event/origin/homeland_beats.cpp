@@ -62,17 +62,16 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
     }
   }
 
+  // Word from the village keeps to its gates: the span of the mortals who send
+  // it, and what the life still has (the house not sold, the mother alive).
   const Json* echo = nullptr;
-  if (realm == 4) echo = pools.ys_event(RURAL_HIGH_ECHO_EVENT_IDS[0]);
-  else if (realm == 5) echo = pools.st_event(RURAL_HIGH_ECHO_EVENT_IDS[1]);
-  else echo = _pick_beat(tfmt("event:v19.%s.rural.echo", realm_key_of(realm)), incense, state.played_ids);
+  if (realm >= 4) {
+    echo = realm == 4 ? pools.ys_event(RURAL_HIGH_ECHO_EVENT_IDS[0]) : pools.st_event(RURAL_HIGH_ECHO_EVENT_IDS[1]);
+    if (echo && !drawable_gate(state, pools)(*echo)) echo = nullptr;
+  } else {
+    echo = _pick_open_beat(tfmt("event:v19.%s.rural.echo", realm_key_of(realm)), incense, state, pools);
+  }
   if (!echo) return EventScheduler::no_card();
-  // Word from the village comes from mortals of the character's years: it keeps to their span.
-  if (const std::int64_t oldest = json::get_int(*echo, "max_age", 0); oldest > 0 && _s._game.get_age() > oldest)
-    return EventScheduler::no_card();
-  // Nor does it come once the life has lost what it speaks of (the house sold, the mother dead).
-  for (const Json& tag : json::array_ref(*echo, "exclude_tags"))
-    if (tag.is_string() && _s._game.has_tag(tag.get<std::string>())) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(*echo, "id"));
   (*realm_state)["rural_return_shown"] = json::get_int(*realm_state, "rural_return_shown") + 1;
   return shown(*echo);

@@ -181,16 +181,24 @@ Json OriginBeats::_pick_beat_variant(std::string_view base_id, const BeatFinder&
   return pick ? *pick : Json::object();
 }
 
-OriginBeats::BeatGate OriginBeats::drawable_gate(const EventState& state, const EventPool& pools) const {
+OriginBeats::BeatGate OriginBeats::drawable_gate(const EventState& state, const EventPool& pools,
+                                                 bool played_once) const {
+  static const PlayedIds none_played;
+  const PlayedIds& played = played_once ? state.played_ids : none_played;
   const std::string origin = _s._game.get_origin_id();
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   const bool joined = EventScheduler::sect_truth(state);
   const bool echo_spent = state.name_echo_count >= EventScheduler::NAME_ECHO_CAP;
-  return [&state, &pools, origin, tier, joined, echo_spent](const Json& member) {
+  return [&played, &pools, origin, tier, joined, echo_spent](const Json& member) {
     EventPool::DrawList kept;
-    pools.append_drawable(EventList{&member}, state.played_ids, origin, tier, joined, echo_spent, kept);
+    pools.append_drawable(EventList{&member}, played, origin, tier, joined, echo_spent, kept);
     return !kept.events.empty();
   };
+}
+
+const Json* OriginBeats::_pick_open_beat(std::string_view base_id, const BeatFinder& finder, EventState& state,
+                                         const EventPool& pools, bool allow_partial_replay) {
+  return _pick_beat(base_id, finder, state.played_ids, allow_partial_replay, drawable_gate(state, pools));
 }
 
 const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& finder,
@@ -244,11 +252,13 @@ Json OriginBeats::_inj_tag_followup(EventState& state, EventPool& pools) {
   if (!realm_state || turn < DAOIST_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "tag_followup_last_turn", turn, TAG_FOLLOWUP_SPACING_TURNS))
     return EventScheduler::no_card();
+  const BeatGate open = drawable_gate(state, pools);
   for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
     if (realm < row.min_realm || realm > row.max_realm) continue;
     if (state.played_ids.has(row.event_id) || !_s._game.has_tag(row.tag)) continue;
+    // The row's tag brings the card in; its own gates may still shut it.
     const Json* event = beat_finder(pools, row.pool)(row.event_id);
-    if (!event) continue;
+    if (!event || !open(*event)) continue;
     state.played_ids.add(std::string(row.event_id));
     (*realm_state)["tag_followup_last_turn"] = turn;
     return _present_herb_event(*event, state, row.kind);
@@ -281,8 +291,11 @@ Json OriginBeats::_inj_echo(EventState& state, EventPool& pools) {
   else
     return EventScheduler::no_card();
   const Json echoes = pools.available_echo_events(kind, realm, state.played_ids);
-  if (!echoes.is_array() || echoes.empty()) return EventScheduler::no_card();
-  const Json& echo = echoes.front();
+  if (!echoes.is_array()) return EventScheduler::no_card();
+  const BeatGate open = drawable_gate(state, pools);
+  const auto first_open = std::find_if(echoes.begin(), echoes.end(), open);
+  if (first_open == echoes.end()) return EventScheduler::no_card();
+  const Json& echo = *first_open;
   state.played_ids.add(json::get_string(echo, "id"));
   (*realm_state)["echo_shown"] = 1;
   (*realm_state)["echo_last_turn"] = turn;

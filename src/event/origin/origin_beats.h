@@ -43,8 +43,13 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   // Whether a member of a family may be dealt to the life; none: every member.
   using BeatGate = std::function<bool(const Json& member)>;
   // The gate of the pool's draw (its records' gates and what a draw never
-  // takes), as the life stands now.
-  BeatGate drawable_gate(const EventState& state, const EventPool& pools) const;
+  // takes), as the life stands now; without `played_once` a card already
+  // shown passes it again (one only a count of its own limits).
+  BeatGate drawable_gate(const EventState& state, const EventPool& pools, bool played_once = true) const;
+  // One fresh member of the family that the pool's draw would deal the life
+  // now, or null: a member its gates shut out gives way to another member.
+  const Json* _pick_open_beat(std::string_view base_id, const BeatFinder& finder, EventState& state,
+                              const EventPool& pools, bool allow_partial_replay = false);
   // The finder of a pool name ("qi" .. "st", "herb", "incense").
   static BeatFinder beat_finder(const EventPool& pools, std::string_view pool);
   // "mortal", "qi", "fd" or "gc" for realms 0 to 3 ("" otherwise).

@@ -82,10 +82,8 @@ Json OriginBeats::_inj_resolve(EventState& state, EventPool& pools) {
   const std::string& primary = shame ? shame_id : offer_id;
   const std::string& alternative = shame && !blocked ? offer_id : shame_id;
 
-  // Each member is dealt only as the pool's draw would deal it: by its own gates.
-  const BeatGate open = drawable_gate(state, pools);
-  const Json* event = _pick_beat(primary, find, state.played_ids, false, open);
-  if (!event && !arrogance) event = _pick_beat(alternative, find, state.played_ids, false, open);
+  const Json* event = _pick_open_beat(primary, find, state, pools);
+  if (!event && !arrogance) event = _pick_open_beat(alternative, find, state, pools);
   if (!event) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(*event, "id"));
   (*realm_state)["hanmen_draws"] = draws + 1;
@@ -115,7 +113,8 @@ Json OriginBeats::_inj_market(EventState& state, EventPool& pools) {
       !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS) ||
       json::get_int(*realm_state, "exile_market_shown") >= EXILE_MARKET_PER_REALM)
     return EventScheduler::no_card();
-  const Json& event = or_empty(_pick_beat(tfmt("event:v19.%s.exile.market", realm_key_of(realm)), find, state.played_ids, true));
+  const Json& event =
+      or_empty(_pick_open_beat(tfmt("event:v19.%s.exile.market", realm_key_of(realm)), find, state, pools, true));
   if (event.empty()) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["exile_market_shown"] = json::get_int(*realm_state, "exile_market_shown") + 1;
