@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 22> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 23> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -102,6 +102,8 @@ inline constexpr std::array<StoryFact, 22> STORY_FACTS = {{
      {"多年未见的故友", "多年未见的故人", "多年不见的故友", "多年不见的故人", "多年没有音讯的故人", "多年没有音讯的故友",
       "久别的故人", "久别的故友", "多年不见的旧交"},
      "", "", {}, {}},
+    // The little brother met at his smallpox or below the village school's window: only they bring him in.
+    {"younger_brother", false, {"家有小弟", "", ""}, {"你弟弟"}, "", "", {}, {}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

@@ -39,6 +39,8 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   swindler_gated["requires_tags"] = Json::array({"同路人行骗"});
   Json rescued_gated = card_saying("他是当年你救下的那个人的家里人，背来一口木箱。");
   rescued_gated["requires_tags"] = Json::array({"救人一命"});
+  Json brother_gated = card_saying("你弟弟又赌输了。");
+  brother_gated["requires_tags"] = Json::array({"家有小弟"});
   const Case cases[] = {
       {"named without a gate", card_saying("你的徒弟从山下回来，带回一封信。"), true},
       {"an old swindler's grandson, no swindle met", card_saying("当年卷走你钱袋的那个说书人，他的孙子登门赔礼。"), true},
@@ -53,6 +55,8 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
       {"gated on a tag that introduces someone else", wrong_gate, true},
       {"names nobody", card_saying("山下的集市散了。"), false},
       {"a son in an option's result, no gate", son_in_result, true},
+      {"a brother in debt, no brother met", card_saying("你弟弟又赌输了。"), true},
+      {"a brother in debt behind the one that brings him in", brother_gated, false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unvouched_references(c.card).empty(), c.faulty) << c.what;
 }

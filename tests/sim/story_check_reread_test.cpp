@@ -54,7 +54,9 @@
 // hall's head offered the inner court or asked by its hall to judge, a
 // betrothed come to one whose companion is lost, a herb garden and a snatched
 // chance never had, a woman called the old master, a village teacher of
-// letters never learned, and the main line that died out sending its head.
+// letters never learned, and the main line that died out sending its head;
+// and pasts a card took for its premise: a person, a thing or a bond no
+// earlier card gave, or one the life has since lost.
 
 #include <gtest/gtest.h>
 
@@ -745,6 +747,11 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"这天人人都忙得脚不沾地。你帮着搬了一天货。", 22, {}}}, K::sect_standing, 1},
       {"a town yard swept by a farm lad", "rural", 0, 1,
        {{"你把院子扫了，水缸挑满，柴也劈得齐齐整整。", 22, {}}}, K::sect_standing, 0},
+      {"a brother's gambling debt, no brother met", "hanmen", 0, 1,
+       {{"你弟弟又赌输了。这回欠的是城里金钩赌坊的五十两。", 30, {}}}, K::unintroduced, 1},
+      {"a brother's gambling debt after his smallpox", "hanmen", 0, 1,
+       {{"小弟才七岁，出了痘。", 14, {"家有小弟"}}, {"你弟弟又赌输了。这回欠的是城里金钩赌坊的五十两。", 30, {}}},
+       K::unintroduced, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
