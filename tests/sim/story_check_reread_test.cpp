@@ -752,6 +752,11 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"a brother's gambling debt after his smallpox", "hanmen", 0, 1,
        {{"小弟才七岁，出了痘。", 14, {"家有小弟"}}, {"你弟弟又赌输了。这回欠的是城里金钩赌坊的五十两。", 30, {}}},
        K::unintroduced, 0},
+      {"a lifetime at the tomb no card gave", "rural", 0, 1, {{"你守了一辈子的陵，该把长明灯的差事交出去了。", 66, {}}},
+       K::unintroduced, 1},
+      {"a lifetime at the tomb after the first night's lamp oil", "rural", 0, 1,
+       {{"今年他把夜里添灯油的差事交给了你。", 18, {"守陵人家"}}, {"你守了一辈子的陵，该把长明灯的差事交出去了。", 66, {}}},
+       K::unintroduced, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
