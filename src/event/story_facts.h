@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 24> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 25> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -107,6 +107,9 @@ inline constexpr std::array<StoryFact, 24> STORY_FACTS = {{
     // The family's keeping of the old tomb, which a youth's first night of lamp oil or first round brings in.
     {"tomb_keeping", false, {"守陵人家", "墓中竹简", "守陵破誓"},
      {"你守了一辈子的陵", "你家守这座陵", "你家世代守陵", "你少年时守过的那座无名古陵"}, "", "", {}, {}},
+    // The iron sword worn since the first steps on the road, until sold for a pill at the market.
+    {"old_sword", true, {}, {}, "旧剑已卖", "", {"炼气那些年防身用的铁剑", "炼气时用的第一柄飞剑"},
+     {"掌柜收剑时多看了你一眼", "", "", "", "", ""}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

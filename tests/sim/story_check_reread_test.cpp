@@ -98,6 +98,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     const char* gender = "male";
     const char* sect = nullptr;  // the sect whose roll the life is on
   };
+  constexpr const char* RUSTED_SWORD = "event:v19.fd.regular.rusted_first_sword";
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
       // a childhood playmate, a realm's sequel decades on, a child's scene grown up, an old man's tremble at forty.
@@ -757,6 +758,17 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"a lifetime at the tomb after the first night's lamp oil", "rural", 0, 1,
        {{"今年他把夜里添灯油的差事交给了你。", 18, {"守陵人家"}}, {"你守了一辈子的陵，该把长明灯的差事交出去了。", 66, {}}},
        K::unintroduced, 0},
+      {"the sword sold at the market, found rusting", "hanmen", 2, 80,
+       {{"掌柜收剑时多看了你一眼。", 60, {"旧剑已卖"}},
+        {"整理储物袋时，你翻出了炼气那些年防身用的铁剑。", 90, {}, nullptr, RUSTED_SWORD}},
+       K::gone_acting, 1},
+      // The reader remembers a sale the card told, recorded or not.
+      {"the sword's sale told without its record, found rusting", "hanmen", 2, 80,
+       {{"掌柜收剑时多看了你一眼。", 60, {}},
+        {"整理储物袋时，你翻出了炼气时用的第一柄飞剑。", 90, {}, nullptr, RUSTED_SWORD}},
+       K::gone_acting, 1},
+      {"the sword kept, found rusting", "hanmen", 2, 80,
+       {{"整理储物袋时，你翻出了炼气那些年防身用的铁剑。", 90, {}, nullptr, RUSTED_SWORD}}, K::gone_acting, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
