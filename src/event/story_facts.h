@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 26> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 27> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -112,6 +112,11 @@ inline constexpr std::array<StoryFact, 26> STORY_FACTS = {{
      {"掌柜收剑时多看了你一眼", "", "", "", "", ""}},
     // A daughter of one's blood raised by a mother the life never knew: only a love left owing brings her in.
     {"unknown_daughter", false, {"情债未了", "", ""}, {"两滴融成了一滴", "你想不起她娘的样子"}, "", "", {}, {}},
+    // The family house that burned with the village in two cultivators' fight: the survivors build again, the
+    // old house and its fields are gone.
+    {"family_house", true, {}, {}, "故村已焚", "",
+     {"你出生的那间老屋要卖了", "家里的屋顶漏了", "你家的老屋要被县里拆了", "今年的稻子长得好，只是家里人手紧"},
+     {"你家的老屋只剩半截土墙", "", "", "", "", ""}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

@@ -99,6 +99,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     const char* sect = nullptr;  // the sect whose roll the life is on
   };
   constexpr const char* RUSTED_SWORD = "event:v19.fd.regular.rusted_first_sword";
+  constexpr const char* HARVEST_HOME = "event:v19.qi.regular.autumn_harvest_home";
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
       // a childhood playmate, a realm's sequel decades on, a child's scene grown up, an old man's tremble at forty.
@@ -773,6 +774,12 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        K::gone_acting, 1},
       {"the sword kept, found rusting", "hanmen", 2, 80,
        {{"整理储物袋时，你翻出了炼气那些年防身用的铁剑。", 90, {}, nullptr, RUSTED_SWORD}}, K::gone_acting, 0},
+      {"the family's harvest after the village burned", "rural", 1, 40,
+       {{"你家的老屋只剩半截土墙。", 70, {"故村已焚"}},
+        {"家里捎来口信：今年的稻子长得好，只是家里人手紧。", 74, {}, nullptr, HARVEST_HOME}},
+       K::gone_acting, 1},
+      {"the family's harvest in a village that stands", "rural", 1, 40,
+       {{"家里捎来口信：今年的稻子长得好，只是家里人手紧。", 74, {}, nullptr, HARVEST_HOME}}, K::gone_acting, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
