@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 27> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 28> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -117,6 +117,12 @@ inline constexpr std::array<StoryFact, 27> STORY_FACTS = {{
     {"family_house", true, {}, {}, "故村已焚", "",
      {"你出生的那间老屋要卖了", "家里的屋顶漏了", "你家的老屋要被县里拆了", "今年的稻子长得好，只是家里人手紧"},
      {"你家的老屋只剩半截土墙", "", "", "", "", ""}},
+    // Days shared with a Dao companion, which only a bond made brings in: one lost at the vow, before any
+    // bond, left no tea, tune or letter to remember.
+    {"companion_days", false, {"曾结道侣", "", ""},
+     {"一封折得方方正正的旧信", "当年最爱泡的那一种", "坐在旧日的石桌旁", "当年哼过的小调", "陪你站了一整夜",
+      "早年收下的记名弟子"},
+     "", "", {}, {}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

@@ -780,6 +780,15 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        K::gone_acting, 1},
       {"the family's harvest in a village that stands", "rural", 1, 40,
        {{"家里捎来口信：今年的稻子长得好，只是家里人手紧。", 74, {}, nullptr, HARVEST_HOME}}, K::gone_acting, 0},
+      {"the tea of a companion lost at the vow, before any bond", "hanmen", 3, 180,
+       {{"你在洞府里枯坐了一夜。后来听说，燕暮雪再没有回来。", 80, {"永失道侣"}},
+        {"坊市的茶铺新到一种山茶，是燕暮雪当年最爱泡的那一种。", 190, {}}},
+       K::unintroduced, 1},
+      {"the tea of a companion lost after years together", "hanmen", 3, 180,
+       {{"你杀开重围，把燕暮雪护在身后。", 80, {"道侣同修", "曾结道侣"}},
+        {"燕暮雪的魂灯灭了。", 170, {"永失道侣"}, nullptr, "event:v19.mortal.regular.fixture", -1, nullptr, {"道侣同修"}},
+        {"坊市的茶铺新到一种山茶，是燕暮雪当年最爱泡的那一种。", 190, {}}},
+       K::unintroduced, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
