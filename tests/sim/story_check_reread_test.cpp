@@ -789,6 +789,17 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
         {"燕暮雪的魂灯灭了。", 170, {"永失道侣"}, nullptr, "event:v19.mortal.regular.fixture", -1, nullptr, {"道侣同修"}},
         {"坊市的茶铺新到一种山茶，是燕暮雪当年最爱泡的那一种。", 190, {}}},
        K::unintroduced, 0},
+      {"the first wisp of qi drawn at the gate after the entry drew it", "hanmen", 0, 1,
+       {{"仙缘入道：你得授《拂柳诀》，引气入体，自此踏上修行之路。", 16, {"仙缘入道"}},
+        {"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气入体的时候。", 19, {}}},
+       K::never_had, 1},
+      {"the gate's qi told as a sea opened after the entry", "hanmen", 0, 1,
+       {{"仙缘入道：你得授《拂柳诀》，引气入体，自此踏上修行之路。", 16, {"仙缘入道"}},
+        {"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气冲开气海的时候。", 19, {}}},
+       K::never_had, 0},
+      // One who never entered the Dao, grown to the gate by the years alone, draws its first wisp there.
+      {"the first wisp drawn at the gate by one who never entered the Dao", "hanmen", 0, 1,
+       {{"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气入体的时候。", 71, {}}}, K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
