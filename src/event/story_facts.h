@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 22> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 28> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -101,6 +101,27 @@ inline constexpr std::array<StoryFact, 22> STORY_FACTS = {{
     {"old_friend", false, {"故友护关", "素心旧谊", ""},
      {"多年未见的故友", "多年未见的故人", "多年不见的故友", "多年不见的故人", "多年没有音讯的故人", "多年没有音讯的故友",
       "久别的故人", "久别的故友", "多年不见的旧交"},
+     "", "", {}, {}},
+    // The little brother met at his smallpox or below the village school's window: only they bring him in.
+    {"younger_brother", false, {"家有小弟", "", ""}, {"你弟弟"}, "", "", {}, {}},
+    // The family's keeping of the old tomb, which a youth's first night of lamp oil or first round brings in.
+    {"tomb_keeping", false, {"守陵人家", "墓中竹简", "守陵破誓"},
+     {"你守了一辈子的陵", "你家守这座陵", "你家世代守陵", "你少年时守过的那座无名古陵"}, "", "", {}, {}},
+    // The iron sword worn since the first steps on the road, until sold for a pill at the market.
+    {"old_sword", true, {}, {}, "旧剑已卖", "", {"炼气那些年防身用的铁剑", "炼气时用的第一柄飞剑"},
+     {"掌柜收剑时多看了你一眼", "", "", "", "", ""}},
+    // A daughter of one's blood raised by a mother the life never knew: only a love left owing brings her in.
+    {"unknown_daughter", false, {"情债未了", "", ""}, {"两滴融成了一滴", "你想不起她娘的样子"}, "", "", {}, {}},
+    // The family house that burned with the village in two cultivators' fight: the survivors build again, the
+    // old house and its fields are gone.
+    {"family_house", true, {}, {}, "故村已焚", "",
+     {"你出生的那间老屋要卖了", "家里的屋顶漏了", "你家的老屋要被县里拆了", "今年的稻子长得好，只是家里人手紧"},
+     {"你家的老屋只剩半截土墙", "", "", "", "", ""}},
+    // Days shared with a Dao companion, which only a bond made brings in: one lost at the vow, before any
+    // bond, left no tea, tune or letter to remember.
+    {"companion_days", false, {"曾结道侣", "", ""},
+     {"一封折得方方正正的旧信", "当年最爱泡的那一种", "坐在旧日的石桌旁", "当年哼过的小调", "陪你站了一整夜",
+      "早年收下的记名弟子"},
      "", "", {}, {}},
 }};
 

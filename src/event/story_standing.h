@@ -270,7 +270,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 122> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 126> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -428,6 +428,11 @@ inline constexpr std::array<StoryBelied, 122> STORY_BELIED = {{
     {"请你以金丹长老的身份主审", "执掌戒律堂"},
     // A betrothed come to one whose companion is lost for good: the lost one's name would stand for her after.
     {"拿着一纸婚书找上门", "永失道侣"},
+    // The first wisp of qi drawn into the body at the realm's gate: the entry into the Dao drew it already.
+    {"正是引天地灵气入体的时候", "仙缘入道"},
+    {"今夜便试着引灵气入体", "仙缘入道"},
+    {"正好引天地灵气入体", "仙缘入道"},
+    {"要引第一缕灵气入体", "仙缘入道"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -39,6 +39,13 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   swindler_gated["requires_tags"] = Json::array({"同路人行骗"});
   Json rescued_gated = card_saying("他是当年你救下的那个人的家里人，背来一口木箱。");
   rescued_gated["requires_tags"] = Json::array({"救人一命"});
+  Json brother_gated = card_saying("你弟弟又赌输了。");
+  brother_gated["requires_tags"] = Json::array({"家有小弟"});
+  // A companion lost is not one ever bonded: a loss at the vow left no tea to remember.
+  Json tea_after_loss = card_saying("是{spouse_name}当年最爱泡的那一种。");
+  tea_after_loss["requires_tags"] = Json::array({"永失道侣"});
+  Json tea_after_bond = card_saying("是{spouse_name}当年最爱泡的那一种。");
+  tea_after_bond["requires_tags"] = Json::array({"永失道侣", "曾结道侣"});
   const Case cases[] = {
       {"named without a gate", card_saying("你的徒弟从山下回来，带回一封信。"), true},
       {"an old swindler's grandson, no swindle met", card_saying("当年卷走你钱袋的那个说书人，他的孙子登门赔礼。"), true},
@@ -53,6 +60,10 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
       {"gated on a tag that introduces someone else", wrong_gate, true},
       {"names nobody", card_saying("山下的集市散了。"), false},
       {"a son in an option's result, no gate", son_in_result, true},
+      {"a brother in debt, no brother met", card_saying("你弟弟又赌输了。"), true},
+      {"a brother in debt behind the one that brings him in", brother_gated, false},
+      {"a lost companion's tea behind the loss alone", tea_after_loss, true},
+      {"a lost companion's tea behind the bond", tea_after_bond, false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unvouched_references(c.card).empty(), c.faulty) << c.what;
 }

@@ -265,6 +265,23 @@ TEST(DoomLines, AnExhaustedEchoPoolArmsNothingAndCountsNoEcho) {
   EXPECT_TRUE(json::array_ref(life.events.fd_state, "spouse_echo_used").empty());
 }
 
+TEST(DoomLines, AnEchoOfDaysSharedComesOnlyToOneWhoSharedThem) {
+  // Lost at the vow, before any bond, the companion left no tea, tune or letter behind.
+  for (const bool bonded : {false, true}) {
+    SCOPED_TRACE(bonded ? "bonded, then lost" : "lost at the vow");
+    RealmLife life(3, "hanmen", "danlinggen");
+    life.state.add_tag("永失道侣", "ming");
+    if (bonded) life.state.add_tag("曾结道侣");
+    for (int i = 0; i < 80 && json::get_string(life.events.gc_state, "chain_event_id").empty(); ++i)
+      life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+    const std::string echo = json::get_string(life.events.gc_state, "chain_event_id");
+    if (bonded)
+      EXPECT_TRUE(echo.starts_with("event:v19.gc.spouse_echo.")) << echo;
+    else
+      EXPECT_EQ(echo, "");
+  }
+}
+
 TEST(DaoTitles, LadderTitlesRiseRungByRungAndOthersStand) {
   const Json weiming{{"name", "镇岳真人"}, {"category", "weiming"}, {"stem", "镇岳"}, {"suffix", "真人"}};
   const Json xuanming{{"name", "玄机道人"}, {"category", "xuanming"}, {"stem", "玄机"}, {"suffix", "道人"}};

@@ -226,6 +226,23 @@ TEST(SettlementChoice, AChoiceQueuesTheOneTimeRevealsItEarns) {
   }
 }
 
+// A companion lost at the vow, before any bond, is mourned without a hand once held.
+TEST(SettlementChoice, ALossBeforeAnyBondTellsNoHandOnceHeld) {
+  EveryRevealCatalog catalog;
+  for (const bool bonded : {false, true}) {
+    SCOPED_TRACE(bonded ? "lost after the bond" : "lost at the vow");
+    SettlementScene scene(2, 60);
+    scene.state.set_reveal_catalog(&catalog);
+    if (bonded) scene.state.add_tag("曾结道侣");
+    Json option{{"text", "照旧往南"}, {"advance_override", 0}, {"effects", Json::array({add_tag("永失道侣")})}};
+    scene.settle("choice", choice_card("event:v19.test.vow", Json::array({option}), Json::object()), 0);
+    const Json queued = scene.state.relics().take_possession_triggers();
+    ASSERT_EQ(queued.size(), 1u);
+    // The catalog's own line (none here) stands after a bond; before one the loss is told as never come.
+    EXPECT_EQ(json::get_string(queued[0], "line"), bonded ? "" : "那个人终究没有走到你身边——往后的路，只剩你一个人。");
+  }
+}
+
 // A companion wed on a card of her own is named as the spouse line names its
 // own, so the later companion cards call her by it; one the line already
 // named keeps her name, and the line then opens no second.

@@ -57,9 +57,11 @@
 // letters never learned, and the main line that died out sending its head;
 // a root tested twice, the true disciples' contest entered from the outer
 // court, a false core told middling, an old neighbour of one's years at
-// forty-one, a camp yard and eaves, a cave's disciples never taken, and a
-// domain and a visit home told as a step's sequel decades on, and the soul's
-// first journey after its first outing.
+// forty-one, a camp yard and eaves, a cave's disciples never taken, a domain
+// and a visit home told as a step's sequel decades on, the soul's first
+// journey after its first outing; and pasts a card took for its premise: a
+// person, a thing or a bond no earlier card gave, or one the life has since
+// lost.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     const char* gender = "male";
     const char* sect = nullptr;  // the sect whose roll the life is on
   };
+  constexpr const char* RUSTED_SWORD = "event:v19.fd.regular.rusted_first_sword";
+  constexpr const char* HARVEST_HOME = "event:v19.qi.regular.autumn_harvest_home";
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
       // a childhood playmate, a realm's sequel decades on, a child's scene grown up, an old man's tremble at forty.
@@ -793,6 +797,57 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        K::repeated_scene, 1},
       {"a visit home three years after the foundation", "hanmen", 2, 99,
        {{"你筑基后回乡一趟，县里的乡绅摆酒请你。", 102, {}}}, K::breakthrough_far, 0},
+      {"a brother's gambling debt, no brother met", "hanmen", 0, 1,
+       {{"你弟弟又赌输了。这回欠的是城里金钩赌坊的五十两。", 30, {}}}, K::unintroduced, 1},
+      {"a brother's gambling debt after his smallpox", "hanmen", 0, 1,
+       {{"小弟才七岁，出了痘。", 14, {"家有小弟"}}, {"你弟弟又赌输了。这回欠的是城里金钩赌坊的五十两。", 30, {}}},
+       K::unintroduced, 0},
+      {"a lifetime at the tomb no card gave", "rural", 0, 1, {{"你守了一辈子的陵，该把长明灯的差事交出去了。", 66, {}}},
+       K::unintroduced, 1},
+      {"a lifetime at the tomb after the first night's lamp oil", "rural", 0, 1,
+       {{"今年他把夜里添灯油的差事交给了你。", 18, {"守陵人家"}}, {"你守了一辈子的陵，该把长明灯的差事交出去了。", 66, {}}},
+       K::unintroduced, 0},
+      {"a daughter of one's blood from a love no card gave", "hanmen", 3, 180,
+       {{"血珠落进碗里，两滴融成了一滴。", 240, {}}}, K::unintroduced, 1},
+      {"a daughter of one's blood from a love left owing", "hanmen", 3, 180,
+       {{"你欠下了一段情。", 60, {"情债未了"}}, {"血珠落进碗里，两滴融成了一滴。", 240, {}}}, K::unintroduced, 0},
+      {"the sword sold at the market, found rusting", "hanmen", 2, 80,
+       {{"掌柜收剑时多看了你一眼。", 60, {"旧剑已卖"}},
+        {"整理储物袋时，你翻出了炼气那些年防身用的铁剑。", 90, {}, nullptr, RUSTED_SWORD}},
+       K::gone_acting, 1},
+      // The reader remembers a sale the card told, recorded or not.
+      {"the sword's sale told without its record, found rusting", "hanmen", 2, 80,
+       {{"掌柜收剑时多看了你一眼。", 60, {}},
+        {"整理储物袋时，你翻出了炼气时用的第一柄飞剑。", 90, {}, nullptr, RUSTED_SWORD}},
+       K::gone_acting, 1},
+      {"the sword kept, found rusting", "hanmen", 2, 80,
+       {{"整理储物袋时，你翻出了炼气那些年防身用的铁剑。", 90, {}, nullptr, RUSTED_SWORD}}, K::gone_acting, 0},
+      {"the family's harvest after the village burned", "rural", 1, 40,
+       {{"你家的老屋只剩半截土墙。", 70, {"故村已焚"}},
+        {"家里捎来口信：今年的稻子长得好，只是家里人手紧。", 74, {}, nullptr, HARVEST_HOME}},
+       K::gone_acting, 1},
+      {"the family's harvest in a village that stands", "rural", 1, 40,
+       {{"家里捎来口信：今年的稻子长得好，只是家里人手紧。", 74, {}, nullptr, HARVEST_HOME}}, K::gone_acting, 0},
+      {"the tea of a companion lost at the vow, before any bond", "hanmen", 3, 180,
+       {{"你在洞府里枯坐了一夜。后来听说，燕暮雪再没有回来。", 80, {"永失道侣"}},
+        {"坊市的茶铺新到一种山茶，是燕暮雪当年最爱泡的那一种。", 190, {}}},
+       K::unintroduced, 1},
+      {"the tea of a companion lost after years together", "hanmen", 3, 180,
+       {{"你杀开重围，把燕暮雪护在身后。", 80, {"道侣同修", "曾结道侣"}},
+        {"燕暮雪的魂灯灭了。", 170, {"永失道侣"}, nullptr, "event:v19.mortal.regular.fixture", -1, nullptr, {"道侣同修"}},
+        {"坊市的茶铺新到一种山茶，是燕暮雪当年最爱泡的那一种。", 190, {}}},
+       K::unintroduced, 0},
+      {"the first wisp of qi drawn at the gate after the entry drew it", "hanmen", 0, 1,
+       {{"仙缘入道：你得授《拂柳诀》，引气入体，自此踏上修行之路。", 16, {"仙缘入道"}},
+        {"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气入体的时候。", 19, {}}},
+       K::never_had, 1},
+      {"the gate's qi told as a sea opened after the entry", "hanmen", 0, 1,
+       {{"仙缘入道：你得授《拂柳诀》，引气入体，自此踏上修行之路。", 16, {"仙缘入道"}},
+        {"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气冲开气海的时候。", 19, {}}},
+       K::never_had, 0},
+      // One who never entered the Dao, grown to the gate by the years alone, draws its first wisp there.
+      {"the first wisp drawn at the gate by one who never entered the Dao", "hanmen", 0, 1,
+       {{"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气入体的时候。", 71, {}}}, K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -165,8 +165,10 @@ void SectLines::_maybe_present_spouse_echo(EventState& state, EventPool& pools, 
   fd["echo_threshold"] = 0;
   if (!rng.chance(SPOUSE_ECHO_CHANCE)) return;
   std::vector<const Json*> open;
+  // A memory of days shared needs the days: a card's tag gate says which it leans on.
+  const std::vector<std::string> held = _s._game.get_tags();
   for (const Json& e : pools.pool("spouse_echo"))
-    if (!state.played_ids.has(json::get_text(e, "id"))) open.push_back(&e);
+    if (!state.played_ids.has(json::get_text(e, "id")) && EventPool::matches_requires_tags(e, held)) open.push_back(&e);
   if (open.empty()) return;
   const std::string id = json::get_string(*open[rng.below(static_cast<std::uint32_t>(open.size()))], "id");
   realm_state["chain_event_id"] = id;

@@ -5,6 +5,7 @@
 // cooling join at their places with their modules.
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/text.h"
 #include "event/event_pool.h"
@@ -74,6 +75,10 @@ std::int64_t EventSettlement::_set_realm_chain_from_pool(EventState& state, cons
 }
 
 namespace {
+
+// The fact a bond made leaves for good, and the loss's line for one who never made it.
+constexpr std::string_view COMPANION_BOND_TAG = "曾结道侣";
+constexpr std::string_view UNBOUND_LOSS_LINE = "那个人终究没有走到你身边——往后的路，只剩你一个人。";
 
 // The tags of the outcome that earn a reveal, read in one walk.
 struct RevealTags {
@@ -163,7 +168,11 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
         "rare_treasure", GameState::REVEAL_TIER_ACHIEVEMENT,
         Json{
             {"chips", Json::array({Json{{"text", "所得·" + json::get_string(*treasure, "name")}, {"tone", "gain"}}})}});
-  if (gained.dao_fallen) _game.relics().queue_reveal_once("dao_fallen", GameState::REVEAL_TIER_IDENTITY);
+  // One lost at the vow, before any bond, held no hand to let go of: the reveal says so.
+  if (gained.dao_fallen)
+    _game.relics().queue_reveal_once("dao_fallen", GameState::REVEAL_TIER_IDENTITY,
+                                     _game.has_tag(COMPANION_BOND_TAG) ? Json::object()
+                                                                       : Json{{"line", std::string(UNBOUND_LOSS_LINE)}});
 }
 
 Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_index, EventState& state,
