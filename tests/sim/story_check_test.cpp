@@ -374,6 +374,11 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
       {"a town child at the lane's well", "hanmen", {}, 66, "巷口那口老井的轱辘坏了。", "", K::orphan_kin, 0},
       {"the abbey child borrowing rice next door", "daoist_disciple", {}, 30, "米缸见底。", "你向邻居借半斗米。",
        K::orphan_kin, 1},
+      {"the abbey child betting crickets in the town teahouse", "daoist_disciple", {}, 30,
+       "秋后，镇上的茶馆里兴起了斗蟋蟀。", "", K::orphan_kin, 1},
+      {"a farm child betting them", "rural", {}, 30, "秋后，镇上的茶馆里兴起了斗蟋蟀。", "", K::orphan_kin, 0},
+      {"the abbey's old man handed the ferry's pole at his door", "daoist_disciple", {}, 70, "老艄公撑不动了。",
+       "他把竹篙靠在你门口。", K::orphan_kin, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
