@@ -283,6 +283,13 @@ inline constexpr std::array<StoryFirstAfter, 1> STORY_FIRSTS_AFTER = {{
     {"头一回让法器稳稳托住了自己", {"你御器飞过", "你御剑飞过"}},
 }};
 
+// The nascent soul's first flight from the body, in each card's words: a
+// second telling in one life is a first told twice.
+inline constexpr std::array<std::string_view, 9> STORY_SOUL_FIRST_FLIGHT = {
+    "元婴第一次离体",   "元婴头一回离开肉身",         "元婴初次出窍",
+    "第一次让元婴离开肉身", "第一次出窍，你只走了十丈", "头一回出窍，你才走出十丈",
+    "可第一次离体",     "你第一次尝试让元婴离体远游", "元婴出窍那日"};
+
 // The demon road's filler, told again in its other words when it comes back:
 // the same telling twice is the scene looped.
 inline constexpr std::string_view STORY_DEMON_FILLER = "event:v19.demon.filler.";

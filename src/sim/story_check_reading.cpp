@@ -304,6 +304,9 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     for (std::string_view d : f.done)
       if (text::contains(said, d)) _tellings.insert("done\n" + std::string(d));
   }
+  if (const std::string_view w = said_one(said, STORY_SOUL_FIRST_FLIGHT);
+      !w.empty() && !_tellings.insert("first\nsoul flight").second)
+    _add(Kind::repeated_scene, id, "元婴先已离体：" + _sentence_with(said, w));
   if (listed(STORY_ABBEY_ORIGINS, origin))
     if (const std::string_view w = said_one(said, STORY_ABBEY_STREET_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "观中无街坊：" + _sentence_with(said, w));

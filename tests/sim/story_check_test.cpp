@@ -838,6 +838,30 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
     }
     EXPECT_EQ(first.count(K::repeated_scene), flown ? 1 : 0) << (flown ? "flown first" : "first flight first");
   }
+  // The nascent soul's first flight from the body, told by the ripple after the breakthrough and again by a
+  // card of the realm; a later outing that claims no first is one telling.
+  struct Flight {
+    const char* what;
+    const char* later;
+    std::int64_t expected;
+  };
+  const Flight flights[] = {
+      {"the first flight told twice", "元婴到了能出窍远游的时候。可第一次离体，你只飘出十丈远就逃回了丹田。", 1},
+      {"an outing after it", "你让元婴离体远游。一念之间，元婴已越过万水千山。", 0},
+  };
+  for (const Flight& f : flights) {
+    SCOPED_TRACE(f.what);
+    state.start_new_game();
+    StoryCheck soul;
+    soul.begin_life(1, state);
+    const char* said[] = {"元婴第一次离体出游，你借它的眼看见了自己盘坐的身影。", f.later};
+    for (int i = 0; i < 2; ++i) {
+      soul.shown(state);
+      soul.observe(Json{{"id", tfmt("event:v19.ys.regular.fixture%d", i)}, {"title", "卡"}, {"text", said[i]}},
+                   330 + i, 0, Json::object(), state);
+    }
+    EXPECT_EQ(soul.count(K::repeated_scene), f.expected);
+  }
   // The camp's amnesty told by its edict and then by a rumour of one: one scene, met twice.
   state.start_new_game();
   state.get_character_ref()["origin_id"] = "exile_people";
