@@ -147,7 +147,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 13> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 14> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "收徒传艺", ""}},
@@ -160,6 +160,8 @@ inline constexpr std::array<StoryHeld, 13> STORY_NEEDS = {{
     {"当年供你上山的那笔束脩", {}},
     {"你在宗门里多了几个", {}},
     {"让同门眼红", {}},
+    // A sect that sends to ask whether the character will go to war, which a loose cultivator has none of.
+    {"你的宗门派人来问你", {}},
     // Disciples in every sect, which a life that never taught has none of.
     {"门下弟子遍布各派", {"开山收徒", "收徒传艺", "归山传道"}},
     // A technique of one's own, which only the life that wrote one has.

@@ -139,7 +139,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 40> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 43> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or hear a neighbour's child through the wall.
     {"你把院子扫了，水缸挑满", "sect_heaven_chosen"},
@@ -184,6 +184,10 @@ inline constexpr std::array<StoryBeneathOrigin, 40> STORY_BENEATH_ORIGIN = {{
     {"只租不卖", "sect_heaven_chosen"},
     {"洞只往外租", "sect_heaven_chosen"},
     {"递上去的帖子都石沉大海", "sect_heaven_chosen"},
+    // Nor rents a cave beside a loose cultivator's, nor owes a market living and meals on tick.
+    {"你租的洞府", "sect_heaven_chosen"},
+    {"坊市的生计、欠着的人情债", "sect_heaven_chosen"},
+    {"欠刘婶的三顿饭钱", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
