@@ -267,7 +267,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 117> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 119> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -310,6 +310,9 @@ inline constexpr std::array<StoryBelied, 117> STORY_BELIED = {{
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},
+    // Nor do mortals hail it as an immortal gone home, or the immortals' crane wait three days for it.
+    {"凡人都说那是仙人归位", "魔道中人"},
+    {"来引路的仙鹤在天上等了三日", "魔道中人"},
     // A sect's disciple or elder founds no gate of its own on the mountain.
     {"你在山上立了块匾", "外门弟子"},
     {"你在山上立了块匾", "内门弟子"},
