@@ -296,8 +296,12 @@ Json apply_identity_ending(const Json& c, const Json& ending, const Json& candid
 
 std::string _identity_epilogue_sentence(const Json& c) {
   const std::string talent = identity_talent_of(c);
-  if (listed(IDENTITY_EPIC_TALENT_IDS, std::string_view(talent)))
+  if (listed(IDENTITY_EPIC_TALENT_IDS, std::string_view(talent))) {
+    // The immortals' crane waits for no one who walked the demon road.
+    static const Json demon_road = Json::array({"魔道中人"});
+    if (talent == "tianlinggen" && identity_holds_tag(c, demon_road)) return "";
     return pair_text(IDENTITY_TALENT_EPILOGUES(), talent);
+  }
   if (_has_possession_at_rarity(c, "purple")) {
     const std::string key = json::get_string(c, "name") + "|" + std::to_string(json::get_int(c, "age"));
     return std::string(IDENTITY_POSSESSION_EPILOGUES()[stable_hash(key) % IDENTITY_POSSESSION_EPILOGUES().size()]);

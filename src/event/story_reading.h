@@ -81,7 +81,7 @@ inline constexpr std::array<std::string_view, 5> STORY_SHELTERED_HOME_WORDS = {
 // A street home, its neighbours and a household on the levee roll, which the
 // abbey on its hill never gave: the abbey child lives among its fellows.
 inline constexpr std::array<std::string_view, 1> STORY_ABBEY_ORIGINS = {"daoist_disciple"};
-inline constexpr std::array<std::string_view, 27> STORY_ABBEY_STREET_WORDS = {
+inline constexpr std::array<std::string_view, 62> STORY_ABBEY_STREET_WORDS = {
     "隔壁新过门的媳妇", "街坊们说，一定是东头", "巷子里那条没人养的老黄狗", "隔壁的孩子采了一篮蘑菇",
     "按户派工", "买的米拿回家一称", "同住一条街", "隔着半条街", "吵得半条街都听得见", "这条街几十年前的样子",
     "每一条巷子里的狗", "第二天这事就传遍了半条街", "跟着街坊去县里求情", "邻家翻修院墙",
@@ -89,7 +89,17 @@ inline constexpr std::array<std::string_view, 27> STORY_ABBEY_STREET_WORDS = {
     "巷口那口老井", "街尾一个独居的老人", "街坊家的后生娶亲", "请街坊来帮忙", "向邻居借半斗米", "夺了四邻的地气",
     "里正召集青壮进山打狼", "村里的老人们都搬着小板凳", "在你家门口讨水喝", "在你家门口避雨", "把她接到自己家里住",
     // The town of one's days, and a boy next door in childhood.
-    "在镇上照旧过日子", "说你们小时候是隔壁邻居"};
+    "在镇上照旧过日子", "说你们小时候是隔壁邻居",
+    // A town's trades, games, wells, streets and ferry lived in as one's own, with no errand to bring one down the hill.
+    "镇上的茶馆里兴起了斗蟋蟀", "镇上赌坊的老板注意你很久了", "到镇上的窑口帮工", "镇上的砖窑正烧一窑好砖",
+    "镇上的老石匠要收最后一个徒弟", "镇上的黄老爷听说你练过几年拳脚", "城西新开了一家武馆", "镇上起了时疫",
+    "镇上那口老井的水忽然发了浑", "镇上新来的一个恶少", "街上有个拔牙的", "街口跪着一个断了腿的乞丐",
+    "街口来了个摸骨的瞎子", "镇上私塾的先生有位老友", "镇上搭了个摔跤的台子", "镇上人心惶惶",
+    "镇口老槐树下每天有人下棋", "赶集时有人让路", "连邻居都只知道你的假名字", "镇上的挑夫每天往山顶的庙里挑货",
+    "赶集散场时", "卖布的认得你", "他把竹篙靠在你门口", "他扛着竹篙来到你门前", "对岸赶集的人挤在岸边",
+    "你替东家送货", "把图送去给观里的道士", "全乡的人都推举你", "在茶馆里给人看古物", "集口摆卦摊的瞎子",
+    "镇上这条船缺一个桨手", "你在集上捡到一个钱袋", "在人堆里捡到一个钱袋", "你在集上拾到一只钱袋",
+    "在镇上的铁匠铺门口等人"};
 // The free village of the clans and farms, which a penal camp child never had.
 inline constexpr std::array<std::string_view, 48> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
@@ -152,6 +162,8 @@ inline constexpr std::array<StoryHeld, 14> STORY_NEEDS = {{
     {"当年供你上山的那笔束脩", {}},
     {"你在宗门里多了几个", {}},
     {"让同门眼红", {}},
+    // A sect that sends to ask whether the character will go to war, which a loose cultivator has none of.
+    {"你的宗门派人来问你", {}},
     // Disciples in every sect, which a life that never taught has none of.
     {"门下弟子遍布各派", {"开山收徒", "收徒传艺", "归山传道"}},
     // A technique of one's own, which only the life that wrote one has.
@@ -285,6 +297,13 @@ inline constexpr std::array<StoryFirstAfter, 5> STORY_FIRSTS_AFTER = {{
     {"可第一次离体，你只飘出十丈", {"元婴第一次离体出游", "你的元婴头一回离开肉身"}},
     {"元婴第一次离体出游", {"第一次出窍，你只走了十丈", "可第一次离体，你只飘出十丈"}},
 }};
+
+// The nascent soul's first flight from the body, in each card's words: a
+// second telling in one life is a first told twice.
+inline constexpr std::array<std::string_view, 9> STORY_SOUL_FIRST_FLIGHT = {
+    "元婴第一次离体",   "元婴头一回离开肉身",         "元婴初次出窍",
+    "第一次让元婴离开肉身", "第一次出窍，你只走了十丈", "头一回出窍，你才走出十丈",
+    "可第一次离体",     "你第一次尝试让元婴离体远游", "元婴出窍那日"};
 
 // The demon road's filler, told again in its other words when it comes back:
 // the same telling twice is the scene looped.

@@ -146,7 +146,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 40> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 43> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or hear a neighbour's child through the wall.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
@@ -191,6 +191,10 @@ inline constexpr std::array<StoryBeneathOrigin, 40> STORY_BENEATH_ORIGIN = {{
     {"只租不卖", "sect_heaven_chosen"},
     {"洞只往外租", "sect_heaven_chosen"},
     {"递上去的帖子都石沉大海", "sect_heaven_chosen"},
+    // Nor rents a cave beside a loose cultivator's, nor owes a market living and meals on tick.
+    {"你租的洞府", "sect_heaven_chosen"},
+    {"坊市的生计、欠着的人情债", "sect_heaven_chosen"},
+    {"欠刘婶的三顿饭钱", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
@@ -270,7 +274,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 126> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 128> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -313,6 +317,9 @@ inline constexpr std::array<StoryBelied, 126> STORY_BELIED = {{
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},
+    // Nor do mortals hail it as an immortal gone home, or the immortals' crane wait three days for it.
+    {"凡人都说那是仙人归位", "魔道中人"},
+    {"来引路的仙鹤在天上等了三日", "魔道中人"},
     // A sect's disciple or elder founds no gate of its own on the mountain.
     {"你在山上立了块匾", "外门弟子"},
     {"你在山上立了块匾", "内门弟子"},

@@ -304,6 +304,9 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     for (std::string_view d : f.done)
       if (text::contains(said, d)) _tellings.insert("done\n" + std::string(d));
   }
+  if (const std::string_view w = said_one(said, STORY_SOUL_FIRST_FLIGHT);
+      !w.empty() && !_tellings.insert("first\nsoul flight").second)
+    _add(Kind::repeated_scene, id, "元婴先已离体：" + _sentence_with(said, w));
   if (listed(STORY_ABBEY_ORIGINS, origin))
     if (const std::string_view w = said_one(said, STORY_ABBEY_STREET_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "观中无街坊：" + _sentence_with(said, w));
@@ -457,11 +460,12 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
   if (state.has_tag(EndingJudge::SECT_HEAD_TAG))
     for (const auto& [with, without] : EndingJudge::SECT_HEADED)
       if (text::contains(text, with)) _add(Kind::never_had, id, "结局，执掌一宗：" + _sentence_with(text, with));
-  if (EndingJudge::left_the_abbey(state.character()) || EndingJudge::wandered_from_the_abbey(state.character()))
+  // The abbey's deathbed is untrue of one on a sect's roll or gone roaming; its heir off every roll keeps the abbey.
+  const bool in_a_sect =
+      EndingJudge::left_the_abbey(state.character()) && EndingJudge::on_a_sects_roll(state.character());
+  if (in_a_sect || EndingJudge::wandered_from_the_abbey(state.character()))
     if (const std::string_view w = said_one(text, EndingJudge::ABBEY_DEATHBED_WORDS); !w.empty())
-      _add(Kind::gone_acting, id,
-           std::string(EndingJudge::left_the_abbey(state.character()) ? "结局，入宗之后：" : "结局，云游之后：") +
-               _sentence_with(text, w));
+      _add(Kind::gone_acting, id, std::string(in_a_sect ? "结局，入宗之后：" : "结局，云游之后：") + _sentence_with(text, w));
   // The wasteland's hero told as the camp's man, of one who went into a sect.
   if (EndingJudge::joined_a_sect(state.character())) {
     const auto told = std::find_if(EndingJudge::SECT_WASTELAND_HERO.begin(), EndingJudge::SECT_WASTELAND_HERO.end(),

@@ -212,6 +212,13 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"灯熄了。", 246, {"散修"}, "贺伯言在观后洞府静坐而去，享年二百四十六岁。"}}, K::gone_acting, 1},
       {"an abbey child gone loose who took the abbey over", "daoist_disciple", 2, 90,
        {{"灯熄了。", 246, {"散修", "观主衣钵"}, "贺伯言在观后洞府静坐而去，享年二百四十六岁。"}}, K::gone_acting, 0},
+      // The abbey's heir who went to a sect: on its roll the abbey's deathbed is untrue; off it, the abbey is his.
+      {"the abbey's heir dying on a sect's roll at the abbey", "daoist_disciple", 4, 300,
+       {{"灯熄了。", 480, {"观主衣钵", "宗门在册"}, "贺伯言在晨钟响起的那一刻元婴离体。磬声未歇，长明灯的光暗了三分。"}},
+       K::gone_acting, 1, "male", "云水阁"},
+      {"the abbey's heir who left the sect's roll dying at the abbey", "daoist_disciple", 4, 300,
+       {{"灯熄了。", 480, {"观主衣钵"}, "贺伯言在晨钟响起的那一刻元婴离体。磬声未歇，长明灯的光暗了三分。"}},
+       K::gone_acting, 0, "male", "云水阁"},
       {"a man who copies books for his bread, never told lettered", "hanmen", 0, 1,
        {{"你买不起书，便在书摊边替人抄书换饭吃。", 23, {}}}, K::literacy, 1},
       {"a man who copies books for his bread and learned his letters by it", "hanmen", 0, 1,

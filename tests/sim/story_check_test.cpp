@@ -374,6 +374,11 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
       {"a town child at the lane's well", "hanmen", {}, 66, "巷口那口老井的轱辘坏了。", "", K::orphan_kin, 0},
       {"the abbey child borrowing rice next door", "daoist_disciple", {}, 30, "米缸见底。", "你向邻居借半斗米。",
        K::orphan_kin, 1},
+      {"the abbey child betting crickets in the town teahouse", "daoist_disciple", {}, 30,
+       "秋后，镇上的茶馆里兴起了斗蟋蟀。", "", K::orphan_kin, 1},
+      {"a farm child betting them", "rural", {}, 30, "秋后，镇上的茶馆里兴起了斗蟋蟀。", "", K::orphan_kin, 0},
+      {"the abbey's old man handed the ferry's pole at his door", "daoist_disciple", {}, 70, "老艄公撑不动了。",
+       "他把竹篙靠在你门口。", K::orphan_kin, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -832,6 +837,30 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
                     115 + static_cast<std::int64_t>(i), 0, Json::object(), state);
     }
     EXPECT_EQ(first.count(K::repeated_scene), flown ? 1 : 0) << (flown ? "flown first" : "first flight first");
+  }
+  // The nascent soul's first flight from the body, told by the ripple after the breakthrough and again by a
+  // card of the realm; a later outing that claims no first is one telling.
+  struct Flight {
+    const char* what;
+    const char* later;
+    std::int64_t expected;
+  };
+  const Flight flights[] = {
+      {"the first flight told twice", "元婴到了能出窍远游的时候。可第一次离体，你只飘出十丈远就逃回了丹田。", 1},
+      {"an outing after it", "你让元婴离体远游。一念之间，元婴已越过万水千山。", 0},
+  };
+  for (const Flight& f : flights) {
+    SCOPED_TRACE(f.what);
+    state.start_new_game();
+    StoryCheck soul;
+    soul.begin_life(1, state);
+    const char* said[] = {"元婴第一次离体出游，你借它的眼看见了自己盘坐的身影。", f.later};
+    for (int i = 0; i < 2; ++i) {
+      soul.shown(state);
+      soul.observe(Json{{"id", tfmt("event:v19.ys.regular.fixture%d", i)}, {"title", "卡"}, {"text", said[i]}},
+                   330 + i, 0, Json::object(), state);
+    }
+    EXPECT_EQ(soul.count(K::repeated_scene), f.expected);
   }
   // The camp's amnesty told by its edict and then by a rumour of one: one scene, met twice.
   state.start_new_game();
