@@ -78,16 +78,6 @@ struct NumberedLives {
   }
 };
 
-std::int64_t common_count(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y) {
-  std::int64_t both = 0;
-  for (auto a = x.begin(), b = y.begin(); a != x.end() && b != y.end();) {
-    if (*a < *b) ++a;
-    else if (*b < *a) ++b;
-    else ++both, ++a, ++b;
-  }
-  return both;
-}
-
 std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
   // Whether some earlier life met each card anywhere: a player who replays
@@ -129,20 +119,27 @@ SeenAgain seen_again_of(const NumberedLives& numbered, std::size_t first, std::s
 
 std::array<RealmFigure, REALMS> overlap_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
+  // The pairs grow with the square of the lives: one life's cards are marked
+  // once and every later life counts its own against the marks.
+  std::vector<char> in_first(numbered.ids, 0);
   for (int realm = 0; realm < REALMS; ++realm) {
     const auto r = static_cast<std::size_t>(realm);
     std::vector<std::size_t> reached;
     for (std::size_t i = 0; i < numbered.cards.size(); ++i)
       if (!numbered.cards[i][r].empty()) reached.push_back(i);
-    for (std::size_t a = 0; a < reached.size(); ++a)
+    for (std::size_t a = 0; a < reached.size(); ++a) {
+      const std::vector<std::uint32_t>& x = numbered.cards[reached[a]][r];
+      for (const std::uint32_t id : x) in_first[id] = 1;
       for (std::size_t b = a + 1; b < reached.size(); ++b) {
         if (numbered.origins[reached[a]] == numbered.origins[reached[b]]) continue;
-        const std::vector<std::uint32_t>& x = numbered.cards[reached[a]][r];
         const std::vector<std::uint32_t>& y = numbered.cards[reached[b]][r];
-        const std::int64_t both = common_count(x, y);
+        std::int64_t both = 0;
+        for (const std::uint32_t id : y) both += in_first[id];
         const auto either = static_cast<double>(x.size() + y.size()) - static_cast<double>(both);
         replay_add_figure(out[r], static_cast<double>(both) / either, false);
       }
+      for (const std::uint32_t id : x) in_first[id] = 0;
+    }
   }
   return out;
 }
