@@ -9,6 +9,7 @@
 
 #include "core/lookup.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "endings/late_game_definitions.h"
 #include "endings/late_game_trigger_endings.h"
 #include "event/settlement/event_settlement.h"
@@ -149,25 +150,64 @@ TEST(TribulationFlow, StayAndTheVoidRootEndAtOnce) {
   }
 }
 
+// Records that hold their own combat and live mark, or not, beside a
+// possession whose combat (enough to lift the tribulation grade) only the
+// live stats add.
+struct LiveStatsCase {
+  const char* what;
+  std::optional<std::int64_t> combat;
+  std::optional<bool> live_mark;
+};
+constexpr LiveStatsCase LIVE_STATS_CASES[] = {{"combat held, no mark", 120, std::nullopt},
+                                              {"no combat, no mark", std::nullopt, std::nullopt},
+                                              {"combat held, a mark of its own", 35, false}};
+
+void shape_record(TopLife& life, const LiveStatsCase& c) {
+  Json& record = life.state.get_character_ref();
+  if (c.combat) record["stats"]["combat_power"] = *c.combat;
+  else record["stats"].erase("combat_power");
+  if (c.live_mark) record["stats_are_live"] = *c.live_mark;
+  else record.erase("stats_are_live");
+  if (!record["possessions"].is_array()) record["possessions"] = Json::array();
+  record["possessions"].push_back(Json{{"name", "斩劫古剑"}, {"base_combat", 60000}});
+}
+
+TEST(TribulationFlow, TheCardReadsTheLiveStatsAndLeavesTheRecordAsItWas) {
+  for (const LiveStatsCase& c : LIVE_STATS_CASES) {
+    SCOPED_TRACE(c.what);
+    TopLife life;
+    shape_record(life, c);
+    life.sched.upper_realms()._check_st_terminal_cap(life.events);
+    const std::string before = life.state.character().dump();
+    const double delta = json::get_real(life.events.st_state, "tribulation_chance_delta") +
+                         NumericModel::get_quality_rate_modifier(NumericModel::TagTexts(life.state.tag_list()),
+                                                                 "tribulation");
+    // The same words drawn for every card built here.
+    const auto card_on = [&](const Json& character) {
+      TextVariantRng::reseed(9);
+      return TribulationEvent::build_tribulation_card(character, delta, 0,
+                                                      static_cast<int>(NumericModel::get_st_jieqi_params().delay_max),
+                                                      false);
+    };
+    const Json live = card_on(life.state.get_character_with_live_stats());
+    ASSERT_NE(live, card_on(life.state.character())) << "the possession's combat shows on the card";
+
+    TextVariantRng::reseed(9);
+    Json shown = test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events));
+    shown.erase("show_result_chips");
+    shown.erase("_v19_kind");
+    EXPECT_EQ(shown, live);
+    EXPECT_EQ(life.state.character().dump(), before);
+  }
+}
+
 TEST(TribulationFlow, TheLastStepReadsTheLiveStatsAndLeavesTheRecordsOwnMembersAsTheyWere) {
   // The ending reads the record with its live stats in place; the record
   // takes back its own combat and live mark, or none, when the reading ends.
-  struct Case {
-    const char* what;
-    std::optional<std::int64_t> combat;
-    std::optional<bool> live_mark;
-  };
-  for (const Case& c : {Case{"combat held, no mark", 120, std::nullopt}, Case{"no combat, no mark", std::nullopt, std::nullopt},
-                        Case{"combat held, a mark of its own", 35, false}}) {
+  for (const LiveStatsCase& c : LIVE_STATS_CASES) {
     SCOPED_TRACE(c.what);
     TopLife life;
-    Json& record = life.state.get_character_ref();
-    if (c.combat) record["stats"]["combat_power"] = *c.combat;
-    else record["stats"].erase("combat_power");
-    if (c.live_mark) record["stats_are_live"] = *c.live_mark;
-    else record.erase("stats_are_live");
-    if (!record["possessions"].is_array()) record["possessions"] = Json::array();
-    record["possessions"].push_back(Json{{"name", "斩劫古剑"}, {"base_combat", 40}});
+    shape_record(life, c);
     const Json before = life.state.character();
     ASSERT_GT(life.state.get_derived_combat_from_possessions(), 0);
 
