@@ -201,34 +201,83 @@ TEST(TribulationFlow, TheCardReadsTheLiveStatsAndLeavesTheRecordAsItWas) {
   }
 }
 
+TEST(TribulationFlow, AskingHeavenRollsTheLifeWithItsLiveStats) {
+  TopLife life;
+  shape_record(life, LIVE_STATS_CASES[0]);
+  life.sched.upper_realms()._check_st_terminal_cap(life.events);
+  life.state.add_tag(EventScheduler::DEMON_ASK_HEAVEN_TAG, "ming");
+  const double delta = json::get_real(life.events.st_state, "tribulation_chance_delta");
+  const auto chance_on = [&](const Json& character) {
+    return json::get_real(LateGameDefinitions::get_tribulation_outcome(character, "demonic", delta, false), "chance");
+  };
+  const double live = chance_on(life.state.get_character_with_live_stats());
+  ASSERT_NE(live, chance_on(life.state.character())) << "the possession's combat moves the chance";
+
+  Json outcome{{"tags_added", Json::array()}};
+  life.settle._settle_demon_card_choice(Json{{"id", EventScheduler::DEMON_FINAL_CARD_EVENT_ID}},
+                                        Json{{"id", "ask_heaven"}}, outcome, life.events);
+  ASSERT_FALSE(life.state.is_game_active());
+  EXPECT_DOUBLE_EQ(json::get_real(outcome["tribulation"], "chance"), live);
+}
+
 TEST(TribulationFlow, TheLastStepReadsTheLiveStatsAndLeavesTheRecordsOwnMembersAsTheyWere) {
   // The ending reads the record with its live stats in place; the record
-  // takes back its own combat and live mark, or none, when the reading ends.
-  for (const LiveStatsCase& c : LIVE_STATS_CASES) {
-    SCOPED_TRACE(c.what);
-    TopLife life;
-    shape_record(life, c);
-    const Json before = life.state.character();
-    ASSERT_GT(life.state.get_derived_combat_from_possessions(), 0);
+  // takes back its own combat and live mark, or none, when the reading ends,
+  // the demonic ceremony staged on the way included.
+  struct Way {
+    const char* what;
+    void (*end)(TopLife&);
+    bool ceremony;
+  };
+  const Way ways[] = {
+      {"staying on the card",
+       [](TopLife& life) {
+         life.answer("tribulation", test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events)),
+                     "stay");
+       },
+       false},
+      {"the demonic method's roll",
+       [](TopLife& life) {
+         life.settle._finish_tribulation_with_method("demonic", life.events, life.pools, life.sched);
+       },
+       true},
+      {"asking heaven on the demon's last card",
+       [](TopLife& life) {
+         Json outcome{{"tags_added", Json::array()}};
+         life.settle._settle_demon_card_choice(Json{{"id", EventScheduler::DEMON_FINAL_CARD_EVENT_ID}},
+                                               Json{{"id", "ask_heaven"}}, outcome, life.events);
+       },
+       true},
+  };
+  for (const Way& way : ways) {
+    for (const LiveStatsCase& c : LIVE_STATS_CASES) {
+      SCOPED_TRACE(std::string(way.what) + ", " + c.what);
+      TopLife life;
+      shape_record(life, c);
+      life.sched.upper_realms()._check_st_terminal_cap(life.events);
+      const Json before = life.state.character();
+      ASSERT_GT(life.state.get_derived_combat_from_possessions(), 0);
 
-    life.sched.upper_realms()._check_st_terminal_cap(life.events);
-    life.answer("tribulation", test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events)), "stay");
-    ASSERT_FALSE(life.state.is_game_active());
-    const Json& after = life.state.character();
-    EXPECT_EQ(json::find(after["stats"], "combat_power") != nullptr, c.combat.has_value());
-    if (c.combat) {
-      EXPECT_EQ(after["stats"]["combat_power"], before["stats"]["combat_power"]);
+      way.end(life);
+      ASSERT_FALSE(life.state.is_game_active());
+      EXPECT_EQ(json::get_string(life.state.breakthroughs().peek_breakthrough_reveal(), "profile_id") == "demon_trib",
+                way.ceremony);
+      const Json& after = life.state.character();
+      EXPECT_EQ(json::find(after["stats"], "combat_power") != nullptr, c.combat.has_value());
+      if (c.combat) {
+        EXPECT_EQ(after["stats"]["combat_power"], before["stats"]["combat_power"]);
+      }
+      EXPECT_EQ(json::find(after, "stats_are_live") != nullptr, c.live_mark.has_value());
+      if (c.live_mark) {
+        EXPECT_EQ(after["stats_are_live"], *c.live_mark);
+      }
+      // The members keep their order: the mark comes back to its own place or goes.
+      std::vector<std::string> kept_keys, before_keys;
+      for (const auto& [key, value] : before.items()) before_keys.push_back(key);
+      for (const auto& [key, value] : after.items())
+        if (before.contains(key)) kept_keys.push_back(key);
+      EXPECT_EQ(kept_keys, before_keys);
     }
-    EXPECT_EQ(json::find(after, "stats_are_live") != nullptr, c.live_mark.has_value());
-    if (c.live_mark) {
-      EXPECT_EQ(after["stats_are_live"], *c.live_mark);
-    }
-    // The members keep their order: the mark comes back to its own place or goes.
-    std::vector<std::string> kept_keys, before_keys;
-    for (const auto& [key, value] : before.items()) before_keys.push_back(key);
-    for (const auto& [key, value] : after.items())
-      if (before.contains(key)) kept_keys.push_back(key);
-    EXPECT_EQ(kept_keys, before_keys);
   }
 }
 
