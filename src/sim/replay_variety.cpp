@@ -1,8 +1,8 @@
 #include "sim/replay_variety.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <iterator>
+#include <tuple>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,21 +19,6 @@ void replay_add_figure(RealmFigure& f, double value, bool lowest) {
 }
 
 std::string replay_percent(double share) { return tfmt("%.1f%%", 100.0 * share); }
-
-// The lives with only the cards of the realms' regular pools: openings,
-// milestones, beats and epilogues come to every life by design.
-std::vector<LifeCards> replay_regular_only(const std::vector<LifeCards>& lives) {
-  std::vector<LifeCards> out;
-  out.reserve(lives.size());
-  for (const LifeCards& life : lives) {
-    LifeCards& kept = out.emplace_back();
-    kept.origin = life.origin;
-    for (std::size_t r = 0; r < life.by_realm.size(); ++r)
-      for (const std::string& id : life.by_realm[r])
-        if (id.find(REGULAR_POOL_MARK) != std::string::npos) kept.by_realm[r].push_back(id);
-  }
-  return out;
-}
 
 // "平均 a% · 最低 b%", with the regular pools' figure after it when there is one.
 std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regular, const char* extreme_word) {
@@ -56,7 +41,9 @@ struct NumberedLives {
   std::vector<std::array<std::vector<std::uint32_t>, REALMS>> cards;  // by life, then realm
   std::vector<std::uint32_t> origins;                                 // by life
   std::uint32_t ids = 0;                                              // distinct card ids
+  std::vector<std::string_view> texts;                                // by number, viewing the lives' ids
 
+  NumberedLives() = default;
   explicit NumberedLives(const std::vector<LifeCards>& lives) {
     std::unordered_map<std::string_view, std::uint32_t> numbers;
     std::unordered_map<std::string_view, std::uint32_t> origin_numbers;
@@ -68,25 +55,36 @@ struct NumberedLives {
       for (std::size_t r = 0; r < REALMS; ++r) {
         std::vector<std::uint32_t>& met = cards[i][r];
         met.reserve(lives[i].by_realm[r].size());
-        for (const std::string& id : lives[i].by_realm[r])
-          met.push_back(numbers.emplace(id, static_cast<std::uint32_t>(numbers.size())).first->second);
+        for (const std::string& id : lives[i].by_realm[r]) {
+          const auto [at, added] = numbers.emplace(id, static_cast<std::uint32_t>(numbers.size()));
+          if (added) texts.push_back(at->first);
+          met.push_back(at->second);
+        }
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
       }
     }
     ids = static_cast<std::uint32_t>(numbers.size());
   }
-};
 
-std::int64_t common_count(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y) {
-  std::int64_t both = 0;
-  for (auto a = x.begin(), b = y.begin(); a != x.end() && b != y.end();) {
-    if (*a < *b) ++a;
-    else if (*b < *a) ++b;
-    else ++both, ++a, ++b;
+  // The same lives with only the cards of the realms' regular pools: openings,
+  // milestones, beats and epilogues come to every life by design. The
+  // measures read which cards a life met, not their numbers, so the numbers stay.
+  NumberedLives regular_only() const {
+    std::vector<char> regular(ids, 0);
+    for (std::uint32_t n = 0; n < ids; ++n) regular[n] = texts[n].find(REGULAR_POOL_MARK) != std::string_view::npos;
+    NumberedLives out;
+    out.origins = origins;
+    out.ids = ids;
+    out.texts = texts;
+    out.cards.resize(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i)
+      for (std::size_t r = 0; r < REALMS; ++r)
+        std::copy_if(cards[i][r].begin(), cards[i][r].end(), std::back_inserter(out.cards[i][r]),
+                     [&](std::uint32_t n) { return regular[n] != 0; });
+    return out;
   }
-  return both;
-}
+};
 
 std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
@@ -129,20 +127,27 @@ SeenAgain seen_again_of(const NumberedLives& numbered, std::size_t first, std::s
 
 std::array<RealmFigure, REALMS> overlap_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
+  // The pairs grow with the square of the lives: one life's cards are marked
+  // once and every later life counts its own against the marks.
+  std::vector<char> in_first(numbered.ids, 0);
   for (int realm = 0; realm < REALMS; ++realm) {
     const auto r = static_cast<std::size_t>(realm);
     std::vector<std::size_t> reached;
     for (std::size_t i = 0; i < numbered.cards.size(); ++i)
       if (!numbered.cards[i][r].empty()) reached.push_back(i);
-    for (std::size_t a = 0; a < reached.size(); ++a)
+    for (std::size_t a = 0; a < reached.size(); ++a) {
+      const std::vector<std::uint32_t>& x = numbered.cards[reached[a]][r];
+      for (const std::uint32_t id : x) in_first[id] = 1;
       for (std::size_t b = a + 1; b < reached.size(); ++b) {
         if (numbered.origins[reached[a]] == numbered.origins[reached[b]]) continue;
-        const std::vector<std::uint32_t>& x = numbered.cards[reached[a]][r];
         const std::vector<std::uint32_t>& y = numbered.cards[reached[b]][r];
-        const std::int64_t both = common_count(x, y);
+        std::int64_t both = 0;
+        for (const std::uint32_t id : y) both += in_first[id];
         const auto either = static_cast<double>(x.size() + y.size()) - static_cast<double>(both);
         replay_add_figure(out[r], static_cast<double>(both) / either, false);
       }
+      for (const std::uint32_t id : x) in_first[id] = 0;
+    }
   }
   return out;
 }
@@ -176,28 +181,56 @@ std::string arc_of(std::string_view card_id) {
   return {};
 }
 
-std::vector<ArcShare> top_arcs(const std::vector<LifeCards>& lives, std::size_t count) {
-  std::array<std::int64_t, REALMS> reached{};
-  std::map<std::pair<std::string, int>, std::int64_t> met;
-  std::map<std::pair<std::string, int>, std::set<std::string_view>> origins;
-  for (const LifeCards& life : lives) {
-    std::set<std::pair<std::string, int>> in_life;
-    for (int r = 0; r < REALMS; ++r) {
-      const auto& cards = life.by_realm[static_cast<std::size_t>(r)];
-      if (!cards.empty()) ++reached[static_cast<std::size_t>(r)];
-      for (const std::string& id : cards)
-        if (std::string arc = arc_of(id); !arc.empty()) in_life.emplace(std::move(arc), r);
-    }
-    for (const auto& key : in_life) {
-      ++met[key];
-      origins[key].insert(life.origin);
+namespace {
+
+// The arc of each distinct card is found once, and each life's arcs by
+// realm are counted from its distinct cards.
+std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t count) {
+  std::vector<std::string> arcs;
+  std::vector<std::int32_t> arc_of_card(numbered.ids, -1);
+  {
+    std::unordered_map<std::string, std::int32_t> arc_numbers;
+    for (std::uint32_t n = 0; n < numbered.ids; ++n) {
+      std::string arc = arc_of(numbered.texts[n]);
+      if (arc.empty()) continue;
+      const auto [at, added] = arc_numbers.emplace(std::move(arc), static_cast<std::int32_t>(arcs.size()));
+      if (added) arcs.push_back(at->first);
+      arc_of_card[n] = at->second;
     }
   }
+  // Per arc and realm: the lives that met it there, the first one's origin,
+  // whether another origin met it too, and the last life counted.
+  struct Tally {
+    std::int64_t met = 0;
+    std::uint32_t origin = 0;
+    bool shared = false;
+    std::size_t life = 0;
+  };
+  std::vector<Tally> tallies(arcs.size() * REALMS);
+  std::array<std::int64_t, REALMS> reached{};
+  for (std::size_t i = 0; i < numbered.cards.size(); ++i)
+    for (std::size_t r = 0; r < REALMS; ++r) {
+      const std::vector<std::uint32_t>& met = numbered.cards[i][r];
+      if (!met.empty()) ++reached[r];
+      for (const std::uint32_t n : met) {
+        if (arc_of_card[n] < 0) continue;
+        Tally& t = tallies[static_cast<std::size_t>(arc_of_card[n]) * REALMS + r];
+        if (t.met > 0 && t.life == i) continue;
+        if (t.met == 0) t.origin = numbered.origins[i];
+        else if (t.origin != numbered.origins[i]) t.shared = true;
+        t.life = i;
+        ++t.met;
+      }
+    }
   std::vector<ArcShare> out;
-  out.reserve(met.size());
   // Shared: lives of more than one origin met it.
-  for (const auto& [key, n] : met)
-    if (origins[key].size() > 1) out.push_back(ArcShare{key.first, key.second, n, reached[static_cast<std::size_t>(key.second)]});
+  for (std::size_t a = 0; a < arcs.size(); ++a)
+    for (std::size_t r = 0; r < REALMS; ++r)
+      if (const Tally& t = tallies[a * REALMS + r]; t.shared)
+        out.push_back(ArcShare{arcs[a], static_cast<int>(r), t.met, reached[r]});
+  // Arcs of equal share keep the order of their names, then realms.
+  std::sort(out.begin(), out.end(),
+            [](const ArcShare& a, const ArcShare& b) { return std::tie(a.arc, a.realm) < std::tie(b.arc, b.realm); });
   std::stable_sort(out.begin(), out.end(), [](const ArcShare& a, const ArcShare& b) {
     return a.share() != b.share() ? a.share() > b.share() : a.met > b.met;
   });
@@ -205,12 +238,17 @@ std::vector<ArcShare> top_arcs(const std::vector<LifeCards>& lives, std::size_t 
   return out;
 }
 
+}  // namespace
+
+std::vector<ArcShare> top_arcs(const std::vector<LifeCards>& lives, std::size_t count) {
+  return top_arcs_of(NumberedLives(lives), count);
+}
+
 std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
   return overlap_of(NumberedLives(lives));
 }
 
 std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
-  const std::vector<LifeCards> regular = replay_regular_only(lives);
   std::vector<std::string> lines;
   // One realm a line, the regular pools' figure beside it; a word when no realm could be measured.
   auto section = [&](const char* heading, const std::array<RealmFigure, REALMS>& all,
@@ -226,7 +264,7 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
   };
   // Each set of lives is numbered once for both measures.
   const NumberedLives all_cards(lives);
-  const NumberedLives regular_cards(regular);
+  const NumberedLives regular_cards = all_cards.regular_only();
   section("── 前世未见之卡（自第二世起，与此前每一世相比，按境界） ──", shares_of(all_cards), shares_of(regular_cards),
           "世", "最低", "  （不足两世，无从比较）");
   section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", overlap_of(all_cards), overlap_of(regular_cards),
@@ -246,7 +284,7 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
     if (lives.size() > 6) seen_line(lives.size() - 5, lives.size() - 1);
   }
   lines.emplace_back("── 遇者最多的五条线（遇到者 / 到达该境者） ──");
-  const std::vector<ArcShare> arcs = top_arcs(lives, 5);
+  const std::vector<ArcShare> arcs = top_arcs_of(all_cards, 5);
   for (const ArcShare& arc : arcs)
     lines.push_back(tfmt("  %s · %s: %s（%d / %d 世）", RealmTable::get_display_name(arc.realm), arc.arc,
                          replay_percent(arc.share()), arc.met, arc.reached));

@@ -102,6 +102,22 @@ TEST(ReplayVariety, ArcsGroupATreesCardsAndLeaveOutCardsEveryLifeMeets) {
   EXPECT_DOUBLE_EQ(arcs[1].share(), 2.0 / 4);
 }
 
+TEST(ReplayVariety, ArcsOfEqualShareAreListedByNameThenRealm) {
+  // Every arc is met by both lives in each realm it is met in, the later
+  // names first: ties keep the order of the arcs' names and realms.
+  LifeCards a = life("hanmen", {"event:v19.mortal.regular.zither", "event:v19.tree.wolf.den"},
+                     {"event:v19.tree.wolf.den", "event:v19.qi.regular.apricot"});
+  LifeCards b = life("rural", {"event:v19.tree.wolf.den", "event:v19.mortal.regular.zither"},
+                     {"event:v19.qi.regular.apricot", "event:v19.tree.wolf.den"});
+  std::vector<std::pair<std::string, int>> listed;
+  for (const auto& arc : ReplayVariety::top_arcs({a, b}, 9)) listed.emplace_back(arc.arc, arc.realm);
+  const std::vector<std::pair<std::string, int>> expected = {{"event:v19.mortal.regular.zither", 0},
+                                                             {"event:v19.qi.regular.apricot", 1},
+                                                             {"tree.wolf", 0},
+                                                             {"tree.wolf", 1}};
+  EXPECT_EQ(listed, expected);
+}
+
 TEST(ReplayVariety, OverlapIsMeasuredOnlyBetweenLivesOfDifferentOrigins) {
   const auto overlap = ReplayVariety::cross_origin_overlap(four_lives());
   // Mortal pairs with the rural life: {x1,q} of 7, {x3,q} of 7, nothing of 9;

@@ -9,6 +9,7 @@
 
 #include "core/lookup.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "endings/late_game_definitions.h"
 #include "endings/late_game_trigger_endings.h"
 #include "event/settlement/event_settlement.h"
@@ -149,46 +150,134 @@ TEST(TribulationFlow, StayAndTheVoidRootEndAtOnce) {
   }
 }
 
-TEST(TribulationFlow, TheLastStepReadsTheLiveStatsAndLeavesTheRecordsOwnMembersAsTheyWere) {
-  // The ending reads the record with its live stats in place; the record
-  // takes back its own combat and live mark, or none, when the reading ends.
-  struct Case {
-    const char* what;
-    std::optional<std::int64_t> combat;
-    std::optional<bool> live_mark;
-  };
-  for (const Case& c : {Case{"combat held, no mark", 120, std::nullopt}, Case{"no combat, no mark", std::nullopt, std::nullopt},
-                        Case{"combat held, a mark of its own", 35, false}}) {
+// Records that hold their own combat and live mark, or not, beside a
+// possession whose combat (enough to lift the tribulation grade) only the
+// live stats add.
+struct LiveStatsCase {
+  const char* what;
+  std::optional<std::int64_t> combat;
+  std::optional<bool> live_mark;
+};
+constexpr LiveStatsCase LIVE_STATS_CASES[] = {{"combat held, no mark", 120, std::nullopt},
+                                              {"no combat, no mark", std::nullopt, std::nullopt},
+                                              {"combat held, a mark of its own", 35, false}};
+
+void shape_record(TopLife& life, const LiveStatsCase& c) {
+  Json& record = life.state.get_character_ref();
+  if (c.combat) record["stats"]["combat_power"] = *c.combat;
+  else record["stats"].erase("combat_power");
+  if (c.live_mark) record["stats_are_live"] = *c.live_mark;
+  else record.erase("stats_are_live");
+  if (!record["possessions"].is_array()) record["possessions"] = Json::array();
+  record["possessions"].push_back(Json{{"name", "斩劫古剑"}, {"base_combat", 60000}});
+}
+
+TEST(TribulationFlow, TheCardReadsTheLiveStatsAndLeavesTheRecordAsItWas) {
+  for (const LiveStatsCase& c : LIVE_STATS_CASES) {
     SCOPED_TRACE(c.what);
     TopLife life;
-    Json& record = life.state.get_character_ref();
-    if (c.combat) record["stats"]["combat_power"] = *c.combat;
-    else record["stats"].erase("combat_power");
-    if (c.live_mark) record["stats_are_live"] = *c.live_mark;
-    else record.erase("stats_are_live");
-    if (!record["possessions"].is_array()) record["possessions"] = Json::array();
-    record["possessions"].push_back(Json{{"name", "斩劫古剑"}, {"base_combat", 40}});
-    const Json before = life.state.character();
-    ASSERT_GT(life.state.get_derived_combat_from_possessions(), 0);
-
+    shape_record(life, c);
     life.sched.upper_realms()._check_st_terminal_cap(life.events);
-    life.answer("tribulation", test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events)), "stay");
-    ASSERT_FALSE(life.state.is_game_active());
-    const Json& after = life.state.character();
-    EXPECT_EQ(json::find(after["stats"], "combat_power") != nullptr, c.combat.has_value());
-    if (c.combat) {
-      EXPECT_EQ(after["stats"]["combat_power"], before["stats"]["combat_power"]);
+    const std::string before = life.state.character().dump();
+    const double delta = json::get_real(life.events.st_state, "tribulation_chance_delta") +
+                         NumericModel::get_quality_rate_modifier(NumericModel::TagTexts(life.state.tag_list()),
+                                                                 "tribulation");
+    // The same words drawn for every card built here.
+    const auto card_on = [&](const Json& character) {
+      TextVariantRng::reseed(9);
+      return TribulationEvent::build_tribulation_card(character, delta, 0,
+                                                      static_cast<int>(NumericModel::get_st_jieqi_params().delay_max),
+                                                      false);
+    };
+    const Json live = card_on(life.state.get_character_with_live_stats());
+    ASSERT_NE(live, card_on(life.state.character())) << "the possession's combat shows on the card";
+
+    TextVariantRng::reseed(9);
+    Json shown = test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events));
+    shown.erase("show_result_chips");
+    shown.erase("_v19_kind");
+    EXPECT_EQ(shown, live);
+    EXPECT_EQ(life.state.character().dump(), before);
+  }
+}
+
+TEST(TribulationFlow, AskingHeavenRollsTheLifeWithItsLiveStats) {
+  TopLife life;
+  shape_record(life, LIVE_STATS_CASES[0]);
+  life.sched.upper_realms()._check_st_terminal_cap(life.events);
+  life.state.add_tag(EventScheduler::DEMON_ASK_HEAVEN_TAG, "ming");
+  const double delta = json::get_real(life.events.st_state, "tribulation_chance_delta");
+  const auto chance_on = [&](const Json& character) {
+    return json::get_real(LateGameDefinitions::get_tribulation_outcome(character, "demonic", delta, false), "chance");
+  };
+  const double live = chance_on(life.state.get_character_with_live_stats());
+  ASSERT_NE(live, chance_on(life.state.character())) << "the possession's combat moves the chance";
+
+  Json outcome{{"tags_added", Json::array()}};
+  life.settle._settle_demon_card_choice(Json{{"id", EventScheduler::DEMON_FINAL_CARD_EVENT_ID}},
+                                        Json{{"id", "ask_heaven"}}, outcome, life.events);
+  ASSERT_FALSE(life.state.is_game_active());
+  EXPECT_DOUBLE_EQ(json::get_real(outcome["tribulation"], "chance"), live);
+}
+
+TEST(TribulationFlow, TheLastStepReadsTheLiveStatsAndLeavesTheRecordsOwnMembersAsTheyWere) {
+  // The ending reads the record with its live stats in place; the record
+  // takes back its own combat and live mark, or none, when the reading ends,
+  // the demonic ceremony staged on the way included.
+  struct Way {
+    const char* what;
+    void (*end)(TopLife&);
+    bool ceremony;
+  };
+  const Way ways[] = {
+      {"staying on the card",
+       [](TopLife& life) {
+         life.answer("tribulation", test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events)),
+                     "stay");
+       },
+       false},
+      {"the demonic method's roll",
+       [](TopLife& life) {
+         life.settle._finish_tribulation_with_method("demonic", life.events, life.pools, life.sched);
+       },
+       true},
+      {"asking heaven on the demon's last card",
+       [](TopLife& life) {
+         Json outcome{{"tags_added", Json::array()}};
+         life.settle._settle_demon_card_choice(Json{{"id", EventScheduler::DEMON_FINAL_CARD_EVENT_ID}},
+                                               Json{{"id", "ask_heaven"}}, outcome, life.events);
+       },
+       true},
+  };
+  for (const Way& way : ways) {
+    for (const LiveStatsCase& c : LIVE_STATS_CASES) {
+      SCOPED_TRACE(std::string(way.what) + ", " + c.what);
+      TopLife life;
+      shape_record(life, c);
+      life.sched.upper_realms()._check_st_terminal_cap(life.events);
+      const Json before = life.state.character();
+      ASSERT_GT(life.state.get_derived_combat_from_possessions(), 0);
+
+      way.end(life);
+      ASSERT_FALSE(life.state.is_game_active());
+      EXPECT_EQ(json::get_string(life.state.breakthroughs().peek_breakthrough_reveal(), "profile_id") == "demon_trib",
+                way.ceremony);
+      const Json& after = life.state.character();
+      EXPECT_EQ(json::find(after["stats"], "combat_power") != nullptr, c.combat.has_value());
+      if (c.combat) {
+        EXPECT_EQ(after["stats"]["combat_power"], before["stats"]["combat_power"]);
+      }
+      EXPECT_EQ(json::find(after, "stats_are_live") != nullptr, c.live_mark.has_value());
+      if (c.live_mark) {
+        EXPECT_EQ(after["stats_are_live"], *c.live_mark);
+      }
+      // The members keep their order: the mark comes back to its own place or goes.
+      std::vector<std::string> kept_keys, before_keys;
+      for (const auto& [key, value] : before.items()) before_keys.push_back(key);
+      for (const auto& [key, value] : after.items())
+        if (before.contains(key)) kept_keys.push_back(key);
+      EXPECT_EQ(kept_keys, before_keys);
     }
-    EXPECT_EQ(json::find(after, "stats_are_live") != nullptr, c.live_mark.has_value());
-    if (c.live_mark) {
-      EXPECT_EQ(after["stats_are_live"], *c.live_mark);
-    }
-    // The members keep their order: the mark comes back to its own place or goes.
-    std::vector<std::string> kept_keys, before_keys;
-    for (const auto& [key, value] : before.items()) before_keys.push_back(key);
-    for (const auto& [key, value] : after.items())
-      if (before.contains(key)) kept_keys.push_back(key);
-    EXPECT_EQ(kept_keys, before_keys);
   }
 }
 

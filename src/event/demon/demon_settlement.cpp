@@ -4,6 +4,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
+#include "state/live_stats_loan.h"
 #include "endings/late_game_tribulation.h"
 #include "endings/late_game_tribulation_endings.h"
 
@@ -20,15 +21,20 @@ void EventSettlement::_settle_demon_card_choice(const Json& card, const Json& op
       _game.add_tag(EventScheduler::DEMON_ASK_HEAVEN_TAG, "ming");
       outcome["tags_added"].push_back(std::string(EventScheduler::DEMON_ASK_HEAVEN_TAG));
     }
-    const Json mounted = _game.get_character_with_live_stats();
-    const Json trial = LateGameDefinitions::get_tribulation_outcome(
-        mounted, "demonic", json::get_real(state.st_state, "tribulation_chance_delta"), false);
-    const bool success = json::get_bool(trial, "success");
-    state.st_state["tribulation_method"] = "demonic";
-    _game.breakthroughs().stage_tribulation_ceremony(success);
-    // The tribulation's own ending, read of the life as it mounted the
-    // platform: a breach of heaven is no death of old age.
-    Json ending = LateGameDefinitions::build_tribulation_ending(mounted, trial);
+    Json trial;
+    Json ending;
+    {
+      // The life as it mounts the platform, lent with its live stats; the
+      // ceremony staged before the ending writes nothing of the record.
+      const LiveStatsLoan mounted(_game);
+      trial = LateGameDefinitions::get_tribulation_outcome(
+          mounted.view(), "demonic", json::get_real(state.st_state, "tribulation_chance_delta"), false);
+      const bool success = json::get_bool(trial, "success");
+      state.st_state["tribulation_method"] = "demonic";
+      _game.breakthroughs().stage_tribulation_ceremony(success);
+      // The tribulation's own ending: a breach of heaven is no death of old age.
+      ending = LateGameDefinitions::build_tribulation_ending(mounted.view(), trial);
+    }
     _game.end_game(ending);
     outcome["ending"] = std::move(ending);
     outcome["tribulation"] = trial;

@@ -12,6 +12,7 @@
 #include "event/upper/tribulation_event.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
+#include "state/live_stats_loan.h"
 #include "numeric/numeric_model.h"
 
 namespace xianlu {
@@ -62,10 +63,14 @@ Json UpperRealmLines::_present_tribulation_card(EventState& state) {
                                            : NumericModel::get_st_jieqi_params().delay_max;
   const double delta = json::get_real(state.st_state, "tribulation_chance_delta") +
                        NumericModel::get_quality_rate_modifier(NumericModel::TagTexts(_s._game.tag_list()), "tribulation");
-  Json card = TribulationEvent::build_tribulation_card(
-      Json(_s._game.get_character_with_live_stats()), delta,
-      static_cast<int>(json::get_int(state.st_state, "tribulation_delay_count")), static_cast<int>(delay_max),
-      scattered);
+  Json card;
+  {
+    // The card only reads the life as it would mount the platform: lent, not copied whole.
+    const LiveStatsLoan live(_s._game);
+    card = TribulationEvent::build_tribulation_card(
+        live.view(), delta, static_cast<int>(json::get_int(state.st_state, "tribulation_delay_count")),
+        static_cast<int>(delay_max), scattered);
+  }
   card["show_result_chips"] = true;
   card["_v19_kind"] = "tribulation";
   _s.current_kind = "tribulation";

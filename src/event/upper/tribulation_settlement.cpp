@@ -138,14 +138,11 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   if (_game.is_demon_path_active()) method = "demonic";
   const std::vector<std::string> tags = _game.get_tags();
   const double delta = _tribulation_final_delta(state.st_state, tags);
-  // The demonic ceremony changes the life between the roll and the ending,
-  // which reads the life as it was: that method reads a copy.
+  // The roll and the ending read the life lent with its live stats; the
+  // demonic ceremony staged between them writes nothing of the record.
   const bool demonic = method == "demonic";
-  std::optional<LiveStatsLoan> loan;
-  Json copied;
-  if (demonic) copied = _game.get_character_with_live_stats();
-  else loan.emplace(_game);
-  const Json& live = demonic ? copied : loan->view();
+  std::optional<LiveStatsLoan> loan(std::in_place, _game);
+  const Json& live = loan->view();
   const bool guaranteed = LateGameDefinitions::tribulation_guarantee_qualified(live);
   Json outcome = LateGameDefinitions::get_tribulation_outcome(live, method, delta, guaranteed);
   if (method == "xu_departure" || method == "xu_ascending") {
