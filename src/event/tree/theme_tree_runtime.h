@@ -44,9 +44,9 @@ struct KeptTreeCard {
 };
 
 // The kept cards of one loaded tree, by stage card and form, made on first
-// show. The definition's cards never change after loading, so a kept card
-// cannot go stale; a copied definition starts a cache of its own, since its
-// cards are other records.
+// show (on the game's thread, as the trees are read). The definition's cards
+// never change after loading, so a kept card cannot go stale; a copied
+// definition starts a cache of its own, since its cards are other records.
 class KeptTreeCards {
  public:
   KeptTreeCards() = default;
