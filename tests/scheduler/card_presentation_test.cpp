@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
 #include "support/scheduler_test_peer.h"
@@ -233,6 +234,44 @@ TEST(SchedulerCardBuilder, SmallStateTests) {
   EXPECT_FALSE(EventScheduler::is_chain_active(state));
   state.fate_state["chain_stage"] = "youth";
   EXPECT_TRUE(EventScheduler::is_chain_active(state));
+}
+
+TEST(SchedulerCardBuilder, AKeptRecordIsLentUntilAStepWritesAndNeverWrittenThrough) {
+  struct Case {
+    const char* what;
+    Json extra;
+    bool lent;  // the card's event is the kept record itself
+    std::size_t shown_choices;
+  };
+  const Json three = Json::array({{{"id", "a"}, {"text", "甲"}}, {{"id", "b"}, {"text", "乙"}}, {{"id", "c"}, {"text", "丙"}}});
+  const std::vector<Case> cases = {
+      {"no step acts", Json::object(), true, 3},
+      {"a text variant is drawn", {{"text_variants", Json::array({"其一", "其二"})}}, false, 3},
+      {"two options are drawn of three", {{"choice_count", 2}}, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SchedulerLife life;
+    Json record = {{"id", "event:v19.kept.card"}, {"mode", "choice"}, {"text", "原文"}, {"choices", three}};
+    for (const auto& [k, v] : c.extra.items()) record[k] = v;
+    KeptTreeCard kept{record};
+    for (int shown = 0; shown < 2; ++shown) {
+      const Json answer =
+          SchedulerTestPeer(life.sched).build_presentation(kept.record, kept.note, "choice", true, life.events);
+      EXPECT_EQ(card_of(answer)["choices"].size(), c.shown_choices);
+      const Json& event = life.sched.current_event;
+      EXPECT_EQ(&event == &kept.record, c.lent);
+      EXPECT_NE(kept.note, 0u) << "the word is kept beside the record";
+      if (c.extra.contains("text_variants")) {
+        EXPECT_FALSE(event.contains("text_variants"));
+        EXPECT_TRUE(event["text"] == "其一" || event["text"] == "其二") << event["text"];
+      }
+      EXPECT_EQ(event["choices"].size(), c.shown_choices);
+      // What the settlement writes goes on a copy of its own.
+      life.sched.current_event.edit()["text"] = "改写";
+      EXPECT_EQ(kept.record, record) << "showing " << shown;
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ struct SchedulerTestPeer {
   Json build_presentation(const Json& event, std::string_view mode, bool show_result_chips, EventState& state) {
     return s._build_presentation(event, mode, show_result_chips, state);
   }
+  Json build_presentation(const Json& kept, std::uint32_t& note, std::string_view mode, bool show_result_chips,
+                          EventState& state) {
+    return s._build_presentation(kept, note, mode, show_result_chips, state);
+  }
   Json present_origin_beat(const Json& event, EventState& state) { return s._present_origin_beat(event, state); }
   Json present_qi_pool_event(EventState& state, EventPool& pools) { return s._present_qi_pool_event(state, pools); }
   template <class Pool>

@@ -548,5 +548,38 @@ TEST(ThemeTreePhases, VisitListHoldsTheRealmsTreesAndEveryMovedOne) {
   EXPECT_EQ(visit, (std::vector<std::size_t>{1, 4})) << "the far tree moved, and the tree added later";
 }
 
+TEST(ThemeTreeKeptCards, AKeptCardIsTheCopyTheDrawWouldShowAndKeepsItsForm) {
+  TreeLife life;
+  Json stages = Json::object();
+  stages["offer"] = Json::array({tree_card("event:v19.tree.k.offer0", "offer", {{"mode", "choice"}}),
+                                 tree_card("event:v19.tree.k.offer1", "offer", {{"mode", "silent"}}),
+                                 tree_card("event:v19.tree.k.offer2", "offer")});
+  life.add_tree("k", Json::object(), stages);
+  const ThemeTreeDef& def = ThemeTreeRuntime::definitions().back();
+  const Json& offers = def.stages["offer"];
+  for (std::size_t i = 0; i < offers.size(); ++i) {
+    for (const bool silent : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "card " << i << (silent ? " shown silent" : " shown as it is"));
+      const Json& card = offers[i];
+      Json expected = ThemeTreeRuntime::card_of({&def, &card});
+      EXPECT_EQ(expected["_tree_id"], "k");
+      if (silent) expected["mode"] = "silent";
+      const KeptTreeCard& kept = def.kept.shown(card, def.id, silent);
+      EXPECT_EQ(kept.record, expected);
+      // Key order too: the settlement and the history walk the record.
+      EXPECT_EQ(kept.record.dump(), expected.dump());
+      EXPECT_EQ(&def.kept.shown(card, def.id, silent), &kept) << "made once";
+      EXPECT_NE(&def.kept.shown(card, def.id, !silent), &kept) << "each form has its own record";
+      EXPECT_NE(&def.kept.shown(offers[(i + 1) % offers.size()], def.id, silent), &kept) << "each card its own";
+    }
+  }
+  // A copied definition's cards are other records: it keeps its own.
+  const ThemeTreeDef copy = def;
+  const Json& copied = copy.stages["offer"][0];
+  const KeptTreeCard& own = copy.kept.shown(copied, copy.id, false);
+  EXPECT_NE(&own, &def.kept.shown(offers[0], def.id, false));
+  EXPECT_EQ(own.record, def.kept.shown(offers[0], def.id, false).record);
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -189,6 +189,12 @@ Json EventScheduler::_build_presentation(const Json& event, std::string_view mod
   return _present_current(mode, show_result_chips, state);
 }
 
+Json EventScheduler::_build_presentation(const Json& kept, std::uint32_t& note, std::string_view mode,
+                                         bool show_result_chips, EventState& state) {
+  _hold_current(kept, state, &note);
+  return _present_current(mode, show_result_chips, state);
+}
+
 Json EventScheduler::_build_presentation(Json&& event, std::string_view mode, bool show_result_chips,
                                          EventState& state) {
   current_event = text_pipeline()._resolve_event_placeholders(std::move(event), state);

@@ -84,9 +84,11 @@ Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools
     state.qi_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  // 2. The three-sect names come with the sect trio; any other card is read in place.
+  // 2. The three-sect names come with the sect trio; any other card is read in
+  // place, a sect card too while it names neither the sect nor its skill.
   Json named;
-  if (lane == "sect_open" || lane == "sect") named = text_pipeline()._inject_sect_names(*found, state.qi_state);
+  if ((lane == "sect_open" || lane == "sect") && _sect_step_writes(*found))
+    named = text_pipeline()._inject_sect_names(*found, state.qi_state);
   if (lane == "sect_trio") named = SectLines::_inject_sect_trio_names(*found, state.qi_state);
   const Json& event = named.is_null() ? *found : named;
   // 3. The slot stays for the settlement.

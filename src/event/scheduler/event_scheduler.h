@@ -135,6 +135,10 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _build_presentation(const Json& event, std::string_view mode, bool show_result_chips, EventState& state);
   // The same for a record the caller hands over: it becomes the card's event without a copy.
   Json _build_presentation(Json&& event, std::string_view mode, bool show_result_chips, EventState& state);
+  // The same for a record kept for the process beside its pipeline word
+  // (a tree's kept card): lent to the card while no step writes to it.
+  Json _build_presentation(const Json& kept, std::uint32_t& note, std::string_view mode, bool show_result_chips,
+                           EventState& state);
   // A mortal origin beat chosen by the mortal flow.
   Json _present_origin_beat(const Json& event, EventState& state);
   // The realm pool draw and quiet years.
@@ -218,8 +222,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _walk_injectors(EventState& state, EventPool& pools);
   // The pool draw over the realm's regular lane, or the quiet year.
   Json _present_regular_lane(int realm, EventState& state, EventPool& pools);
-  // Runs the pipeline over `event` into current_event, lending a shared record left unchanged.
-  void _hold_current(const Json& event, EventState& state);
+  // Runs the pipeline over `event` into current_event, lending a shared record
+  // left unchanged, or one kept for the process with its word `kept_note`.
+  void _hold_current(const Json& event, EventState& state, std::uint32_t* kept_note = nullptr);
   // The card of current_event, once the pipeline has made it.
   Json _present_current(std::string_view mode, bool show_result_chips, EventState& state);
 

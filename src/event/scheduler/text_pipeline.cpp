@@ -101,8 +101,9 @@ Json TextPipeline::_run_pipeline(PipelineRecord& rec, EventState& state) {
   return rec.take();
 }
 
-void EventScheduler::_hold_current(const Json& event, EventState& state) {
+void EventScheduler::_hold_current(const Json& event, EventState& state, std::uint32_t* kept_note) {
   PipelineRecord rec(event);
+  if (kept_note) rec.rebase(event, *kept_note);
   text_pipeline()._run_pipeline_steps(rec, state);
   // Only a record of the shared content (or a variant kept beside it)
   // outlives the card; any other is copied.
@@ -118,6 +119,8 @@ void TextPipeline::_run_pipeline_steps(PipelineRecord& rec, EventState& state) {
   // changed it, the others are passed over without reading it again.
   std::uint32_t* note = nullptr;
   if (const Json* given = rec.unchanged_given()) note = EventPool::shared_record_note(given);
+  // A record kept beside its word before the pipeline began (a tree's kept card) reads that word.
+  if (!note) note = rec.kept_note();
   if (note && *note == 0) *note = _pipeline_steps_for(rec.get());
   const auto may = [&](std::uint32_t step) { return !note || rec.changed() || (*note & step); };
   if (may(S_TEXT_VARIANTS)) _roll_text_variants_in(rec);

@@ -87,6 +87,7 @@ const Json* tree_uniform_pick(const CrossRunFilter::Candidates& pool) {
   return from[global_rng().next_u32() % from.size()];
 }
 
+// A stage card as shown: the tree's id goes on a copy of it.
 Json tree_card_copy(const Json* card, std::string_view tree_id) {
   if (!card) return Json::object();
   Json out = *card;
@@ -200,8 +201,8 @@ std::int64_t ThemeTreeRuntime::remaining_beats(const Json& config, const Json& s
   return support + trial + 3;
 }
 
-Json ThemeTreeRuntime::pick_stage_card(const ThemeTreeDef& def, std::string_view stage, const Json& state,
-                                       std::string_view sect_tier, bool sect_joined) {
+const Json* ThemeTreeRuntime::pick_stage_card(const ThemeTreeDef& def, std::string_view stage, const Json& state,
+                                              std::string_view sect_tier, bool sect_joined) {
   CrossRunFilter::Candidates all, gated;
   for (const Json& card : json::array_ref(def.stages, stage)) {
     if (tree_used(state, card) || !tree_tags_fit(card) || !tree_origin_fits(card)) continue;
@@ -212,22 +213,21 @@ Json ThemeTreeRuntime::pick_stage_card(const ThemeTreeDef& def, std::string_view
     if (tree_gated(card)) gated.push_back(&card);
   }
   const CrossRunFilter::Candidates& pool = gated.empty() ? all : gated;
-  const std::string& id = def.id;
-  if (pool.empty()) return Json::object();
-  if (stage == "trial" && json::get_bool(def.config, "ordered_trial")) return tree_card_copy(pool.front(), id);
-  return tree_card_copy(tree_uniform_pick(pool), id);
+  if (pool.empty()) return nullptr;
+  if (stage == "trial" && json::get_bool(def.config, "ordered_trial")) return pool.front();
+  return tree_uniform_pick(pool);
 }
 
-Json ThemeTreeRuntime::pick_choice_finale(const ThemeTreeDef& def, const Json& state) {
+const Json* ThemeTreeRuntime::pick_choice_finale(const ThemeTreeDef& def, const Json& state) {
   CrossRunFilter::Candidates pool;
   for (const Json& card : json::array_ref(def.stages, "finale"))
     if (json::get_text(card, "finale_mode") == "choice" && !tree_used(state, card) &&
         json::non_empty_array(card, "choices"))
       pool.push_back(&card);
-  return tree_card_copy(tree_uniform_pick(pool), def.id);
+  return tree_uniform_pick(pool);
 }
 
-Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& state) {
+const Json* ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& state) {
   const std::string group = json::get_string(state, "finale_group");
   CrossRunFilter::Candidates pool;
   for (const Json& card : json::array_ref(def.stages, "finale")) {
@@ -236,10 +236,9 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
     if (!group.empty() && !own.empty() && own != group) continue;
     pool.push_back(&card);
   }
-  if (pool.empty()) return Json::object();
-  const std::string& id = def.id;
+  if (pool.empty()) return nullptr;
   const std::string policy = json::get_string(def.config, "finale_policy");
-  if (policy != "weighted" && policy != "fortune") return tree_card_copy(tree_uniform_pick(pool), id);
+  if (policy != "weighted" && policy != "fortune") return tree_uniform_pick(pool);
   CrossRunFilter::Candidates thinned = CrossRunFilter::apply(tree_game(), pool);
   if (thinned.empty()) thinned = pool;
   const double fortune = policy == "fortune" ? tree_fortune_multiplier() : 1.0;
@@ -251,7 +250,7 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
     if (lean < 0) weight /= fortune;
     entries.insert(entries.end(), static_cast<std::size_t>(weighted_entries(weight)), card);
   }
-  return tree_card_copy(entries[global_rng().next_u32() % entries.size()], id);
+  return entries[global_rng().next_u32() % entries.size()];
 }
 
 bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
@@ -272,11 +271,30 @@ bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
   return false;
 }
 
+KeptTreeCard& KeptTreeCards::shown(const Json& card, std::string_view tree_id, bool silent) const {
+  std::unique_ptr<KeptTreeCard>& kept = _cards[&card][silent ? 1 : 0];
+  if (!kept) {
+    kept = std::make_unique<KeptTreeCard>();
+    kept->record = tree_card_copy(&card, tree_id);
+    if (silent) kept->record["mode"] = "silent";
+  }
+  return *kept;
+}
+
+Json ThemeTreeRuntime::card_of(const TreePick& pick) {
+  return pick ? tree_card_copy(pick.card, pick.def->id) : Json();
+}
+
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
                                   bool due_only, bool tribulation_window, std::int64_t overdue_beats) {
+  return card_of(next_pick(tree_states, sect_tier, demon_only, sect_joined, due_only, tribulation_window, overdue_beats));
+}
+
+TreePick ThemeTreeRuntime::next_pick(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
+                                     bool due_only, bool tribulation_window, std::int64_t overdue_beats) {
   // The due pass answers only for a tree in support, trial or finale_due:
   // asked before anything else is read.
-  if (due_only && !may_be_due(tree_states)) return Json();
+  if (due_only && !may_be_due(tree_states)) return {};
   GameState* live = GameState::current();
   const GameState& gs = tree_game();
   const std::string_view realm_id = tree_realm_id(gs.get_realm_index());
@@ -332,14 +350,14 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       if (!start_test(def, sect_joined, realm_id, json::get_real(params, "start_ratio", 0.35))) continue;
       if (tree_active_count(tree_states) >= json::get_int_rounded(params, "max_active_trees", 2)) continue;
       Json& state = record_of(id);
-      Json card = pick_stage_card(def, "offer", state, sect_tier, sect_joined);
-      if (card.empty()) {
+      const Json* card = pick_stage_card(def, "offer", state, sect_tier, sect_joined);
+      if (!card) {
         logf("ThemeTreeRuntime: %s 缺 offer 事件", id);
         state["phase"] = "completed";
         continue;
       }
       note_step(state);
-      return card;
+      return {&def, card};
     }
     if (phase == "support" || phase == "trial") {
       const Json& held_state = held(id);
@@ -350,14 +368,14 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
                                                               DEMON_BUDGET_YEARS_PER_BEAT);
       if (!due) continue;
       Json& state = record_of(id);
-      Json card = pick_stage_card(def, phase, state, sect_tier, sect_joined);
-      if (card.empty()) {
+      const Json* card = pick_stage_card(def, phase, state, sect_tier, sect_joined);
+      if (!card) {
         logf("ThemeTreeRuntime: %s 阶段 %s 事件池耗尽", id, phase);
         state["phase"] = phase == "support" ? "cooled" : "finale_due";
         continue;
       }
       note_step(state);
-      return card;
+      return {&def, card};
     }
     if (phase == "finale_due") {
       const Json& state = held(id);
@@ -370,23 +388,22 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
         if (cap > 0 && gs.get_stat("cultivation") < cap) continue;
       }
       if (!json::get_bool(state, "choice_done")) {
-        Json choice = pick_choice_finale(def, state);
-        if (!choice.empty()) {
+        if (const Json* choice = pick_choice_finale(def, state)) {
           note_step(record_of(id));
-          return choice;
+          return {&def, choice};
         }
       }
-      Json card = pick_outcome_finale(def, state);
-      if (card.empty()) {
+      const Json* card = pick_outcome_finale(def, state);
+      if (!card) {
         logf("ThemeTreeRuntime: %s 缺 finale 事件", id);
         record_of(id)["phase"] = "completed";
         continue;
       }
       note_step(record_of(id));
-      return card;
+      return {&def, card};
     }
   }
-  return Json();
+  return {};
 }
 
 Json ThemeTreeRuntime::closure_card(const ThemeTreeDef& def, const Json& state) {

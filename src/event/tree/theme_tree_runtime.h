@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/json.h"
@@ -32,6 +34,36 @@ class TreeGameScope {
   GameState* _outer;
 };
 
+// A tree's card as the life is shown it: the stage card with its tree's id
+// and, shown silent, the silent mode. Made once per loaded tree and lent to
+// the card builder, not copied per card; `note` is the word the text
+// pipeline keeps about it.
+struct KeptTreeCard {
+  Json record;
+  std::uint32_t note = 0;
+};
+
+// The kept cards of one loaded tree, by stage card and form, made on first
+// show (on the game's thread, as the trees are read). The definition's cards
+// never change after loading, so a kept card cannot go stale; a copied
+// definition starts a cache of its own, since its cards are other records.
+class KeptTreeCards {
+ public:
+  KeptTreeCards() = default;
+  KeptTreeCards(const KeptTreeCards&) {}
+  KeptTreeCards& operator=(const KeptTreeCards&) {
+    _cards.clear();
+    return *this;
+  }
+  KeptTreeCards(KeptTreeCards&&) = default;
+  KeptTreeCards& operator=(KeptTreeCards&&) = default;
+  // The card as shown: `card` (one of the tree's) with `_tree_id` set, and the silent mode when `silent`.
+  KeptTreeCard& shown(const Json& card, std::string_view tree_id, bool silent) const;
+
+ private:
+  mutable std::unordered_map<const Json*, std::array<std::unique_ptr<KeptTreeCard>, 2>> _cards;
+};
+
 struct ThemeTreeDef {
   Json config = Json::object();
   // "offer", "support", "trial", "finale", "cooled": each an array in file order.
@@ -49,6 +81,14 @@ struct ThemeTreeDef {
   bool any_tags = false;     // a non-empty "any_tags"
   bool has_start_ratio = false;
   bool has_start_chance = false;
+  KeptTreeCards kept;
+};
+
+// A tree card drawn: one of the definition's stage cards, not yet copied.
+struct TreePick {
+  const ThemeTreeDef* def = nullptr;
+  const Json* card = nullptr;
+  explicit operator bool() const { return card != nullptr; }
 };
 
 class ThemeTreeRuntime {
@@ -118,6 +158,13 @@ class ThemeTreeRuntime {
   static Json next_event(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
                          bool sect_joined = true, bool due_only = false, bool tribulation_window = false,
                          std::int64_t overdue_beats = 1);
+  // The same draw, answered as the stage card it picked: next_event's card is
+  // that card with its tree's id set (see tree_card_copy).
+  static TreePick next_pick(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
+                            bool sect_joined = true, bool due_only = false, bool tribulation_window = false,
+                            std::int64_t overdue_beats = 1);
+  // The picked card as a record of its own, as next_event answers it.
+  static Json card_of(const TreePick& pick);
   static Json take_closure_event(Json& tree_states);
   static bool peek_closure(const Json& tree_states);
   static bool& closure_enabled();
@@ -156,10 +203,10 @@ class ThemeTreeRuntime {
   static void note_step(Json& state);
   static std::int64_t remaining_years();
   static std::int64_t remaining_beats(const Json& config, const Json& state, std::string_view phase);
-  static Json pick_stage_card(const ThemeTreeDef& def, std::string_view stage, const Json& state,
-                              std::string_view sect_tier, bool sect_joined);
-  static Json pick_choice_finale(const ThemeTreeDef& def, const Json& state);
-  static Json pick_outcome_finale(const ThemeTreeDef& def, const Json& state);
+  static const Json* pick_stage_card(const ThemeTreeDef& def, std::string_view stage, const Json& state,
+                                     std::string_view sect_tier, bool sect_joined);
+  static const Json* pick_choice_finale(const ThemeTreeDef& def, const Json& state);
+  static const Json* pick_outcome_finale(const ThemeTreeDef& def, const Json& state);
   static Json closure_card(const ThemeTreeDef& def, const Json& state);
   static const ThemeTreeDef* current_demon_tree();
   static bool has_finale_group(const ThemeTreeDef& def, std::string_view group);

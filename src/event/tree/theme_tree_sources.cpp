@@ -36,6 +36,18 @@ Json TreeSources::_present_tree_card(Json card, std::string_view mode, EventStat
   return answer;
 }
 
+Json TreeSources::_present_tree_card(const TreePick& pick, std::string_view mode, EventState& state) {
+  // As above, over the stage card itself: what it would write on its copy is on the kept record.
+  const Json& card = *pick.card;
+  state.played_ids.add(json::get_string(card, "id"));
+  _s.current_kind = "theme_tree";
+  const bool silent = mode == "silent" || json::array_ref(card, "choices").empty();
+  KeptTreeCard& shown = pick.def->kept.shown(card, pick.def->id, silent);
+  Json answer = _s._build_presentation(shown.record, shown.note, silent ? "silent" : "choice", true, state);
+  answer["event"]["_v19_kind"] = "theme_tree";
+  return answer;
+}
+
 bool TreeSources::follow_up_due_now(const Json& realm_record) const {
   const std::string_view id = json::get_text(realm_record, "chain_event_id");
   return !id.empty() && id == json::get_text(realm_record, "chain_due_for") && !_s._chain_slot_waiting(realm_record);
@@ -65,17 +77,17 @@ Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
     else if (realm == _s._game.get_realm_index() && realm >= 2) matter_opening = true;
   }
   const std::int64_t overdue_beats = chain_waiting ? 0 : matter_opening ? 2 : 1;
-  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
-                                           json::get_bool(state.qi_state, "sect_joined"), true, window,
-                                           overdue_beats);
-  if (card.empty()) {
+  const TreePick pick = ThemeTreeRuntime::next_pick(state.tree_states, json::get_text(state.qi_state, "sect_tier"),
+                                                    false, json::get_bool(state.qi_state, "sect_joined"), true, window,
+                                                    overdue_beats);
+  if (!pick) {
     // A tree broken off is closed on the next card no follow-up claims, not
     // whenever the realm's own matters leave a card free.
     if (chain_waiting) return EventScheduler::no_card();
     return _present_closure(ThemeTreeRuntime::take_closure_event(state.tree_states), state);
   }
-  const bool silent = json::get_text(card, "mode") == "silent";
-  return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
+  const bool silent = json::get_text(*pick.card, "mode") == "silent";
+  return _present_tree_card(pick, silent ? "silent" : "choice", state);
 }
 
 Json TreeSources::_present_closure(Json card, EventState& state) {
@@ -89,15 +101,16 @@ Json TreeSources::_inj_theme_tree(EventState& state, EventPool&) { return _maybe
 Json TreeSources::_maybe_present_theme_tree(EventState& state) {
   if (_s._game.has_tag(RETIREE_TAG) || _s._game.is_demon_path_active()) return EventScheduler::no_card();
   TreeGameScope scope(_s._game);
-  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
-                                           json::get_bool(state.qi_state, "sect_joined"));
-  if (card.empty()) return _present_closure(ThemeTreeRuntime::take_closure_event(state.tree_states), state);
+  const TreePick pick = ThemeTreeRuntime::next_pick(state.tree_states, json::get_text(state.qi_state, "sect_tier"),
+                                                    false, json::get_bool(state.qi_state, "sect_joined"));
+  if (!pick) return _present_closure(ThemeTreeRuntime::take_closure_event(state.tree_states), state);
+  const Json& card = *pick.card;
   bool silent = false;
   if (json::get_text(card, "tree_stage") == "finale") {
     silent = json::get_text(card, "finale_mode") != "choice";
   }
   if (json::get_text(card, "mode") == "silent") silent = true;
-  return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
+  return _present_tree_card(pick, silent ? "silent" : "choice", state);
 }
 
 void TreeSources::_advance_theme_tree_counter(EventState& state) {

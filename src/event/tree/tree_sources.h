@@ -21,6 +21,8 @@
 
 namespace xianlu {
 
+struct TreePick;
+
 class TreeSources : public SchedulerTopic, private EventSchedulerTables, private PipelineTokenScans {
  public:
   using SchedulerTopic::SchedulerTopic;
@@ -64,6 +66,8 @@ class TreeSources : public SchedulerTopic, private EventSchedulerTables, private
 
  private:
   Json _present_tree_card(Json card, std::string_view mode, EventState& state);
+  // The same for a card drawn from a tree's stages: its kept record is lent to the builder.
+  Json _present_tree_card(const TreePick& pick, std::string_view mode, EventState& state);
   // The next tree card, else the closure of a cooled tree; {} when neither.
   Json _maybe_present_theme_tree(EventState& state);
   static std::string _text_archetype_for_skill(std::string_view skill_name, std::string_view fallback);
