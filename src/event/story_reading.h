@@ -289,13 +289,9 @@ struct StoryFirstAfter {
   std::string_view first;
   std::array<std::string_view, 2> done;
 };
-inline constexpr std::array<StoryFirstAfter, 5> STORY_FIRSTS_AFTER = {{
+// (The soul's first flight from the body is STORY_SOUL_FIRST_FLIGHT below.)
+inline constexpr std::array<StoryFirstAfter, 1> STORY_FIRSTS_AFTER = {{
     {"头一回让法器稳稳托住了自己", {"你御器飞过", "你御剑飞过"}},
-    // The soul's first journey out of the body, after the step's own first outing.
-    {"你第一次尝试让元婴离体远游", {"元婴第一次离体出游", "你的元婴头一回离开肉身"}},
-    {"第一次出窍，你只走了十丈", {"元婴第一次离体出游", "你的元婴头一回离开肉身"}},
-    {"可第一次离体，你只飘出十丈", {"元婴第一次离体出游", "你的元婴头一回离开肉身"}},
-    {"元婴第一次离体出游", {"第一次出窍，你只走了十丈", "可第一次离体，你只飘出十丈"}},
 }};
 
 // The nascent soul's first flight from the body, in each card's words: a
