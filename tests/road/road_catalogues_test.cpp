@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/log.h"
 #include "event/road/choice_shuffle.h"
 #include "event/road/dao_initiation.h"
@@ -255,6 +259,42 @@ TEST(FirstWhispersQueue, DrainingAddsEachIdOnceAndEmptiesThePending) {
   FirstWhispers::drain_into(queue);
   EXPECT_EQ(queue, Json::array({"w:gate", "whisper:demon_mood"}));
   EXPECT_TRUE(FirstWhispers::pending().empty());
+}
+
+// Each stat's rise and fall find their own whispers, and only theirs: the
+// seven stats, a key that is no stat, and a direction that is neither.
+TEST(FirstWhispersQueue, EveryStatAndDirectionQueuesItsOwnWhisper) {
+  const char* stats[] = {"lifespan", "cultivation", "combat_power", "fortune", "inner_demon", "calamity",
+                         "mortal_heart", "reputation"};
+  Json table = Json::array();
+  for (const char* stat : stats) {
+    for (const char* direction : {"up", "down"})
+      table.push_back(Json{{"id", std::string("w:") + stat + "_" + direction},
+                           {"trigger", Json{{"type", "stat_first"}, {"stat", stat}, {"direction", direction}}}});
+  }
+  // A second whisper of one rise comes after the first, in table order.
+  table.push_back(Json{{"id", "w:fortune_up_again"}, {"trigger", Json{{"type", "stat_first"}, {"stat", "fortune"}}}});
+  table.push_back(
+      Json{{"id", "w:sideways"}, {"trigger", Json{{"type", "stat_first"}, {"stat", "fortune"}, {"direction", "side"}}}});
+  RoadContent content;
+  content.write(FirstWhispers::CONTENT_PATH, table.dump());
+  for (const char* stat : stats) {
+    for (const std::int64_t delta : {std::int64_t{2}, std::int64_t{-2}}) {
+      SCOPED_TRACE(std::string(stat) + (delta > 0 ? " up" : " down"));
+      FirstWhispers::on_begin_run();
+      FirstWhispers::set_opening_done();
+      FirstWhispers::on_stats_touched(Json{{stat, delta}});
+      std::vector<std::string> want = {std::string("w:") + stat + (delta > 0 ? "_up" : "_down")};
+      if (std::string_view(stat) == "fortune" && delta > 0) want.push_back("w:fortune_up_again");
+      EXPECT_EQ(FirstWhispers::pending(), want);
+    }
+  }
+  // A spent whisper of a stat leaves its other whisper and its other direction.
+  FirstWhispers::on_begin_run();
+  FirstWhispers::set_opening_done();
+  FirstWhispers::note_already_shown("w:fortune_up");
+  FirstWhispers::on_stats_touched(Json{{"fortune", 1}, {"reputation", -1}, {"calamity", 0}});
+  EXPECT_EQ(FirstWhispers::pending(), (std::vector<std::string>{"w:fortune_up_again", "w:reputation_down"}));
 }
 
 TEST(FirstWhispersTable, BuildsCardsAndAnswersTheProfilesView) {

@@ -12,6 +12,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/demon/demon_lines.h"
 #include "event/scheduler/lifespan_lines.h"
 #include "event/scheduler/text_pipeline.h"
@@ -201,6 +202,38 @@ TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
   demon.sched.demon_lines().demon_finale_gate_open = [](const Json&) { return true; };
   EXPECT_TRUE(demon.epilogue().empty()) << "the demon tree's finale comes first";
   EXPECT_FALSE(demon.epilogue(true).empty());
+}
+
+// The walk passes the farewell row by through its idle test: that test must
+// never hold back a farewell the row would give, by the years or by the age
+// the realm allows.
+TEST(EndingEpilogue, TheWalkPassesTheFarewellByOnlyWhileTheEndIsFar) {
+  const EventScheduler::RowIdle idle = EventScheduler::row_idle("ending_epilogue");
+  ASSERT_NE(idle, nullptr);
+  struct Case {
+    const char* what;
+    std::int64_t past_beat;  // remaining years minus the realm's longest beat
+    bool by_age;             // the age limit, not the lifespan, leaves those years
+  };
+  const Case cases[] = {
+      {"a year past the beat", 1, false}, {"the beat itself", 0, false}, {"inside the beat", -1, false},
+      {"a year past the beat, by age", 1, true}, {"the beat itself, by age", 0, true},
+  };
+  for (int realm = 0; realm <= 5; ++realm) {
+    const std::int64_t beat = realm_beat_years(realm);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", realm " + std::to_string(realm));
+      const std::int64_t remaining = std::max<std::int64_t>(1, beat + c.past_beat);
+      LateLife life(realm, 20, c.by_age ? 5000 : remaining);
+      if (c.by_age) life.state.get_character_ref()["age"] = life.state.get_effective_hard_age_limit(realm) - remaining;
+      ASSERT_EQ(LifespanLines::remaining_lifespan(life.state, realm), remaining);
+      const bool idle_now = idle(life.events, life.state);
+      EXPECT_EQ(idle_now, remaining > beat);
+      EXPECT_EQ(idle_now, life.sched.lifespan_lines()._inj_ending_epilogue(life.events, life.pools).empty());
+      life.events.ending_epilogue_done = true;
+      EXPECT_TRUE(idle(life.events, life.state)) << "once per life";
+    }
+  }
 }
 
 TEST(EndingEpilogue, ToneFollowsTheLife) {

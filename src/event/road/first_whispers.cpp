@@ -1,11 +1,13 @@
 #include "event/road/first_whispers.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/content.h"
 #include "core/log.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -34,8 +36,11 @@ struct WhisperTableCache {
   std::vector<StatWhisperTrigger> stat_triggers;  // in table order
   // The "kind_first" triggers in table order.
   std::vector<KindWhisperTrigger> kind_triggers;
-  // Stat -> its triggers' places in stat_triggers, in table order.
-  std::unordered_map<std::string_view, std::vector<std::size_t>> triggers_by_stat;
+  // A stat of STAT_NAMES and a direction (0 up, 1 down) -> its triggers'
+  // places in stat_triggers, in table order: a stat moves on most cards.
+  std::array<std::array<std::vector<std::size_t>, 2>, GameState::STAT_NAMES.size()> triggers_by_place;
+  // The same for a stat key that is none of STAT_NAMES, by name.
+  std::unordered_map<std::string_view, std::array<std::vector<std::size_t>, 2>> triggers_by_other;
   // Views of ids the cache itself or a literal holds: a stat moves on most
   // cards and queues the same few ids again.
   std::vector<std::string_view> pending;
@@ -77,8 +82,15 @@ WhisperTableCache& whisper_loaded() {
     cache.stat_triggers.push_back(
         {json::get_string(trigger, "stat"), json::get_string(trigger, "direction", "up"), json::get_string(e, "id")});
   }
-  for (std::size_t i = 0; i < cache.stat_triggers.size(); ++i)
-    cache.triggers_by_stat[cache.stat_triggers[i].stat].push_back(i);
+  for (std::size_t i = 0; i < cache.stat_triggers.size(); ++i) {
+    const StatWhisperTrigger& t = cache.stat_triggers[i];
+    // Any direction but "down" is never matched: such a trigger is left out.
+    if (t.direction != "up" && t.direction != "down") continue;
+    const std::size_t down = t.direction == "down" ? 1 : 0;
+    const int place = GameState::stat_place(t.stat);
+    if (place >= 0) cache.triggers_by_place[static_cast<std::size_t>(place)][down].push_back(i);
+    else cache.triggers_by_other[t.stat][down].push_back(i);
+  }
   return cache;
 }
 
@@ -125,12 +137,17 @@ void FirstWhispers::on_stats_touched(const Json& stat_changes) {
   for (const auto& [stat, delta] : stat_changes.get_ref<const Json::object_t&>()) {
     const std::int64_t whole = json::to_int(delta);
     if (whole == 0) continue;
-    const auto triggers = cache.triggers_by_stat.find(std::string_view(stat));
-    if (triggers == cache.triggers_by_stat.end()) continue;
-    const std::string_view direction = whole > 0 ? "up" : "down";
-    for (std::size_t i : triggers->second)
-      if (!cache.stat_triggers[i].spent && cache.stat_triggers[i].direction == direction)
-        whisper_queue_id(cache.stat_triggers[i].id);
+    const std::size_t down = whole > 0 ? 0 : 1;
+    const std::vector<std::size_t>* triggers = nullptr;
+    if (const int place = GameState::stat_place(stat); place >= 0) {
+      triggers = &cache.triggers_by_place[static_cast<std::size_t>(place)][down];
+    } else if (const auto other = cache.triggers_by_other.find(std::string_view(stat));
+               other != cache.triggers_by_other.end()) {
+      triggers = &other->second[down];
+    }
+    if (!triggers) continue;
+    for (std::size_t i : *triggers)
+      if (!cache.stat_triggers[i].spent) whisper_queue_id(cache.stat_triggers[i].id);
   }
 }
 

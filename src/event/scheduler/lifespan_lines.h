@@ -20,6 +20,8 @@
 
 namespace xianlu {
 
+class GameState;
+
 class LifespanLines : public SchedulerTopic, private EventSchedulerTables, private PipelineTokenScans {
  public:
   using SchedulerTopic::SchedulerTopic;
@@ -30,6 +32,10 @@ class LifespanLines : public SchedulerTopic, private EventSchedulerTables, priva
   Json _inj_lifespan_stage(EventState& state, EventPool& pools);
   // Remaining years this realm allows.
   std::int64_t _remaining_lifespan(int realm) const;
+  static std::int64_t remaining_lifespan(const GameState& game, int realm);
+  // The end is within the realm's longest beat: the farewell's first test,
+  // which the walk also asks to pass the row by on most cards.
+  static bool end_is_near(const GameState& game, int realm);
   // Row 40: the farewell card when the end is near.
   Json _inj_ending_epilogue(EventState& state, EventPool& pools);
   Json _maybe_present_lifespan_stage(EventState& state);

@@ -38,8 +38,14 @@ const Json& LifespanLines::_load_lifespan_stages() { return EventScheduler::load
 
 const Json& LifespanLines::_load_ending_epilogues() { return EventScheduler::load_content_file(ENDING_EPILOGUES_PATH); }
 
-std::int64_t LifespanLines::_remaining_lifespan(int realm) const {
-  return std::min(_s._game.get_stat("lifespan"), _s._game.get_effective_hard_age_limit(realm) - _s._game.get_age());
+std::int64_t LifespanLines::_remaining_lifespan(int realm) const { return remaining_lifespan(_s._game, realm); }
+
+std::int64_t LifespanLines::remaining_lifespan(const GameState& game, int realm) {
+  return std::min(game.get_stat("lifespan"), game.get_effective_hard_age_limit(realm) - game.get_age());
+}
+
+bool LifespanLines::end_is_near(const GameState& game, int realm) {
+  return remaining_lifespan(game, realm) <= _beat_length(realm);
 }
 
 std::int64_t LifespanLines::_beat_length(int realm) { return realm_beat_years(realm); }
@@ -196,7 +202,7 @@ Json LifespanLines::_maybe_present_ending_epilogue(EventState& state, bool force
   const std::int64_t remaining = _remaining_lifespan(realm);
   if (!force) {
     // Most cards the end is not near: answered before anything else is read.
-    if (remaining > _beat_length(realm)) return EventScheduler::no_card();
+    if (!end_is_near(_s._game, realm)) return EventScheduler::no_card();
     const Json& possessions = json::array_ref(_s._game.character(), "possessions");
     const bool styx_held = std::any_of(possessions.begin(), possessions.end(), [](const Json& p) {
       return json::get_text(p, "id") == "styx_life_talisman";
