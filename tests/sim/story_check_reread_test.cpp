@@ -61,8 +61,8 @@
 // domain and a visit home told as a step's sequel decades on, and the soul's
 // first journey after its first outing; the whole sect taught by one sworn to
 // teach no more, a dao field picked out by an elder on a sect's roll, a boy
-// sent to the outer court by a loose core, and the core's third year told a
-// century on.
+// sent to the outer court by a loose core, a loose soul sent to the allied
+// line by a sect it never had, and the core's third year told a century on.
 
 #include <gtest/gtest.h>
 
@@ -814,6 +814,12 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你让执事领他去外门登记。少年磕了三个头。", 231, {}}}, K::never_had, 1},
       {"a kneeling boy sent to the outer court by an elder on a sect's roll", "clan_branch", 3, 206,
        {{"你把写好的名帖递了上去。", 80, {"宗门在册"}}, {"你让执事领他去外门登记。少年磕了三个头。", 231, {}}},
+       K::never_had, 0},
+      {"a loose soul sent to the allied line by its sect", "clan_branch", 4, 389,
+       {{"你的宗门派人来问你：去不去。你回到宗门的时候，身上的伤养了好几年才好。", 481, {}}}, K::never_had, 1},
+      {"a sect's soul sent to the allied line by its sect", "clan_branch", 4, 389,
+       {{"你把写好的名帖递了上去。", 80, {"宗门在册"}},
+        {"你的宗门派人来问你：去不去。你回到宗门的时候，身上的伤养了好几年才好。", 481, {}}},
        K::never_had, 0},
       {"a poison dated to the core's third year a century on", "sect_heaven_chosen", 3, 187,
        {{"江少白体内积了多年的丹毒，在你结丹后第三年忽然发作。", 296, {}}}, K::elapsed_claim, 1, "female"},
