@@ -274,7 +274,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 128> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -440,6 +440,12 @@ inline constexpr std::array<StoryBelied, 128> STORY_BELIED = {{
     {"今夜便试着引灵气入体", "仙缘入道"},
     {"正好引天地灵气入体", "仙缘入道"},
     {"要引第一缕灵气入体", "仙缘入道"},
+    // One sworn to teach no more does not take the whole sect's disciples in hand.
+    {"开始亲自教导每一个弟子", "誓不传法"},
+    // A life on a sect's roll is given its hill by the sect: it does not pick one out as a loose core would.
+    {"你择定了一座山头作道场", SectDefinitions::ON_ROLL_TAG},
+    {"要把它圈作自己的道场", SectDefinitions::ON_ROLL_TAG},
+    {"在群山间选定一处山头落脚", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -248,6 +248,24 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
       // The character's own years: the count opens its clause or follows "你" ("一位结丹三百年的长老" is another's).
       if (at > 0 && t[at - 1] != U'你' && std::u32string_view(U"。！？\n，；：“").find(t[at - 1]) == std::u32string_view::npos)
         continue;
+      // "结丹后第三年": a year of the realm counted from the step, said of the card's own time.
+      std::size_t nth_at = at + name.size();
+      for (std::u32string_view lead : {U"后的第", U"后第"})
+        if (std::u32string_view(t).substr(nth_at).starts_with(lead)) {
+          nth_at += lead.size();
+          break;
+        }
+      if (nth_at > at + name.size()) {
+        std::size_t end = nth_at;
+        while (end < t.size() && story_time::is_numeral(t[end])) ++end;
+        if (end > nth_at && end < t.size() && t[end] == U'年') {
+          const std::int64_t nth = story_time::numeral_value(std::u32string_view(t).substr(nth_at, end - nth_at));
+          const std::int64_t since = age - _realm_age;
+          if (nth >= 0 && (since > nth + STORY_SPAN_SLACK || nth > since + 1 + STORY_SPAN_SLACK))
+            _add(Kind::elapsed_claim, id, tfmt("（入境 %d 年）%s", since, _sentence_at(t, at)));
+        }
+        continue;
+      }
       // "结丹已有三年": the count may stand after "已有", and then says the years exactly.
       std::size_t count_at = at + name.size();
       for (std::u32string_view gap : {U"已经有", U"已有", U"已经", U"已"})

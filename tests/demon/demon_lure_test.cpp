@@ -228,5 +228,23 @@ TEST(SectDriftNotice, ADownNoticeToBlueTakesItsTextByTheHistoryCountAndIsConsume
   EXPECT_EQ(DemonLines::_sect_tier_flavor("red", 0), "");
 }
 
+// The tier line tells the way the sect moved: a fall to the first rank is no
+// rise to it, and a rise to the second is no fall to it.
+TEST(SectDriftNotice, TheTierLineTellsWhetherTheSectRoseOrFellToIt) {
+  struct Case {
+    const char* tier;
+    bool moved_down;
+    const char* said;
+    const char* not_said;
+  };
+  for (const Case& c : {Case{"purple", true, "一流", "已列一流"}, Case{"purple", false, "一流", "跌"},
+                        Case{"blue", false, "二流", "退居"}, Case{"blue", true, "二流", "升"}})
+    for (std::size_t turn = 0; turn < 4; ++turn) {
+      const std::string line = DemonLines::_sect_tier_flavor(c.tier, turn, c.moved_down);
+      EXPECT_NE(line.find(c.said), std::string::npos) << c.tier << " " << c.moved_down << " " << line;
+      EXPECT_EQ(line.find(c.not_said), std::string::npos) << c.tier << " " << c.moved_down << " " << line;
+    }
+}
+
 }  // namespace
 }  // namespace xianlu

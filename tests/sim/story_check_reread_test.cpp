@@ -59,9 +59,12 @@
 // court, a false core told middling, an old neighbour of one's years at
 // forty-one, a camp yard and eaves, a cave's disciples never taken, a domain
 // and a visit home told as a step's sequel decades on, the soul's first
-// journey after its first outing; and pasts a card took for its premise: a
+// journey after its first outing; pasts a card took for its premise: a
 // person, a thing or a bond no earlier card gave, or one the life has since
-// lost.
+// lost; the whole sect taught by one sworn to teach no more, a dao field
+// picked out by an elder on a sect's roll, a boy sent to the outer court by a
+// loose core, a loose soul sent to the allied line by a sect it never had,
+// and the core's third year told a century on.
 
 #include <gtest/gtest.h>
 
@@ -855,6 +858,35 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       // One who never entered the Dao, grown to the gate by the years alone, draws its first wisp there.
       {"the first wisp drawn at the gate by one who never entered the Dao", "hanmen", 0, 1,
        {{"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气入体的时候。", 71, {}}}, K::never_had, 0},
+      // An eighth reading of long lives: the whole sect taught by one sworn to teach no more, a hill picked out
+      // for a dao field by an elder on a sect's roll, a kneeling boy sent to the outer court by a loose core, and
+      // a companion's poison dated to the core's third year a century on.
+      {"the sect's disciples taught by one sworn to teach no more", "royal_orphan", 4, 286,
+       {{"你立誓此生不再教人一字。", 264, {"誓不传法"}},
+        {"你送走了那位长老，回到宗门开始亲自教导每一个弟子。", 417, {}}},
+       K::never_had, 1},
+      {"the sect's disciples taught by one who made no vow", "royal_orphan", 4, 286,
+       {{"你送走了那位长老，回到宗门开始亲自教导每一个弟子。", 417, {}}}, K::never_had, 0},
+      {"a hill picked out for a dao field by an elder on a sect's roll", "medicine_child", 3, 229,
+       {{"你把写好的名帖递了上去。", 80, {"宗门在册"}}, {"你看中了一座山头，要把它圈作自己的道场。", 352, {}}},
+       K::never_had, 1},
+      {"a hill picked out for a dao field by a loose core", "medicine_child", 3, 229,
+       {{"你看中了一座山头，要把它圈作自己的道场。", 352, {}}}, K::never_had, 0},
+      {"a kneeling boy sent to the outer court by a loose core", "clan_branch", 3, 206,
+       {{"你让执事领他去外门登记。少年磕了三个头。", 231, {}}}, K::never_had, 1},
+      {"a kneeling boy sent to the outer court by an elder on a sect's roll", "clan_branch", 3, 206,
+       {{"你把写好的名帖递了上去。", 80, {"宗门在册"}}, {"你让执事领他去外门登记。少年磕了三个头。", 231, {}}},
+       K::never_had, 0},
+      {"a loose soul sent to the allied line by its sect", "clan_branch", 4, 389,
+       {{"你的宗门派人来问你：去不去。你回到宗门的时候，身上的伤养了好几年才好。", 481, {}}}, K::never_had, 1},
+      {"a sect's soul sent to the allied line by its sect", "clan_branch", 4, 389,
+       {{"你把写好的名帖递了上去。", 80, {"宗门在册"}},
+        {"你的宗门派人来问你：去不去。你回到宗门的时候，身上的伤养了好几年才好。", 481, {}}},
+       K::never_had, 0},
+      {"a poison dated to the core's third year a century on", "sect_heaven_chosen", 3, 187,
+       {{"江少白体内积了多年的丹毒，在你结丹后第三年忽然发作。", 296, {}}}, K::elapsed_claim, 1, "female"},
+      {"a poison dated to the core's third year in that year", "sect_heaven_chosen", 3, 187,
+       {{"江少白体内积了多年的丹毒，在你结丹后第三年忽然发作。", 189, {}}}, K::elapsed_claim, 0, "female"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

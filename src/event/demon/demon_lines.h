@@ -72,8 +72,9 @@ class DemonLines : public SchedulerTopic, private EventSchedulerTables, private 
   // Row 9.
   Json _inj_sect_drift(EventState& state);
   static const Json& _load_sect_drift_notices();
-  // The line the notice's result ends with for the sect's new tier; "" for another tier.
-  static std::string _sect_tier_flavor(std::string_view tier, std::size_t turn);
+  // The line the notice's result ends with for the sect's new tier, reached by a
+  // fall when `moved_down`; "" for another tier.
+  static std::string _sect_tier_flavor(std::string_view tier, std::size_t turn, bool moved_down = false);
 
   std::vector<std::string> _demon_filler_window;
 

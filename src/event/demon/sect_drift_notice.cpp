@@ -14,8 +14,18 @@ Json DemonLines::_inj_sect_drift(EventState& state) { return _maybe_present_sect
 
 const Json& DemonLines::_load_sect_drift_notices() { return EventScheduler::load_content_file(SECT_DRIFT_PATH); }
 
-std::string DemonLines::_sect_tier_flavor(std::string_view tier, std::size_t turn) {
-  // Most sect lives hear this once or twice: a few tellings per tier.
+std::string DemonLines::_sect_tier_flavor(std::string_view tier, std::size_t turn, bool moved_down) {
+  // Most sect lives hear this once or twice: a few tellings per tier. A sect
+  // that fell to the first rank, or rose to the second, is told so: "已列一流"
+  // after a fall reads as a rise, "退居二流" after a rise as a fall.
+  static constexpr std::array<std::string_view, 4> fell_to_first = {
+      "江湖重排名册，本门跌出顶尖，退居一流。", "新修的宗门名册上，本门从最前头那几行落了下来，只列一流。",
+      "各宗重定座次，本门让出了顶尖大宗的席位，坐回一流之中。", "外头再说起本门，只说一声一流大宗，不再与顶尖的并提。"};
+  static constexpr std::array<std::string_view, 4> rose_to_second = {
+      "江湖重排名册，本门升入二流。", "新传的宗门名册上，本门的名字升进了二流里头。",
+      "各宗重定座次，本门的席位往前挪了一排，算得二流了。", "外头再说起本门，总算当它是个二流的宗门了。"};
+  if (tier == "purple" && moved_down) return std::string(fell_to_first[turn % fell_to_first.size()]);
+  if (tier == "blue" && !moved_down) return std::string(rose_to_second[turn % rose_to_second.size()]);
   static constexpr std::array<std::array<std::string_view, 4>, 3> tellings = {{
       {"江湖重排名册，本门跻身顶尖之列。", "新修的宗门名册传遍各州，本门排进了最前头的那几行。",
        "各宗重定座次，本门如今与顶尖大宗同席而坐。", "说起天下顶尖的宗门，如今人人都要把本门数上一个。"},
@@ -52,7 +62,7 @@ Json DemonLines::_maybe_present_sect_drift_notice(EventState& state) {
                 {"mode", "silent"},
                 {"title", "山门气象"},
                 {"text", picked.is_string() ? picked.get<std::string>() : std::string()},
-                {"result_text", told_result + _sect_tier_flavor(to, turn)},
+                {"result_text", told_result + _sect_tier_flavor(to, turn, dir == "down")},
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   _s.current_kind = "silent";
