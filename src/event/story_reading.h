@@ -149,7 +149,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 17> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 16> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "收徒传艺", ""}},
@@ -172,8 +172,6 @@ inline constexpr std::array<StoryHeld, 17> STORY_NEEDS = {{
     {"你开始打点洞府：门下的几个弟子", {"开山收徒", "收徒传艺", "归山传道"}},
     // A sect's steward and outer court to send a kneeling boy to.
     {"你让执事领他去外门登记", {}},
-    // A sect of one's own asking the soul to hold the allied line.
-    {"你的宗门派人来问你", {}},
 }};
 
 // Words that take the character away from home for good, and words that have
