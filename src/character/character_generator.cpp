@@ -47,12 +47,15 @@ struct KeptPool {
   bool held = false;
   Json allowed;
   Strings pool;
+  // The kept talent fields of each name in the pool, once asked.
+  std::vector<const Json*> fields;
 };
 
 template <typename NameOf>
 const Strings& kept_pool(KeptPool& kept, const Json& allowed, NameOf name_of) {
   if (!kept.held || kept.allowed != allowed) {
     kept.pool = resolve_pool(allowed, name_of);
+    kept.fields.clear();
     kept.allowed = allowed;
     kept.held = true;
   }
@@ -67,7 +70,17 @@ std::string talent_name_of(std::string_view ref) {
   return json::get_string(TalentDefinitions::get_definition(ref), "name");
 }
 
-std::string pick_uniform(const Strings& pool) { return pool[global_rng().below(static_cast<std::uint32_t>(pool.size()))]; }
+std::size_t pick_place(std::size_t size) { return global_rng().below(static_cast<std::uint32_t>(size)); }
+
+std::string pick_uniform(const Strings& pool) { return pool[pick_place(pool.size())]; }
+
+// The talent draws' pool, shared by the name draw and the generator's draw of kept fields.
+thread_local KeptPool kept_talents;
+
+const Strings& all_talent_names() {
+  static const Strings all = TalentDefinitions::get_all_talent_names();
+  return all;
+}
 
 int draw(std::pair<int, int> range) { return static_cast<int>(global_rng().range(range.first, range.second)); }
 
@@ -132,13 +145,15 @@ constexpr std::array<const char*, GENERATED_MEMBERS> GENERATED_KEYS = {"name",
 // Room for the root's two members and the few the start adds.
 constexpr std::size_t CHARACTER_ROOM = 40;
 
-// The members every character of one origin and variant starts with, their
-// keys in place: made once from the origin's kept record, which never changes.
-const Json::object_t& origin_form(const Json& origin_data) {
+// The members every character of one origin and variant with one talent
+// starts with, their keys in place: made once from the origin's and the
+// talent's kept records, which never change.
+const Json::object_t& character_form(const Json& origin_data, const Json& talent_fields) {
   static std::mutex guard;
-  static std::map<const Json*, Json::object_t> built;  // nodes stay put: references stay valid
+  // Nodes stay put: references stay valid.
+  static std::map<std::pair<const Json*, const Json*>, Json::object_t> built;
   const std::lock_guard lock(guard);
-  const auto [it, added] = built.try_emplace(&origin_data);
+  const auto [it, added] = built.try_emplace({&origin_data, &talent_fields});
   if (!added) return it->second;
   Json::object_t& form = it->second;
   for (const char* key : GENERATED_KEYS) form.emplace(key, Json());
@@ -155,6 +170,14 @@ const Json::object_t& origin_form(const Json& origin_data) {
     else
       at(place) = value && value->is_string() ? *value : Json(std::string());
   }
+  at(TALENT_ID) = json::get_string(talent_fields, "talent_id");
+  at(TALENT_TAG) = json::get_string(talent_fields, "talent_tag");
+  at(TALENT_RANK) = json::get_string(talent_fields, "talent_rank");
+  at(TALENT_RANK_LABEL) = json::get_string(talent_fields, "talent_rank_label");
+  at(TALENT_TYPE) = json::get_string(talent_fields, "talent_type");
+  at(TALENT_TYPE_LABEL) = json::get_string(talent_fields, "talent_type_label");
+  at(TALENT_CONTENT_TAGS) = json::get_array(talent_fields, "talent_content_tags");
+  at(TALENT_PROFILE) = json::get_object(talent_fields, "talent_profile");
   at(REALM) = 0;
   at(COMBAT_POWER_SCALE_VERSION) = CombatTable::COMBAT_POWER_SCALE_VERSION;
   at(TAGS) = Json::array();
@@ -172,39 +195,44 @@ Json CharacterGenerator::generate(const Json& options) const {
 
   const std::string origin_ref = random_origin_tag(origin_pool);
   const Json& origin_data = OriginDefinitions::character_origin_data(origin_ref);
-  const Json* talent = &talent_data(random_talent_tag(talent_pool));
+  // The same draw as random_talent_tag's, answered with the name's kept fields.
+  const auto draw_talent = [&]() -> const Json* {
+    const Strings& drawn = kept_pool(kept_talents, talent_pool, talent_name_of);
+    if (drawn.empty()) {
+      static const std::vector<const Json*> all = [] {
+        std::vector<const Json*> out;
+        for (const std::string& name : all_talent_names()) out.push_back(&talent_data(name));
+        return out;
+      }();
+      return all[pick_place(all.size())];
+    }
+    if (kept_talents.fields.empty())
+      for (const std::string& name : drawn) kept_talents.fields.push_back(&talent_data(name));
+    return kept_talents.fields[pick_place(drawn.size())];
+  };
+  const Json* talent = draw_talent();
 
   // The floor reads the definition rank, so xuanlinggen counts as red here.
   std::string floor = json::get_string(origin_data, "talent_rank_floor", "white");
   for (int redraws = 0; redraws < TALENT_FLOOR_REDRAWS &&
                         TalentDefinitions::compare_ranks(json::get_string(*talent, "talent_rank", "white"), floor) < 0;
        ++redraws) {
-    talent = &talent_data(random_talent_tag(talent_pool));
+    talent = draw_talent();
   }
   const Json& talent_fields = *talent;
 
-  std::string talent_id = json::get_string(talent_fields, "talent_id");
-  Json root = TalentDefinitions::roll_talent_root(talent_id);
-
-  // The origin's members come with the form; the rest are set in their places.
+  // The origin's and the talent's members come with the form; the rest are set in their places.
   Json c(Json::value_t::object);
   Json::object_t& members = c.get_ref<Json::object_t&>();
-  const Json::object_t& form = origin_form(origin_data);
+  const Json::object_t& form = character_form(origin_data, talent_fields);
   members = form.copy_with_room(CHARACTER_ROOM - form.size());
   const auto at = [&](std::size_t place) -> Json& {
     return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
   };
+  Json root = TalentDefinitions::roll_talent_root(at(TALENT_ID).get_ref<const std::string&>());
   at(NAME) = json::get_string(name_data, "name", FALLBACK_NAME);
   at(GENDER) = json::get_string(name_data, "gender", FALLBACK_GENDER);
   at(AGE) = roll_age_for_origin(at(ORIGIN_TAG).get_ref<const std::string&>());
-  at(TALENT_ID) = talent_id;
-  at(TALENT_TAG) = json::get_string(talent_fields, "talent_tag");
-  at(TALENT_RANK) = json::get_string(talent_fields, "talent_rank");
-  at(TALENT_RANK_LABEL) = json::get_string(talent_fields, "talent_rank_label");
-  at(TALENT_TYPE) = json::get_string(talent_fields, "talent_type");
-  at(TALENT_TYPE_LABEL) = json::get_string(talent_fields, "talent_type_label");
-  at(TALENT_CONTENT_TAGS) = json::get_array(talent_fields, "talent_content_tags");
-  at(TALENT_PROFILE) = json::get_object(talent_fields, "talent_profile");
   Json stats = Json::object();
   stats["lifespan"] = draw(BASE_LIFESPAN_RANGE);
   stats["cultivation"] = draw(BASE_CULTIVATION_RANGE);
@@ -255,11 +283,9 @@ std::string CharacterGenerator::random_origin_tag(const Json& allowed) const {
 }
 
 std::string CharacterGenerator::random_talent_tag(const Json& allowed) const {
-  thread_local KeptPool kept;
-  const Strings& pool = kept_pool(kept, allowed, talent_name_of);
+  const Strings& pool = kept_pool(kept_talents, allowed, talent_name_of);
   if (!pool.empty()) return pick_uniform(pool);
-  static const Strings all = TalentDefinitions::get_all_talent_names();
-  return pick_uniform(all);
+  return pick_uniform(all_talent_names());
 }
 
 int CharacterGenerator::roll_age_for_origin(std::string_view origin) const {

@@ -77,9 +77,15 @@ constexpr std::array<const char*, 10> ORIGIN_MEMBERS_HELD = {
     "origin_variant_name", "hidden_origin_traits", "origin_content_tags", "origin_unlock_state",
     "origin_difficulty",   "origin_power"};
 
-bool holds_origin_members(const Json& record) {
-  return std::all_of(ORIGIN_MEMBERS_HELD.begin(), ORIGIN_MEMBERS_HELD.end(),
-                     [&](const char* key) { return json::find(record, key) != nullptr; });
+// The members of a talent's data, every one of which a generated character
+// holds: such a record gains nothing from the data, which is not looked up.
+constexpr std::array<const char*, 8> TALENT_MEMBERS = {
+    "talent_id",   "talent_tag",        "talent_rank",         "talent_rank_label",
+    "talent_type", "talent_type_label", "talent_content_tags", "talent_profile"};
+
+template <std::size_t N>
+bool holds_members(const Json& record, const std::array<const char*, N>& keys) {
+  return std::all_of(keys.begin(), keys.end(), [&](const char* key) { return json::find(record, key) != nullptr; });
 }
 
 }  // namespace
@@ -196,7 +202,7 @@ Json GameState::_normalize_v19_character(Json raw) const {
   std::string origin = OriginDefinitions::get_origin_id(origin_ref);
   if (!OriginDefinitions::is_playable_origin(origin)) origin = CLAN_BRANCH;
   c["origin_id"] = origin;
-  if (holds_origin_members(c)) {
+  if (holds_members(c, ORIGIN_MEMBERS_HELD)) {
     // Only the two members the record lacks are read, with the variant draw
     // the whole origin data makes.
     const Json variant = OriginDefinitions::get_variant(origin);
@@ -216,7 +222,8 @@ Json GameState::_normalize_v19_character(Json raw) const {
     c["talent_tag"] = tag;
     c["talent_id"] = TalentDefinitions::get_talent_id(tag);
   }
-  copy_missing(c, CharacterGenerator::talent_data(json::get_string(c, "talent_tag")));
+  if (!holds_members(c, TALENT_MEMBERS))
+    copy_missing(c, CharacterGenerator::talent_data(json::get_string(c, "talent_tag")));
 
   c["realm"] = 0;
   const auto [age_lo, age_hi] = NumericModel::get_opening_age_range();

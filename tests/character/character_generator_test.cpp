@@ -179,6 +179,25 @@ TEST(CharacterGenerator, OriginMembersAreTheKeptOriginRecord) {
   }
 }
 
+// The talent's members come with the origin's in one kept form: every pair of
+// origin and talent gives the talent's own fields, whichever pair came first.
+TEST(CharacterGenerator, TalentMembersAreTheTalentsKeptFieldsWithEveryOrigin) {
+  GeneratorWorld world(NAMES);
+  seed_global_rng(23);
+  CharacterGenerator gen;
+  const Strings talent_keys = {"talent_id",   "talent_tag",        "talent_rank",         "talent_rank_label",
+                               "talent_type", "talent_type_label", "talent_content_tags", "talent_profile"};
+  for (std::string_view id : OriginDefinitions::ALL_ORIGIN_IDS) {
+    const std::string origin = json::get_string(OriginDefinitions::get_definition(id), "name");
+    for (const std::string& talent : TalentDefinitions::get_all_talent_names()) {
+      const Json c = gen.generate(Json{{"origin_tags", Json::array({origin})}, {"talent_tags", Json::array({talent})}});
+      const Json& kept = CharacterGenerator::talent_data(talent);
+      for (const std::string& key : talent_keys) ASSERT_EQ(c[key], kept[key]) << id << " " << talent << " " << key;
+      EXPECT_EQ(c["origin_id"], id) << talent;
+    }
+  }
+}
+
 // Each origin and variant is built once; what is asked again is that record.
 TEST(CharacterGenerator, OriginRecordsAreKeptOncePerVariant) {
   for (std::string_view id : OriginDefinitions::ALL_ORIGIN_IDS) {

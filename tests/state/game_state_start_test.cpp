@@ -186,6 +186,30 @@ TEST(GameStateStart, MissingTalentIsDrawnWithItsOwnData) {
     EXPECT_EQ(c[key], data[key]) << key;
 }
 
+// A record that lacks any one member of its talent's data gets that member
+// from the data, and keeps its own of the rest. (One without a talent tag
+// draws a talent: MissingTalentIsDrawnWithItsOwnData.)
+TEST(GameStateStart, EachMissingTalentMemberComesFromTheTalentsData) {
+  seed_global_rng(1201);
+  const Json generated = CharacterGenerator().generate(Json{{"origin_tags", Json::array({"hanmen"})}});
+  const std::string tag = generated["talent_tag"];
+  const Json data = TalentDefinitions::build_character_talent_data(tag);
+  for (const std::string key : {"talent_id", "talent_rank", "talent_rank_label", "talent_type", "talent_type_label",
+                                 "talent_content_tags", "talent_profile"}) {
+    SCOPED_TRACE(key);
+    Json lacking = generated;
+    // A member the record holds in words of its own, which the start keeps.
+    const std::string own = key == "talent_type_label" ? "talent_rank_label" : "talent_type_label";
+    lacking[own] = "旁人所记";
+    lacking.erase(key);
+    StateFixture f;
+    f.start(lacking, 12);
+    const Json c = f.record();
+    EXPECT_EQ(c[key], data[key]);
+    EXPECT_EQ(c[own], "旁人所记");
+  }
+}
+
 TEST(GameStateStart, AgeAndStatsAreClampedBeforeTheOpeningBonuses) {
   // hanmen and the unknown talent text (danlinggen's data, matched by no id)
   // keep the opening bonuses small and known.
