@@ -28,8 +28,9 @@ inline constexpr std::array<std::string_view, 13> STORY_VILLAGE_WORDS = {
 inline constexpr std::array<std::string_view, 20> STORY_CAMP_TOWN_WORDS = {
     "城隍庙", "庙会", "打谷场", "镇上", "镇口", "镇子", "镇外", "镇东头", "赶集", "集上",
     "村里", "村口", "全村", "满村", "街坊", "铺面", "老槐", "私塾", "县城里", "街上"};
-// Tags of a camp child off the camp's roll: entered among the commoners, or struck from every register.
-inline constexpr std::array<std::string_view, 2> STORY_CAMP_LEFT_TAGS = {"清白", "断籍之人"};
+// The tag of a camp child off the camp's roll, entered among the commoners. One struck from every
+// register ("断籍之人") still lives in the camp: the burnt roll and the caravan both bring it back.
+inline constexpr std::array<std::string_view, 1> STORY_CAMP_LEFT_TAGS = {"清白"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};

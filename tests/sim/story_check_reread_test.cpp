@@ -551,6 +551,10 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你的名字进了良民册，户帖上盖着县衙的红印。", 18, {"清白"}},
         {"正月十五的庙会上，你揣着攒了半年的几十文钱，从街头逛到街尾。", 19, {}}},
        K::orphan_kin, 0},
+      // Struck from every register, the camp child went back to its dugout: a town is still no scene of its.
+      {"the camp child struck from the registers, settling in a town", "exile_people", 0, 1,
+       {{"从那天起，官府的册子上再没有你。", 18, {"断籍之人"}}, {"可今年你想在一个镇子上安下身来，买两亩地。", 39, {}}},
+       K::orphan_kin, 1},
       {"a camp man risen to the foundation, in a town", "exile_people", 2, 90,
        {{"镇上的人听说来了个修士，都挤到客栈门口来看你。", 120, {}}}, K::orphan_kin, 0},
       {"the camp's own card of the ancestral village", "exile_people", 0, 1,
