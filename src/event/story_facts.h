@@ -94,8 +94,10 @@ inline constexpr std::array<StoryFact, 28> STORY_FACTS = {{
     {"sweetheart", false, {"青梅之约", "", ""}, {"和你约好“等你回来”的人"}, "青梅已逝", "",
      {"那个人如今应当已经老了", "对方已经认不出你了", "和你约好“等你回来”的人写的", "下车的人比当年高了"},
      {"那天夜里，人就走了", "三天后就走了", "", "", "", ""}},
-    // One the character once saved, whose kin come back to thank it: only a rescue brings them in.
-    {"rescued", false, {"救人一命", "", ""}, {"当年你救下的那个人", "当年你救下的那条命", "被你救下的那个人"}, "", "", {}, {}},
+    // One the character once saved, whose kin (or pupil, with a letter of the debt) come back to thank it:
+    // only a rescue brings them in.
+    {"rescued", false, {"救人一命", "", ""},
+     {"当年你救下的那个人", "当年你救下的那条命", "被你救下的那个人", "当年欠你的那一次"}, "", "", {}, {}},
     // An old friend long unseen: only the guardian who kept the core's gate or
     // a sister of the market's circle has been met and parted from.
     {"old_friend", false, {"故友护关", "素心旧谊", ""},

@@ -28,8 +28,9 @@ inline constexpr std::array<std::string_view, 13> STORY_VILLAGE_WORDS = {
 inline constexpr std::array<std::string_view, 20> STORY_CAMP_TOWN_WORDS = {
     "城隍庙", "庙会", "打谷场", "镇上", "镇口", "镇子", "镇外", "镇东头", "赶集", "集上",
     "村里", "村口", "全村", "满村", "街坊", "铺面", "老槐", "私塾", "县城里", "街上"};
-// Tags of a camp child off the camp's roll: entered among the commoners, or struck from every register.
-inline constexpr std::array<std::string_view, 2> STORY_CAMP_LEFT_TAGS = {"清白", "断籍之人"};
+// The tag of a camp child off the camp's roll, entered among the commoners. One struck from every
+// register ("断籍之人") still lives in the camp: the burnt roll and the caravan both bring it back.
+inline constexpr std::array<std::string_view, 1> STORY_CAMP_LEFT_TAGS = {"清白"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -85,7 +86,7 @@ inline constexpr std::array<std::string_view, 10> STORY_LETTERED_WORDS = {
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
-inline constexpr std::array<std::string_view, 12> STORY_STUDIED_WORDS = {
+inline constexpr std::array<std::string_view, 14> STORY_STUDIED_WORDS = {
     "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "你小时候念过一阵子书",
     "你幼时念过书的乡塾", "你小时候读过书的那间乡塾", "你小时候在那里念过一阵书",
     // A living made by the brush before the card, and the teacher of one's first characters.
@@ -93,7 +94,9 @@ inline constexpr std::array<std::string_view, 12> STORY_STUDIED_WORDS = {
     // Couplets written for sale at the market, a trade of the brush.
     "替人写春联",
     // The village teacher who taught one to read, and the lines one wrote outside his window.
-    "当年教你认字的私塾先生", "你少年时在先生窗外偷听"};
+    "当年教你认字的私塾先生", "你少年时在先生窗外偷听",
+    // The lamp a child read by, and the books read free at a stall as a boy.
+    "你小时候读书用的那盏油灯", "你小时候常蹲在他摊前看白书"};
 // The origins that learn no letters as children.
 inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
 

@@ -82,7 +82,10 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   home_village["origin"] = "exile_people";
   Json settling_in_town = mortal_card("你想在镇上安下身来，买两亩地。");
   settling_in_town["stage"] = "mid";
-  settling_in_town["requires_tags"] = Json::array({"断籍之人"});
+  settling_in_town["requires_tags"] = Json::array({"清白"});
+  // Struck from every register, the camp child still sleeps in its dugout: no town is its scene.
+  Json settling_unregistered = settling_in_town;
+  settling_unregistered["requires_tags"] = Json::array({"断籍之人"});
   Json town_of_the_foundation = mortal_card("镇上的人都挤到客栈门口来看你。");
   town_of_the_foundation["stage"] = "foundation";
   const Case cases[] = {
@@ -111,7 +114,8 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
       {"a temple fair open to the camp", temple_fair, true},
       {"a temple fair closed to the camp", temple_fair_closed, false},
       {"the camp's own card of the ancestral village", home_village, false},
-      {"a town for one struck from the registers", settling_in_town, false},
+      {"a town for one entered among the commoners", settling_in_town, false},
+      {"a town for a camp child struck from the registers", settling_unregistered, true},
       {"a town in the foundation's years", town_of_the_foundation, false},
   };
   for (const Case& c : cases) {
