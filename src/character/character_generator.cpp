@@ -82,6 +82,28 @@ const Strings& all_talent_names() {
   return all;
 }
 
+// The names a talent draw picks from: the allowed ones, else every talent.
+const Strings& talent_draw_pool(const Json& allowed) {
+  const Strings& pool = kept_pool(kept_talents, allowed, talent_name_of);
+  return pool.empty() ? all_talent_names() : pool;
+}
+
+// The talent draw's pick answered with the name's kept fields: the same draw
+// as the name draw's, without looking the name up again.
+const Json& draw_talent_fields(const Json& allowed) {
+  const Strings& pool = talent_draw_pool(allowed);
+  thread_local std::vector<const Json*> all_fields;
+  std::vector<const Json*>& fields = &pool == &all_talent_names() ? all_fields : kept_talents.fields;
+  if (fields.empty())
+    for (const std::string& name : pool) fields.push_back(&CharacterGenerator::talent_data(name));
+  return *fields[pick_place(pool.size())];
+}
+
+// The member at `place` of a record whose members stand in GENERATED_KEYS order.
+Json& member_at(Json::object_t& members, std::size_t place) {
+  return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
+}
+
 int draw(std::pair<int, int> range) { return static_cast<int>(global_rng().range(range.first, range.second)); }
 
 // A generated character's members, in their order.
@@ -157,9 +179,7 @@ const Json::object_t& character_form(const Json& origin_data, const Json& talent
   if (!added) return it->second;
   Json::object_t& form = it->second;
   for (const char* key : GENERATED_KEYS) form.emplace(key, Json());
-  const auto at = [&](std::size_t place) -> Json& {
-    return std::next(form.begin(), static_cast<std::ptrdiff_t>(place))->second;
-  };
+  const auto at = [&](std::size_t place) -> Json& { return member_at(form, place); };
   for (std::size_t place = ORIGIN_ID; place <= ORIGIN_POWER; ++place) {
     const Json* value = json::find(origin_data, GENERATED_KEYS[place]);
     const bool list = place == HIDDEN_ORIGIN_TRAITS || place == ORIGIN_CONTENT_TAGS;
@@ -195,29 +215,14 @@ Json CharacterGenerator::generate(const Json& options) const {
 
   const std::string origin_ref = random_origin_tag(origin_pool);
   const Json& origin_data = OriginDefinitions::character_origin_data(origin_ref);
-  // The same draw as random_talent_tag's, answered with the name's kept fields.
-  const auto draw_talent = [&]() -> const Json* {
-    const Strings& drawn = kept_pool(kept_talents, talent_pool, talent_name_of);
-    if (drawn.empty()) {
-      static const std::vector<const Json*> all = [] {
-        std::vector<const Json*> out;
-        for (const std::string& name : all_talent_names()) out.push_back(&talent_data(name));
-        return out;
-      }();
-      return all[pick_place(all.size())];
-    }
-    if (kept_talents.fields.empty())
-      for (const std::string& name : drawn) kept_talents.fields.push_back(&talent_data(name));
-    return kept_talents.fields[pick_place(drawn.size())];
-  };
-  const Json* talent = draw_talent();
+  const Json* talent = &draw_talent_fields(talent_pool);
 
   // The floor reads the definition rank, so xuanlinggen counts as red here.
   std::string floor = json::get_string(origin_data, "talent_rank_floor", "white");
   for (int redraws = 0; redraws < TALENT_FLOOR_REDRAWS &&
                         TalentDefinitions::compare_ranks(json::get_string(*talent, "talent_rank", "white"), floor) < 0;
        ++redraws) {
-    talent = draw_talent();
+    talent = &draw_talent_fields(talent_pool);
   }
   const Json& talent_fields = *talent;
 
@@ -226,9 +231,7 @@ Json CharacterGenerator::generate(const Json& options) const {
   Json::object_t& members = c.get_ref<Json::object_t&>();
   const Json::object_t& form = character_form(origin_data, talent_fields);
   members = form.copy_with_room(CHARACTER_ROOM - form.size());
-  const auto at = [&](std::size_t place) -> Json& {
-    return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
-  };
+  const auto at = [&](std::size_t place) -> Json& { return member_at(members, place); };
   Json root = TalentDefinitions::roll_talent_root(at(TALENT_ID).get_ref<const std::string&>());
   at(NAME) = json::get_string(name_data, "name", FALLBACK_NAME);
   at(GENDER) = json::get_string(name_data, "gender", FALLBACK_GENDER);
@@ -283,9 +286,7 @@ std::string CharacterGenerator::random_origin_tag(const Json& allowed) const {
 }
 
 std::string CharacterGenerator::random_talent_tag(const Json& allowed) const {
-  const Strings& pool = kept_pool(kept_talents, allowed, talent_name_of);
-  if (!pool.empty()) return pick_uniform(pool);
-  return pick_uniform(all_talent_names());
+  return pick_uniform(talent_draw_pool(allowed));
 }
 
 int CharacterGenerator::roll_age_for_origin(std::string_view origin) const {
