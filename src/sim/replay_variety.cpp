@@ -228,11 +228,12 @@ std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t cou
     for (std::size_t r = 0; r < REALMS; ++r)
       if (const Tally& t = tallies[a * REALMS + r]; t.shared)
         out.push_back(ArcShare{arcs[a], static_cast<int>(r), t.met, reached[r]});
-  // Arcs of equal share keep the order of their names, then realms.
-  std::sort(out.begin(), out.end(),
-            [](const ArcShare& a, const ArcShare& b) { return std::tie(a.arc, a.realm) < std::tie(b.arc, b.realm); });
-  std::stable_sort(out.begin(), out.end(), [](const ArcShare& a, const ArcShare& b) {
-    return a.share() != b.share() ? a.share() > b.share() : a.met > b.met;
+  // The largest share first, then the most lives; arcs of equal share and
+  // count in the order of their names, then realms.
+  std::sort(out.begin(), out.end(), [](const ArcShare& a, const ArcShare& b) {
+    if (a.share() != b.share()) return a.share() > b.share();
+    if (a.met != b.met) return a.met > b.met;
+    return std::tie(a.arc, a.realm) < std::tie(b.arc, b.realm);
   });
   if (out.size() > count) out.resize(count);
   return out;
