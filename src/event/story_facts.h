@@ -136,7 +136,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 14> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 15> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite.
@@ -163,6 +163,9 @@ inline constexpr std::array<StoryScene, 14> STORY_SCENES = {{
     {"clan_fate", "族运之事", {"宗祠首位", "最后一个族人", "", ""}},
     // A foundling left at the abbey: by a poor family at the gate, or in a basket on the threshold.
     {"foundling", "弃婴之事", {"弃婴", "山门外的襁褓", "", ""}},
+    // A squire at home feasting the poor scholar who rose, over a debt of the family's poor years: the guild
+    // hall's banquet, or the county squire's (which stands behind the tag, its title shared with the ledgers).
+    {"squire_feast", "乡绅旧账", {"同乡会馆", "", "", ""}},
 }};
 
 }  // namespace xianlu
