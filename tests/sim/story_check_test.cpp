@@ -95,7 +95,8 @@ TEST(StoryCheck, StatedAgesHoldTheCharacterToThem) {
 
 // What a reader counts, read from cards set before a life by hand: a
 // follow-up met without the card it follows, the lost acting again, a
-// technique that was never learned, a card met twice, days claimed where
+// technique that was never learned, a card met twice, a squire of home
+// feasting the life twice over its family's old debt, days claimed where
 // years went by, and a life that goes on under its farewell.
 TEST(StoryCheck, CountsWhatAReaderCounts) {
   test::TempDir data;
@@ -169,6 +170,18 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
        {},
        {{shipped("event:v19.mortal.regular.mid_father_ill"), 30}, {shipped("event:v19.mortal.regular.mid_father_ill"), 33}},
        StoryCheck::Kind::repeated, 1},
+      {"the guild hall's banquet over the old rent, then the county squire's over the old rice",
+       {},
+       {{shipped("event:v19.fd.hanmen.reg.open"), 60}, {shipped("event:v19.fd.hanmen.shame"), 66}},
+       StoryCheck::Kind::repeated_scene, 1},
+      {"the county squire's banquet, then the guild hall's",
+       {},
+       {{shipped("event:v19.fd.hanmen.shame"), 60}, {shipped("event:v19.fd.hanmen.reg.open"), 66}},
+       StoryCheck::Kind::repeated_scene, 1},
+      {"the guild hall's banquet alone", {}, {{shipped("event:v19.fd.hanmen.reg.open"), 60}},
+       StoryCheck::Kind::repeated_scene, 0},
+      {"the county squire's banquet alone", {}, {{shipped("event:v19.fd.hanmen.shame"), 60}},
+       StoryCheck::Kind::repeated_scene, 0},
       {"days claimed where years passed",
        {},
        {{saying("你受了箓。"), 20}, {saying("受箓才过了几日，师尊便唤你去。"), 24}},
