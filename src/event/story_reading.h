@@ -78,6 +78,12 @@ inline constexpr std::array<std::string_view, 2> STORY_SHELTERED_ORIGINS = {"dao
 // A playmate of a childhood among neighbours' children.
 inline constexpr std::array<std::string_view, 5> STORY_SHELTERED_HOME_WORDS = {
     "地主家的枣", "你小时候的玩伴", "你儿时的玩伴", "小时候同你一道玩耍", "一同爬树掏鸟窝"};
+// A playmate of the village lanes, which the herb hut's test child, raised
+// among patients up the hill, never had (the neighbour's child of the plum
+// tree is the hut's neighbour too).
+inline constexpr std::array<std::string_view, 1> STORY_HERB_HUT_ORIGINS = {"medicine_child"};
+inline constexpr std::array<std::string_view, 5> STORY_HERB_HUT_PLAYMATE_WORDS = {
+    "你小时候的玩伴", "你儿时的玩伴", "小时候同你一道玩耍", "一同爬树掏鸟窝", "一起长大的二狗子"};
 // A street home, its neighbours and a household on the levee roll, which the
 // abbey on its hill never gave: the abbey child lives among its fellows.
 inline constexpr std::array<std::string_view, 1> STORY_ABBEY_ORIGINS = {"daoist_disciple"};

@@ -314,6 +314,9 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   if (listed(STORY_SHELTERED_ORIGINS, origin))
     if (const std::string_view w = said_one(said, STORY_SHELTERED_HOME_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "无邻家童年：" + _sentence_with(said, w));
+  if (listed(STORY_HERB_HUT_ORIGINS, origin))
+    if (const std::string_view w = said_one(said, STORY_HERB_HUT_PLAYMATE_WORDS); !w.empty())
+      _add(Kind::orphan_kin, id, "药庐无玩伴：" + _sentence_with(said, w));
   // A first time after the deed; the deed is kept among the life's tellings.
   for (const StoryFirstAfter& f : STORY_FIRSTS_AFTER) {
     const auto done = [&](std::string_view d) { return _tellings.count("done\n" + std::string(d)) > 0; };

@@ -31,6 +31,9 @@ inline std::vector<std::string> unread_households_and_ages(const Json& event) {
   for (std::string_view origin : STORY_SHELTERED_ORIGINS)
     if (const std::string_view w = first_said(said, STORY_SHELTERED_HOME_WORDS); !w.empty() && open_to_origin(event, origin))
       faults.push_back(tfmt("%s 无邻家童年：%s", std::string(origin), std::string(w)));
+  for (std::string_view origin : STORY_HERB_HUT_ORIGINS)
+    if (const std::string_view w = first_said(said, STORY_HERB_HUT_PLAYMATE_WORDS); !w.empty() && open_to_origin(event, origin))
+      faults.push_back(tfmt("%s 无玩伴：%s", std::string(origin), std::string(w)));
   for (std::string_view origin : STORY_ABBEY_ORIGINS)
     if (const std::string_view w = first_said(said, STORY_ABBEY_STREET_WORDS); !w.empty() && open_to_origin(event, origin))
       faults.push_back(tfmt("%s 无街坊：%s", std::string(origin), std::string(w)));

@@ -62,6 +62,15 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
        with(card_saying("隔壁人家的孩子和你一起长大，一起偷过地主家的枣。"),
             {{"exclude_origins", Json::array({"exile_people", "daoist_disciple", "royal_orphan"})}}),
        false},
+      // A playmate of the village lanes, which the herb hut up the hill never gave.
+      {"a tree-climbing playmate closed to the abbey, the flight and the camp but open to the herb hut",
+       with(card_saying("你才认出是少年时一同爬树掏鸟窝的伙伴。"),
+            {{"exclude_origins", Json::array({"daoist_disciple", "royal_orphan", "exile_people"})}}),
+       true},
+      {"a tree-climbing playmate closed to the herb hut, the abbey, the flight and the camp",
+       with(card_saying("你才认出是少年时一同爬树掏鸟窝的伙伴。"),
+            {{"exclude_origins", Json::array({"daoist_disciple", "royal_orphan", "medicine_child", "exile_people"})}}),
+       false},
       // Swallows under the eaves of a home the camp's sheds never were.
       {"swallows under the eaves open to the camp", card_saying("开春时，一对燕子在你屋檐下衔泥做窝。"), true},
       {"swallows under the eaves closed to the camp",

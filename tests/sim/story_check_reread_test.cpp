@@ -64,7 +64,8 @@
 // lost; the whole sect taught by one sworn to teach no more, a dao field
 // picked out by an elder on a sect's roll, a boy sent to the outer court by a
 // loose core, a loose soul sent to the allied line by a sect it never had,
-// and the core's third year told a century on.
+// the core's third year told a century on, and a village playmate told to
+// the herb hut's child.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,12 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}}, K::orphan_kin, 1},
       {"a farm child's playmate", "rural", 2, 90, {{"坊市的人堆里钻出一个孩子，那副眉眼，活脱脱是你小时候的玩伴。", 110, {}}},
        K::orphan_kin, 0},
+      {"the herb hut child's tree-climbing playmate", "medicine_child", 0, 1,
+       {{"你盯着那张脸看了半天，才认出是少年时一同爬树掏鸟窝的伙伴。", 40, {}}}, K::orphan_kin, 1},
+      {"the herb hut child's partner who grew up beside it", "medicine_child", 0, 1,
+       {{"一起长大的二狗子从南边回来，穿着绸衫。", 36, {}}}, K::orphan_kin, 1},
+      {"a farm child's partner who grew up beside it", "rural", 0, 1,
+       {{"一起长大的二狗子从南边回来，穿着绸衫。", 36, {}}}, K::orphan_kin, 0},
       {"a return told as the foundation's sequel forty-two years on", "daoist_disciple", 2, 106,
        {{"筑基之后你回了一趟当年落脚的镇子。", 148, {}}}, K::breakthrough_far, 1},
       {"a return three years after the foundation", "daoist_disciple", 2, 106,
