@@ -394,6 +394,9 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   for (std::size_t k = 0; k < MEMBERS.size(); ++k) {
     if (!(_watched & (1u << k))) continue;
     if (k == TAGS_PLACE) {
+      // The life knows when its tags are those last compared: the list is
+      // long and moves on fewer than half the cards.
+      if (tags_as_before && _tags_current) continue;
       const Json* now = _find_member(snapshot, k);
       const Json& tags = now ? *now : NO_MEMBER;
       // Lists are compared once: the edit starts where they first differ.
@@ -416,6 +419,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     }
     if (_take_member(k, snapshot, before)) moved |= 1u << k;
   }
+  _tags_current = (_watched & TAGS_BIT) != 0;
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
   if (_watched & PROFILE_COUNTERS) {
     // The caller knows when the counters are the ones last compared: the

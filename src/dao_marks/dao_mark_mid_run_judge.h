@@ -53,6 +53,8 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   Json _profile_counters = Json::object();
   // Whether `_profile_counters` are those of the last judgement (it compared them).
   bool _counters_current = false;
+  // The same for the held tags.
+  bool _tags_current = false;
   DaoMarkContext _context;
   // Per catalogue row: its last answer, whether what it reads moved since,
   // and the evidence it lit with.

@@ -180,9 +180,14 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
        {}},
   };
   DaoMarkMidRunJudge judge;
+  Json tags_before;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change(life, counters);
+    // A caller that knows when the tags have not moved says so.
+    const Json tags_now = life.is_object() && life.contains("tags") ? life["tags"] : Json();
+    judge.tags_as_before = tags_now == tags_before;
+    tags_before = tags_now;
     const std::vector<unsigned char> passed = DME::catalogue_rows_of(step.passed);
     const Json marks = judge.evaluate(life, counters, passed);
     EXPECT_EQ(marks.dump(), DME::evaluate_mid_run(life, counters, passed).dump());
