@@ -12,7 +12,6 @@
 #include "dao_marks/dao_mark_condition_form.h"
 #include "dao_marks/dao_mark_definitions.h"
 #include "dao_marks/dao_mark_evaluator.h"
-#include "state/record_hints.h"
 
 namespace xianlu {
 
@@ -177,13 +176,32 @@ const InputIndex& input_index() {
 // What a member the snapshot lacks reads as.
 const Json NO_MEMBER;
 
-// The members' names hashed once at start, as the snapshot's index hashes them.
-const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> MEMBER_HASHES = [] {
-  std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> out{};
-  for (std::size_t k = 0; k < out.size(); ++k)
-    out[k] = indexed_map_detail::key_index_hash(DaoMarkMidRunJudge::MEMBERS[k]);
+// Names hashed once at start, as a record's index hashes them.
+template <std::size_t N>
+std::array<std::uint64_t, N> hashes_of(const std::array<std::string_view, N>& names) {
+  std::array<std::uint64_t, N> out{};
+  for (std::size_t k = 0; k < N; ++k) out[k] = indexed_map_detail::key_index_hash(names[k]);
   return out;
-}();
+}
+const auto MEMBER_HASHES = hashes_of(DaoMarkMidRunJudge::MEMBERS);
+const auto STAT_HASHES = hashes_of(DaoMarkMidRunJudge::STATS_READ);
+
+// The member `key` of a record, tried first at `at`, its last place, which
+// it updates; a key the record lacks is asked of its index.
+const Json* find_placed(const Json& record, std::string_view key, std::uint64_t hash, std::size_t& at) {
+  const Json::object_t* members = record.get_ptr<const Json::object_t*>();
+  if (!members) return nullptr;
+  if (at < members->size()) {
+    const auto& entry = members->begin()[static_cast<std::ptrdiff_t>(at)];
+    if (indexed_map_detail::same_key(entry.first, key)) return &entry.second;
+  }
+  const Json* found = json::hashed::find(record, key, hash);
+  if (found)
+    at = static_cast<std::size_t>(reinterpret_cast<const char*>(found) -
+                                  reinterpret_cast<const char*>(&members->begin()->second)) /
+         sizeof(Json::object_t::value_type);
+  return found;
+}
 
 // Whether two values are the same: texts and whole numbers in place, with
 // no call; anything else as records compare.
@@ -258,20 +276,7 @@ void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
 }
 
 const Json* DaoMarkMidRunJudge::_find_member(const Json& snapshot, std::size_t place) {
-  std::size_t& at = _member_at[place];
-  if (const auto* entry = MemberHints::member_at(snapshot, at);
-      entry && indexed_map_detail::same_key(entry->first, MEMBERS[place]))
-    return &entry->second;
-  // Not at its last place: a member the snapshot lacks (most lives keep no
-  // origin ledger) is asked of its index with the hash found once.
-  const Json* found = json::hashed::find(snapshot, MEMBERS[place], MEMBER_HASHES[place]);
-  if (found) {
-    const Json::object_t& members = snapshot.get_ref<const Json::object_t&>();
-    at = static_cast<std::size_t>(reinterpret_cast<const char*>(found) -
-                                  reinterpret_cast<const char*>(&members.begin()->second)) /
-         sizeof(Json::object_t::value_type);
-  }
-  return found;
+  return find_placed(snapshot, MEMBERS[place], MEMBER_HASHES[place], _member_at[place]);
 }
 
 bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, Json& before) {
@@ -291,7 +296,7 @@ bool DaoMarkMidRunJudge::_take_stats(const Json* now) {
   bool moved = false;
   for (std::size_t i = 0; i < STATS_READ.size(); ++i) {
     HeldStat& held = _stats[i];
-    const Json* value = stats ? MemberHints::find_at(*stats, STATS_READ[i], held.at) : nullptr;
+    const Json* value = stats ? find_placed(*stats, STATS_READ[i], STAT_HASHES[i], held.at) : nullptr;
     if (value ? held.present && same_value(held.value, *value) : !held.present) continue;
     moved = true;
     held.present = value != nullptr;
