@@ -44,6 +44,7 @@ constexpr std::uint32_t SIGNALS = 1u << (FIRST_DERIVED + 1);
 constexpr std::uint32_t SHENTONG = 1u << (FIRST_DERIVED + 2);
 constexpr std::uint32_t TAG_SET = 1u << (FIRST_DERIVED + 3);
 constexpr std::uint32_t ALWAYS = 1u << (FIRST_DERIVED + 4);
+constexpr std::size_t ALWAYS_PLACE = FIRST_DERIVED + 4;
 constexpr std::size_t INPUTS = FIRST_DERIVED + 5;
 static_assert(INPUTS <= 32);
 
@@ -263,10 +264,23 @@ DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
   // Nothing is judged yet: every mid-run row waits.
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   _lit.assign(catalogue.rows.size(), 0);
+  _open.assign(catalogue.rows.size(), 0);
+  _open_at.assign(catalogue.rows.size(), 0);
   _stale.assign(catalogue.rows.size(), 0);
   _evidence.resize(catalogue.rows.size());
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
     if (!catalogue.rows[i].end_run_only) _mark_stale(static_cast<std::uint16_t>(i));
+}
+
+bool DaoMarkMidRunJudge::_row_open(std::uint16_t place) {
+  const MarkCondition& condition = DaoMarkEvaluator::catalogue().rows[place].condition;
+  if (!condition.gated) return true;
+  if (_open_at[place] != _tags_moves) {
+    _open_at[place] = _tags_moves;
+    _open[place] = std::any_of(condition.needed_tags.begin(), condition.needed_tags.end(),
+                               [this](std::string_view tag) { return _context.has_tag(tag); });
+  }
+  return _open[place] != 0;
 }
 
 void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
@@ -478,10 +492,19 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   // What no member holds is read from the snapshot itself.
   _context.character = &snapshot;
 
-  moved |= ALWAYS;
+  if (moved & TAGS_BIT) ++_tags_moves;
   for (std::uint32_t bits = moved; bits; bits &= bits - 1)
     for (const std::uint16_t row : index.rows_by_input[static_cast<std::size_t>(std::countr_zero(bits))])
       _mark_stale(row);
+  // A row read every time that is closed to this life (none of its tags
+  // held, another origin) and was not lit keeps its answer: what would open
+  // it moves a member, which marks it.
+  for (const std::uint16_t place : index.rows_by_input[ALWAYS_PLACE]) {
+    const CatalogueRow& row = catalogue.rows[place];
+    const bool closed = !row.anchor && (!_row_open(place) || (row.condition.needed_origin &&
+                                                              !_origin_answer(row.condition.needed_origin, _context)));
+    if (_lit[place] || !closed) _mark_stale(place);
+  }
 
   bool lit_moved = false;
   _judged = 0;
@@ -494,10 +517,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     _stale[place] = 0;
     ++_judged;
     const CatalogueRow& row = catalogue.rows[place];
-    const bool open = !row.condition.gated ||
-                      std::any_of(row.condition.needed_tags.begin(), row.condition.needed_tags.end(),
-                                  [this](std::string_view tag) { return _context.has_tag(tag); });
-    const bool lit = judge_row(row, open, _context, evidence);
+    const bool lit = judge_row(row, _row_open(place), _context, evidence);
     if (lit != (_lit[place] != 0)) {
       _lit[place] = lit;
       lit_moved = true;

@@ -88,6 +88,13 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   std::vector<std::string> _tags_changed;
 
   void _mark_stale(std::uint16_t row);
+  // Whether a gated row's tags let it be judged: worked out again only after
+  // the tags moved (`_tags_moves` counts those judgements; it starts past
+  // every row's count).
+  bool _row_open(std::uint16_t place);
+  std::vector<unsigned char> _open;
+  std::vector<std::uint32_t> _open_at;
+  std::uint32_t _tags_moves = 1;
   // The member in the snapshot, tried first where it was last found.
   const Json* _find_member(const Json& snapshot, std::size_t place);
   std::array<std::size_t, MEMBERS.size()> _member_at{};

@@ -193,7 +193,9 @@ TEST(MidRunMarks, TagsTheLifeMarksUnmovedAreNotComparedAndEveryWriteIsSeen) {
     for (const Json& mark : settled.earned.is_array() ? settled.earned : json::empty_array())
       earned.push_back(json::get_string(mark, "id"));
     EXPECT_EQ(earned, expected);
-    if (step.lights) EXPECT_FALSE(earned.empty());
+    if (step.lights) {
+      EXPECT_FALSE(earned.empty());
+    }
   }
 }
 
