@@ -189,7 +189,8 @@ const auto STAT_HASHES = hashes_of(DaoMarkMidRunJudge::STATS_READ);
 
 // The member `key` of a record, tried first at `at`, its last place, which
 // it updates; a key the record lacks is asked of its index.
-const Json* find_placed(const Json& record, std::string_view key, std::uint64_t hash, std::size_t& at) {
+[[gnu::always_inline]] inline const Json* find_placed(const Json& record, std::string_view key, std::uint64_t hash,
+                                                      std::size_t& at) {
   const Json::object_t* members = record.get_ptr<const Json::object_t*>();
   if (!members) return nullptr;
   if (at < members->size()) {
