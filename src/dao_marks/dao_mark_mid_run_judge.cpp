@@ -367,8 +367,8 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vect
   }
   for (const std::string& t : _tags_leaving) {
     if (_context.has_tag(t)) continue;
-    const auto stays = std::find_if(list.begin(), list.end(),
-                                    [&](const Json& m) { return indexed_map_detail::same_key(text(m), t); });
+    const auto stays =
+        std::find_if(list.begin(), list.end(), [&](const Json& m) { return indexed_map_detail::same_key(text(m), t); });
     if (stays != list.end()) _context.tag_set.insert(text(*stays));
     else changed.push_back(t);
   }
@@ -433,7 +433,8 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
       if (!tags_edited) {
         tags_before = std::move(*_member[k]);
         *_member[k] = tags;
-        _tags_texts_only = tags.is_array() && std::all_of(tags.begin(), tags.end(), [](const Json& t) { return t.is_string(); });
+        _tags_texts_only = tags.is_array() &&
+                           std::all_of(tags.begin(), tags.end(), [](const Json& t) { return t.is_string(); });
       }
       continue;
     }
@@ -485,7 +486,8 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   }
   if (moved & IDENTITY) context_parts::read_identity(_context, _members);
   if (moved & STATS_BIT)
-    context_parts::read_stat_values(_context, _stats[INNER_DEMON_READ].present ? &_stats[INNER_DEMON_READ].value : nullptr,
+    context_parts::read_stat_values(_context,
+                                    _stats[INNER_DEMON_READ].present ? &_stats[INNER_DEMON_READ].value : nullptr,
                                     _stats[FORTUNE_READ].present ? &_stats[FORTUNE_READ].value : nullptr);
   if (moved & POSSESSIONS_BIT) context_parts::read_possessions(_context, _members);
   if (moved & RECORDS) context_parts::read_records(_context, _members);
