@@ -273,8 +273,7 @@ DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
     if (!catalogue.rows[i].end_run_only) _mark_stale(static_cast<std::uint16_t>(i));
 }
 
-bool DaoMarkMidRunJudge::_row_open(std::uint16_t place) {
-  const MarkCondition& condition = DaoMarkEvaluator::catalogue().rows[place].condition;
+bool DaoMarkMidRunJudge::_row_open(std::uint16_t place, const MarkCondition& condition) {
   if (!condition.gated) return true;
   if (_open_at[place] != _tags_moves) {
     _open_at[place] = _tags_moves;
@@ -504,7 +503,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   // it moves a member, which marks it.
   for (const std::uint16_t place : index.rows_by_input[ALWAYS_PLACE]) {
     const CatalogueRow& row = catalogue.rows[place];
-    const bool closed = !row.anchor && (!_row_open(place) || (row.condition.needed_origin &&
+    const bool closed = !row.anchor && (!_row_open(place, row.condition) || (row.condition.needed_origin &&
                                                               !_origin_answer(row.condition.needed_origin, _context)));
     if (_lit[place] || !closed) _mark_stale(place);
   }
@@ -520,7 +519,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     _stale[place] = 0;
     ++_judged;
     const CatalogueRow& row = catalogue.rows[place];
-    const bool lit = judge_row(row, _row_open(place), _context, evidence);
+    const bool lit = judge_row(row, _row_open(place, row.condition), _context, evidence);
     if (lit != (_lit[place] != 0)) {
       _lit[place] = lit;
       lit_moved = true;

@@ -21,6 +21,10 @@
 
 namespace xianlu {
 
+namespace DaoMarkEvaluator {
+struct MarkCondition;
+}
+
 class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
  public:
   DaoMarkMidRunJudge();
@@ -91,7 +95,7 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   // Whether a gated row's tags let it be judged: worked out again only after
   // the tags moved (`_tags_moves` counts those judgements; it starts past
   // every row's count).
-  bool _row_open(std::uint16_t place);
+  bool _row_open(std::uint16_t place, const DaoMarkEvaluator::MarkCondition& condition);
   std::vector<unsigned char> _open;
   std::vector<std::uint32_t> _open_at;
   std::uint32_t _tags_moves = 1;
