@@ -56,6 +56,8 @@ void read_tags(DaoMarkContext& context, const Json& snapshot);
 void read_shentong_tags(DaoMarkContext& context);
 // `dao_mark_signals` and the tag set: recorded_signals and signals.
 void read_signals(DaoMarkContext& context, const Json& snapshot);
+// Whether holding the tag counts towards a signal (read_signals reads no other tag).
+bool counts_toward_signals(std::string_view tag);
 // The ending's type, base type and title.
 void read_ending(DaoMarkContext& context);
 // `terminal_state`, `realm`, `origin_id`, `origin_tag`, `talent_id`,
@@ -64,6 +66,8 @@ void read_ending(DaoMarkContext& context);
 void read_identity(DaoMarkContext& context, const Json& snapshot);
 // `stats`: the inner demon and fortune.
 void read_stats(DaoMarkContext& context, const Json& snapshot);
+// The same from the two stats themselves (null for one the stats lack).
+void read_stat_values(DaoMarkContext& context, const Json* inner_demon, const Json* fortune);
 // `possessions`: the highest ranks held.
 void read_possessions(DaoMarkContext& context, const Json& snapshot);
 // `dao_counters`, `profile_counters`, `resolve_ledger`, `incense_ledger`, `chain_flags`.

@@ -217,6 +217,8 @@ void read_signals(DaoMarkContext& context, const Json& snapshot) {
   }
 }
 
+bool counts_toward_signals(std::string_view tag) { return synthetic_rows_by_tag().contains(tag); }
+
 void read_ending(DaoMarkContext& context) {
   context.ending_type = json::get_string(*context.ending, "type");
   context.base_ending_type = json::get_string(*context.ending, "base_type");
@@ -241,8 +243,12 @@ void read_identity(DaoMarkContext& context, const Json& snapshot) {
 
 void read_stats(DaoMarkContext& context, const Json& snapshot) {
   const Json& stats = context_record_at(snapshot, "stats");
-  context.inner_demon = json::get_int(stats, "inner_demon", 0);
-  context.fortune = json::get_int(stats, "fortune", 0);
+  read_stat_values(context, json::find(stats, "inner_demon"), json::find(stats, "fortune"));
+}
+
+void read_stat_values(DaoMarkContext& context, const Json* inner_demon, const Json* fortune) {
+  context.inner_demon = inner_demon ? json::to_int(*inner_demon, 0) : 0;
+  context.fortune = fortune ? json::to_int(*fortune, 0) : 0;
 }
 
 void read_possessions(DaoMarkContext& context, const Json& snapshot) {

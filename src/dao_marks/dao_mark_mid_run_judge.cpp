@@ -44,6 +44,7 @@ constexpr std::uint32_t SIGNALS = 1u << (FIRST_DERIVED + 1);
 constexpr std::uint32_t SHENTONG = 1u << (FIRST_DERIVED + 2);
 constexpr std::uint32_t TAG_SET = 1u << (FIRST_DERIVED + 3);
 constexpr std::uint32_t ALWAYS = 1u << (FIRST_DERIVED + 4);
+constexpr std::size_t ALWAYS_PLACE = FIRST_DERIVED + 4;
 constexpr std::size_t INPUTS = FIRST_DERIVED + 5;
 static_assert(INPUTS <= 32);
 
@@ -176,32 +177,78 @@ const InputIndex& input_index() {
 // What a member the snapshot lacks reads as.
 const Json NO_MEMBER;
 
-// The members' names hashed once at start, as the snapshot's index hashes
-// them: every answer asks for them all.
-const std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> MEMBER_HASHES = [] {
-  std::array<std::uint64_t, DaoMarkMidRunJudge::MEMBERS.size()> out{};
-  for (std::size_t k = 0; k < out.size(); ++k)
-    out[k] = indexed_map_detail::key_index_hash(DaoMarkMidRunJudge::MEMBERS[k]);
+// Names hashed once at start, as a record's index hashes them.
+template <std::size_t N>
+std::array<std::uint64_t, N> hashes_of(const std::array<std::string_view, N>& names) {
+  std::array<std::uint64_t, N> out{};
+  for (std::size_t k = 0; k < N; ++k) out[k] = indexed_map_detail::key_index_hash(names[k]);
   return out;
-}();
+}
+const auto MEMBER_HASHES = hashes_of(DaoMarkMidRunJudge::MEMBERS);
+const auto STAT_HASHES = hashes_of(DaoMarkMidRunJudge::STATS_READ);
 
-// Whether a member is as it was: lists of texts (the tags, the chain flags)
-// are compared text by text in place, with no call per text; anything else
-// as records compare.
-bool same_member(const Json& held, const Json& now) {
-  if (!held.is_array() || !now.is_array()) return held == now;
-  const Json::array_t& a = held.get_ref<const Json::array_t&>();
-  const Json::array_t& b = now.get_ref<const Json::array_t&>();
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].is_string() && b[i].is_string()) {
-      if (!indexed_map_detail::same_key(a[i].get_ref<const std::string&>(), b[i].get_ref<const std::string&>()))
-        return false;
-    } else if (!(a[i] == b[i])) {
-      return false;
+// The member `key` of a record, tried first at `at`, its last place, which
+// it updates; a key the record lacks is asked of its index.
+[[gnu::always_inline]] inline const Json* find_placed(const Json& record, std::string_view key, std::uint64_t hash,
+                                                      std::size_t& at) {
+  const Json::object_t* members = record.get_ptr<const Json::object_t*>();
+  if (!members) return nullptr;
+  if (at < members->size()) {
+    const auto& entry = members->begin()[static_cast<std::ptrdiff_t>(at)];
+    if (indexed_map_detail::same_key(entry.first, key)) return &entry.second;
+  }
+  const Json* found = json::hashed::find(record, key, hash);
+  if (found)
+    at = static_cast<std::size_t>(reinterpret_cast<const char*>(found) -
+                                  reinterpret_cast<const char*>(&members->begin()->second)) /
+         sizeof(Json::object_t::value_type);
+  return found;
+}
+
+// Whether two values are the same: texts and whole numbers in place, with
+// no call; anything else as records compare.
+[[gnu::always_inline]] inline bool same_value(const Json& a, const Json& b) {
+  using nlohmann::detail::value_t;
+  const value_t type = a.type();
+  if (type == b.type()) {
+    switch (type) {
+      case value_t::string:
+        return indexed_map_detail::same_key(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());
+      case value_t::number_integer:
+        return a.get_ref<const Json::number_integer_t&>() == b.get_ref<const Json::number_integer_t&>();
+      case value_t::boolean: return a.get_ref<const bool&>() == b.get_ref<const bool&>();
+      case value_t::null: return true;
+      default: break;
     }
   }
-  return true;
+  return a == b;
+}
+
+// The first place where two lists differ (the shorter one's length when
+// one begins the other), or npos when they are the same.
+std::size_t first_difference(const Json::array_t& a, const Json::array_t& b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < shorter; ++i)
+    if (!same_value(a[i], b[i])) return i;
+  return a.size() == b.size() ? std::string::npos : shorter;
+}
+
+// Whether a member is as it was: lists (the tags, the chain flags) member by
+// member, records key by key in order (a record of the same keys in another
+// order is taken as moved, which only judges its rows again).
+bool same_member(const Json& held, const Json& now) {
+  if (held.is_array() && now.is_array())
+    return first_difference(held.get_ref<const Json::array_t&>(), now.get_ref<const Json::array_t&>()) ==
+           std::string::npos;
+  if (held.is_object() && now.is_object()) {
+    const Json::object_t& a = held.get_ref<const Json::object_t&>();
+    const Json::object_t& b = now.get_ref<const Json::object_t&>();
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+      if (!indexed_map_detail::same_key(i->first, j->first) || !same_member(i->second, j->second)) return false;
+    return true;
+  }
+  return same_value(held, now);
 }
 
 bool passed(std::span<const unsigned char> passed_over, std::size_t row) {
@@ -218,10 +265,22 @@ DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
   // Nothing is judged yet: every mid-run row waits.
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   _lit.assign(catalogue.rows.size(), 0);
+  _open.assign(catalogue.rows.size(), 0);
+  _open_at.assign(catalogue.rows.size(), 0);
   _stale.assign(catalogue.rows.size(), 0);
   _evidence.resize(catalogue.rows.size());
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
     if (!catalogue.rows[i].end_run_only) _mark_stale(static_cast<std::uint16_t>(i));
+}
+
+bool DaoMarkMidRunJudge::_row_open(std::uint16_t place, const MarkCondition& condition) {
+  if (!condition.gated) return true;
+  if (_open_at[place] != _tags_moves) {
+    _open_at[place] = _tags_moves;
+    _open[place] = std::any_of(condition.needed_tags.begin(), condition.needed_tags.end(),
+                               [this](std::string_view tag) { return _context.has_tag(tag); });
+  }
+  return _open[place] != 0;
 }
 
 void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
@@ -230,56 +289,57 @@ void DaoMarkMidRunJudge::_mark_stale(std::uint16_t row) {
   _stale_rows.push_back(row);
 }
 
+const Json* DaoMarkMidRunJudge::_find_member(const Json& snapshot, std::size_t place) {
+  return find_placed(snapshot, MEMBERS[place], MEMBER_HASHES[place], _member_at[place]);
+}
+
 bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, Json& before) {
-  const Json* now = json::hashed::find(snapshot, MEMBERS[place], MEMBER_HASHES[place]);
+  const Json* now = _find_member(snapshot, place);
+  if (place == STATS_PLACE) return _take_stats(now);
   Json& held = *_member[place];
-  if (place != STATS_PLACE) {
-    const Json& value = now ? *now : NO_MEMBER;
-    if (same_member(held, value)) return false;
-    before = std::move(held);
-    held = value;
-    return true;
-  }
-  // The stats the marks read, as a record of their own (none for stats that are no record).
-  if (!now || !now->is_object()) {
-    if (held.is_null()) return false;
-    held = nullptr;
-    return true;
-  }
-  bool moved = !held.is_object();
-  if (moved) held = Json::object();
-  for (const std::string_view stat : STATS_READ) {
-    const Json* value = json::find(*now, stat);
-    const Json* kept = json::find(held, stat);
-    if (value ? kept && *kept == *value : !kept) continue;
+  const Json& value = now ? *now : NO_MEMBER;
+  if (same_member(held, value)) return false;
+  before = std::move(held);
+  held = value;
+  return true;
+}
+
+bool DaoMarkMidRunJudge::_take_stats(const Json* now) {
+  // Stats that are no record read as none.
+  const Json* stats = now && now->is_object() ? now : nullptr;
+  bool moved = false;
+  for (std::size_t i = 0; i < STATS_READ.size(); ++i) {
+    HeldStat& held = _stats[i];
+    const Json* value = stats ? find_placed(*stats, STATS_READ[i], STAT_HASHES[i], held.at) : nullptr;
+    if (value ? held.present && same_value(held.value, *value) : !held.present) continue;
     moved = true;
-    if (value)
-      held[std::string(stat)] = *value;
-    else
-      held.erase(std::string(stat));
+    held.present = value != nullptr;
+    held.value = value ? *value : Json();
   }
   return moved;
 }
 
-bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::vector<std::string>& changed, bool& shentong_moved) {
+bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vector<std::string>& changed,
+                                    bool& shentong_moved) {
   Json& held = *_member[TAGS_PLACE];
-  if (!held.is_array() || !now.is_array()) return false;
-  const auto texts_only = [](const Json& list) {
-    return std::all_of(list.begin(), list.end(), [](const Json& t) { return t.is_string(); });
-  };
-  if (!texts_only(held) || !texts_only(now)) return false;
+  if (!_tags_texts_only || !held.is_array() || !now.is_array()) return false;
   const auto text = [](const Json& t) -> std::string_view { return t.get_ref<const std::string&>(); };
   Json::array_t& list = held.get_ref<Json::array_t&>();
   const Json::array_t& to = now.get_ref<const Json::array_t&>();
-  // The members before and after the change stand as they are.
+  // The members before `head` and after the change stand as they are (the
+  // held list is all texts, so those of `to` that match are texts too).
   const std::size_t shorter = std::min(list.size(), to.size());
-  std::size_t head = 0;
-  while (head < shorter && text(list[head]) == text(to[head])) ++head;
   std::size_t tail = 0;
-  while (tail < shorter - head && text(list[list.size() - 1 - tail]) == text(to[to.size() - 1 - tail])) ++tail;
+  while (tail < shorter - head) {
+    const Json& t = to[to.size() - 1 - tail];
+    if (!t.is_string() || !indexed_map_detail::same_key(text(list[list.size() - 1 - tail]), text(t))) break;
+    ++tail;
+  }
   const std::size_t gone = list.size() - head - tail;
   const std::size_t come = to.size() - head - tail;
   if (gone > MAX_TAG_EDIT || come > MAX_TAG_EDIT) return false;
+  for (std::size_t j = 0; j < come; ++j)
+    if (!to[head + j].is_string()) return false;
 
   std::array<bool, MAX_TAG_EDIT> held_before{};
   for (std::size_t j = 0; j < come; ++j) held_before[j] = _context.has_tag(text(to[head + j]));
@@ -306,7 +366,8 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::vector<std::string>& c
   }
   for (const std::string& t : _tags_leaving) {
     if (_context.has_tag(t)) continue;
-    const auto stays = std::find_if(list.begin(), list.end(), [&](const Json& m) { return text(m) == t; });
+    const auto stays =
+        std::find_if(list.begin(), list.end(), [&](const Json& m) { return indexed_map_detail::same_key(text(m), t); });
     if (stays != list.end()) _context.tag_set.insert(text(*stays));
     else changed.push_back(t);
   }
@@ -352,19 +413,33 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   for (std::size_t k = 0; k < MEMBERS.size(); ++k) {
     if (!(_watched & (1u << k))) continue;
     if (k == TAGS_PLACE) {
-      const Json* now = json::hashed::find(snapshot, MEMBERS[k], MEMBER_HASHES[k]);
+      // The life knows when its tags are those last compared: the list is
+      // long and moves on fewer than half the cards.
+      if (tags_as_before && _tags_current) continue;
+      const Json* now = _find_member(snapshot, k);
       const Json& tags = now ? *now : NO_MEMBER;
-      if (same_member(*_member[k], tags)) continue;
+      // Lists are compared once: the edit starts where they first differ.
+      const Json& held = *_member[k];
+      std::size_t head = std::string::npos;
+      if (held.is_array() && tags.is_array()) {
+        head = first_difference(held.get_ref<const Json::array_t&>(), tags.get_ref<const Json::array_t&>());
+        if (head == std::string::npos) continue;
+      } else if (same_member(held, tags)) {
+        continue;
+      }
       moved |= 1u << k;
-      tags_edited = _edit_tags(tags, _tags_changed, shentong_moved);
+      tags_edited = head != std::string::npos && _edit_tags(tags, head, _tags_changed, shentong_moved);
       if (!tags_edited) {
         tags_before = std::move(*_member[k]);
         *_member[k] = tags;
+        _tags_texts_only = tags.is_array() &&
+                           std::all_of(tags.begin(), tags.end(), [](const Json& t) { return t.is_string(); });
       }
       continue;
     }
     if (_take_member(k, snapshot, before)) moved |= 1u << k;
   }
+  _tags_current = (_watched & TAGS_BIT) != 0;
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
   if (_watched & PROFILE_COUNTERS) {
     // The caller knows when the counters are the ones last compared: the
@@ -398,23 +473,40 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
       if (!_context.tag_set.contains(tag)) stale_rows_of(tag);
     if (shentong_before != _context.shentong_tags) moved |= SHENTONG;
   }
-  if (moved & (TAGS_BIT | SIGNALS_MEMBER_BIT)) {
+  // The signals read the recorded ones and the tags that count towards one.
+  const bool signal_tags_moved =
+      (moved & TAGS_BIT) &&
+      (!tags_edited || std::any_of(_tags_changed.begin(), _tags_changed.end(),
+                                   [](const std::string& tag) { return context_parts::counts_toward_signals(tag); }));
+  if ((moved & SIGNALS_MEMBER_BIT) || signal_tags_moved) {
     const auto signals_before = std::move(_context.signals);
     context_parts::read_signals(_context, _members);
     if (signals_before != _context.signals) moved |= SIGNALS;
   }
   if (moved & IDENTITY) context_parts::read_identity(_context, _members);
-  if (moved & STATS_BIT) context_parts::read_stats(_context, _members);
+  if (moved & STATS_BIT)
+    context_parts::read_stat_values(_context,
+                                    _stats[INNER_DEMON_READ].present ? &_stats[INNER_DEMON_READ].value : nullptr,
+                                    _stats[FORTUNE_READ].present ? &_stats[FORTUNE_READ].value : nullptr);
   if (moved & POSSESSIONS_BIT) context_parts::read_possessions(_context, _members);
   if (moved & RECORDS) context_parts::read_records(_context, _members);
   _context.profile_counters = &_profile_counters;
   // What no member holds is read from the snapshot itself.
   _context.character = &snapshot;
 
-  moved |= ALWAYS;
+  if (moved & TAGS_BIT) ++_tags_moves;
   for (std::uint32_t bits = moved; bits; bits &= bits - 1)
     for (const std::uint16_t row : index.rows_by_input[static_cast<std::size_t>(std::countr_zero(bits))])
       _mark_stale(row);
+  // A row read every time that is closed to this life (none of its tags
+  // held, another origin) and was not lit keeps its answer: what would open
+  // it moves a member, which marks it.
+  for (const std::uint16_t place : index.rows_by_input[ALWAYS_PLACE]) {
+    const CatalogueRow& row = catalogue.rows[place];
+    const bool closed = !row.anchor && (!_row_open(place, row.condition) || (row.condition.needed_origin &&
+                                                              !_origin_answer(row.condition.needed_origin, _context)));
+    if (_lit[place] || !closed) _mark_stale(place);
+  }
 
   bool lit_moved = false;
   _judged = 0;
@@ -427,10 +519,7 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     _stale[place] = 0;
     ++_judged;
     const CatalogueRow& row = catalogue.rows[place];
-    const bool open = !row.condition.gated ||
-                      std::any_of(row.condition.needed_tags.begin(), row.condition.needed_tags.end(),
-                                  [this](std::string_view tag) { return _context.has_tag(tag); });
-    const bool lit = judge_row(row, open, _context, evidence);
+    const bool lit = judge_row(row, _row_open(place, row.condition), _context, evidence);
     if (lit != (_lit[place] != 0)) {
       _lit[place] = lit;
       lit_moved = true;

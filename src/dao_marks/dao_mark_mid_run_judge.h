@@ -21,6 +21,10 @@
 
 namespace xianlu {
 
+namespace DaoMarkEvaluator {
+struct MarkCondition;
+}
+
 class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
  public:
   DaoMarkMidRunJudge();
@@ -46,13 +50,15 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   static constexpr std::array<std::string_view, 3> STATS_READ = {"inner_demon", "fortune", "combat_power"};
 
  private:
-  // The members as last judged (null for one the snapshot lacked), and the
-  // profile's counters; the context points into them.
+  // The members as last judged (null for one the snapshot lacked; the
+  // stats are held apart), and the profile's counters; the context points into them.
   Json _members = Json::object();
   std::array<Json*, MEMBERS.size()> _member{};
   Json _profile_counters = Json::object();
   // Whether `_profile_counters` are those of the last judgement (it compared them).
   bool _counters_current = false;
+  // The same for the held tags.
+  bool _tags_current = false;
   DaoMarkContext _context;
   // Per catalogue row: its last answer, whether what it reads moved since,
   // and the evidence it lit with.
@@ -77,14 +83,39 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   // place, so the members around the change keep their texts and the
   // context's views of them stand; the set follows the edit. The texts that
   // came or went go to `changed`. False, with nothing changed, for any other move.
+  // `head` is where the lists first differ.
   static constexpr std::size_t MAX_TAG_EDIT = 8;
-  bool _edit_tags(const Json& now, std::vector<std::string>& changed, bool& shentong_moved);
+  bool _edit_tags(const Json& now, std::size_t head, std::vector<std::string>& changed, bool& shentong_moved);
+  // Whether the held tags are all texts (an edit keeps them so).
+  bool _tags_texts_only = false;
   std::vector<std::string> _tags_leaving;
   std::vector<std::string> _tags_changed;
 
   void _mark_stale(std::uint16_t row);
+  // Whether a gated row's tags let it be judged: worked out again only after
+  // the tags moved (`_tags_moves` counts those judgements; it starts past
+  // every row's count).
+  bool _row_open(std::uint16_t place, const DaoMarkEvaluator::MarkCondition& condition);
+  std::vector<unsigned char> _open;
+  std::vector<std::uint32_t> _open_at;
+  std::uint32_t _tags_moves = 1;
+  // The member in the snapshot, tried first where it was last found.
+  const Json* _find_member(const Json& snapshot, std::size_t place);
+  std::array<std::size_t, MEMBERS.size()> _member_at{};
   // Whether the member moved since it was last judged; it is then copied.
   bool _take_member(std::size_t place, const Json& snapshot, Json& before);
+  // The stats the marks read, each held as a value (or none) with its last
+  // place: they move on most cards, and only these few are compared.
+  struct HeldStat {
+    bool present = false;
+    Json value;
+    std::size_t at = 0;
+  };
+  std::array<HeldStat, STATS_READ.size()> _stats{};
+  static constexpr std::size_t INNER_DEMON_READ = 0;
+  static constexpr std::size_t FORTUNE_READ = 1;
+  static_assert(STATS_READ[INNER_DEMON_READ] == "inner_demon" && STATS_READ[FORTUNE_READ] == "fortune");
+  bool _take_stats(const Json* now);
 };
 
 }  // namespace xianlu

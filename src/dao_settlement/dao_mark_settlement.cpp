@@ -355,7 +355,8 @@ Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
   return out;
 }
 
-DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& character, bool epic_wanted) {
+DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& character, bool epic_wanted,
+                                                                   TagsMark tags) {
   MidRunSettled out;
   if (!character.is_object() || character.empty()) return out;
   // Most cards light nothing new: the judge reads the life and the profile in
@@ -374,6 +375,11 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     _judge_memory = _judge() ? _judge()->make_mid_run_memory() : nullptr;
     _memory_judge = _judge();
   }
+  // The same record of the same life under the same mark holds the same tags.
+  if (_judge_memory)
+    _judge_memory->tags_as_before = tags.life && _tags_read.character == &character &&
+                                    _tags_read.mark.life == tags.life && _tags_read.mark.version == tags.version;
+  _tags_read = TagsRead{&character, tags};
   // The store's copy under the same change number holds the same counters.
   const ProfileStore& store_now = _saves.profile_store();
   const bool held_copy = store_now.is_held_copy(held);

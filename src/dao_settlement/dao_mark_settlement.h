@@ -45,7 +45,17 @@ class DaoMarkSettlement {
     Json achieved_epic;
     std::string error;
   };
-  MidRunSettled settle_mid_run(const Json& character, bool epic_wanted);
+  // What the life in progress says of its tags: the life, and a number it
+  // moves whenever they may have moved (GameState::held_tags_version). With
+  // it, tags that have not moved since the last settlement are not compared.
+  struct TagsMark {
+    const void* life = nullptr;
+    std::uint64_t version = 0;
+  };
+  MidRunSettled settle_mid_run(const Json& character, bool epic_wanted, TagsMark tags);
+  MidRunSettled settle_mid_run(const Json& character, bool epic_wanted) {
+    return settle_mid_run(character, epic_wanted, TagsMark{});
+  }
   // Once per app version of the build: what archived lives newly earn, or {}.
   Json settle_dao_mark_compensation();
   Json settle_dao_mark_compensation(std::string_view app_version);
@@ -121,6 +131,11 @@ class DaoMarkSettlement {
   // made it: the next answer judges again only what moved.
   std::unique_ptr<DaoMarkJudgeMemory> _judge_memory;
   const DaoMarkJudge* _memory_judge = nullptr;
+  // The record and the tags mark the judge read last.
+  struct TagsRead {
+    const Json* character = nullptr;
+    TagsMark mark;
+  } _tags_read;
   // The store's copy whose counters the judge read last, and its change number.
   struct CountersRead {
     const Json* profile = nullptr;

@@ -23,6 +23,9 @@ class DaoMarkJudgeMemory {
   // Set by the caller before a judgement: the profile counters handed in are
   // those of the last judgement made with this memory, unchanged.
   bool counters_as_before = false;
+  // The same for the snapshot's tags: the life that holds them says they
+  // have not moved since the last judgement made with this memory.
+  bool tags_as_before = false;
 };
 
 // Judges which Dao marks a character snapshot earns. Both answers are lists

@@ -1,7 +1,7 @@
 // The mid-run judge that keeps what it read: after every change of a life
-// (tags, counters, stats, origin, a new life) and under changing passed-over
-// flags it answers exactly as the whole judge, judging only the rows that
-// read what moved.
+// (tags, counters, stats in any form, origin, members moved to other places,
+// a new life) and under changing passed-over flags it answers exactly as the
+// whole judge, judging only the rows that read what moved.
 
 #include <gtest/gtest.h>
 
@@ -135,11 +135,59 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
          l = mark_life("rural", 2, {"道心坚定", "斩心魔"});
        },
        {}},
+      // The stats the marks read, in every form a record may hold them.
+      {"the realm at four", [](Json& l, Json&) { l["realm"] = 4; }, {}},
+      {"the inner demon a real number past the edge", [](Json& l, Json&) { l["stats"]["inner_demon"] = 25.5; }, {},
+       "obsession_blade_edge"},
+      {"the same count as a whole number", [](Json& l, Json&) { l["stats"]["inner_demon"] = 25; }, {},
+       "obsession_blade_edge"},
+      {"the inner demon gone from the stats", [](Json& l, Json&) { l["stats"].erase("inner_demon"); }, {}},
+      {"the inner demon back as null", [](Json& l, Json&) { l["stats"]["inner_demon"] = nullptr; }, {}},
+      {"the inner demon back", [](Json& l, Json&) { l["stats"]["inner_demon"] = 30; }, {}, "obsession_blade_edge"},
+      // Every member after an erased one sits one place earlier.
+      {"a member ahead of the others erased",
+       [](Json& l, Json&) {
+         l.erase("name");
+         l["stats"]["inner_demon"] = 10;
+       },
+       {}},
+      {"the inner demon moved after the shift", [](Json& l, Json&) { l["stats"]["inner_demon"] = 26; }, {},
+       "obsession_blade_edge"},
+      {"a ledger the life lacked comes", [](Json& l, Json&) { l["resolve_ledger"] = Json{{"resolve", 12}}; }, {}},
+      {"the ledger moves", [](Json& l, Json&) { l["resolve_ledger"]["resolve"] = 3; }, {}},
+      {"counters in another order",
+       [](Json& l, Json&) {
+         l["dao_counters"] = Json{{"ming.overflow", 57}, {"single.watch", 1}};
+         l["dao_counters"] = Json{{"single.watch", 1}, {"ming.overflow", 57}};
+       },
+       {}, "fate_against_heaven"},
+      // A tag that counts towards a signal, one that does not, and one that lets go.
+      {"a tag of a signal", [](Json& l, Json&) { add_tag(l, "放下执念"); }, {}},
+      {"a tag of no signal", [](Json& l, Json&) { add_tag(l, "尾"); }, {}},
+      {"a release tag with the demon high", [](Json& l, Json&) { add_tag(l, "斩断家因"); }, {}, "obsession_let_go"},
+      {"the signal tag lost", [](Json& l, Json&) { drop_first(l, "放下执念"); }, {}},
+      {"a loose member in the middle of an edit",
+       [](Json& l, Json&) {
+         l["tags"].insert(l["tags"].begin() + 1, 3);
+         add_tag(l, "旧债已清");
+       },
+       {}},
+      {"the loose member gone again",
+       [](Json& l, Json&) {
+         Json& tags = l["tags"];
+         tags.erase(tags.begin() + 1);
+       },
+       {}},
   };
   DaoMarkMidRunJudge judge;
+  Json tags_before;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change(life, counters);
+    // A caller that knows when the tags have not moved says so.
+    const Json tags_now = life.is_object() && life.contains("tags") ? life["tags"] : Json();
+    judge.tags_as_before = tags_now == tags_before;
+    tags_before = tags_now;
     const std::vector<unsigned char> passed = DME::catalogue_rows_of(step.passed);
     const Json marks = judge.evaluate(life, counters, passed);
     EXPECT_EQ(marks.dump(), DME::evaluate_mid_run(life, counters, passed).dump());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/log.h"
 #include "core/random.h"
@@ -141,6 +142,61 @@ TEST(MidRunMarks, ACounterASmallSaveMovesLightsItsMarkAtTheNextAnswer) {
   ASSERT_TRUE(store.add_meta_counter("fellow.lore", 1));
   EXPECT_NE(store.held_change_serial(), before);
   EXPECT_TRUE(lights_lore_mark());
+}
+
+// Under the life's tags mark the settlement compares the tags only when the
+// life says they may have moved; a tag written straight into the live record,
+// added, overwritten in place or brought by a new life is still seen, and the
+// mark it reaches lights at the very next answer, as the whole judge lights it.
+TEST(MidRunMarks, TagsTheLifeMarksUnmovedAreNotComparedAndEveryWriteIsSeen) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  seed_global_rng(6);
+  GameState& state = services.game_state();
+  state.start_new_game();
+  ASSERT_EQ(state.get_origin_id(), "clan_branch");
+  SaveManager& saves = services.save_manager();
+  const auto overwrite = [](GameState& s, const char* from, const char* to) {
+    for (Json& t : s.get_character_ref()["tags"])
+      if (t == from) t = to;
+  };
+  struct Step {
+    const char* what;
+    std::function<void(GameState&)> change;
+    bool lights = false;  // the step must light a mark
+  };
+  const std::vector<Step> steps = {
+      {"the first answer", [](GameState&) {}},
+      {"nothing moved", [](GameState&) {}},
+      {"a tag through the state", [](GameState& s) { s.add_tag("道心坚定"); }},
+      {"a tag written straight into the live record",
+       [](GameState& s) { s.get_character_ref()["tags"].push_back("族谱留名"); }, true},
+      {"nothing moved again", [](GameState&) {}},
+      {"a tag's text overwritten in place", [&](GameState& s) { overwrite(s, "道心坚定", "仙族鼎盛"); }, true},
+      {"a new life", [](GameState& s) { s.start_new_game(); }},
+      {"its tag written straight in", [](GameState& s) { s.get_character_ref()["tags"].push_back("族谱留名"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(state);
+    const ProfileStore::View held = saves.profile_store().get_user_profile_view();
+    const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
+    std::vector<std::string> expected;
+    for (const Json& mark :
+         DaoMarkEvaluator::evaluate_mid_run(state.character(), json::object_ref(*held, "meta_counters")))
+      if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
+    const DaoMarkSettlement::MidRunSettled settled =
+        saves.dao_settlement().settle_mid_run(state.character(), false, {&state, state.held_tags_version()});
+    ASSERT_TRUE(settled.ok);
+    std::vector<std::string> earned;
+    for (const Json& mark : settled.earned.is_array() ? settled.earned : json::empty_array())
+      earned.push_back(json::get_string(mark, "id"));
+    EXPECT_EQ(earned, expected);
+    if (step.lights) {
+      EXPECT_FALSE(earned.empty());
+    }
+  }
 }
 
 }  // namespace
