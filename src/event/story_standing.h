@@ -146,7 +146,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 43> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or hear a neighbour's child through the wall.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
@@ -195,6 +195,15 @@ inline constexpr std::array<StoryBeneathOrigin, 43> STORY_BENEATH_ORIGIN = {{
     {"你租的洞府", "sect_heaven_chosen"},
     {"坊市的生计、欠着的人情债", "sect_heaven_chosen"},
     {"欠刘婶的三顿饭钱", "sect_heaven_chosen"},
+    // Nor is the sect that hailed its birth and fields hundreds at its contest a poor hill of twenty, one
+    // furnace and one robe a head, in debt for its rice and sending to town to beg for pupils.
+    {"全宗二十几个弟子", "sect_heaven_chosen"},
+    {"只有一尊丹炉", "sect_heaven_chosen"},
+    {"掌门派你去镇上摆摊", "sect_heaven_chosen"},
+    {"孩子却哭着说这里太破", "sect_heaven_chosen"},
+    {"道袍只发一件", "sect_heaven_chosen"},
+    {"欠了山下米行半年的米钱", "sect_heaven_chosen"},
+    {"连一株像样的疗伤灵草都买不起", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
