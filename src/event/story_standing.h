@@ -283,7 +283,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 133> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -295,6 +295,8 @@ inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
     {"内门空出一个名额", "内门弟子"},
     {"外门弟子要进内门", "内门弟子"},
     {"罪籍出身的弟子不得入内门", "内门弟子"},
+    // Nor is a vacancy told as news to one the inner court already turned away: that one has waited since.
+    {"内门空出一个名额", "内门落选"},
     // Nor is the head of a hall the sect's master appointed kept from it.
     {"罪籍出身的弟子不得入内门", "执掌戒律堂"},
     {"罪籍出身的弟子不得入内门", "执掌外事堂"},
