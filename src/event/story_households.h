@@ -15,13 +15,15 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 13> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 14> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
     "教你认字的那位私塾先生", "地头的界石",
     // A family granary (its cellar of grain is a camp home word).
     "你家的粮仓",
     // A mother waiting under the village tree, and family land to sell for a father's medicine.
-    "村口那棵老树", "你家半亩地"};
+    "村口那棵老树", "你家半亩地",
+    // A home clan whose juniors write to the old ancestor.
+    "老家同宗"};
 // Words of a town, or of a free village's common ground, that set a scene
 // where a mortal of the penal camp lives; the camp's own cards may speak of
 // the ancestral village beyond the pass.

@@ -283,7 +283,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 133> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 134> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -388,6 +388,8 @@ inline constexpr std::array<StoryBelied, 133> STORY_BELIED = {{
     {"嫡房的族长", "身为族长"},
     {"族长做寿", "身为族长"},
     {"族长过寿", "身为族长"},
+    // Nor are the juniors of the clan it headed strangers to it.
+    {"老家同宗的后辈", "身为族长"},
     // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
     {"你洞府山下已聚起一片草庐", "外门弟子"},
     {"你洞府山下已聚起一片草庐", "内门弟子"},
