@@ -1,0 +1,93 @@
+// The story check against what readers found of a life's scale and household:
+// the sect's chosen one told a poor hill of twenty, the inner court's vacancy
+// told as news to one it turned away, a home clan's wedding sent to a camp
+// child and as strangers to the clan's former head, a schoolmaster's quietest
+// pupil among lives that never sat his lessons, and a second drought.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/log.h"
+#include "services/services.h"
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Card {
+    const char* id;
+    const char* text;  // empty: the shipped card's own
+    std::int64_t age;
+  };
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> tags;  // what the life recorded before
+    std::vector<Card> cards;
+    K kind;
+    std::int64_t expected;
+  };
+  constexpr const char* FIXTURE = "event:v19.mortal.regular.fixture";
+  constexpr const char* POOR_SECT = "{sect_name}穷，过年时掌门亲自下厨，给全宗二十几个弟子包饺子。";
+  constexpr const char* VACANCY = "外门执事私下找你：内门空出一个名额，按资历本该是你的。";
+  constexpr const char* WEDDING = "你老家同宗的后辈要成亲了，托人辗转送来一张请帖。";
+  constexpr const char* QUIET_PUPIL = "私塾先生常说你是他教过最静的孩子。";
+  const Case cases[] = {
+      {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
+       K::sect_standing, 1},
+      {"a poor scholar's small sect told a poor hill of twenty", "hanmen", {}, {{FIXTURE, POOR_SECT, 26}},
+       K::sect_standing, 0},
+      {"a vacancy told as news to one the inner court turned away", "hanmen", {"内门落选"}, {{FIXTURE, VACANCY, 142}},
+       K::never_had, 1},
+      {"a vacancy told to one who never tried for the inner court", "hanmen", {}, {{FIXTURE, VACANCY, 142}},
+       K::never_had, 0},
+      {"a home clan's wedding sent to a camp child", "exile_people", {}, {{FIXTURE, WEDDING, 220}}, K::orphan_kin, 1},
+      {"a home clan's wedding sent to a farm child", "rural", {}, {{FIXTURE, WEDDING, 220}}, K::orphan_kin, 0},
+      {"the clan's juniors strangers to its former head", "clan_branch", {"身为族长"}, {{FIXTURE, WEDDING, 194}},
+       K::never_had, 1},
+      {"the clan's juniors strangers to a branch son", "clan_branch", {}, {{FIXTURE, WEDDING, 194}}, K::never_had, 0},
+      {"a schoolmaster's quietest pupil who never learned letters", "rural", {}, {{FIXTURE, QUIET_PUPIL, 16}},
+       K::literacy, 1},
+      {"a schoolmaster's quietest pupil who learned them", "rural", {"识文断字"}, {{FIXTURE, QUIET_PUPIL, 16}},
+       K::literacy, 0},
+      {"a schoolmaster's quietest pupil of the clan school", "clan_branch", {}, {{FIXTURE, QUIET_PUPIL, 16}},
+       K::literacy, 0},
+      {"the upstream dam after the drought years", "rural", {},
+       {{"event:v19.mortal.regular.mid_drought", "", 27}, {"event:v19.mortal.regular.mid_water_feud", "", 29}},
+       K::repeated_scene, 1},
+      {"the upstream dam the one drought", "rural", {}, {{"event:v19.mortal.regular.mid_water_feud", "", 29}},
+       K::repeated_scene, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = c.origin;
+    state.get_character_ref()["gender"] = "male";
+    state.get_character_ref()["talent_id"] = "";
+    state.set_sect_name_display("");
+    for (const char* t : c.tags) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const Card& card : c.cards) {
+      state.set_age(card.age);
+      state.set_stat("lifespan", 50);
+      check.shown(state);
+      Json shown{{"id", card.id}, {"title", "卡"}};
+      if (*card.text) shown["text"] = card.text;
+      check.observe(shown, card.age, 0, Json::object(), state);
+    }
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
