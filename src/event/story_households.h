@@ -112,7 +112,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 29> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 31> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -144,9 +144,12 @@ inline constexpr std::array<StoryAgeWord, 29> STORY_SCENE_AGES = {{
     // The village's old folk in the winter sun, and its longest farmer.
     {"你们说着几十年前的事", 55, 0},
     {"村里就数你种地最久", 60, 0},
-    // The county's spirit test the young are brought to, and a coffin made ready for old age.
+    // The county's spirit test the young are brought to, a coffin made ready for old age, and a job,
+    // a ladder and a roof taken on while the body still bears them.
     {"你把手按上测灵石的那一刻", 0, 19},
     {"给自己打一口寿材", 55, 0},
+    {"去官仓上找份差事", 0, 80},
+    {"自己爬上去补", 0, 90},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 11> STORY_AGE_WORDS = {{
