@@ -2,7 +2,8 @@
 // the sect's chosen one told a poor hill of twenty, the inner court's vacancy
 // told as news to one it turned away, a home clan's wedding sent to a camp
 // child and as strangers to the clan's former head, a schoolmaster's quietest
-// pupil among lives that never sat his lessons, and a second drought.
+// pupil among lives that never sat his lessons, a second drought, a spirit
+// test and a coffin outside their ages, and a foundation's sequel decades on.
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,17 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
     std::vector<Card> cards;
     K kind;
     std::int64_t expected;
+    int realm = 0;
+    std::int64_t reached = 1;  // the age the realm came at
   };
   constexpr const char* FIXTURE = "event:v19.mortal.regular.fixture";
   constexpr const char* POOR_SECT = "{sect_name}穷，过年时掌门亲自下厨，给全宗二十几个弟子包饺子。";
   constexpr const char* VACANCY = "外门执事私下找你：内门空出一个名额，按资历本该是你的。";
   constexpr const char* WEDDING = "你老家同宗的后辈要成亲了，托人辗转送来一张请帖。";
   constexpr const char* QUIET_PUPIL = "私塾先生常说你是他教过最静的孩子。";
+  constexpr const char* SPIRIT_TEST = "县里办了一场测灵。你把手按上测灵石的那一刻，石头里冲出一道白光。";
+  constexpr const char* COFFIN = "你让村里的木匠给自己打一口寿材。";
+  constexpr const char* SWORD_CALL = "筑基之后，你每晚入睡前都能听见一声极细的剑鸣。";
   const Case cases[] = {
       {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
        K::sect_standing, 1},
@@ -66,6 +72,14 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        K::repeated_scene, 1},
       {"the upstream dam the one drought", "rural", {}, {{"event:v19.mortal.regular.mid_water_feud", "", 29}},
        K::repeated_scene, 0},
+      {"the county's spirit test at twenty-four", "rural", {}, {{FIXTURE, SPIRIT_TEST, 24}}, K::child_scene, 1},
+      {"the county's spirit test at seventeen", "rural", {}, {{FIXTURE, SPIRIT_TEST, 17}}, K::child_scene, 0},
+      {"a coffin made ready at forty-three", "daoist_disciple", {}, {{FIXTURE, COFFIN, 43}}, K::child_scene, 1},
+      {"a coffin made ready at sixty", "daoist_disciple", {}, {{FIXTURE, COFFIN, 60}}, K::child_scene, 0},
+      {"a sword heard every night since a foundation sixty-eight years back", "royal_orphan", {},
+       {{FIXTURE, SWORD_CALL, 153}}, K::breakthrough_far, 1, 2, 85},
+      {"a sword heard every night since a foundation three years back", "royal_orphan", {},
+       {{FIXTURE, SWORD_CALL, 88}}, K::breakthrough_far, 0, 2, 85},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +88,8 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
     state.get_character_ref()["gender"] = "male";
     state.get_character_ref()["talent_id"] = "";
     state.set_sect_name_display("");
+    state.set_realm(c.realm);
+    state.set_age(c.reached);
     for (const char* t : c.tags) state.add_tag(t);
     StoryCheck check;
     check.begin_life(1, state);
