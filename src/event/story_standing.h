@@ -217,7 +217,7 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 12> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 13> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
@@ -256,6 +256,9 @@ inline constexpr std::array<StoryElder, 12> STORY_ELDERS = {{
      {"是他赊给你家半袋高粱", "他赊给你家半袋高粱", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},    // The squire who lent the sick father three taels in the character's childhood, met begging at the village gate.
     {"old_creditor", 80,
      {"遇见了当年的刘员外", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // The outer court's old steward who swept the hall's steps the day the character came, a qi man's span on.
+    {"old_steward", 150,
+     {"是他替你扫的殿前台阶", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on

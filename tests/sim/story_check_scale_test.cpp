@@ -3,7 +3,8 @@
 // told as news to one it turned away, a home clan's wedding sent to a camp
 // child and as strangers to the clan's former head, a schoolmaster's quietest
 // pupil among lives that never sat his lessons, a second drought, a spirit
-// test and a coffin outside their ages, and a foundation's sequel decades on.
+// test and a coffin outside their ages, a foundation's sequel decades on, and
+// the steward of one's first day in the sect still thanked in the spirit realm.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* SPIRIT_TEST = "县里办了一场测灵。你把手按上测灵石的那一刻，石头里冲出一道白光。";
   constexpr const char* COFFIN = "你让村里的木匠给自己打一口寿材。";
   constexpr const char* SWORD_CALL = "筑基之后，你每晚入睡前都能听见一声极细的剑鸣。";
+  constexpr const char* OLD_STEWARD = "最后一个是外门的老执事，说你受箓那天，是他替你扫的殿前台阶。";
   const Case cases[] = {
       {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
        K::sect_standing, 1},
@@ -80,6 +82,10 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        {{FIXTURE, SWORD_CALL, 153}}, K::breakthrough_far, 1, 2, 85},
       {"a sword heard every night since a foundation three years back", "royal_orphan", {},
        {{FIXTURE, SWORD_CALL, 88}}, K::breakthrough_far, 0, 2, 85},
+      {"the steward of one's first day thanked five hundred years on", "clan_branch", {},
+       {{FIXTURE, OLD_STEWARD, 520}}, K::elder_age, 1, 5, 480},
+      {"the steward of one's first day thanked a century on", "clan_branch", {}, {{FIXTURE, OLD_STEWARD, 120}},
+       K::elder_age, 0, 2, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
