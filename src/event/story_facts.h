@@ -139,8 +139,9 @@ struct StoryScene {
 inline constexpr std::array<StoryScene, 15> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
-    // The drought, and the villagers at the abbey gate begging its rain rite.
-    {"drought", "旱年之事", {"旱年", "求雨", "祈雨醮", ""}},
+    // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
+    // upstream village dams the river in are the same drought.
+    {"drought", "旱年之事", {"旱年", "求雨", "祈雨醮", "争水"}},
     {"sect_contest", "宗门比试", {"宗门大比", "内门考核", "", ""}},
     // The old IOUs found in the chest (the silent growth card "旧账" stands behind the tag too).
     {"old_debts", "旧账之事", {"旧账本", "", "", ""}},

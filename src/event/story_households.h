@@ -15,13 +15,15 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 13> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 14> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
     "教你认字的那位私塾先生", "地头的界石",
     // A family granary (its cellar of grain is a camp home word).
     "你家的粮仓",
     // A mother waiting under the village tree, and family land to sell for a father's medicine.
-    "村口那棵老树", "你家半亩地"};
+    "村口那棵老树", "你家半亩地",
+    // A home clan whose juniors write to the old ancestor.
+    "老家同宗"};
 // Words of a town, or of a free village's common ground, that set a scene
 // where a mortal of the penal camp lives; the camp's own cards may speak of
 // the ancestral village beyond the pass.
@@ -86,7 +88,7 @@ inline constexpr std::array<std::string_view, 10> STORY_LETTERED_WORDS = {
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
-inline constexpr std::array<std::string_view, 14> STORY_STUDIED_WORDS = {
+inline constexpr std::array<std::string_view, 15> STORY_STUDIED_WORDS = {
     "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "你小时候念过一阵子书",
     "你幼时念过书的乡塾", "你小时候读过书的那间乡塾", "你小时候在那里念过一阵书",
     // A living made by the brush before the card, and the teacher of one's first characters.
@@ -96,7 +98,9 @@ inline constexpr std::array<std::string_view, 14> STORY_STUDIED_WORDS = {
     // The village teacher who taught one to read, and the lines one wrote outside his window.
     "当年教你认字的私塾先生", "你少年时在先生窗外偷听",
     // The lamp a child read by, and the books read free at a stall as a boy.
-    "你小时候读书用的那盏油灯", "你小时候常蹲在他摊前看白书"};
+    "你小时候读书用的那盏油灯", "你小时候常蹲在他摊前看白书",
+    // A schoolmaster's quietest pupil, who sat at his lessons.
+    "他教过最静的孩子"};
 // The origins that learn no letters as children.
 inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
 
@@ -108,7 +112,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 27> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 31> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -140,6 +144,12 @@ inline constexpr std::array<StoryAgeWord, 27> STORY_SCENE_AGES = {{
     // The village's old folk in the winter sun, and its longest farmer.
     {"你们说着几十年前的事", 55, 0},
     {"村里就数你种地最久", 60, 0},
+    // The county's spirit test the young are brought to, a coffin made ready for old age, and a job,
+    // a ladder and a roof taken on while the body still bears them.
+    {"你把手按上测灵石的那一刻", 0, 19},
+    {"给自己打一口寿材", 55, 0},
+    {"去官仓上找份差事", 0, 80},
+    {"自己爬上去补", 0, 90},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 11> STORY_AGE_WORDS = {{

@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 48> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 49> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -83,6 +83,8 @@ inline constexpr std::array<StoryBreakthroughWord, 48> STORY_BREAKTHROUGH_WORDS 
     // A domain staked as the core's sequel, and a visit home as the foundation's.
     {"金丹既成，你看中了一座山头", 3, 10},
     {"你筑基后回乡一趟", 2, 10},
+    // A sword heard calling every night since the foundation, the sword tree's first call.
+    {"筑基之后，你每晚", 2, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -146,7 +148,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 43> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or hear a neighbour's child through the wall.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
@@ -195,6 +197,15 @@ inline constexpr std::array<StoryBeneathOrigin, 43> STORY_BENEATH_ORIGIN = {{
     {"你租的洞府", "sect_heaven_chosen"},
     {"坊市的生计、欠着的人情债", "sect_heaven_chosen"},
     {"欠刘婶的三顿饭钱", "sect_heaven_chosen"},
+    // Nor is the sect that hailed its birth and fields hundreds at its contest a poor hill of twenty, one
+    // furnace and one robe a head, in debt for its rice and sending to town to beg for pupils.
+    {"全宗二十几个弟子", "sect_heaven_chosen"},
+    {"只有一尊丹炉", "sect_heaven_chosen"},
+    {"掌门派你去镇上摆摊", "sect_heaven_chosen"},
+    {"孩子却哭着说这里太破", "sect_heaven_chosen"},
+    {"道袍只发一件", "sect_heaven_chosen"},
+    {"欠了山下米行半年的米钱", "sect_heaven_chosen"},
+    {"连一株像样的疗伤灵草都买不起", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
@@ -206,7 +217,7 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 12> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 13> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
@@ -245,6 +256,9 @@ inline constexpr std::array<StoryElder, 12> STORY_ELDERS = {{
      {"是他赊给你家半袋高粱", "他赊给你家半袋高粱", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},    // The squire who lent the sick father three taels in the character's childhood, met begging at the village gate.
     {"old_creditor", 80,
      {"遇见了当年的刘员外", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // The outer court's old steward who swept the hall's steps the day the character came, a qi man's span on.
+    {"old_steward", 150,
+     {"是他替你扫的殿前台阶", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on
@@ -274,7 +288,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 134> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -286,6 +300,8 @@ inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
     {"内门空出一个名额", "内门弟子"},
     {"外门弟子要进内门", "内门弟子"},
     {"罪籍出身的弟子不得入内门", "内门弟子"},
+    // Nor is a vacancy told as news to one the inner court already turned away: that one has waited since.
+    {"内门空出一个名额", "内门落选"},
     // Nor is the head of a hall the sect's master appointed kept from it.
     {"罪籍出身的弟子不得入内门", "执掌戒律堂"},
     {"罪籍出身的弟子不得入内门", "执掌外事堂"},
@@ -377,6 +393,8 @@ inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
     {"嫡房的族长", "身为族长"},
     {"族长做寿", "身为族长"},
     {"族长过寿", "身为族长"},
+    // Nor are the juniors of the clan it headed strangers to it.
+    {"老家同宗的后辈", "身为族长"},
     // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
     {"你洞府山下已聚起一片草庐", "外门弟子"},
     {"你洞府山下已聚起一片草庐", "内门弟子"},

@@ -1,0 +1,115 @@
+// The story check against what readers found of a life's scale and household:
+// the sect's chosen one told a poor hill of twenty, the inner court's vacancy
+// told as news to one it turned away, a home clan's wedding sent to a camp
+// child and as strangers to the clan's former head, a schoolmaster's quietest
+// pupil among lives that never sat his lessons, a second drought, a spirit
+// test and a coffin outside their ages, a foundation's sequel decades on, and
+// the steward of one's first day in the sect still thanked in the spirit realm.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/log.h"
+#include "services/services.h"
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Card {
+    const char* id;
+    const char* text;  // empty: the shipped card's own
+    std::int64_t age;
+  };
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> tags;  // what the life recorded before
+    std::vector<Card> cards;
+    K kind;
+    std::int64_t expected;
+    int realm = 0;
+    std::int64_t reached = 1;  // the age the realm came at
+  };
+  constexpr const char* FIXTURE = "event:v19.mortal.regular.fixture";
+  constexpr const char* POOR_SECT = "{sect_name}穷，过年时掌门亲自下厨，给全宗二十几个弟子包饺子。";
+  constexpr const char* VACANCY = "外门执事私下找你：内门空出一个名额，按资历本该是你的。";
+  constexpr const char* WEDDING = "你老家同宗的后辈要成亲了，托人辗转送来一张请帖。";
+  constexpr const char* QUIET_PUPIL = "私塾先生常说你是他教过最静的孩子。";
+  constexpr const char* SPIRIT_TEST = "县里办了一场测灵。你把手按上测灵石的那一刻，石头里冲出一道白光。";
+  constexpr const char* COFFIN = "你让村里的木匠给自己打一口寿材。";
+  constexpr const char* SWORD_CALL = "筑基之后，你每晚入睡前都能听见一声极细的剑鸣。";
+  constexpr const char* OLD_STEWARD = "最后一个是外门的老执事，说你受箓那天，是他替你扫的殿前台阶。";
+  const Case cases[] = {
+      {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
+       K::sect_standing, 1},
+      {"a poor scholar's small sect told a poor hill of twenty", "hanmen", {}, {{FIXTURE, POOR_SECT, 26}},
+       K::sect_standing, 0},
+      {"a vacancy told as news to one the inner court turned away", "hanmen", {"内门落选"}, {{FIXTURE, VACANCY, 142}},
+       K::never_had, 1},
+      {"a vacancy told to one who never tried for the inner court", "hanmen", {}, {{FIXTURE, VACANCY, 142}},
+       K::never_had, 0},
+      {"a home clan's wedding sent to a camp child", "exile_people", {}, {{FIXTURE, WEDDING, 220}}, K::orphan_kin, 1},
+      {"a home clan's wedding sent to a farm child", "rural", {}, {{FIXTURE, WEDDING, 220}}, K::orphan_kin, 0},
+      {"the clan's juniors strangers to its former head", "clan_branch", {"身为族长"}, {{FIXTURE, WEDDING, 194}},
+       K::never_had, 1},
+      {"the clan's juniors strangers to a branch son", "clan_branch", {}, {{FIXTURE, WEDDING, 194}}, K::never_had, 0},
+      {"a schoolmaster's quietest pupil who never learned letters", "rural", {}, {{FIXTURE, QUIET_PUPIL, 16}},
+       K::literacy, 1},
+      {"a schoolmaster's quietest pupil who learned them", "rural", {"识文断字"}, {{FIXTURE, QUIET_PUPIL, 16}},
+       K::literacy, 0},
+      {"a schoolmaster's quietest pupil of the clan school", "clan_branch", {}, {{FIXTURE, QUIET_PUPIL, 16}},
+       K::literacy, 0},
+      {"the upstream dam after the drought years", "rural", {},
+       {{"event:v19.mortal.regular.mid_drought", "", 27}, {"event:v19.mortal.regular.mid_water_feud", "", 29}},
+       K::repeated_scene, 1},
+      {"the upstream dam the one drought", "rural", {}, {{"event:v19.mortal.regular.mid_water_feud", "", 29}},
+       K::repeated_scene, 0},
+      {"the county's spirit test at twenty-four", "rural", {}, {{FIXTURE, SPIRIT_TEST, 24}}, K::child_scene, 1},
+      {"the county's spirit test at seventeen", "rural", {}, {{FIXTURE, SPIRIT_TEST, 17}}, K::child_scene, 0},
+      {"a coffin made ready at forty-three", "daoist_disciple", {}, {{FIXTURE, COFFIN, 43}}, K::child_scene, 1},
+      {"a coffin made ready at sixty", "daoist_disciple", {}, {{FIXTURE, COFFIN, 60}}, K::child_scene, 0},
+      {"a sword heard every night since a foundation sixty-eight years back", "royal_orphan", {},
+       {{FIXTURE, SWORD_CALL, 153}}, K::breakthrough_far, 1, 2, 85},
+      {"a sword heard every night since a foundation three years back", "royal_orphan", {},
+       {{FIXTURE, SWORD_CALL, 88}}, K::breakthrough_far, 0, 2, 85},
+      {"the steward of one's first day thanked five hundred years on", "clan_branch", {},
+       {{FIXTURE, OLD_STEWARD, 520}}, K::elder_age, 1, 5, 480},
+      {"the steward of one's first day thanked a century on", "clan_branch", {}, {{FIXTURE, OLD_STEWARD, 120}},
+       K::elder_age, 0, 2, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = c.origin;
+    state.get_character_ref()["gender"] = "male";
+    state.get_character_ref()["talent_id"] = "";
+    state.set_sect_name_display("");
+    state.set_realm(c.realm);
+    state.set_age(c.reached);
+    for (const char* t : c.tags) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const Card& card : c.cards) {
+      state.set_age(card.age);
+      state.set_stat("lifespan", 50);
+      check.shown(state);
+      Json shown{{"id", card.id}, {"title", "卡"}};
+      if (*card.text) shown["text"] = card.text;
+      check.observe(shown, card.age, 0, Json::object(), state);
+    }
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
