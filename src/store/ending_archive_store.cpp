@@ -526,7 +526,9 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   record["possession_refund"] = refund;
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
-  if (!store.save_settled_profile(std::move(next), whispers_filtered, false, marks_in_order ? &added : nullptr))
+  // The progression was normalised with the marks saved here and only its
+  // sand raised since, by the core or by the star field's settlement.
+  if (!store.save_settled_profile(std::move(next), whispers_filtered, false, marks_in_order ? &added : nullptr, true))
     return false;
 
   // Income is reported once it is on disk (and only to a handler: without

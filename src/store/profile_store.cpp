@@ -129,16 +129,20 @@ bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
 // The file order of a clean or settled profile. Its two event-id lists hold
 // texts only (the normaliser's or the merges' own): with no keys to order
 // they are set aside while the rest is sorted, not walked id by id each save.
-Json profile_into_file_order(Json&& profile) {
-  static constexpr std::array<const char*, 2> ID_LISTS = {"seen_event_ids", "recent_run_event_ids"};
-  std::array<Json, ID_LISTS.size()> aside;
+// `progression_kept`: the meta progression is taken as it stands after the
+// sort (see save_settled_profile), so it is set aside as well.
+Json profile_into_file_order(Json&& profile, bool progression_kept = false) {
+  static constexpr std::array<const char*, 3> SET_ASIDE = {"seen_event_ids", "recent_run_event_ids",
+                                                           "meta_progression"};
+  std::array<Json, SET_ASIDE.size()> aside;
+  const std::size_t count = progression_kept ? SET_ASIDE.size() : 2;
   if (profile.is_object())
-    for (std::size_t i = 0; i < ID_LISTS.size(); ++i)
-      if (const auto it = profile.find(ID_LISTS[i]); it != profile.end() && it->is_array())
+    for (std::size_t i = 0; i < count; ++i)
+      if (const auto it = profile.find(SET_ASIDE[i]); it != profile.end() && (i < 2 ? it->is_array() : it->is_object()))
         aside[i] = std::exchange(*it, nullptr);
   Json sorted = SaveManager::_into_file_order(std::move(profile));
-  for (std::size_t i = 0; i < ID_LISTS.size(); ++i)
-    if (!aside[i].is_null()) *sorted.find(ID_LISTS[i]) = std::move(aside[i]);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!aside[i].is_null()) *sorted.find(SET_ASIDE[i]) = std::move(aside[i]);
   return sorted;
 }
 
@@ -304,7 +308,7 @@ Json ProfileStore::_normalize_profile(Json&& raw, Json* dao_marks, bool id_lists
 }
 
 Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
-                                         bool whispers_filtered) const {
+                                         bool whispers_filtered, bool progression_settled) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   if (!raw.is_object()) owned = nullptr;
   // A stored value the result keeps as it is: moved out of a record the
@@ -382,12 +386,17 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   p["recent_run_boundary"] = json::has(src, "recent_run_boundary")
                                  ? clamp_low_first<std::int64_t>(json::get_int(src, "recent_run_boundary", 0), 0, len)
                                  : len;
-  // 8.
-  std::int64_t lit = static_cast<std::int64_t>(json::object_ref(p["dao_marks"], "nodes").size());
-  p["meta_progression"] = MPD::normalize_meta_progression(member_or_null(src, "meta_progression"),
-                                                          json::get_int(p["dao_marks"], "total_points"), lit);
-  // 9.
-  _apply_unlock_flags(p);
+  // 8-9. A settled progression is what normalising it again with these marks
+  // gives (the normaliser is idempotent on it), and its flags follow it already.
+  const Json* progression = progression_settled ? json::find(src, "meta_progression") : nullptr;
+  if (progression && progression->is_object()) {
+    p["meta_progression"] = take(*progression);
+  } else {
+    std::int64_t lit = static_cast<std::int64_t>(json::object_ref(p["dao_marks"], "nodes").size());
+    p["meta_progression"] = MPD::normalize_meta_progression(member_or_null(src, "meta_progression"),
+                                                            json::get_int(p["dao_marks"], "total_points"), lit);
+    _apply_unlock_flags(p);
+  }
   // 10.
   p["updated_at_unix"] = _owner._now();
   return p;
@@ -575,20 +584,21 @@ bool ProfileStore::save_user_profile(const Json& profile) {
 }
 
 bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bool seen_ids_kept,
-                                       const std::vector<std::string>* marks_added) {
+                                       const std::vector<std::string>* marks_added, bool progression_settled) {
   // The seen ids just merged into this profile go on being indexed once it is
   // the written copy (a save leaves the list as it stands), and so do those
   // of the written copy kept as they were.
   const bool index_pending = std::exchange(_seen_index_pending, false);
   const bool index_kept = seen_ids_kept && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
-  const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added);
+  const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added, progression_settled);
   if (saved && (index_pending || index_kept) && _loaded && _loaded_is_written &&
       json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
     _seen_index_serial = _written_serial;
   return saved;
 }
 
-bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added) {
+bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added,
+                                 bool progression_settled) {
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -600,14 +610,15 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std
     // there, normalising the sorted settled record gives it in one pass: the
     // members land in the same places, and the normaliser is idempotent.
     if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
-    Json sorted = profile_into_file_order(std::move(profile));
+    Json sorted = profile_into_file_order(std::move(profile), progression_settled);
     const auto nodes = dao.find("nodes");
     const bool has_nodes = nodes != dao.end() && nodes->is_object();
     Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},
                {"nodes", has_nodes ? marks_into_file_order(std::move(*nodes), marks_added) : Json::object()},
                {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
                {"axis_points", json::object_ref(dao, "axis_points")}};
-    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered));
+    auto kept = std::make_shared<Json>(
+        _normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered, progression_settled));
     _owner.write_store_record(_owner._user_profile_path(), kept, false);
     _keep_written(std::move(kept));
     return true;
