@@ -233,7 +233,9 @@ Json ProfileStore::_build_default_profile() const {
 }
 
 Json ProfileStore::normalize_audio_settings(const Json& raw) {
-  Json out = SaveManager::DEFAULT_AUDIO_SETTINGS();
+  // Every save normalises the settings: the defaults are built once and copied.
+  static const Json defaults = SaveManager::DEFAULT_AUDIO_SETTINGS();
+  Json out = defaults;
   if (!raw.is_object()) return out;
   for (auto it = out.begin(); it != out.end(); ++it) {
     const Json* v = json::find(raw, it.key());
