@@ -150,7 +150,8 @@ class ProfileStore {
   std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
                                     bool list_clean = false, bool written_copy = false);
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
-  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // `list_clean`: the stored list is known clean (a written copy's own).
+  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean = false);
   // Folds a finished life into the lifetime statistics (in memory).
   // `stats_clean`: the profile's statistics are the normaliser's own (a
   // written copy's), so they are taken as they stand.
