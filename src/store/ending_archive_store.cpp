@@ -464,7 +464,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
     Json dao = std::move(profile["dao_marks"]);
     settled = _owner.dao_settlement().settle_normalized_dao_marks(std::move(profile), std::move(dao), character,
                                                                   ending, completed_whole, event_count, true, false,
-                                                                  false, &life, nullptr, &added);
+                                                                  false, &life, nullptr, &added, true);
   } else {
     settled = _owner.dao_settlement().settle_dao_marks(std::move(profile), character, ending, completed_whole,
                                                        event_count, true);
