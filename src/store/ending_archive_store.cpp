@@ -527,7 +527,8 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
   // The progression was normalised with the marks saved here and only its
-  // sand raised since, by the core or by the star field's settlement.
+  // sand raised since, by the core or by the star field's settlement; the
+  // statistics are clean ones with this life folded in.
   if (!store.save_settled_profile(std::move(next), whispers_filtered, false, marks_in_order ? &added : nullptr, true))
     return false;
 

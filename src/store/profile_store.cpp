@@ -129,17 +129,21 @@ bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
 // The file order of a clean or settled profile. Its two event-id lists hold
 // texts only (the normaliser's or the merges' own): with no keys to order
 // they are set aside while the rest is sorted, not walked id by id each save.
-// `progression_kept`: the meta progression is taken as it stands after the
-// sort (see save_settled_profile), so it is set aside as well.
-Json profile_into_file_order(Json&& profile, bool progression_kept = false) {
-  static constexpr std::array<const char*, 3> SET_ASIDE = {"seen_event_ids", "recent_run_event_ids",
-                                                           "meta_progression"};
+// `life_settled`: the meta progression and the lifetime statistics are taken
+// as they stand (see save_settled_profile), so they are set aside as well, but
+// for the statistics' counts, which are put in file order.
+Json profile_into_file_order(Json&& profile, bool life_settled = false) {
+  static constexpr std::array<const char*, 4> SET_ASIDE = {"seen_event_ids", "recent_run_event_ids",
+                                                           "meta_progression", "lifetime_stats"};
   std::array<Json, SET_ASIDE.size()> aside;
-  const std::size_t count = progression_kept ? SET_ASIDE.size() : 2;
+  const std::size_t count = life_settled ? SET_ASIDE.size() : 2;
   if (profile.is_object())
     for (std::size_t i = 0; i < count; ++i)
       if (const auto it = profile.find(SET_ASIDE[i]); it != profile.end() && (i < 2 ? it->is_array() : it->is_object()))
         aside[i] = std::exchange(*it, nullptr);
+  if (Json& stats = aside[3]; stats.is_object())
+    if (const auto counts = stats.find("ending_type_counts"); counts != stats.end())
+      *counts = SaveManager::_into_file_order(std::move(*counts));
   Json sorted = SaveManager::_into_file_order(std::move(profile));
   for (std::size_t i = 0; i < count; ++i)
     if (!aside[i].is_null()) *sorted.find(SET_ASIDE[i]) = std::move(aside[i]);
@@ -310,7 +314,7 @@ Json ProfileStore::_normalize_profile(Json&& raw, Json* dao_marks, bool id_lists
 }
 
 Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
-                                         bool whispers_filtered, bool progression_settled) const {
+                                         bool whispers_filtered, bool life_settled) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   if (!raw.is_object()) owned = nullptr;
   // A stored value the result keeps as it is: moved out of a record the
@@ -364,8 +368,12 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
     if (const Json* n = json::find(fulfillment, tier)) tiers[std::string(tier)] = *n;
   p["fulfillment_counts"] = std::move(tiers);
   const Json& stats = json::object_ref(src, "lifetime_stats");
-  p["lifetime_stats"] = owned ? normalize_lifetime_stats(std::move(const_cast<Json&>(stats)))
-                              : normalize_lifetime_stats(stats);
+  // A settled life's statistics are the normaliser's own with that life folded in.
+  if (life_settled && json::find(src, "lifetime_stats") == &stats)
+    p["lifetime_stats"] = take(stats);
+  else
+    p["lifetime_stats"] = owned ? normalize_lifetime_stats(std::move(const_cast<Json&>(stats)))
+                                : normalize_lifetime_stats(stats);
   p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
   p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));
   p["sand_claim_intro_done"] = json::loose_bool(p["sand_claim_intro_done"], false);
@@ -388,9 +396,9 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   p["recent_run_boundary"] = json::has(src, "recent_run_boundary")
                                  ? clamp_low_first<std::int64_t>(json::get_int(src, "recent_run_boundary", 0), 0, len)
                                  : len;
-  // 8-9. A settled progression is what normalising it again with these marks
-  // gives (the normaliser is idempotent on it), and its flags follow it already.
-  const Json* progression = progression_settled ? json::find(src, "meta_progression") : nullptr;
+  // 8-9. A settled life's progression is what normalising it again with these
+  // marks gives (the normaliser is idempotent on it), and its flags follow it already.
+  const Json* progression = life_settled ? json::find(src, "meta_progression") : nullptr;
   if (progression && progression->is_object()) {
     p["meta_progression"] = take(*progression);
   } else {
@@ -586,13 +594,13 @@ bool ProfileStore::save_user_profile(const Json& profile) {
 }
 
 bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bool seen_ids_kept,
-                                       const std::vector<std::string>* marks_added, bool progression_settled) {
+                                       const std::vector<std::string>* marks_added, bool life_settled) {
   // The seen ids just merged into this profile go on being indexed once it is
   // the written copy (a save leaves the list as it stands), and so do those
   // of the written copy kept as they were.
   const bool index_pending = std::exchange(_seen_index_pending, false);
   const bool index_kept = seen_ids_kept && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
-  const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added, progression_settled);
+  const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added, life_settled);
   if (saved && (index_pending || index_kept) && _loaded && _loaded_is_written &&
       json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
     _seen_index_serial = _written_serial;
@@ -600,7 +608,7 @@ bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bo
 }
 
 bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added,
-                                 bool progression_settled) {
+                                 bool life_settled) {
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -612,7 +620,7 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std
     // there, normalising the sorted settled record gives it in one pass: the
     // members land in the same places, and the normaliser is idempotent.
     if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
-    Json sorted = profile_into_file_order(std::move(profile), progression_settled);
+    Json sorted = profile_into_file_order(std::move(profile), life_settled);
     const auto nodes = dao.find("nodes");
     const bool has_nodes = nodes != dao.end() && nodes->is_object();
     Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},
@@ -620,7 +628,7 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std
                {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
                {"axis_points", json::object_ref(dao, "axis_points")}};
     auto kept = std::make_shared<Json>(
-        _normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered, progression_settled));
+        _normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered, life_settled));
     _owner.write_store_record(_owner._user_profile_path(), kept, false);
     _keep_written(std::move(kept));
     return true;
