@@ -116,12 +116,29 @@ Json clean_count_map(const Json* stored) {
 
 // Members of the default profile that the normaliser rebuilds from the stored
 // record without reading what the copy step put there.
+constexpr std::array<std::string_view, 12> REBUILT_DEFAULT_KEYS = {
+    "version",        "theme",         "font_size",          "seen_event_ids",      "first_whispers_shown",
+    "fulfillment_counts", "lifetime_stats", "meta_counters", "ending_text_counts", "yize_stacks",
+    "recent_run_event_ids", "recent_run_boundary"};
+
 bool is_rebuilt_default_key(std::string_view k) {
-  static constexpr std::array<std::string_view, 12> REBUILT = {
-      "version",        "theme",         "font_size",          "seen_event_ids",      "first_whispers_shown",
-      "fulfillment_counts", "lifetime_stats", "meta_counters", "ending_text_counts", "yize_stacks",
-      "recent_run_event_ids", "recent_run_boundary"};
-  return std::find(REBUILT.begin(), REBUILT.end(), k) != REBUILT.end();
+  return std::find(REBUILT_DEFAULT_KEYS.begin(), REBUILT_DEFAULT_KEYS.end(), k) != REBUILT_DEFAULT_KEYS.end();
+}
+
+// Stored members the normaliser does not copy over: the four it builds from
+// the stored record in steps of their own, and the rebuilt defaults. Every
+// stored key is asked, so the candidates are found by length first.
+bool is_built_apart(std::string_view k) {
+  static constexpr std::array<std::string_view, 4> OWN_STEPS = {"unlocks", "audio", "dao_marks", "meta_progression"};
+  static const auto by_length = [] {
+    std::array<std::vector<std::string_view>, 32> out;
+    for (const std::string_view key : OWN_STEPS) out[key.size()].push_back(key);
+    for (const std::string_view key : REBUILT_DEFAULT_KEYS) out[key.size()].push_back(key);
+    return out;
+  }();
+  if (k.size() >= by_length.size()) return false;
+  const std::vector<std::string_view>& same_length = by_length[k.size()];
+  return std::find(same_length.begin(), same_length.end(), k) != same_length.end();
 }
 
 bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
@@ -327,10 +344,9 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   p["created_at_unix"] = now;
   for (auto it = src.begin(); it != src.end(); ++it) {
     const std::string& k = it.key();
-    if (k == "unlocks" || k == "audio" || k == "dao_marks" || k == "meta_progression") continue;
     // Keys of the defaults that are rebuilt below from `src` keep their place
     // there: a copy of their stored value would only be thrown away.
-    if (is_rebuilt_default_key(k)) continue;
+    if (is_built_apart(k)) continue;
     // The three below are read from `src` again.
     const bool read_again = k == YIZE_GIFT_DONE_KEY || k == YIZE_SEEN_FINGERPRINT_KEY || k == YIZE_CONSUME_ENABLED_KEY;
     p[k] = read_again ? Json(it.value()) : take(it.value());
@@ -374,8 +390,13 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   else
     p["lifetime_stats"] = owned ? normalize_lifetime_stats(std::move(const_cast<Json&>(stats)))
                                 : normalize_lifetime_stats(stats);
-  p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
-  p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));
+  // A clean map is what cleaning gives back: one handed over is taken as it stands.
+  const auto count_map = [&](const char* key) {
+    const Json* stored = json::find(src, key);
+    return owned && stored && is_clean_count_map(*stored) ? take(*stored) : clean_count_map(stored);
+  };
+  p["meta_counters"] = count_map("meta_counters");
+  p["ending_text_counts"] = count_map("ending_text_counts");
   p["sand_claim_intro_done"] = json::loose_bool(p["sand_claim_intro_done"], false);
   Json yize = Json::object();
   const Json& stacks = json::object_ref(src, "yize_stacks");
