@@ -254,7 +254,8 @@ Json DaoMarkSettlement::settle_dao_marks(Json profile, const Json& character, co
 Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
                                                     std::int64_t completed_at, std::int64_t event_count,
                                                     bool grant_sand, bool mid_run_only, bool compensation, Json* life,
-                                                    Json* judged, std::vector<std::string>* added_ids) {
+                                                    Json* judged, std::vector<std::string>* added_ids,
+                                                    bool progression_normal) {
   const std::int64_t before = lit_mark_count(dao);
 
   Json marks = Json::array();
@@ -296,8 +297,14 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
   if (added_ids) *added_ids = std::move(added);
   const std::int64_t after = lit_mark_count(dao);
 
-  Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
-                                              json::get_int(dao, "total_points"), after);
+  // With no mark lit a normal progression is what normalising it gives (the
+  // normaliser is idempotent on its own output), its flags with it.
+  const auto stored_meta = p.find("meta_progression");
+  const bool progression_stands =
+      progression_normal && earned.empty() && stored_meta != p.end() && stored_meta->is_object();
+  Json meta = progression_stands ? std::move(*stored_meta)
+                                 : MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
+                                                                   json::get_int(dao, "total_points"), after);
   Json meta_unlocks = meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
   Json run_earned = merge_dao_mark_entries(json::array_ref(character, "dao_marks_earned"), earned);
 
@@ -327,7 +334,7 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
   }
   // The progression was normalised above with these very marks, and
   // normalising it again gives it back: only the unlock flags follow it.
-  _saves.profile_store()._apply_unlock_flags(p);
+  if (!progression_stands) _saves.profile_store()._apply_unlock_flags(p);
 
   return Json{{"profile", std::move(p)},
               {"earned", std::move(earned)},

@@ -71,10 +71,13 @@ class DaoMarkSettlement {
   // (the profile's counters lent to it), left as it was; `judged`, when
   // given, is the judge's answer already had for this very life and profile.
   // `added`, when given, receives the ids of the marks lit into the profile.
+  // `progression_normal`: the profile's progression and unlock flags are the
+  // normaliser's own for these very marks (the store's written copy), so
+  // while no mark is lit they stand as they are.
   Json settle_normalized_dao_marks(Json profile, Json dao_marks, const Json& character, const Json& ending,
                                    std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
                                    bool mid_run_only, bool compensation, Json* life = nullptr, Json* judged = nullptr,
-                                   std::vector<std::string>* added = nullptr);
+                                   std::vector<std::string>* added = nullptr, bool progression_normal = false);
   // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
   Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
                                     const Json& ending, std::int64_t completed_at);

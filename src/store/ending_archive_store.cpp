@@ -464,7 +464,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
     Json dao = std::move(profile["dao_marks"]);
     settled = _owner.dao_settlement().settle_normalized_dao_marks(std::move(profile), std::move(dao), character,
                                                                   ending, completed_whole, event_count, true, false,
-                                                                  false, &life, nullptr, &added);
+                                                                  false, &life, nullptr, &added, true);
   } else {
     settled = _owner.dao_settlement().settle_dao_marks(std::move(profile), character, ending, completed_whole,
                                                        event_count, true);
@@ -482,7 +482,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   if (tier.empty()) tier = json::get_string(settled, "fulfillment_tier");
 
   const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean, lists_clean);
-  store.merge_recent_run_ids(next, played_event_ids);
+  store.merge_recent_run_ids(next, played_event_ids, lists_clean);
   store.accumulate_lifetime_stats(next, character, scored, lists_clean);
 
   // The star field as it will be with this life in it: put first for the
@@ -526,7 +526,10 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   record["possession_refund"] = refund;
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
-  if (!store.save_settled_profile(std::move(next), whispers_filtered, false, marks_in_order ? &added : nullptr))
+  // The progression was normalised with the marks saved here and only its
+  // sand raised since, by the core or by the star field's settlement; the
+  // statistics are clean ones with this life folded in.
+  if (!store.save_settled_profile(std::move(next), whispers_filtered, false, marks_in_order ? &added : nullptr, true))
     return false;
 
   // Income is reported once it is on disk (and only to a handler: without

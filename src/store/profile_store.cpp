@@ -116,12 +116,29 @@ Json clean_count_map(const Json* stored) {
 
 // Members of the default profile that the normaliser rebuilds from the stored
 // record without reading what the copy step put there.
+constexpr std::array<std::string_view, 12> REBUILT_DEFAULT_KEYS = {
+    "version",        "theme",         "font_size",          "seen_event_ids",      "first_whispers_shown",
+    "fulfillment_counts", "lifetime_stats", "meta_counters", "ending_text_counts", "yize_stacks",
+    "recent_run_event_ids", "recent_run_boundary"};
+
 bool is_rebuilt_default_key(std::string_view k) {
-  static constexpr std::array<std::string_view, 12> REBUILT = {
-      "version",        "theme",         "font_size",          "seen_event_ids",      "first_whispers_shown",
-      "fulfillment_counts", "lifetime_stats", "meta_counters", "ending_text_counts", "yize_stacks",
-      "recent_run_event_ids", "recent_run_boundary"};
-  return std::find(REBUILT.begin(), REBUILT.end(), k) != REBUILT.end();
+  return std::find(REBUILT_DEFAULT_KEYS.begin(), REBUILT_DEFAULT_KEYS.end(), k) != REBUILT_DEFAULT_KEYS.end();
+}
+
+// Stored members the normaliser does not copy over: the four it builds from
+// the stored record in steps of their own, and the rebuilt defaults. Every
+// stored key is asked, so the candidates are found by length first.
+bool is_built_apart(std::string_view k) {
+  static constexpr std::array<std::string_view, 4> OWN_STEPS = {"unlocks", "audio", "dao_marks", "meta_progression"};
+  static const auto by_length = [] {
+    std::array<std::vector<std::string_view>, 32> out;
+    for (const std::string_view key : OWN_STEPS) out[key.size()].push_back(key);
+    for (const std::string_view key : REBUILT_DEFAULT_KEYS) out[key.size()].push_back(key);
+    return out;
+  }();
+  if (k.size() >= by_length.size()) return false;
+  const std::vector<std::string_view>& same_length = by_length[k.size()];
+  return std::find(same_length.begin(), same_length.end(), k) != same_length.end();
 }
 
 bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
@@ -129,16 +146,24 @@ bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
 // The file order of a clean or settled profile. Its two event-id lists hold
 // texts only (the normaliser's or the merges' own): with no keys to order
 // they are set aside while the rest is sorted, not walked id by id each save.
-Json profile_into_file_order(Json&& profile) {
-  static constexpr std::array<const char*, 2> ID_LISTS = {"seen_event_ids", "recent_run_event_ids"};
-  std::array<Json, ID_LISTS.size()> aside;
+// `life_settled`: the meta progression and the lifetime statistics are taken
+// as they stand (see save_settled_profile), so they are set aside as well, but
+// for the statistics' counts, which are put in file order.
+Json profile_into_file_order(Json&& profile, bool life_settled = false) {
+  static constexpr std::array<const char*, 4> SET_ASIDE = {"seen_event_ids", "recent_run_event_ids",
+                                                           "meta_progression", "lifetime_stats"};
+  std::array<Json, SET_ASIDE.size()> aside;
+  const std::size_t count = life_settled ? SET_ASIDE.size() : 2;
   if (profile.is_object())
-    for (std::size_t i = 0; i < ID_LISTS.size(); ++i)
-      if (const auto it = profile.find(ID_LISTS[i]); it != profile.end() && it->is_array())
+    for (std::size_t i = 0; i < count; ++i)
+      if (const auto it = profile.find(SET_ASIDE[i]); it != profile.end() && (i < 2 ? it->is_array() : it->is_object()))
         aside[i] = std::exchange(*it, nullptr);
+  if (Json& stats = aside[3]; stats.is_object())
+    if (const auto counts = stats.find("ending_type_counts"); counts != stats.end())
+      *counts = SaveManager::_into_file_order(std::move(*counts));
   Json sorted = SaveManager::_into_file_order(std::move(profile));
-  for (std::size_t i = 0; i < ID_LISTS.size(); ++i)
-    if (!aside[i].is_null()) *sorted.find(ID_LISTS[i]) = std::move(aside[i]);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!aside[i].is_null()) *sorted.find(SET_ASIDE[i]) = std::move(aside[i]);
   return sorted;
 }
 
@@ -229,7 +254,9 @@ Json ProfileStore::_build_default_profile() const {
 }
 
 Json ProfileStore::normalize_audio_settings(const Json& raw) {
-  Json out = SaveManager::DEFAULT_AUDIO_SETTINGS();
+  // Every save normalises the settings: the defaults are built once and copied.
+  static const Json defaults = SaveManager::DEFAULT_AUDIO_SETTINGS();
+  Json out = defaults;
   if (!raw.is_object()) return out;
   for (auto it = out.begin(); it != out.end(); ++it) {
     const Json* v = json::find(raw, it.key());
@@ -304,7 +331,7 @@ Json ProfileStore::_normalize_profile(Json&& raw, Json* dao_marks, bool id_lists
 }
 
 Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
-                                         bool whispers_filtered) const {
+                                         bool whispers_filtered, bool life_settled) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   if (!raw.is_object()) owned = nullptr;
   // A stored value the result keeps as it is: moved out of a record the
@@ -317,10 +344,9 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   p["created_at_unix"] = now;
   for (auto it = src.begin(); it != src.end(); ++it) {
     const std::string& k = it.key();
-    if (k == "unlocks" || k == "audio" || k == "dao_marks" || k == "meta_progression") continue;
     // Keys of the defaults that are rebuilt below from `src` keep their place
     // there: a copy of their stored value would only be thrown away.
-    if (is_rebuilt_default_key(k)) continue;
+    if (is_built_apart(k)) continue;
     // The three below are read from `src` again.
     const bool read_again = k == YIZE_GIFT_DONE_KEY || k == YIZE_SEEN_FINGERPRINT_KEY || k == YIZE_CONSUME_ENABLED_KEY;
     p[k] = read_again ? Json(it.value()) : take(it.value());
@@ -358,10 +384,19 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
     if (const Json* n = json::find(fulfillment, tier)) tiers[std::string(tier)] = *n;
   p["fulfillment_counts"] = std::move(tiers);
   const Json& stats = json::object_ref(src, "lifetime_stats");
-  p["lifetime_stats"] = owned ? normalize_lifetime_stats(std::move(const_cast<Json&>(stats)))
-                              : normalize_lifetime_stats(stats);
-  p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
-  p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));
+  // A settled life's statistics are the normaliser's own with that life folded in.
+  if (life_settled && json::find(src, "lifetime_stats") == &stats)
+    p["lifetime_stats"] = take(stats);
+  else
+    p["lifetime_stats"] = owned ? normalize_lifetime_stats(std::move(const_cast<Json&>(stats)))
+                                : normalize_lifetime_stats(stats);
+  // A clean map is what cleaning gives back: one handed over is taken as it stands.
+  const auto count_map = [&](const char* key) {
+    const Json* stored = json::find(src, key);
+    return owned && stored && is_clean_count_map(*stored) ? take(*stored) : clean_count_map(stored);
+  };
+  p["meta_counters"] = count_map("meta_counters");
+  p["ending_text_counts"] = count_map("ending_text_counts");
   p["sand_claim_intro_done"] = json::loose_bool(p["sand_claim_intro_done"], false);
   Json yize = Json::object();
   const Json& stacks = json::object_ref(src, "yize_stacks");
@@ -382,12 +417,17 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   p["recent_run_boundary"] = json::has(src, "recent_run_boundary")
                                  ? clamp_low_first<std::int64_t>(json::get_int(src, "recent_run_boundary", 0), 0, len)
                                  : len;
-  // 8.
-  std::int64_t lit = static_cast<std::int64_t>(json::object_ref(p["dao_marks"], "nodes").size());
-  p["meta_progression"] = MPD::normalize_meta_progression(member_or_null(src, "meta_progression"),
-                                                          json::get_int(p["dao_marks"], "total_points"), lit);
-  // 9.
-  _apply_unlock_flags(p);
+  // 8-9. A settled life's progression is what normalising it again with these
+  // marks gives (the normaliser is idempotent on it), and its flags follow it already.
+  const Json* progression = life_settled ? json::find(src, "meta_progression") : nullptr;
+  if (progression && progression->is_object()) {
+    p["meta_progression"] = take(*progression);
+  } else {
+    std::int64_t lit = static_cast<std::int64_t>(json::object_ref(p["dao_marks"], "nodes").size());
+    p["meta_progression"] = MPD::normalize_meta_progression(member_or_null(src, "meta_progression"),
+                                                            json::get_int(p["dao_marks"], "total_points"), lit);
+    _apply_unlock_flags(p);
+  }
   // 10.
   p["updated_at_unix"] = _owner._now();
   return p;
@@ -575,20 +615,21 @@ bool ProfileStore::save_user_profile(const Json& profile) {
 }
 
 bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bool seen_ids_kept,
-                                       const std::vector<std::string>* marks_added) {
+                                       const std::vector<std::string>* marks_added, bool life_settled) {
   // The seen ids just merged into this profile go on being indexed once it is
   // the written copy (a save leaves the list as it stands), and so do those
   // of the written copy kept as they were.
   const bool index_pending = std::exchange(_seen_index_pending, false);
   const bool index_kept = seen_ids_kept && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
-  const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added);
+  const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added, life_settled);
   if (saved && (index_pending || index_kept) && _loaded && _loaded_is_written &&
       json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
     _seen_index_serial = _written_serial;
   return saved;
 }
 
-bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added) {
+bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added,
+                                 bool life_settled) {
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -600,14 +641,15 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std
     // there, normalising the sorted settled record gives it in one pass: the
     // members land in the same places, and the normaliser is idempotent.
     if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
-    Json sorted = profile_into_file_order(std::move(profile));
+    Json sorted = profile_into_file_order(std::move(profile), life_settled);
     const auto nodes = dao.find("nodes");
     const bool has_nodes = nodes != dao.end() && nodes->is_object();
     Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},
                {"nodes", has_nodes ? marks_into_file_order(std::move(*nodes), marks_added) : Json::object()},
                {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
                {"axis_points", json::object_ref(dao, "axis_points")}};
-    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered));
+    auto kept = std::make_shared<Json>(
+        _normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered, life_settled));
     _owner.write_store_record(_owner._user_profile_path(), kept, false);
     _keep_written(std::move(kept));
     return true;

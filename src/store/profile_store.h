@@ -107,8 +107,13 @@ class ProfileStore {
   // `marks_added`: its Dao marks are the written copy's own, each already in
   // file order, but for the marks of these ids lit since: only those are put
   // in order key by key, and the marks among themselves.
+  // `life_settled`: a finished life's settlement, whose meta progression is
+  // the settlement's own, normalised with these very Dao marks (only its sand
+  // raised since), whose unlock flags were set from it, and whose lifetime
+  // statistics are clean ones with the life folded in: all are taken as they
+  // stand (the statistics' counts put in file order).
   bool save_settled_profile(Json profile, bool whispers_filtered = false, bool seen_ids_kept = false,
-                            const std::vector<std::string>* marks_added = nullptr);
+                            const std::vector<std::string>* marks_added = nullptr, bool life_settled = false);
   // The profile a settlement works on, from a view of it: the store's own
   // copy handed over when nothing else holds it (until the settled save
   // lands, a read serves the file again), a copy otherwise.
@@ -147,7 +152,8 @@ class ProfileStore {
   std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
                                     bool list_clean = false, bool written_copy = false);
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
-  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // `list_clean`: the stored list is known clean (a written copy's own).
+  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean = false);
   // Folds a finished life into the lifetime statistics (in memory).
   // `stats_clean`: the profile's statistics are the normaliser's own (a
   // written copy's), so they are taken as they stand.
@@ -198,10 +204,12 @@ class ProfileStore {
   static Json lifetime_stats_of(const Json& raw, bool take);
   // `whispers_filtered`: the record's first whispers are the normaliser's own,
   // under the current table.
+  // `life_settled`: as for save_settled_profile.
   Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
-                             bool whispers_filtered = false) const;
+                             bool whispers_filtered = false, bool life_settled = false) const;
   // `save_settled_profile` but for the seen ids' index.
-  bool _save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added);
+  bool _save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added,
+                     bool life_settled);
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is

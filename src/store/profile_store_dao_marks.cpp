@@ -57,21 +57,24 @@ bool normalize_mark_entry(const DaoMarkCatalogView* catalog, const std::vector<s
   return true;
 }
 
-Json fresh_axis_points() {
-  Json axis_points = Json::object();
-  for (auto axis : ProfileStore::AXIS_ORDER) axis_points[std::string(axis)] = 0;
-  return axis_points;
-}
+// The points of each axis, in AXIS_ORDER; a mark of another axis adds to none.
+using AxisSums = std::array<std::int64_t, ProfileStore::AXIS_ORDER.size()>;
 
-void add_axis_points(Json& axis_points, const std::string& axis, std::int64_t points) {
-  if (axis_points.contains(axis)) axis_points[axis] = saturating_add(json::to_int(axis_points[axis]), points);
+void add_axis_points(AxisSums& sums, std::string_view axis, std::int64_t points) {
+  const auto it = std::find(ProfileStore::AXIS_ORDER.begin(), ProfileStore::AXIS_ORDER.end(), axis);
+  if (it == ProfileStore::AXIS_ORDER.end()) return;
+  std::int64_t& sum = sums[static_cast<std::size_t>(it - ProfileStore::AXIS_ORDER.begin())];
+  sum = saturating_add(sum, points);
 }
 
 // {total_points, nodes, unlocked_rewards, axis_points}, as the normaliser gives them.
-Json dao_marks_record(const DaoMarkCatalogView* catalog, Json nodes, Json axis_points) {
+Json dao_marks_record(const DaoMarkCatalogView* catalog, Json nodes, const AxisSums& sums) {
   std::int64_t total = 0;
-  for (auto it = axis_points.begin(); it != axis_points.end(); ++it)
-    total = saturating_add(total, json::to_int(it.value()));
+  Json axis_points = Json::object();
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    axis_points[std::string(ProfileStore::AXIS_ORDER[i])] = sums[i];
+    total = saturating_add(total, sums[i]);
+  }
   Json rewards = Json::array();
   if (catalog)
     for (const auto& r : catalog->get_unlocked_rewards(total)) rewards.push_back(r);
@@ -87,7 +90,7 @@ Json dao_marks_record(const DaoMarkCatalogView* catalog, Json nodes, Json axis_p
 
 Json ProfileStore::_normalize_dao_marks_of(const Json& raw, bool take) const {
   const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
-  Json axis_points = fresh_axis_points();
+  AxisSums sums{};
   Json nodes = Json::object();
   const Json& stored = json::object_ref(raw.is_object() ? raw : json::empty_object(), "nodes");
   std::vector<std::string> natural_endings;
@@ -103,10 +106,10 @@ Json ProfileStore::_normalize_dao_marks_of(const Json& raw, bool take) const {
     std::int64_t points = 0;
     // A mark no longer in the catalogue is dropped.
     if (!normalize_mark_entry(catalog, natural_endings, id, entry, axis, points)) continue;
-    add_axis_points(axis_points, axis, points);
+    add_axis_points(sums, axis, points);
     nodes[id] = std::move(entry);
   }
-  return dao_marks_record(catalog, std::move(nodes), std::move(axis_points));
+  return dao_marks_record(catalog, std::move(nodes), sums);
 }
 
 Json ProfileStore::normalize_dao_mark_profile_with(Json&& normalized, const std::vector<std::string>& added) const {
@@ -126,10 +129,9 @@ Json ProfileStore::normalize_dao_mark_profile_with(Json&& normalized, const std:
     if (!normalize_mark_entry(catalog, natural_endings, id, it->second, axis, points)) marks.erase(it);
   }
   // The marks given already carry their row's axis and points.
-  Json axis_points = fresh_axis_points();
-  for (const auto& [id, entry] : marks)
-    add_axis_points(axis_points, json::get_string(entry, "axis"), json::get_int(entry, "points"));
-  return dao_marks_record(catalog, std::move(nodes), std::move(axis_points));
+  AxisSums sums{};
+  for (const auto& [id, entry] : marks) add_axis_points(sums, json::get_text(entry, "axis"), json::get_int(entry, "points"));
+  return dao_marks_record(catalog, std::move(nodes), sums);
 }
 
 void ProfileStore::_apply_unlock_flags(Json& profile) const {

@@ -182,7 +182,7 @@ void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& characte
   profile["lifetime_stats"] = std::move(stats);
 }
 
-void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids) {
+void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean) {
   // The new list is built in place: this life's ids first, each once, then
   // the previous life's. An index of the list itself tells an id already in.
   // The stored list is replaced below: its texts move into the new one.
@@ -193,8 +193,11 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   Json merged = Json::array();
   Json::array_t& list = merged.get_ref<Json::array_t&>();
   list.reserve(room);
+  // A clean stored list holds each id once, trimmed: its ids are only asked
+  // of this life's, and the index holds this life's alone.
+  const bool stored_clean = list_clean && stored_list;
   TextListIndex in_list;
-  in_list.reserve(room);
+  in_list.reserve(stored_clean ? played_ids.size() : room);
   std::string buffer;
   for (const auto& raw : played_ids) {
     const std::string_view id = text::trim_into(raw, buffer);
@@ -216,6 +219,11 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
                               : len;
   for (std::int64_t i = 0; i < boundary; ++i) {
     Json& v = (*stored_list)[static_cast<std::size_t>(i)];
+    if (stored_clean) {
+      std::string& id = v.get_ref<std::string&>();
+      if (in_list.find(list, id) < 0) list.emplace_back(std::move(id));
+      continue;
+    }
     if (v.is_string()) {
       std::string& text = v.get_ref<std::string&>();
       const std::string_view id = text::trim_into(text, buffer);

@@ -7,6 +7,7 @@
 #include "archive/archive_support.h"
 #include "core/content.h"
 #include "core/log.h"
+#include "core/random.h"
 #include "core/sha256.h"
 #include "core/text.h"
 #include "endings/ending_text_variants.h"
@@ -734,6 +735,59 @@ TEST_F(EndingArchiveTest, AddedMarksNormaliseAsTheWholeRecordWould) {
     const Json whole = store.normalize_dao_mark_profile(with);
     EXPECT_EQ(store.normalize_dao_mark_profile_with(std::move(with), ids).dump(), whole.dump());
   }
+}
+
+// Lives archived one after another in memory, where a settled profile takes
+// its progression as the settlement left it, keep the profile and write the
+// text an archive on disk keeps and writes, whose save normalises it whole:
+// marks lit past the milestones, an epic mark met again, a refund over the
+// cap, new ending types and the star field's mark.
+TEST_F(EndingArchiveTest, LivesArchivedInMemoryKeepTheProfileADiskArchiveKeeps) {
+  struct Life {
+    const char* what;
+    std::vector<std::string> lit;
+    std::int64_t realm;
+    const char* type;
+    Json refund_costs = Json::object();
+  };
+  const std::vector<Life> lives = {
+      {"nothing lit", {}, 1, "mortal_old_age"},
+      {"two marks", {"mark_01", "mark_02"}, 2, "golden_core_success"},
+      {"many marks and an epic one", {"mark_03", "mark_04", "mark_05", "mark_06", "mark_07", "mark_08", "epic_sword"}, 3,
+       "demon_death"},
+      {"the epic mark met again, paid relics never used", {"epic_sword", "mark_09"}, 4, "golden_core_success",
+       Json{{"twin_fish_jade", 30}, {"breakthrough_talisman", 3000}}},
+      {"a demon ascension at the top realm", {"mark_10"}, 5, "demonic_ascension"},
+      {"another: the star field lights its mark", {"mark_11", "mark_12", "mark_13"}, 5, "demonic_ascension"},
+      {"all the rest", {"mark_14", "mark_15", "mark_16", "mark_17", "mark_18", "mark_19", "mark_20"}, 2, "qi_old_age"},
+  };
+  test::TempDir disk_dir, memory_dir;
+  SaveManager disk(disk_dir.path() / "data", false, false);
+  SaveManager memory(memory_dir.path() / "data", false, true);
+  for (SaveManager* m : {&disk, &memory}) {
+    m->set_dao_mark_catalog(&catalog);
+    m->set_dao_mark_judge(&judge);
+    m->set_clock_for_tests([this] { return now; });
+  }
+  const auto file_text = [](SaveManager& m) { return m._read_store_file(m._user_profile_path()).text; };
+  std::uint64_t seed = 70;
+  for (const Life& life : lives) {
+    SCOPED_TRACE(life.what);
+    judge.end_ids = life.lit;
+    Json ch = character("一世", life.realm);
+    ch["paid_possession_costs"] = life.refund_costs;
+    for (SaveManager* m : {&disk, &memory}) {
+      seed_global_rng(seed);  // the same entry id on both
+      ASSERT_TRUE(m->archive_finished_life(ch, ending(life.type), 40, {"event:a", "event:" + std::string(life.type)}));
+    }
+    ++seed;
+    EXPECT_EQ(memory.profile_store().get_user_profile().dump(), disk.profile_store().get_user_profile().dump());
+    EXPECT_EQ(file_text(memory), file_text(disk));
+  }
+  const Json profile = memory.profile_store().get_user_profile();
+  EXPECT_TRUE(json::has(json::object_ref(profile["dao_marks"], "nodes"), "past_lives_demon_starfield"));
+  EXPECT_FALSE(json::array_ref(profile["meta_progression"], "unlocked_milestones").empty());
+  EXPECT_GT(json::get_int(profile["meta_progression"], "reincarnation_sand"), MPD::REINCARNATION_SAND_CAP);
 }
 
 TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {

@@ -138,6 +138,7 @@ TEST(SeededLives, CarriedHeldMarksSettleAsNormalisedOnes) {
   SimulationRunner runner;
   runner.set_carry_memory(true);
   int compared = 0;
+  int nothing_lit = 0;
   runner.run(5, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
              [&](GameState& state, const Json&) {
                SaveManager& saves = Services::current()->save_manager();
@@ -151,12 +152,21 @@ TEST(SeededLives, CarriedHeldMarksSettleAsNormalisedOnes) {
                const Json again = saves.dao_settlement().settle_dao_marks(
                    *held, state.get_character(), state.get_last_ending(), 1234, state.get_run_event_count(), true);
                EXPECT_EQ(given.dump(), again.dump());
+               // The written copy's progression is the normaliser's own: it may stand when nothing is lit.
+               Json standing = *held;
+               Json held_marks = std::move(standing["dao_marks"]);
+               const Json kept = saves.dao_settlement().settle_normalized_dao_marks(
+                   std::move(standing), std::move(held_marks), state.get_character(), state.get_last_ending(), 1234,
+                   state.get_run_event_count(), true, false, false, nullptr, nullptr, nullptr, true);
+               EXPECT_EQ(kept.dump(), again.dump());
+               if (json::array_ref(kept, "earned").empty()) ++nothing_lit;
                // What the settlement leaves is the normaliser's own output, whether or not a mark was lit.
                const Json& settled = json::object_ref(json::object_ref(given, "profile"), "dao_marks");
                EXPECT_EQ(saves.profile_store().normalize_dao_mark_profile(settled).dump(), settled.dump());
                if (!json::object_ref(json::object_ref(*held, "dao_marks"), "nodes").empty()) ++compared;
              });
   EXPECT_GT(compared, 1);
+  EXPECT_GT(nothing_lit, 0);
 }
 
 // Carried lives keep the key their archive records were settled with: the

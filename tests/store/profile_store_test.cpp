@@ -168,29 +168,42 @@ TEST_F(ProfileStoreTest, RecentIdsAreCappedAndTheBoundaryFollows) {
 }
 
 TEST_F(ProfileStoreTest, MergingAFinishedLifeKeepsTheLatestTwoLives) {
-  // The previous life: 300 ids before the boundary, one older life after it.
-  Json profile = sm.profile_store().get_user_profile();
-  std::vector<std::string> stored = ids("prev", 0, 300);
-  for (const auto& id : ids("older", 0, 50)) stored.push_back(id);
-  profile["recent_run_event_ids"] = stored;
-  profile["recent_run_boundary"] = 300;
+  // A stored list known clean (a written copy's own) is merged without
+  // indexing its ids: the same list either way.
+  for (const bool known_clean : {false, true}) {
+    SCOPED_TRACE(known_clean ? "known clean" : "checked");
+    // The previous life: 300 ids before the boundary, one older life after it.
+    Json profile = sm.profile_store().get_user_profile();
+    std::vector<std::string> stored = ids("prev", 0, 300);
+    for (const auto& id : ids("older", 0, 50)) stored.push_back(id);
+    profile["recent_run_event_ids"] = stored;
+    profile["recent_run_boundary"] = 300;
 
-  std::vector<std::string> played = ids("new", 0, 250);
-  played.insert(played.begin() + 10, "@opening_card");
-  played.push_back("prev5");  // seen again this life: listed once, among the new
-  store().merge_recent_run_ids(profile, played);
+    std::vector<std::string> played = ids("new", 0, 250);
+    played.insert(played.begin() + 10, "@opening_card");
+    played.push_back("prev5");  // seen again this life: listed once, among the new
+    store().merge_recent_run_ids(profile, played, known_clean);
 
-  std::vector<std::string> list = strings(profile["recent_run_event_ids"]);
-  ASSERT_EQ(list.size(), 400u);
-  std::vector<std::string> expected = ids("new", 51, 250);
-  expected.push_back("prev5");
-  EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + 200), expected);
-  EXPECT_EQ(list[200], "prev0");
-  EXPECT_EQ(list[399], "prev200");  // prev5 is not repeated, so one more fits
-  EXPECT_EQ(profile["recent_run_boundary"], 200);
-  for (const auto& id : list) {
-    EXPECT_NE(id.rfind("older", 0), 0u);
-    EXPECT_NE(id[0], '@');
+    std::vector<std::string> list = strings(profile["recent_run_event_ids"]);
+    ASSERT_EQ(list.size(), 400u);
+    std::vector<std::string> expected = ids("new", 51, 250);
+    expected.push_back("prev5");
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + 200), expected);
+    EXPECT_EQ(list[200], "prev0");
+    EXPECT_EQ(list[399], "prev200");  // prev5 is not repeated, so one more fits
+    EXPECT_EQ(profile["recent_run_boundary"], 200);
+    for (const auto& id : list) {
+      EXPECT_NE(id.rfind("older", 0), 0u);
+      EXPECT_NE(id[0], '@');
+    }
+
+    // A short life met two of the previous life's ids again, one twice.
+    Json small = sm.profile_store().get_user_profile();
+    small["recent_run_event_ids"] = {"a", "b", "c", "d"};
+    small["recent_run_boundary"] = 3;
+    store().merge_recent_run_ids(small, {"c", "x", " c ", "a"}, known_clean);
+    EXPECT_EQ(strings(small["recent_run_event_ids"]), (std::vector<std::string>{"c", "x", "a", "b"}));
+    EXPECT_EQ(small["recent_run_boundary"], 3);
   }
 }
 
