@@ -87,7 +87,7 @@ inline constexpr std::array<std::string_view, 5> STORY_HERB_HUT_PLAYMATE_WORDS =
 // A street home, its neighbours and a household on the levee roll, which the
 // abbey on its hill never gave: the abbey child lives among its fellows.
 inline constexpr std::array<std::string_view, 1> STORY_ABBEY_ORIGINS = {"daoist_disciple"};
-inline constexpr std::array<std::string_view, 62> STORY_ABBEY_STREET_WORDS = {
+inline constexpr std::array<std::string_view, 65> STORY_ABBEY_STREET_WORDS = {
     "隔壁新过门的媳妇", "街坊们说，一定是东头", "巷子里那条没人养的老黄狗", "隔壁的孩子采了一篮蘑菇",
     "按户派工", "买的米拿回家一称", "同住一条街", "隔着半条街", "吵得半条街都听得见", "这条街几十年前的样子",
     "每一条巷子里的狗", "第二天这事就传遍了半条街", "跟着街坊去县里求情", "邻家翻修院墙",
@@ -105,7 +105,7 @@ inline constexpr std::array<std::string_view, 62> STORY_ABBEY_STREET_WORDS = {
     "赶集散场时", "卖布的认得你", "他把竹篙靠在你门口", "他扛着竹篙来到你门前", "对岸赶集的人挤在岸边",
     "你替东家送货", "把图送去给观里的道士", "全乡的人都推举你", "在茶馆里给人看古物", "集口摆卦摊的瞎子",
     "镇上这条船缺一个桨手", "你在集上捡到一个钱袋", "在人堆里捡到一个钱袋", "你在集上拾到一只钱袋",
-    "在镇上的铁匠铺门口等人"};
+    "在镇上的铁匠铺门口等人", "镇东头的武馆收徒", "镇子西头有座荒宅", "隔壁人家的土屋塌了半边"};
 // The free village of the clans and farms, which a penal camp child never had.
 inline constexpr std::array<std::string_view, 48> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
@@ -199,7 +199,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 25> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 28> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -232,6 +232,10 @@ inline constexpr std::array<StoryAgeWord, 25> STORY_READ_AGES = {{
     {"至今还贴着你入门那年的资质测评", 0, 40},
     // A neighbour of one's own years gone of old age.
     {"跟你一般年纪、还能隔着墙说话的人", 50, 0},
+    // A pedlar telling a youth to grow up first; a first lesson in tasting herbs; a healer's lifetime of cases.
+    {"他劝你等长大了再去", 0, 19},
+    {"舌头就是你的第一本药书", 0, 19},
+    {"你行医一辈子", 55, 0},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named
@@ -308,6 +312,24 @@ inline constexpr std::array<std::string_view, 9> STORY_SOUL_FIRST_FLIGHT = {
     "元婴第一次离体",   "元婴头一回离开肉身",         "元婴初次出窍",
     "第一次让元婴离开肉身", "第一次出窍，你只走了十丈", "头一回出窍，你才走出十丈",
     "可第一次离体",     "你第一次尝试让元婴离体远游", "元婴出窍那日"};
+
+// Words that hand a method over ("一篇功法", "口诀", "念给你听"): a late gate
+// into the Dao whose success gives a technique tells it given in one of them,
+// or the technique's practice later is of one the life was never handed.
+inline constexpr std::array<std::string_view, 12> STORY_METHOD_WORDS = {
+    "功法", "口诀", "法门", "心法", "经文", "一篇", "传你", "传了你", "授你", "念给你", "说给你听", "教你"};
+
+// Words of a theme tree's closing that take one of its steps as taken (the
+// ledger kept, the register of names written), with that step's card: the
+// steps are drawn, so a close may come without it.
+struct StoryStepTaken {
+  std::string_view word;
+  std::string_view step;
+};
+inline constexpr std::array<StoryStepTaken, 2> STORY_STEPS_TAKEN = {{
+    {"祸簿记到一半", "event:v19.tree.heaven_ch2.support.ledger"},
+    {"那本记满了名字的册子", "event:v19.tree.daoist.support.names"},
+}};
 
 // The demon road's filler, told again in its other words when it comes back:
 // the same telling twice is the scene looped.

@@ -288,7 +288,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 134> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 175> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -464,6 +464,54 @@ inline constexpr std::array<StoryBelied, 134> STORY_BELIED = {{
     {"你择定了一座山头作道场", SectDefinitions::ON_ROLL_TAG},
     {"要把它圈作自己的道场", SectDefinitions::ON_ROLL_TAG},
     {"在群山间选定一处山头落脚", SectDefinitions::ON_ROLL_TAG},
+    // The master of a small sect, handed its token from the old master's sickbed, has no master over it
+    // to call on it, crown it an elder, send it out or sit in judgement at its head's request.
+    {"宗主亲自登门", "小宗之主"},
+    {"宗主亲自来你洞府", "小宗之主"},
+    {"宗主亲自来到你的洞府", "小宗之主"},
+    {"宗主在山门前迎你", "小宗之主"},
+    {"宗主亲手递来长老印信", "小宗之主"},
+    {"宗主亲手把长老印信交到你手中", "小宗之主"},
+    {"宗主捧着长老印信", "小宗之主"},
+    {"宗主年迈", "小宗之主"},
+    {"宗主让你代表宗门", "小宗之主"},
+    {"宗主闭关未出", "小宗之主"},
+    {"宗主把这件事", "小宗之主"},
+    {"宗主把一张北境舆图", "小宗之主"},
+    {"宗主派你去追", "小宗之主"},
+    {"你的宗主说你差点坏了大事", "小宗之主"},
+    {"宗主重伤闭关", "小宗之主"},
+    {"宗主传令", "小宗之主"},
+    {"宗主问你要灵石", "小宗之主"},
+    {"宗主要吞并", "小宗之主"},
+    {"宗主把卦盘摔在地上", "小宗之主"},
+    {"宗主命你", "小宗之主"},
+    {"宗主要你去阵前劝降", "小宗之主"},
+    {"宗主按战册分赃", "小宗之主"},
+    {"宗主大为满意", "小宗之主"},
+    {"宗主罚你闭门思过", "小宗之主"},
+    {"宗主要你这位元婴长老主持", "小宗之主"},
+    {"宣布你为下一任宗主", "小宗之主"},
+    {"这是宗主亲点的美差", "小宗之主"},
+    {"请你这位金丹长老出面主审", "小宗之主"},
+    {"请你以金丹长老的身份主审", "小宗之主"},
+    // Nor is its master the elder its elders push a ten years' watch in the array's eye on.
+    {"几位长老互相推让", "小宗之主"},
+    {"几位长老推来推去", "小宗之主"},
+    {"长老们谁也不肯接", "小宗之主"},
+    // Nor is its master made an elder by a master of the demon gate over it.
+    {"门主要封你做长老", "小宗之主"},
+    // Nor is its master seated as an elder who may open a peak of the sect.
+    {"长老可开一峰", "小宗之主"},
+    {"做了长老便可开一座峰", "小宗之主"},
+    {"的长老能开峰收徒", "小宗之主"},
+    // One sworn to teach no more is not sought at its peak by boys who would be its disciples.
+    {"都想拜在你门下", "誓不传法"},
+    {"都盼着拜进你门下", "誓不传法"},
+    {"都想拜进你门下做弟子", "誓不传法"},
+    // A demon lord is no errand-runner of the orthodox alliance, nor a peacemaker of its wars.
+    {"仙盟托你去典籍阁", "魔道中人"},
+    {"主持过数次大战，也平息过无数纷争", "魔道中人"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -243,7 +243,7 @@ void StoryCheck::shown(const GameState& state) {
     for (std::string_view t : f.had)
       if (!t.empty() && state.has_tag(t)) _had_when_shown.emplace(t);
   for (const StoryFact& f : STORY_FACTS) {
-    if (f.gone.empty() || (!f.back.empty() && state.has_tag(f.back))) continue;
+    if (f.gone.empty() || _back_since_loss(f, state)) continue;
     if (state.has_tag(f.gone) || _told_gone.count(f.what)) _gone_when_shown.push_back(&f);
   }
   _note_letters_when_shown(state);
@@ -503,7 +503,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
     }
   }
   _check_facts(id, definition, raw, said, follows_its_cause, state);
-  _check_told_technique(id, card, outcome, said);
+  _check_told_technique(id, card, definition, choice, outcome, said);
   _check_clocks(id, definition, said, age);
   _check_scene_family(id, definition, follows_its_cause);
   _check_standing(id, said, age, state);

@@ -199,10 +199,16 @@ class StoryCheck {
   void _check_follow_up(const std::string& id, std::int64_t age, int realm, const std::string& said_now);
   void _check_tree_step(const std::string& id, std::int64_t age, const std::string& said);
   // A technique's stage card names one the life was told it learned (story_check_facts.cpp).
-  void _check_told_technique(const std::string& id, const Json& card, const Json& outcome, const std::string& said);
+  // What a late gate into the Dao gives is told only where its words hand a method over.
+  void _check_told_technique(const std::string& id, const Json& card, const Json* definition, std::int64_t choice,
+                             const Json& outcome, const std::string& said);
   // The life's fact record against what the card says (story_check_facts.cpp).
   void _check_facts(const std::string& id, const Json* definition, const std::string& raw, const std::string& said,
                     bool follows_its_cause, const GameState& state);
+  // One of the kind the life lost is there again: the tag of their being
+  // there is held and came no earlier than the loss (a bond kept through the
+  // loss is the lost one still).
+  bool _back_since_loss(const StoryFact& f, const GameState& state) const;
   // Times the card's words claim or promise, against the ages its causes came at.
   void _check_clocks(const std::string& id, const Json* definition, const std::string& said, std::int64_t age);
   void _check_scene_family(const std::string& id, const Json* definition, bool follows_its_cause);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "core/format.h"
@@ -12,6 +13,7 @@
 #include "data/skill_archetypes.h"
 #include "sim/story_check.h"
 #include "event/story_facts.h"
+#include "event/story_reading.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -64,8 +66,8 @@ void StoryCheck::_note_tags(const GameState& state, std::int64_t age) {
     it = state.has_tag(it->first) ? std::next(it) : _tag_age.erase(it);
 }
 
-void StoryCheck::_check_told_technique(const std::string& id, const Json& card, const Json& outcome,
-                                       const std::string& said) {
+void StoryCheck::_check_told_technique(const std::string& id, const Json& card, const Json* definition,
+                                       std::int64_t choice, const Json& outcome, const std::string& said) {
   const std::string title = json::get_string(card, "title");
   for (const auto& [key, label] : SkillDefinitions::STAGE_LABELS) {
     const std::string tail = "·" + std::string(label);
@@ -73,7 +75,11 @@ void StoryCheck::_check_told_technique(const std::string& id, const Json& card, 
     if (!_told_names.count(title.substr(0, title.size() - tail.size())))
       _add(Kind::never_had, id, "未见习得：" + title);
   }
-  for (const Json& name : json::array_ref(outcome, "gained_names")) _told_names.insert(json::loose_text(name));
+  const Json& options = definition ? json::array_ref(*definition, "choices") : json::empty_array();
+  const bool gate = choice >= 0 && static_cast<std::size_t>(choice) < options.size() &&
+                    json::get_bool(options[static_cast<std::size_t>(choice)], "dao_attempt");
+  if (!gate || !first_word(said, STORY_METHOD_WORDS).empty())
+    for (const Json& name : json::array_ref(outcome, "gained_names")) _told_names.insert(json::loose_text(name));
   for (std::size_t open = said.find("《"); open != std::string::npos; open = said.find("《", open + 1)) {
     const std::size_t from = open + std::string_view("《").size();
     if (const std::size_t close = said.find("》", from); close != std::string::npos)
@@ -110,7 +116,7 @@ void StoryCheck::_check_facts(const std::string& id, const Json* definition, con
   if (!definition || _gone_when_shown.empty() || follows_its_cause) return;
   const std::vector<std::string> gates = gate_tags(*definition);
   for (const StoryFact* f : _gone_when_shown) {
-    if ((!f->back.empty() && state.has_tag(f->back)) || listed(gates, f->gone)) continue;
+    if (_back_since_loss(*f, state) || listed(gates, f->gone)) continue;
     for (std::string_view word : f->acting)
       if (!word.empty() && (text::contains(raw, word) || text::contains(said, word))) {
         _add(Kind::gone_acting, id,
@@ -118,6 +124,16 @@ void StoryCheck::_check_facts(const std::string& id, const Json* definition, con
         break;
       }
   }
+}
+
+bool StoryCheck::_back_since_loss(const StoryFact& f, const GameState& state) const {
+  if (f.back.empty() || !state.has_tag(f.back)) return false;
+  // A tag the answer just gave has no age noted yet: it is the newest.
+  const auto age_of = [this](std::string_view tag) {
+    const auto at = _tag_age.find(tag);
+    return at == _tag_age.end() ? std::numeric_limits<std::int64_t>::max() : at->second;
+  };
+  return !state.has_tag(f.gone) || age_of(f.back) >= age_of(f.gone);
 }
 
 void StoryCheck::_check_clocks(const std::string& id, const Json* definition, const std::string& said,

@@ -361,6 +361,9 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
       _add(Kind::elapsed_claim, id, tfmt("（%d 岁，凡人故旧）%s", age, _sentence_with(said, w.word)));
 
   const std::string title = json::get_string(card, "title");
+  for (const StoryStepTaken& t : STORY_STEPS_TAKEN)
+    if (text::contains(said, t.word) && !_seen.count(t.step))
+      _add(Kind::unintroduced, id, "未经此步：" + _sentence_with(said, t.word));
   for (const StoryReadScene& scene : STORY_READ_SCENES) {
     const bool titled = std::any_of(scene.titles.begin(), scene.titles.end(),
                                     [&](std::string_view w) { return !w.empty() && title == w; });

@@ -68,4 +68,18 @@ inline std::vector<std::string> unread_households_and_ages(const Json& event) {
   return faults;
 }
 
+// One fault line per success of a late gate into the Dao whose words hand
+// no method over: the technique it gives would be practised unlearned.
+inline std::vector<std::string> unhanded_methods(const Json& event) {
+  std::vector<std::string> faults;
+  for (const Json& c : json::array_ref(event, "choices")) {
+    if (!json::get_bool(c, "dao_attempt")) continue;
+    std::vector<std::string> successes = json::string_list(json::array_ref(c, "result_successes"));
+    if (const std::string one = json::get_string(c, "result_success"); !one.empty()) successes.push_back(one);
+    for (const std::string& s : successes)
+      if (first_said(s, STORY_METHOD_WORDS).empty()) faults.push_back("未传功法：" + s);
+  }
+  return faults;
+}
+
 }  // namespace xianlu::content_check

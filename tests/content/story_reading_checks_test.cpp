@@ -90,5 +90,34 @@ TEST(StoryReading, EveryShippedCardCarriesTheGatesACloseReaderNeeds) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+TEST(StoryReading, ALateGateIntoTheDaoHandsItsMethodOverInWords) {
+  struct Case {
+    const char* what;
+    Json option;
+    bool faulty;
+  };
+  const auto gate = [](std::initializer_list<std::pair<const char*, Json>> keys) {
+    Json option = Json{{"text", "叩门"}, {"dao_attempt", true}};
+    for (const auto& [key, value] : keys) option[key] = value;
+    return option;
+  };
+  const char* silent = "门开了。那人看了你很久，说：“你守的那些经，原来都是真的。”";
+  const char* handed = "门开了。那人把一篇功法一句一句念给你听。";
+  const Case cases[] = {
+      {"a success that hands nothing over", gate({{"result_success", silent}}), true},
+      {"a success that hands the method over", gate({{"result_success", handed}}), false},
+      {"one telling of several that hands nothing over",
+       gate({{"result_success", handed}, {"result_successes", Json::array({handed, silent})}}), true},
+      {"an option that is no gate", Json{{"text", "回去"}, {"result_text", silent}}, false},
+  };
+  for (const Case& c : cases) {
+    Json card = card_saying("观后的山峰上亮起一点灯火。");
+    card["choices"] = Json::array({c.option});
+    EXPECT_EQ(!unhanded_methods(card).empty(), c.faulty) << c.what;
+  }
+  const Faults faults = shipped_card_faults(unhanded_methods);
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 }  // namespace
 }  // namespace xianlu::content_check

@@ -68,9 +68,10 @@ struct GoneLane {
   std::string_view lane;
   std::string_view why;
 };
-inline constexpr std::array<GoneLane, 3> BOND_HELD_LANES = {{
+// (The doom lines are not among them: a doom card is armed while the bond
+// holds and shown later, so it carries the bond's gate, read when it comes up.)
+inline constexpr std::array<GoneLane, 2> BOND_HELD_LANES = {{
     {"spouse", "the foundation's spouse line: the meeting that brings the companion in"},
-    {"doom", "the doom lines: the trial in which the companion is lost, shown while the bond holds"},
     {"echo", "the echoes: a spouse echo only while 道侣同修 holds and 永失道侣 does not (origin_beats.cpp)"},
 }};
 
@@ -136,6 +137,33 @@ inline std::vector<std::string> unrecorded_losses(const Json& event) {
         faults.push_back("option '" + json::get_string(c, "text") + "' tells the loss of '" + std::string(f.what) +
                          "' without recording '" + std::string(f.gone) + "'");
     }
+  }
+  return faults;
+}
+
+// One fault line per road of a card gated on someone there (the living bond)
+// that records their loss but keeps the tag of their being there: every card
+// gated on that tag would have them act again.
+inline std::vector<std::string> kept_after_loss(const Json& event) {
+  std::vector<std::string> faults;
+  // The card's own gates only: a card that brings them in on one road has no one there on another.
+  std::vector<std::string> vouched;
+  for (const char* key : {"requires_tags", "any_tags", "require_tags", "presupposes"})
+    for (std::string& t : json::string_list(json::array_ref(event, key))) vouched.push_back(std::move(t));
+  const auto has = [](const Json& effects, std::string_view type, std::string_view tag) {
+    return std::any_of(effects.begin(), effects.end(), [&](const Json& e) {
+      return json::get_string(e, "type") == type && json::get_string(e, "tag") == tag;
+    });
+  };
+  for (const StoryFact& f : STORY_FACTS) {
+    if (f.gone.empty() || f.back.empty() || std::find(vouched.begin(), vouched.end(), f.back) == vouched.end()) continue;
+    for (const Json& c : json::array_ref(event, "choices"))
+      for (const char* key : {"effects", "fail_effects"}) {
+        const Json& effects = json::array_ref(c, key);
+        if (has(effects, "tag_add", f.gone) && !has(effects, "tag_remove", f.back))
+          faults.push_back("option '" + json::get_string(c, "text") + "' (" + key + ") records '" + std::string(f.gone) +
+                           "' but keeps '" + std::string(f.back) + "'");
+      }
   }
   return faults;
 }

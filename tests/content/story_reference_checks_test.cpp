@@ -95,6 +95,11 @@ TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) 
   family_only["requires_tags"] = Json::array({"成家立业"});
   Json echo = card_saying("{spouse_name}搬了两只竹凳到檐下。");
   echo["lane"] = "echo";
+  // A doom card is armed while the bond holds and comes up later: it carries the bond's own gate.
+  Json doom = card_saying("审到第七天，{spouse_name}洗清了罪名。");
+  doom["lane"] = "doom";
+  Json doom_gated = doom;
+  doom_gated["requires_tags"] = Json::array({"道侣同修"});
   Json remembered = card_saying("旧信的字迹是{spouse_name}的，墨色已经淡了。");
   Json sweetheart = card_saying("你想起那个约。那个人如今应当已经老了。");
   sweetheart["presupposes"] = Json::array({"青梅之约"});
@@ -109,6 +114,8 @@ TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) 
       {"the companion behind the living bond", bond, false, false},
       {"the companion behind a gate the loss leaves standing", family_only, false, true},
       {"a lane shown only while the bond holds", echo, false, false},
+      {"a doom card with no gate of its own", doom, false, true},
+      {"a doom card behind the living bond", doom_gated, false, false},
       {"remembered after the loss", remembered, false, false},
       {"the sweetheart with no gate on her death", sweetheart, false, true},
       {"the sweetheart behind the exclude gate", sweetheart_kept, false, false},
@@ -166,6 +173,42 @@ TEST(StoryFacts, EveryShippedCardRecordsTheLossesItTellsAndDealsItsSceneOnce) {
       for (const std::string& what : unrecorded_losses(events[i])) faults.add(f.name, label_of(events[i], i), what);
       for (const std::string& what : unkept_scene_family(events[i])) faults.add(f.name, label_of(events[i], i), what);
     }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+TEST(StoryFacts, ALossRecordedTakesAwayTheTagOfTheOneBeingThere) {
+  struct Case {
+    const char* what;
+    Json card;
+    bool faulty;
+  };
+  const Json lost = Json{{"type", "tag_add"}, {"tag", "永失道侣"}};
+  const Json unbound = Json{{"type", "tag_remove"}, {"tag", "道侣同修"}};
+  const auto shielding = [](Json option) {
+    Json card = card_saying("道侣渡元婴雷劫，第九道雷在云层里翻滚。");
+    card["requires_tags"] = Json::array({"道侣同修"});
+    card["choices"] = Json::array({option});
+    return card;
+  };
+  Json vow = card_saying("{spouse_name}托人捎来一封信：别来了。");
+  vow["choices"][0]["effects"] = Json::array({lost});
+  const Case cases[] = {
+      {"a failed shield that keeps the bond",
+       shielding(Json{{"text", "布阵"}, {"fail_effects", Json::array({lost})}}), true},
+      {"a failed shield that ends the bond",
+       shielding(Json{{"text", "布阵"}, {"fail_effects", Json::array({lost, unbound})}}), false},
+      {"a loss on the option's own road that keeps the bond", shielding(Json{{"text", "冲进去"}, {"effects", Json::array({lost})}}),
+       true},
+      {"a loss at the vow, before any bond", vow, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!kept_after_loss(c.card).empty(), c.faulty) << c.what;
+
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      for (const std::string& what : kept_after_loss(events[i])) faults.add(f.name, label_of(events[i], i), what);
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }

@@ -52,6 +52,7 @@ TEST(DaoistIntercept, AFailureWithAnAidWaitsForTheCardAndLandsOnlyWhenAnswered) 
   // The next card is the intercept; accepting defeat lands the failure and its years.
   const Json landed = scene.answer_intercept("accept_defeat");
   EXPECT_EQ(landed["success"], false);
+  EXPECT_NE(landed["result_text"], held["result_text"]) << "the failure was told when it was held back";
   EXPECT_EQ(scene.stat("lifespan"), 200 - 4 - 3) << "the failure and the three years' ageing";
   EXPECT_EQ(scene.state.get_age(), age + 3);
   EXPECT_TRUE(scene.events.daoist_intercept.empty());

@@ -64,8 +64,13 @@
 // lost; the whole sect taught by one sworn to teach no more, a dao field
 // picked out by an elder on a sect's roll, a boy sent to the outer court by a
 // loose core, a loose soul sent to the allied line by a sect it never had,
-// the core's third year told a century on, and a village playmate told to
-// the herb hut's child.
+// the core's third year told a century on, a village playmate told to
+// the herb hut's child; a companion tried after the
+// thunder took them, a small sect's master called on by a master over it, a
+// demon lord on the orthodox alliance's errand, the abbey child at a town's
+// boxing hall and taking in its neighbours, a man of twenty-three told to
+// grow up first, a healer's lifetime at forty-six, a late gate's technique
+// never handed over, and half a ledger no step of the tree had kept.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +100,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
     std::int64_t after = -1;  // the age once the card's years are spent (-1: the age shown)
     const char* notice = nullptr;  // a death put off on the card
     std::vector<const char*> tags_lost = {};  // what the answer takes away
+    std::vector<const char*> gained = {};     // names the answer's chips give
+    const char* title = "卡";
   };
   struct Case {
     const char* what;
@@ -109,6 +116,9 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
   };
   constexpr const char* RUSTED_SWORD = "event:v19.fd.regular.rusted_first_sword";
   constexpr const char* HARVEST_HOME = "event:v19.qi.regular.autumn_harvest_home";
+  constexpr const char* COURT = "event:v19.ys.doom.haunt.court.crisis";
+  constexpr const char* KNOCK = "event:v19.mortal.late_life_dao.daoist_last_knock";
+  constexpr const char* LEDGER = "event:v19.tree.heaven_ch2.support.ledger";
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
       // a childhood playmate, a realm's sequel decades on, a child's scene grown up, an old man's tremble at forty.
@@ -913,6 +923,67 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"江少白体内积了多年的丹毒，在你结丹后第三年忽然发作。", 296, {}}}, K::elapsed_claim, 1, "female"},
       {"a poison dated to the core's third year in that year", "sect_heaven_chosen", 3, 187,
        {{"江少白体内积了多年的丹毒，在你结丹后第三年忽然发作。", 189, {}}}, K::elapsed_claim, 0, "female"},
+      // A ninth reading of long lives: a companion tried before the court after the thunder took them, with the
+      // bond's tag kept through the loss; a small sect's master called on by a master over it; the orthodox
+      // alliance's errand for a demon lord; the abbey child at a town's boxing hall; a pedlar telling a man of
+      // twenty-three to grow up first, a healer's lifetime at forty-six; and a late gate's technique
+      // practised when the gate's words handed nothing over; the abbey child taking in the household next
+      // door, and half a ledger of misfortunes that no step of the tree had kept.
+      {"a companion tried before the court after the thunder took them", "medicine_child", 4, 344,
+       {{"你杀开重围，把柳思归护在身后。", 115, {"道侣同修", "曾结道侣"}},
+        {"阵法没能撑住。雷光散尽，原地只剩一把烧焦的拂尘。", 385, {"永失道侣"}},
+        {"审到第七天，柳思归洗清了罪名，出来时对你只说了一句：辛苦了。", 391, {}, nullptr, COURT}},
+       K::gone_acting, 1},
+      {"a new companion tried before the court after the first was lost", "medicine_child", 4, 344,
+       {{"你在洞府里枯坐了一夜。后来听说，裴知秋再没有回来。", 113, {"永失道侣"}},
+        {"你杀开重围，把柳思归护在身后。", 160, {"道侣同修", "曾结道侣"}},
+        {"审到第七天，柳思归洗清了罪名，出来时对你只说了一句：辛苦了。", 391, {}, nullptr, COURT}},
+       K::gone_acting, 0},
+      {"a small sect's master called on by its master", "medicine_child", 3, 197,
+       {{"老宗主把令牌塞进你手里，便合上了眼。", 282, {"小宗之主", "老宗主仙逝"}},
+        {"传功长老入了死关，宗主亲自登门相请，要你暂代讲席。", 327, {}}},
+       K::never_had, 1},
+      {"an elder called on by the sect's master", "medicine_child", 3, 197,
+       {{"传功长老入了死关，宗主亲自登门相请，要你暂代讲席。", 327, {}}}, K::never_had, 0},
+      {"the orthodox alliance's errand for a demon lord", "sect_heaven_chosen", 4, 336,
+       {{"尘世再无牵挂。你仰天一笑，抬脚踏进了魔途。", 336, {"魔道中人"}},
+        {"仙盟托你去典籍阁查一件陈年旧案。", 337, {}}},
+       K::never_had, 1},
+      {"the orthodox alliance's errand for one of its own", "sect_heaven_chosen", 4, 336,
+       {{"仙盟托你去典籍阁查一件陈年旧案。", 337, {}}}, K::never_had, 0},
+      {"the abbey child at a town's boxing hall", "daoist_disciple", 0, 1,
+       {{"镇东头的武馆收徒，束脩是一石米。", 23, {}}}, K::orphan_kin, 1},
+      {"a poor scholar at a town's boxing hall", "hanmen", 0, 1, {{"镇东头的武馆收徒，束脩是一石米。", 23, {}}},
+       K::orphan_kin, 0},
+      {"a pedlar telling a man of twenty-three to grow up first", "daoist_disciple", 0, 1,
+       {{"他劝你等长大了再去。那条路你记在了心里。", 23, {}}}, K::child_scene, 1},
+      {"a pedlar telling a boy of sixteen to grow up first", "daoist_disciple", 0, 1,
+       {{"他劝你等长大了再去。那条路你记在了心里。", 16, {}}}, K::child_scene, 0},
+      {"a healer's lifetime of cases at forty-six", "medicine_child", 0, 1,
+       {{"你行医一辈子，攒下了三大箱医案。", 46, {}}}, K::child_scene, 1},
+      {"a healer's lifetime of cases at sixty-six", "medicine_child", 0, 1,
+       {{"你行医一辈子，攒下了三大箱医案。", 66, {}}}, K::child_scene, 0},
+      {"the abbey child taking in the household next door", "daoist_disciple", 0, 1,
+       {{"一场连阴雨下了二十多天，隔壁人家的土屋塌了半边。", 34, {}}}, K::orphan_kin, 1},
+      {"a farm child taking in the household next door", "rural", 0, 1,
+       {{"一场连阴雨下了二十多天，隔壁人家的土屋塌了半边。", 34, {}}}, K::orphan_kin, 0},
+      {"half a ledger of misfortunes never kept", "royal_orphan", 3, 226,
+       {{"祸簿记到一半，你就把它压进了箱底。", 297, {}}}, K::unintroduced, 1},
+      {"half a ledger of misfortunes after keeping it", "sect_heaven_chosen", 3, 184,
+       {{"你把这些年遇到的祸事一件件记下来。", 275, {}, nullptr, LEDGER},
+        {"祸簿记到一半，你就把它压进了箱底。", 297, {}}},
+       K::unintroduced, 0},
+      {"a technique practised after a gate that handed nothing over", "daoist_disciple", 0, 1,
+       {{"门无声地开了。那人静静打量了你很久，说：“原来你守的那些经，句句是真。”", 57, {}, nullptr, KNOCK, -1, nullptr,
+         {}, {"开山掌"}},
+        {"一次与人切磋，你随手使出《开山掌》，对方连退三步。", 61, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
+         nullptr, {}, {}, "开山掌·小成"}},
+       K::never_had, 1},
+      {"a technique practised after a gate that handed its method over", "daoist_disciple", 0, 1,
+       {{"门无声地开了。那人把一篇功法一句一句念给你听。", 57, {}, nullptr, KNOCK, -1, nullptr, {}, {"开山掌"}},
+        {"一次与人切磋，你随手使出《开山掌》，对方连退三步。", 61, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
+         nullptr, {}, {}, "开山掌·小成"}},
+       K::never_had, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -934,9 +1005,10 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       for (const char* t : card.tags_lost) state.remove_tag(t);
       if (card.after >= 0) state.set_age(card.after);
       Json outcome = Json::object();
+      for (const char* name : card.gained) outcome["gained_names"].push_back(name);
       if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
       if (card.notice) outcome["relic_save_notice_line"] = card.notice;
-      check.observe(Json{{"id", card.id}, {"title", "卡"}, {"text", card.text}}, card.age, 0, outcome, state);
+      check.observe(Json{{"id", card.id}, {"title", card.title}, {"text", card.text}}, card.age, 0, outcome, state);
     }
     EXPECT_EQ(check.count(c.kind), c.expected);
   }

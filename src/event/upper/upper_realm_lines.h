@@ -145,9 +145,11 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
   Json _build_daoze_event(const EventState& state) const;
   bool _chain_tag_gates_met(const Json& event, const EventPool& pools) const;
   // A gearing card is armed when the cultivation reaches its ratio and shown later: a standing won in between
-  // (the inner court, an elder's seat) may have closed it, and it is then dropped unseen.
+  // (the inner court, an elder's seat) may have closed it, and it is then dropped unseen. So is a companion's
+  // doom card armed while the bond held, when the companion was lost before it came up.
   bool _gearing_closed(const Json& event, const EventPool& pools) const {
-    return json::get_text(event, "lane").starts_with("gearing") && !_chain_tag_gates_met(event, pools);
+    const std::string_view lane = json::get_text(event, "lane");
+    return (lane.starts_with("gearing") || lane == "doom") && !_chain_tag_gates_met(event, pools);
   }
 };
 
