@@ -55,6 +55,8 @@ class TextIdSet {
   std::size_t size() const noexcept { return _ids.size(); }
   const_iterator begin() const noexcept { return _ids.begin(); }
   const_iterator end() const noexcept { return _ids.end(); }
+  // The hash (indexed_map_detail::key_index_hash) of the id at `place` in insertion order.
+  std::uint64_t hash_at(std::size_t place) const noexcept { return _hashes[place]; }
 
   void clear() noexcept {
     _stamp = 0;
