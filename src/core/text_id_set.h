@@ -94,6 +94,14 @@ class TextIdSet {
     return !_ids.empty() && _slots[_slot_of(id, hash)] != 0;
   }
 
+  // The id's place in insertion order, or npos when it is not held; the hash as for contains.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t place_of(std::string_view id, std::uint64_t hash) const noexcept {
+    if (_ids.empty()) return npos;
+    const std::uint32_t at = _slots[_slot_of(id, hash)];
+    return at == 0 ? npos : at - 1;
+  }
+
   friend bool operator==(const TextIdSet& a, const TextIdSet& b) {
     if (a.size() != b.size()) return false;
     for (const std::string& id : a._ids)

@@ -11,14 +11,41 @@ namespace xianlu::CrossRunFilter {
 
 namespace {
 
-// The bits of a record the content did not route, from its own id.
-std::uint8_t bits_by_id(const Json* c, const IdSet& all, const IdSet& latest, const IdSet& earlier) {
+// The recent sets as the filter is handed them: three sets of any texts.
+struct ThreeSets {
+  const IdSet& all;
+  const IdSet& latest;
+  const IdSet& earlier;
+  bool latest_empty() const { return latest.empty(); }
+  bool earlier_empty() const { return earlier.empty(); }
+  void follow(RoutedMarks& marks) const { marks.follow(all, latest, earlier); }
+  // The bits of a record the content did not route, from its own id.
+  std::uint8_t by_id(std::string_view id, std::size_t hash) const {
+    return static_cast<std::uint8_t>((all.contains(id, hash) ? RoutedMarks::ALL : 0) |
+                                     (latest.contains(id, hash) ? RoutedMarks::LATEST : 0) |
+                                     (earlier.contains(id, hash) ? RoutedMarks::EARLIER : 0));
+  }
+};
+
+// The same ids as the run holds them: one set, the latest life's first.
+struct OneSet {
+  const IdSet& all;
+  std::size_t newest;
+  bool latest_empty() const { return newest == 0; }
+  bool earlier_empty() const { return all.size() == newest; }
+  void follow(RoutedMarks& marks) const { marks.follow(all, newest); }
+  std::uint8_t by_id(std::string_view id, std::size_t hash) const {
+    const std::size_t place = all.place_of(id, hash);
+    if (place == IdSet::npos) return 0;
+    return place < newest ? RoutedMarks::ALL | RoutedMarks::LATEST : RoutedMarks::ALL | RoutedMarks::EARLIER;
+  }
+};
+
+template <typename Recent>
+std::uint8_t bits_by_id(const Json* c, const Recent& recent) {
   if (!c->is_object()) return 0;
   const std::string_view id = json::get_text(*c, "id");
-  const std::size_t hash = PlayedIds::hash_of(id);
-  return static_cast<std::uint8_t>((all.contains(id, hash) ? RoutedMarks::ALL : 0) |
-                                   (latest.contains(id, hash) ? RoutedMarks::LATEST : 0) |
-                                   (earlier.contains(id, hash) ? RoutedMarks::EARLIER : 0));
+  return recent.by_id(id, PlayedIds::hash_of(id));
 }
 
 // Each candidate's bits, on the stack for the lists a draw meets and on
@@ -52,18 +79,44 @@ std::size_t count_named(const Bits& bits, std::size_t n, std::uint8_t set) {
 // Which set's ids go (one of RoutedMarks' bits), or 0 when every step
 // would fall below the floor or nothing is named. The first set's count is
 // found with the bits; the later ones only when the first goes too far.
-std::uint8_t choose(const Bits& bits, std::size_t n, std::size_t named_all, const IdSet& recent_new,
-                    const IdSet& recent_old) {
+template <typename Recent>
+std::uint8_t choose(const Bits& bits, std::size_t n, std::size_t named_all, const Recent& recent) {
   const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
   if (named_all == 0) return 0;
   if (n - named_all >= floor) return RoutedMarks::ALL;
-  for (const auto& [step, set] :
-       {std::pair{&recent_new, RoutedMarks::LATEST}, std::pair{&recent_old, RoutedMarks::EARLIER}}) {
-    if (step->empty()) continue;
+  for (const auto& [empty, set] : {std::pair{recent.latest_empty(), RoutedMarks::LATEST},
+                                   std::pair{recent.earlier_empty(), RoutedMarks::EARLIER}}) {
+    if (empty) continue;
     const std::size_t named = count_named(bits, n, set);
     if (n - named >= floor) return named > 0 ? set : 0;
   }
   return 0;
+}
+
+template <typename Recent>
+Candidates thin(Candidates&& candidates, const Recent& recent) {
+  const std::size_t n = candidates.size();
+  if (recent.all.empty() || n < 2) return std::move(candidates);
+  RoutedMarks* routed = EventPool::routed_marks();
+  if (routed) recent.follow(*routed);
+  Bits bits(n);
+  std::size_t named_all = 0;
+  bool unrouted = true;
+  if (routed) named_all = routed->mark(candidates.data(), n, &bits[0], unrouted);
+  if (unrouted) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (routed && bits[i] != RoutedMarks::NOT_ROUTED) continue;
+      bits[i] = bits_by_id(candidates[i], recent);
+      named_all += bits[i] & RoutedMarks::ALL;
+    }
+  }
+  if (const std::uint8_t drop = choose(bits, n, named_all, recent)) {
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!(bits[i] & drop)) candidates[to++] = candidates[i];
+    candidates.resize(to);
+  }
+  return std::move(candidates);
 }
 
 }  // namespace
@@ -97,18 +150,37 @@ const std::vector<std::uint32_t>* RoutedMarks::_slots_of(std::string_view id, st
   }
 }
 
-void RoutedMarks::follow(const IdSet& all, const IdSet& latest, const IdSet& earlier) {
-  const std::uint64_t stamps[3] = {all.stamp(), latest.stamp(), earlier.stamp()};
-  if (std::equal(stamps, stamps + 3, _stamps)) return;
+bool RoutedMarks::_kept_for(const std::uint64_t (&stamps)[3]) {
+  if (std::equal(stamps, stamps + 3, _stamps)) return true;
   std::copy(stamps, stamps + 3, _stamps);
-  std::fill(_bytes.begin(), _bytes.end(), 0);
-  for (const auto& [set, bit] : {std::pair{&all, ALL}, std::pair{&latest, LATEST}, std::pair{&earlier, EARLIER}}) {
-    for (std::size_t place = 0; place < set->size(); ++place) {
-      const std::vector<std::uint32_t>* slots = _slots_of(*(set->begin() + place), set->hash_at(place));
-      if (!slots) continue;
-      for (const std::uint32_t slot : *slots) _bytes[slot] |= bit;
+  for (const std::uint32_t slot : _marked) _bytes[slot] = 0;
+  _marked.clear();
+  return false;
+}
+
+void RoutedMarks::_mark_ids(const IdSet& set, std::uint8_t bit, std::size_t from, std::size_t to) {
+  for (std::size_t place = from; place < to; ++place) {
+    const std::vector<std::uint32_t>* slots =
+        _slots_of(*(set.begin() + static_cast<std::ptrdiff_t>(place)), set.hash_at(place));
+    if (!slots) continue;
+    for (const std::uint32_t slot : *slots) {
+      if (_bytes[slot] == 0) _marked.push_back(slot);
+      _bytes[slot] |= bit;
     }
   }
+}
+
+void RoutedMarks::follow(const IdSet& all, const IdSet& latest, const IdSet& earlier) {
+  if (_kept_for({all.stamp(), latest.stamp(), earlier.stamp()})) return;
+  _mark_ids(all, ALL, 0, all.size());
+  _mark_ids(latest, LATEST, 0, latest.size());
+  _mark_ids(earlier, EARLIER, 0, earlier.size());
+}
+
+void RoutedMarks::follow(const IdSet& ids, std::size_t newest) {
+  if (_kept_for({ids.stamp(), 0, newest})) return;
+  _mark_ids(ids, ALL | LATEST, 0, newest);
+  _mark_ids(ids, ALL | EARLIER, newest, ids.size());
 }
 
 std::size_t RoutedMarks::mark(const Json* const* records, std::size_t n, std::uint8_t* out, bool& unrouted) const {
@@ -162,36 +234,16 @@ Candidates filter_graduated(const Candidates& candidates, const IdSet& recent_al
 
 Candidates filter_graduated(Candidates&& candidates, const IdSet& recent_all, const IdSet& recent_new,
                             const IdSet& recent_old) {
-  const std::size_t n = candidates.size();
-  if (recent_all.empty() || n < 2) return std::move(candidates);
-  RoutedMarks* routed = EventPool::routed_marks();
-  if (routed) routed->follow(recent_all, recent_new, recent_old);
-  Bits bits(n);
-  std::size_t named_all = 0;
-  bool unrouted = true;
-  if (routed) named_all = routed->mark(candidates.data(), n, &bits[0], unrouted);
-  if (unrouted) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (routed && bits[i] != RoutedMarks::NOT_ROUTED) continue;
-      bits[i] = bits_by_id(candidates[i], recent_all, recent_new, recent_old);
-      named_all += bits[i] & RoutedMarks::ALL;
-    }
-  }
-  if (const std::uint8_t drop = choose(bits, n, named_all, recent_new, recent_old)) {
-    std::size_t to = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!(bits[i] & drop)) candidates[to++] = candidates[i];
-    candidates.resize(to);
-  }
-  return std::move(candidates);
+  return thin(std::move(candidates), ThreeSets{recent_all, recent_new, recent_old});
 }
 
 Candidates apply(const EventRunView& run, const Candidates& candidates) {
-  return filter_graduated(candidates, run.get_recent_run_event_ids(), run.get_recent_run_new_ids(),
-                          run.get_recent_run_old_ids());
+  return apply(run, Candidates(candidates));
 }
 
 Candidates apply(const EventRunView& run, Candidates&& candidates) {
+  if (const RecentRunIds held = run.get_recent_run_ids(); held.ids)
+    return thin(std::move(candidates), OneSet{*held.ids, held.newest});
   return filter_graduated(std::move(candidates), run.get_recent_run_event_ids(), run.get_recent_run_new_ids(),
                           run.get_recent_run_old_ids());
 }

@@ -45,6 +45,8 @@ class RoutedMarks {
   void seal(const SlotsById& slots_by_id, std::uint32_t slot_count);
   // Brought to the three sets, their ids looked up again only if one of them changed.
   void follow(const IdSet& all, const IdSet& latest, const IdSet& earlier);
+  // The same for the ids held as one set, whose first `newest` are the latest life's.
+  void follow(const IdSet& ids, std::size_t newest);
   // Each record's bits against the sets last followed into `out`,
   // NOT_ROUTED for a record the content did not route; answers how many
   // carry ALL and whether any was not routed.
@@ -63,12 +65,18 @@ class RoutedMarks {
     const std::vector<std::uint32_t>* slots = nullptr;  // null: an empty place
   };
   const Span* _span_of(std::uintptr_t at) const;
+  // Whether `_bytes` was found for these stamps; if not, they are taken and `_bytes` emptied.
+  bool _kept_for(const std::uint64_t (&stamps)[3]);
+  void _mark_ids(const IdSet& set, std::uint8_t bit, std::size_t from, std::size_t to);
   const std::vector<std::uint32_t>* _slots_of(std::string_view id, std::uint64_t hash) const;
 
   std::vector<Span> _spans;  // by address
   std::vector<IdSlots> _ids;  // open addressing, at most half full
   std::vector<std::uint8_t> _bytes;  // by slot
-  std::uint64_t _stamps[3] = {0, 0, 0};  // of the sets `_bytes` was found for; 0 before any
+  std::vector<std::uint32_t> _marked;  // the slots `_bytes` names, to empty it again
+  // The stamps of the sets `_bytes` was found for (of one set: its stamp, 0
+  // and `newest`, which three sets never give); 0 before any.
+  std::uint64_t _stamps[3] = {0, 0, 0};
   mutable Span _last;  // the span the last record was found in: a list's run of candidates stays in one
 };
 
