@@ -449,7 +449,7 @@ class EventPool {
     // Id -> the slots of the routed records that carry it; slot_count slots in all.
     std::unordered_map<std::string_view, std::vector<std::uint32_t>, TextKeyHash> slots_by_id;
     std::uint32_t slot_count = 0;
-    // The routed lists by address, for the cross-run filter's marks by slot.
+    // Which recent sets name each routed record, a byte by slot, for the cross-run filter.
     mutable CrossRunFilter::RoutedMarks recent_marks;
     // Per look-up family: id -> the first record of its lanes in search order;
     // and the mortal stage lists' records by id.

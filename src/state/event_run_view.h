@@ -18,7 +18,7 @@ using IdSet = TextIdSet;
 class TextViewSet;
 
 // The recent lives' ids as one set in the profile list's order, each at its
-// first place: the first `newest` are the latest life's, the rest the one's before.
+// first place: the first `newest` are the latest life's, the rest the life's before it.
 struct RecentRunIds {
   const IdSet* ids = nullptr;
   std::size_t newest = 0;
