@@ -55,6 +55,8 @@ class TextIdSet {
   std::size_t size() const noexcept { return _ids.size(); }
   const_iterator begin() const noexcept { return _ids.begin(); }
   const_iterator end() const noexcept { return _ids.end(); }
+  // The hash (indexed_map_detail::key_index_hash) of the id at `place` in insertion order.
+  std::uint64_t hash_at(std::size_t place) const noexcept { return _hashes[place]; }
 
   void clear() noexcept {
     _stamp = 0;
@@ -90,6 +92,14 @@ class TextIdSet {
   // The same with the id's hash (indexed_map_detail::key_index_hash) already known.
   bool contains(std::string_view id, std::uint64_t hash) const noexcept {
     return !_ids.empty() && _slots[_slot_of(id, hash)] != 0;
+  }
+
+  // The id's place in insertion order, or npos when it is not held; the hash as for contains.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t place_of(std::string_view id, std::uint64_t hash) const noexcept {
+    if (_ids.empty()) return npos;
+    const std::uint32_t at = _slots[_slot_of(id, hash)];
+    return at == 0 ? npos : at - 1;
   }
 
   friend bool operator==(const TextIdSet& a, const TextIdSet& b) {

@@ -464,6 +464,11 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
     for (std::size_t i = 0; i < keys.size(); ++i) by_record.emplace_back(&(*list)[i], &keys[i]);
   }
   content->keys_by_record.build(by_record);
+  // Each list's keys were noted in its order, their slots one after another.
+  for (const auto& [list, keys] : content->record_keys)
+    if (!keys.empty() && keys.size() == list->size())
+      content->recent_marks.add_list(&(*list)[0], keys.size(), keys.front().slot);
+  content->recent_marks.seal(content->slots_by_id, content->slot_count);
   return content;
 }
 
@@ -475,7 +480,12 @@ std::uint32_t* EventPool::shared_record_note(const Json* record) {
 std::optional<EventPool::RecordId> EventPool::shared_record_id(const Json* record) {
   const Content::RecordKeys* keys = routed_keys_of<Content>(record);
   if (!keys) return std::nullopt;
-  return RecordId{keys->id, keys->id_hash, keys->object, &keys->recent};
+  return RecordId{keys->id, keys->id_hash, keys->object};
+}
+
+CrossRunFilter::RoutedMarks* EventPool::routed_marks() {
+  const auto& slot = routed_slot();
+  return slot ? &static_cast<const Content*>(slot.get())->recent_marks : nullptr;
 }
 
 EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {

@@ -276,23 +276,17 @@ class EventPool {
   // derives from the record alone (0 until it writes one); null for any
   // record that is not routed content. Read and written on the game's thread.
   static std::uint32_t* shared_record_note(const Json* record);
-  // What the cross-run filter kept of which of its three recent sets name a
-  // routed record: each answer under the stamp of the set it was found in
-  // (0: not asked yet).
-  struct RecentMarks {
-    std::array<std::uint64_t, 3> stamps{};
-    std::uint8_t named = 0;  // one bit per set
-  };
-  // A routed record's id (viewing the process's content), its
-  // PlayedIds::hash_of, read once at routing, and the filter's word kept
-  // beside it; nothing for any other record.
+  // A routed record's id (viewing the process's content) and its
+  // PlayedIds::hash_of, read once at routing; nothing for any other record.
   struct RecordId {
     std::string_view id;
     std::size_t hash = 0;
     bool object = false;
-    RecentMarks* recent = nullptr;
   };
   static std::optional<RecordId> shared_record_id(const Json* record);
+  // Which recent sets name each routed record, kept beside the process's
+  // content for the cross-run filter; null before any content is routed.
+  static CrossRunFilter::RoutedMarks* routed_marks();
 
   // What a pool draw asks of every candidate: a choice with nothing to
   // choose is never drawn, and a "fortune_weight" object bends its weight.
@@ -418,7 +412,6 @@ class EventPool {
       std::uint32_t slot = 0;  // the record's place among every routed record: its bit among the played
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
-      mutable RecentMarks recent;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
     // Record -> its keys, every draw asks per candidate: open addressing
@@ -456,6 +449,8 @@ class EventPool {
     // Id -> the slots of the routed records that carry it; slot_count slots in all.
     std::unordered_map<std::string_view, std::vector<std::uint32_t>, TextKeyHash> slots_by_id;
     std::uint32_t slot_count = 0;
+    // Which recent sets name each routed record, a byte by slot, for the cross-run filter.
+    mutable CrossRunFilter::RoutedMarks recent_marks;
     // Per look-up family: id -> the first record of its lanes in search order;
     // and the mortal stage lists' records by id.
     std::array<std::unordered_map<std::string_view, const Json*, TextKeyHash>, FAMILY_COUNT> family_ids;

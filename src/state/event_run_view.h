@@ -2,6 +2,7 @@
 // What the event pools and the cross-run filter read of the life in
 // progress. GameState implements it; tests use a small fake.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ namespace xianlu {
 // walks no chain of nodes across the heap.
 using IdSet = TextIdSet;
 class TextViewSet;
+
+// The recent lives' ids as one set in the profile list's order, each at its
+// first place: the first `newest` are the latest life's, the rest the life's before it.
+struct RecentRunIds {
+  const IdSet* ids = nullptr;
+  std::size_t newest = 0;
+};
 
 class EventRunView {
  public:
@@ -47,6 +55,8 @@ class EventRunView {
   virtual const IdSet& get_recent_run_event_ids() const = 0;
   virtual const IdSet& get_recent_run_new_ids() const = 0;
   virtual const IdSet& get_recent_run_old_ids() const = 0;
+  // The same ids held as one set; a view that keeps only the three sets answers no set.
+  virtual RecentRunIds get_recent_run_ids() const { return {}; }
 };
 
 }  // namespace xianlu

@@ -330,6 +330,7 @@ class GameState final : public GameStateConstants,
   const IdSet& get_recent_run_event_ids() const override;
   const IdSet& get_recent_run_new_ids() const override;
   const IdSet& get_recent_run_old_ids() const override;
+  RecentRunIds get_recent_run_ids() const override;
   // Forgets the recent-run sets, the last ending, the ceremony, the notices,
   // the reveal queue and budget and the epic marks played; not the life.
   void reset_cross_run_memory();
@@ -549,6 +550,7 @@ class GameState final : public GameStateConstants,
   std::shared_ptr<const Json> _profile_view() const;
   void _write_profile(const Json& profile) const;
   void _load_recent_run_ids() const;
+  void _split_recent_run_ids() const;
 };
 
 }  // namespace xianlu

@@ -75,8 +75,12 @@ struct GameStateFields {
   const OriginMarkCountView* _origin_mark_counter = nullptr;
   BreakthroughLineView* _breakthrough_lines = nullptr;
   mutable Json _shentong_rarity_index = Json::object();
+  // The recent lives' ids, read once: one set whose first `_recent_run_newest`
+  // are the latest life's. The two sets by life are made from it when asked.
   mutable bool _recent_run_ids_loaded = false;
   mutable IdSet _recent_run_event_ids;
+  mutable std::size_t _recent_run_newest = 0;
+  mutable bool _recent_run_split = false;
   mutable IdSet _recent_run_new_ids;
   mutable IdSet _recent_run_old_ids;
 };

@@ -60,12 +60,18 @@ void GameState::_load_recent_run_ids() const {
     if (!entry.is_string()) continue;
     const std::string_view id = text::trim_into(entry.get_ref<const std::string&>(), trimmed);
     if (id.empty()) continue;
-    // One hash, found once for both sets, finds an id already seen or places
-    // it. An id's first place decides: before the boundary it is new, from it on old.
-    const std::uint64_t hash = indexed_map_detail::key_index_hash(id);
-    if (!_recent_run_event_ids.insert(std::string(id), hash).second) continue;
-    (i < boundary ? _recent_run_new_ids : _recent_run_old_ids).insert(std::string(id), hash);
+    // An id's first place decides: before the boundary it is the latest
+    // life's. Those places come first, so the latest life's ids lead the set.
+    if (_recent_run_event_ids.insert(std::string(id)).second && i < boundary) ++_recent_run_newest;
   }
+}
+
+void GameState::_split_recent_run_ids() const {
+  _recent_run_split = true;
+  const IdSet& ids = get_recent_run_event_ids();
+  for (std::size_t place = 0; place < ids.size(); ++place)
+    (place < _recent_run_newest ? _recent_run_new_ids : _recent_run_old_ids)
+        .insert(*(ids.begin() + static_cast<std::ptrdiff_t>(place)), ids.hash_at(place));
 }
 
 const IdSet& GameState::get_recent_run_event_ids() const {
@@ -74,17 +80,23 @@ const IdSet& GameState::get_recent_run_event_ids() const {
 }
 
 const IdSet& GameState::get_recent_run_new_ids() const {
-  if (!_recent_run_ids_loaded) _load_recent_run_ids();
+  if (!_recent_run_split) _split_recent_run_ids();
   return _recent_run_new_ids;
 }
 
 const IdSet& GameState::get_recent_run_old_ids() const {
-  if (!_recent_run_ids_loaded) _load_recent_run_ids();
+  if (!_recent_run_split) _split_recent_run_ids();
   return _recent_run_old_ids;
+}
+
+RecentRunIds GameState::get_recent_run_ids() const {
+  return {&get_recent_run_event_ids(), _recent_run_newest};
 }
 
 void GameState::forget_recent_run_memory() {
   _recent_run_ids_loaded = false;
+  _recent_run_split = false;
+  _recent_run_newest = 0;
   _recent_run_event_ids.clear();
   _recent_run_new_ids.clear();
   _recent_run_old_ids.clear();

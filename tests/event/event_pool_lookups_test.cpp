@@ -645,6 +645,82 @@ TEST_F(EventPoolTest, CrossRunFilterAnswersRoutedRecordsAsTheirCopies) {
   EXPECT_GT(dropped, 0u);
 }
 
+// The run holds its recent ids as one set, the latest life's first: the
+// filter reads it as the three sets made from it, over candidates of
+// several routed lists met out of order, repeated, and mixed with copies.
+TEST_F(EventPoolTest, CrossRunFilterReadsTheRunsOneSetAsItsThreeSets) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+  std::vector<const Json*> lists;
+  for (const Json* l : routed_lists(pool)) {
+    std::set<std::string> distinct;
+    for (const Json& r : *l) distinct.insert(json::get_string(r, "id"));
+    if (distinct.size() == l->size() && l->size() >= 12) lists.push_back(l);
+    if (lists.size() == 2) break;
+  }
+  ASSERT_EQ(lists.size(), 2u);
+  const Json& a = *lists[0];
+  const Json& b = *lists[1];
+  std::deque<Json> copies;
+  CrossRunFilter::Candidates routed, copied;
+  const auto add = [&](const Json& record, bool as_copy) {
+    copies.push_back(record);
+    copied.push_back(&copies.back());
+    routed.push_back(as_copy ? &copies.back() : &record);
+  };
+  // A's records last to first, each third of them twice; B's between them; every fifth a copy.
+  for (std::size_t i = 0; i < 12; ++i) {
+    add(a[11 - i], i % 5 == 4);
+    if (i % 3 == 0) add(a[11 - i], false);
+    add(b[i], false);
+  }
+  // The recent ids: most of A's and B's (too many to drop at once), and an id no candidate carries.
+  IdSet ids;
+  for (std::size_t i = 0; i < 11; ++i) ids.insert(json::get_string(a[i], "id"));
+  ids.insert("event:not.a.candidate");
+  for (std::size_t i = 0; i < 10; ++i) ids.insert(json::get_string(b[i], "id"));
+  const auto ids_of = [](const CrossRunFilter::Candidates& kept) {
+    std::vector<std::string> out;
+    for (const Json* c : kept) out.push_back(json::get_string(*c, "id"));
+    return out;
+  };
+  struct Split {
+    std::size_t newest;
+    IdSet latest, earlier;
+    std::vector<std::string> expected;
+  };
+  std::vector<Split> splits;
+  std::set<std::vector<std::string>> distinct_answers;
+  for (const std::size_t newest : {std::size_t{0}, std::size_t{3}, ids.size() / 2, ids.size(), std::size_t{1}}) {
+    Split& s = splits.emplace_back();
+    s.newest = newest;
+    for (std::size_t place = 0; place < ids.size(); ++place)
+      (place < newest ? s.latest : s.earlier).insert(*(ids.begin() + static_cast<std::ptrdiff_t>(place)));
+    s.expected = ids_of(CrossRunFilter::filter_graduated(copied, ids, s.latest, s.earlier));
+    distinct_answers.insert(s.expected);
+  }
+  EXPECT_EQ(distinct_answers.size(), 4u);
+  run.all = ids;
+  run.latest = IdSet{"event:only.in.the.three.sets"};
+  run.earlier = IdSet{};
+  run.holds_one_set = true;
+  // The same set with one split after another: what was kept for one is not the next one's.
+  for (const Split& s : splits) {
+    SCOPED_TRACE(s.newest);
+    run.newest = s.newest;
+    EXPECT_EQ(ids_of(CrossRunFilter::apply(run, routed)), s.expected);
+  }
+  // The three sets asked in between, and the one set again.
+  for (const Split& s : splits) {
+    SCOPED_TRACE(s.newest);
+    run.newest = s.newest;
+    EXPECT_EQ(ids_of(CrossRunFilter::filter_graduated(routed, ids, s.latest, s.earlier)), s.expected);
+    EXPECT_EQ(ids_of(CrossRunFilter::apply(run, routed)), s.expected);
+  }
+}
+
 // What the filter kept of a routed record stands only while the sets it was
 // asked against do: after each change below, a routed list is thinned as
 // its copies are (whose answers are never kept).

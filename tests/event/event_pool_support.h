@@ -76,6 +76,11 @@ class FakeRun final : public EventRunView {
   const IdSet& get_recent_run_event_ids() const override { return all; }
   const IdSet& get_recent_run_new_ids() const override { return latest; }
   const IdSet& get_recent_run_old_ids() const override { return earlier; }
+  // With `holds_one_set`, the recent ids are also held as the run holds them:
+  // `all`, whose first `newest` are the latest life's.
+  bool holds_one_set = false;
+  std::size_t newest = 0;
+  RecentRunIds get_recent_run_ids() const override { return holds_one_set ? RecentRunIds{&all, newest} : RecentRunIds{}; }
 };
 
 using Ids = std::vector<std::string>;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "services/services.h"
 #include "state/breakthrough_support.h"
@@ -153,6 +154,46 @@ TEST_F(MemoryTest, RedDotFollowsTheFingerprint) {
   const auto written = profile_written();
   state().yize().mark_yize_seen();
   EXPECT_EQ(profile_written(), written);
+}
+
+// The run holds the recent ids as one set, the latest life's first; the two
+// sets by life are made from it. Both forms agree with the profile's list.
+TEST_F(MemoryTest, RecentIdsAreOneSetWhoseLeadingIdsAreTheLatestLifes) {
+  using Ids = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    Json list;
+    Json boundary;  // null: no boundary stored
+    Ids all, latest, earlier;
+  };
+  const std::vector<Case> cases = {
+      {"no lives", Json::array(), 0, {}, {}, {}},
+      {"no boundary: every id the latest life's", Json::array({"a", "b"}), nullptr, {"a", "b"}, {"a", "b"}, {}},
+      {"boundary at the start: every id an earlier life's", Json::array({"a", "b"}), 0, {"a", "b"}, {}, {"a", "b"}},
+      {"split in the middle", Json::array({"a", "b", "c", "d"}), 2, {"a", "b", "c", "d"}, {"a", "b"}, {"c", "d"}},
+      {"an id met again past the boundary stays the latest life's", Json::array({"a", "b", "c", "b"}), 2,
+       {"a", "b", "c"}, {"a", "b"}, {"c"}},
+      {"a boundary past the end is the end", Json::array({"a", "b"}), 9, {"a", "b"}, {"a", "b"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json p = profile();
+    p["recent_run_event_ids"] = c.list;
+    if (c.boundary.is_null())
+      p.erase("recent_run_boundary");
+    else
+      p["recent_run_boundary"] = c.boundary;
+    store(p);
+    state().forget_recent_run_memory();
+    const EventRunView& view = state();
+    const RecentRunIds held = view.get_recent_run_ids();
+    ASSERT_NE(held.ids, nullptr);
+    EXPECT_EQ(Ids(held.ids->begin(), held.ids->end()), c.all);
+    EXPECT_EQ(held.newest, c.latest.size());
+    EXPECT_EQ(Ids(view.get_recent_run_new_ids().begin(), view.get_recent_run_new_ids().end()), c.latest);
+    EXPECT_EQ(Ids(view.get_recent_run_old_ids().begin(), view.get_recent_run_old_ids().end()), c.earlier);
+    EXPECT_EQ(&view.get_recent_run_event_ids(), held.ids);
+  }
 }
 
 TEST_F(MemoryTest, ResetForgetsMemoryButNotTheLife) {
