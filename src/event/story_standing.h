@@ -274,7 +274,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 133> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -446,6 +446,8 @@ inline constexpr std::array<StoryBelied, 132> STORY_BELIED = {{
     {"你择定了一座山头作道场", SectDefinitions::ON_ROLL_TAG},
     {"要把它圈作自己的道场", SectDefinitions::ON_ROLL_TAG},
     {"在群山间选定一处山头落脚", SectDefinitions::ON_ROLL_TAG},
+    // Nor does it land on a masterless peak to stake it out before the loose cultivators round it.
+    {"直到你落在峰顶", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

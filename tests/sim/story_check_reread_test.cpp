@@ -64,7 +64,11 @@
 // lost; the whole sect taught by one sworn to teach no more, a dao field
 // picked out by an elder on a sect's roll, a boy sent to the outer court by a
 // loose core, a loose soul sent to the allied line by a sect it never had,
-// and the core's third year told a century on.
+// and the core's third year told a century on; grown sons a decade after a
+// wedding, a stay of days after years, a trip put off till grown at
+// twenty-five, grey temples young, the sect's news and the squire's banquet
+// told twice, a peak staked out from a sect's roll, a woman called a lad,
+// and a drowned village told as land.
 
 #include <gtest/gtest.h>
 
@@ -879,8 +883,8 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气入体的时候。", 71, {}}}, K::never_had, 0},
       // A ninth reading: two grown sons eleven years after the wedding, a stay of days told after years of a
       // theme tree's steps, a trip put off "till grown" at twenty-five, grey temples at twenty-four, the sect's
-      // news told in the same scene twice, the squire's banquet at home met twice, and the ruins of a village
-      // gone under a reservoir.
+      // news told in the same scene twice, the squire's banquet at home met twice, a masterless peak staked out
+      // from a sect's roll, a woman called a lad, and the ruins of a village gone under a reservoir.
       {"two sons raised to manhood eleven years after the wedding", "rural", 0, 1,
        {{"成亲那天没请几个人。", 31, {"成家立业"}}, {"丈夫走后这些年，你一个人把两个儿子拉扯成人。", 42, {}}},
        K::stated_age, 1, "female"},
@@ -920,6 +924,15 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"朝廷在下游修水库，整片山谷都要沉进水里。", 250, {"故村已沉"}},
         {"你循着一缕乡音回到故土。那里只剩几截断墙。", 388, {}, nullptr, "event:v19.ys.rural.omen"}},
        K::gone_acting, 1},
+      {"a masterless peak staked out by an elder on a sect's roll", "clan_branch", 3, 200,
+       {{"你把写好的名帖递了上去。", 80, {"宗门在册"}}, {"附近的散修都盯着它，只是没人敢先动手——直到你落在峰顶。", 325, {}}},
+       K::never_had, 1},
+      {"a masterless peak staked out by a loose core", "clan_branch", 3, 200,
+       {{"附近的散修都盯着它，只是没人敢先动手——直到你落在峰顶。", 325, {}}}, K::never_had, 0},
+      {"a woman let into the village school as a lad", "hanmen", 0, 1,
+       {{"先生破例让你这个早过了开蒙年纪的后生进了门。", 22, {}}}, K::gender, 1, "female"},
+      {"a man let into the village school as a lad", "hanmen", 0, 1,
+       {{"先生破例让你这个早过了开蒙年纪的后生进了门。", 22, {}}}, K::gender, 0, "male"},
       {"the ruins of a village that still stands", "rural", 4, 340,
        {{"你循着一缕乡音回到故土。那里只剩几截断墙。", 388, {}, nullptr, "event:v19.ys.rural.omen"}}, K::gone_acting, 0},
       // An eighth reading of long lives: the whole sect taught by one sworn to teach no more, a hill picked out
