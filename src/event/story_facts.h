@@ -124,7 +124,7 @@ inline constexpr std::array<StoryFact, 29> STORY_FACTS = {{
      {"你家的老屋要被县里拆了", "老家所在的方向", "扎在一座小山村的泥土里", "只剩几截断墙", "只剩几截残墙",
       "只余几段断墙", "只剩下几截断墙", "旧居的地基上长满了荒草", "老家的祖坟已经很多年没人添过土了",
       "这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "看见村口那口老井还在", "只有村口那口古井还在",
-      "在老家那片早已变成荒原的土地下面", "故乡村口立着一座石牌坊"},
+      "在老家那片早已变成荒原的土地下面", "故乡村口立着一座石牌坊", "回乡住上一年"},
      {"整片山谷都要沉进水里", "", "", "", "", ""}},
     // Days shared with a Dao companion, which only a bond made brings in: one lost at the vow, before any
     // bond, left no tea, tune or letter to remember.
