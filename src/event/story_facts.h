@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 28> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 29> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -119,6 +119,13 @@ inline constexpr std::array<StoryFact, 28> STORY_FACTS = {{
     {"family_house", true, {}, {}, "故村已焚", "",
      {"你出生的那间老屋要卖了", "家里的屋顶漏了", "你家的老屋要被县里拆了", "今年的稻子长得好，只是家里人手紧"},
      {"你家的老屋只剩半截土墙", "", "", "", "", ""}},
+    // The home valley sunk under the reservoir: the village moved away, its ground is under water.
+    {"home_valley", true, {}, {}, "故村已沉", "",
+     {"你家的老屋要被县里拆了", "老家所在的方向", "扎在一座小山村的泥土里", "只剩几截断墙", "只剩几截残墙",
+      "只余几段断墙", "只剩下几截断墙", "旧居的地基上长满了荒草", "老家的祖坟已经很多年没人添过土了",
+      "这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "看见村口那口老井还在", "只有村口那口古井还在",
+      "在老家那片早已变成荒原的土地下面", "故乡村口立着一座石牌坊", "回乡住上一年"},
+     {"整片山谷都要沉进水里", "", "", "", "", ""}},
     // Days shared with a Dao companion, which only a bond made brings in: one lost at the vow, before any
     // bond, left no tea, tune or letter to remember.
     {"companion_days", false, {"曾结道侣", "", ""},

@@ -72,6 +72,9 @@ inline constexpr std::array<std::string_view, 11> STORY_CHILDREN_WORDS = {
 inline constexpr std::array<std::string_view, 6> STORY_GRANDCHILD_WORDS = {
     "儿孙们", "最小的孙女", "你的孙", "孙儿绕膝", "儿子们都成了家", "儿女们都成了家"};
 inline constexpr std::int64_t STORY_GRANDCHILD_YEARS = 20;
+// Children of one's own raised to adulthood, with wives of their own, who come that long after the marriage.
+inline constexpr std::array<std::string_view, 2> STORY_GROWN_CHILD_WORDS = {"拉扯成人", "你的两个儿媳"};
+inline constexpr std::int64_t STORY_GROWN_CHILD_YEARS = 16;
 // The latest age a mortal life marries at: the middle years end at forty, and
 // their last card may pass three more.
 inline constexpr std::int64_t STORY_LAST_WEDDING_AGE = 43;
@@ -112,7 +115,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 31> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 33> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -150,6 +153,9 @@ inline constexpr std::array<StoryAgeWord, 31> STORY_SCENE_AGES = {{
     {"给自己打一口寿材", 55, 0},
     {"去官仓上找份差事", 0, 80},
     {"自己爬上去补", 0, 90},
+    // A trip put off till one is grown, and grey at the temples.
+    {"等长大了再去", 0, 15},
+    {"鬓边添了几点霜色", 40, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 11> STORY_AGE_WORDS = {{

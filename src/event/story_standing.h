@@ -288,7 +288,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 175> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 176> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -512,6 +512,8 @@ inline constexpr std::array<StoryBelied, 175> STORY_BELIED = {{
     // A demon lord is no errand-runner of the orthodox alliance, nor a peacemaker of its wars.
     {"仙盟托你去典籍阁", "魔道中人"},
     {"主持过数次大战，也平息过无数纷争", "魔道中人"},
+    // Nor does it land on a masterless peak to stake it out before the loose cultivators round it.
+    {"直到你落在峰顶", SectDefinitions::ON_ROLL_TAG},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -445,13 +445,15 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   // The card as the player reads it: the presented text, else its own.
   std::string shown_text = json::get_string(card, "description_template");
   if (shown_text.empty()) shown_text = json::get_string(card, "text");
-  // A repeatable card, or a demon road's filler scene, comes back in another telling: the same one
-  // word for word is the scene twice.
+  // A repeatable card, a demon road's filler scene or the sect's news of its rise or fall comes back
+  // in another telling: the same one word for word is the scene twice.
   const bool filler = text::starts_with(id, STORY_DEMON_FILLER);
-  if ((filler || (definition && json::get_bool(*definition, "repeatable"))) && !shown_text.empty() &&
+  const bool drift = id == EventScheduler::SECT_DRIFT_NOTICE_EVENT_ID;
+  if ((filler || drift || (definition && json::get_bool(*definition, "repeatable"))) && !shown_text.empty() &&
       !_tellings.insert(id + "\n" + shown_text).second)
     _add(Kind::repeated_scene, id,
-         tfmt(filler ? "（%d 岁，魔途同一讲法）%s" : "（%d 岁，同一讲法）%s", age, json::get_string(card, "title")));
+         tfmt(filler ? "（%d 岁，魔途同一讲法）%s" : drift ? "（%d 岁，山门气象同一讲法）%s" : "（%d 岁，同一讲法）%s", age,
+              json::get_string(card, "title")));
   // A realm's gate opens on its own words once: a card back after a delay
   // tells the return (the wanderer of the Xu keeps its own lines).
   if (text::starts_with(id, std::string(BreakthroughEvent::DEFAULT_ID) + ".") &&

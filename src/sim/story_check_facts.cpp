@@ -21,9 +21,11 @@ namespace xianlu {
 namespace {
 
 // Words that claim only days have passed since what they tell of.
-constexpr std::array<std::string_view, 14> ELAPSED_CLAIMS = {
+constexpr std::array<std::string_view, 15> ELAPSED_CLAIMS = {
     "才过了几日", "才过几日", "才二十来天", "才几天", "才过了几天", "没过几天", "不过几日", "才过了三天",
-    "才三天", "才过了半月", "才半个月", "才一个月", "不到一月", "不到一个月"};
+    "才三天", "才过了半月", "才半个月", "才一个月", "不到一月", "不到一个月",
+    // A stay of days, where a theme tree's steps told it for years.
+    "只住了几天"};
 // Words that claim a few years at most: a realm "才不久" reached is young still.
 constexpr std::array<std::string_view, 1> NOT_LONG_CLAIMS = {"才不久"};
 constexpr std::int64_t NOT_LONG_YEARS = 10;
@@ -150,6 +152,7 @@ void StoryCheck::_check_clocks(const std::string& id, const Json* definition, co
   // links it is gated on, the last step of realm it names; else the card before.
   std::vector<std::int64_t> anchors;
   if (const auto p = _pending.find(id); p != _pending.end()) anchors.push_back(p->second.age);
+  if (const auto step = _tree_step.find(_tree_of(id)); step != _tree_step.end()) anchors.push_back(step->second.age);
   if (definition)
     for (const std::string& tag : gate_tags(*definition))
       if (const auto t = _tag_age.find(tag); t != _tag_age.end() && _link_tags.count(tag)) anchors.push_back(t->second);

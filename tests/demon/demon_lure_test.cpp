@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "event/demon/demon_lines.h"
 #include "event/settlement/event_settlement.h"
@@ -226,6 +227,26 @@ TEST(SectDriftNotice, ADownNoticeToBlueTakesItsTextByTheHistoryCountAndIsConsume
   EXPECT_TRUE(life.sched.demon_lines()._inj_sect_drift(life.events).empty());
   EXPECT_TRUE(json::has(life.events.qi_state, "drift_notify")) << "kept while the demon path holds the life";
   EXPECT_EQ(DemonLines::_sect_tier_flavor("red", 0), "");
+}
+
+// A sect that rises again and again is told each scene of its rise once before
+// any comes back, even where the history count would land on the same one: the
+// count moves by five between the notices, as many as there are scenes.
+TEST(SectDriftNotice, EachSceneOfTheRiseIsToldOnceBeforeAnyComesBack) {
+  LureLife life(2);
+  const Json& texts = json::array_ref(json::object_ref(DemonLines::_load_sect_drift_notices(), "up"), "texts");
+  ASSERT_EQ(texts.size(), 5u);
+  std::set<std::string> told;
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    life.events.qi_state["drift_notify"] = Json{{"dir", "up"}, {"to", "purple"}};
+    const Json card = test::card_of(life.sched.demon_lines()._inj_sect_drift(life.events));
+    EXPECT_TRUE(told.insert(json::get_string(card, "description_template")).second) << "notice " << n;
+    for (int k = 0; k < 4; ++k) life.state.note_event_presented();
+  }
+  // Every scene told, the round starts again.
+  life.events.qi_state["drift_notify"] = Json{{"dir", "up"}, {"to", "purple"}};
+  const Json again = test::card_of(life.sched.demon_lines()._inj_sect_drift(life.events));
+  EXPECT_TRUE(told.count(json::get_string(again, "description_template")));
 }
 
 // The tier line tells the way the sect moved: a fall to the first rank is no

@@ -70,7 +70,12 @@
 // demon lord on the orthodox alliance's errand, the abbey child at a town's
 // boxing hall and taking in its neighbours, a man of twenty-three told to
 // grow up first, a healer's lifetime at forty-six, a late gate's technique
-// never handed over, and half a ledger no step of the tree had kept.
+// never handed over, half a ledger no step of the tree had kept;
+// grown sons a decade after a
+// wedding, a stay of days after years, a trip put off till grown at
+// twenty-five, grey temples young, the sect's news and the squire's banquet
+// told twice, a peak staked out from a sect's roll, a woman called a lad,
+// and a drowned village told as land.
 
 #include <gtest/gtest.h>
 
@@ -894,6 +899,60 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       // One who never entered the Dao, grown to the gate by the years alone, draws its first wisp there.
       {"the first wisp drawn at the gate by one who never entered the Dao", "hanmen", 0, 1,
        {{"丹田里那一点温热已经攒得够了。今夜月色清朗，正是引天地灵气入体的时候。", 71, {}}}, K::never_had, 0},
+      // A ninth reading: two grown sons eleven years after the wedding, a stay of days told after years of a
+      // theme tree's steps, a trip put off "till grown" at twenty-five, grey temples at twenty-four, the sect's
+      // news told in the same scene twice, the squire's banquet at home met twice, a masterless peak staked out
+      // from a sect's roll, a woman called a lad, and the ruins of a village gone under a reservoir.
+      {"two sons raised to manhood eleven years after the wedding", "rural", 0, 1,
+       {{"成亲那天没请几个人。", 31, {"成家立业"}}, {"丈夫走后这些年，你一个人把两个儿子拉扯成人。", 42, {}}},
+       K::stated_age, 1, "female"},
+      {"two sons raised to manhood thirty years after the wedding", "rural", 0, 1,
+       {{"成亲那天没请几个人。", 20, {"成家立业"}}, {"丈夫走后这些年，你一个人把两个儿子拉扯成人。", 50, {}}},
+       K::stated_age, 0, "female"},
+      {"a stay of days after the tree's steps told five years of it", "hanmen", 1, 35,
+       {{"赵家供奉的老修士常在后院一个人下棋。", 65, {}, nullptr, "event:v19.tree.hanmen.support.old_retainer"},
+        {"你在赵家只住了几天就走了。", 70, {}, nullptr, "event:v19.tree.hanmen.cooled.early"}},
+       K::elapsed_claim, 1},
+      {"a stay of days the year the tree began", "hanmen", 1, 35,
+       {{"赵家的门槛很高。", 60, {}, nullptr, "event:v19.tree.hanmen.support.old_retainer"},
+        {"你在赵家只住了几天就走了。", 61, {}, nullptr, "event:v19.tree.hanmen.cooled.early"}},
+       K::elapsed_claim, 0},
+      {"a trip put off till grown at twenty-five", "clan_branch", 0, 1, {{"他劝你等长大了再去。", 25, {}}},
+       K::child_scene, 1},
+      {"a trip put off till grown at twelve", "clan_branch", 0, 1, {{"他劝你等长大了再去。", 12, {}}}, K::child_scene, 0},
+      {"grey temples at twenty-four", "rural", 0, 1, {{"揽镜自照，鬓边添了几点霜色，原来又是三年过去。", 24, {}}},
+       K::child_scene, 1},
+      {"grey temples at fifty-two", "rural", 1, 40, {{"揽镜自照，鬓边添了几点霜色，原来又是三年过去。", 52, {}}},
+       K::child_scene, 0},
+      {"the sect's rise told in the same scene twice", "hanmen", 2, 60,
+       {{"州府论剑会上，本门弟子连挑七家。", 70, {}, nullptr, "event:v19.sect.drift.notice"},
+        {"州府论剑会上，本门弟子连挑七家。", 110, {}, nullptr, "event:v19.sect.drift.notice"}},
+       K::repeated_scene, 1},
+      {"the sect's rise told in two scenes", "hanmen", 2, 60,
+       {{"州府论剑会上，本门弟子连挑七家。", 70, {}, nullptr, "event:v19.sect.drift.notice"},
+        {"北边那处灵矿，今年议定归了本门。", 110, {}, nullptr, "event:v19.sect.drift.notice"}},
+       K::repeated_scene, 0},
+      {"the squire's banquet at the guild hall and at the county squire's", "hanmen", 2, 90,
+       {{"坊市新开了一座同乡会馆。", 150, {"乡绅旧账"}, nullptr, "event:v19.fd.hanmen.reg.open"},
+        {"你回乡一趟，县里的乡绅摆酒请你。", 178, {}, nullptr, "event:v19.fd.hanmen.shame"}},
+       K::repeated_scene, 1},
+      {"the county squire's banquet alone", "hanmen", 2, 90,
+       {{"你回乡一趟，县里的乡绅摆酒请你。", 178, {}, nullptr, "event:v19.fd.hanmen.shame"}}, K::repeated_scene, 0},
+      {"the ruins of a village gone under the reservoir", "rural", 4, 340,
+       {{"朝廷在下游修水库，整片山谷都要沉进水里。", 250, {"故村已沉"}},
+        {"你循着一缕乡音回到故土。那里只剩几截断墙。", 388, {}, nullptr, "event:v19.ys.rural.omen"}},
+       K::gone_acting, 1},
+      {"a masterless peak staked out by an elder on a sect's roll", "clan_branch", 3, 200,
+       {{"你把写好的名帖递了上去。", 80, {"宗门在册"}}, {"附近的散修都盯着它，只是没人敢先动手——直到你落在峰顶。", 325, {}}},
+       K::never_had, 1},
+      {"a masterless peak staked out by a loose core", "clan_branch", 3, 200,
+       {{"附近的散修都盯着它，只是没人敢先动手——直到你落在峰顶。", 325, {}}}, K::never_had, 0},
+      {"a woman let into the village school as a lad", "hanmen", 0, 1,
+       {{"先生破例让你这个早过了开蒙年纪的后生进了门。", 22, {}}}, K::gender, 1, "female"},
+      {"a man let into the village school as a lad", "hanmen", 0, 1,
+       {{"先生破例让你这个早过了开蒙年纪的后生进了门。", 22, {}}}, K::gender, 0, "male"},
+      {"the ruins of a village that still stands", "rural", 4, 340,
+       {{"你循着一缕乡音回到故土。那里只剩几截断墙。", 388, {}, nullptr, "event:v19.ys.rural.omen"}}, K::gone_acting, 0},
       // An eighth reading of long lives: the whole sect taught by one sworn to teach no more, a hill picked out
       // for a dao field by an elder on a sect's roll, a kneeling boy sent to the outer court by a loose core, and
       // a companion's poison dated to the core's third year a century on.

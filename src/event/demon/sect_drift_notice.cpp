@@ -1,6 +1,7 @@
 // The sect drift notice as a member of EventScheduler: one silent card after
 // the joined sect's tier moved up or down.
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -50,10 +51,18 @@ Json DemonLines::_maybe_present_sect_drift_notice(EventState& state) {
   const Json& group = json::object_ref(_load_sect_drift_notices(), dir);
   const Json& texts = json::array_ref(group, "texts");
   if (texts.empty()) return EventScheduler::no_card();
-  // Told in turn, so a life that sees its sect move often does not hear the same words.
+  // Told in turn, so a life that sees its sect move often does not hear the same words: a
+  // scene of this direction already told is passed over until every one of them has been.
   const std::int64_t told = json::get_int(state.qi_state, "drift_told");
   state.qi_state["drift_told"] = told + 1;
-  const auto turn = static_cast<std::size_t>(_s._game.get_event_count() + told);
+  auto turn = static_cast<std::size_t>(_s._game.get_event_count() + told);
+  Json& heard = state.qi_state["drift_heard_" + dir];
+  if (!heard.is_array() || heard.size() >= texts.size()) heard = Json::array();
+  const auto was_told = [&](std::size_t i) {
+    return std::any_of(heard.begin(), heard.end(), [&](const Json& h) { return json::to_int(h) == static_cast<std::int64_t>(i); });
+  };
+  for (std::size_t k = 0; k < texts.size() && was_told(turn % texts.size()); ++k) ++turn;
+  heard.push_back(static_cast<std::int64_t>(turn % texts.size()));
   const Json& picked = texts[turn % texts.size()];
   const Json& results = json::array_ref(group, "result_texts");
   const std::string told_result = results.empty() ? json::get_string(group, "result_text")

@@ -37,6 +37,8 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
     else if (realm == 5) omen = pools.st_event(RURAL_OMEN_EVENT_IDS[3]);
     else if (realm == 3) omen = incense(RURAL_OMEN_EVENT_IDS[1]);
     if (!omen) omen = incense(RURAL_OMEN_EVENT_IDS[0]);
+    // A valley sunk under the reservoir has no ruins to show: an omen its gates close is not told.
+    if (omen && !drawable_gate(state, pools)(*omen)) omen = nullptr;
     if (omen) {
       (*realm_state)["rural_omen_asked"] = true;
       _s._game.relics().queue_reveal_once(RevealDefinitions::MECH_RURAL, GameState::REVEAL_TIER_MECHANISM);
