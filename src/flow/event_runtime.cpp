@@ -53,6 +53,8 @@ Json EventRuntime::resolve_choice(std::int64_t choice_index) {
                                     _scheduler);
 }
 
+void EventRuntime::give_back_outcome(Json&& outcome) { _game.give_back_effect_result(std::move(outcome)); }
+
 std::int64_t EventRuntime::roll_silent_year() { return _scheduler.roll_silent_display_year(); }
 
 Json EventRuntime::present_demon_final_card_forced() {

@@ -59,6 +59,7 @@ class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
   Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
   const std::vector<std::string>& played_event_ids() override { return _runtime.event_state().played_ids.keys(); }
+  void give_back_outcome(Json&& outcome) override { _runtime.give_back_outcome(std::move(outcome)); }
   Json presentation_at_cap() override {
     if (_runtime.is_tribulation_endgame_active()) return _runtime.get_next_presentation();
     return _runtime.present_demon_final_card_forced();
@@ -267,8 +268,9 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
       const std::int64_t picked = _chooser ? _chooser(*event, state) : -1;
       choice = picked >= 0 && picked < options ? picked : global_rng().below(static_cast<std::uint32_t>(options));
     }
-    const Json outcome = _driver->resolve_choice(choice);
+    Json outcome = _driver->resolve_choice(choice);
     if (on_card) on_card(*event, age_shown, choice, outcome);
+    _driver->give_back_outcome(std::move(outcome));
     // Play settles the marks after every answer, so one held only for a while
     // (a stain washed off later, the demon stilled for one card) lights there:
     // a carried life is settled the same way.
