@@ -188,7 +188,9 @@ bool refill_from_form(Json& spent, const Json::object_t& form) {
   for (auto it = form.begin(); it != form.end(); ++it, ++at) {
     const Json& want = it->second;
     Json& have = at->second;
-    if (want.is_array() && want.empty() && have.is_array())
+    if (want.is_string() && have.is_string())
+      have.get_ref<std::string&>() = want.get_ref<const std::string&>();
+    else if (want.is_array() && want.empty() && have.is_array())
       have.get_ref<Json::array_t&>().clear();
     else if (want.is_object() && want.empty() && have.is_object())
       have.get_ref<Json::object_t&>().clear();

@@ -53,7 +53,10 @@ Json EventRuntime::resolve_choice(std::int64_t choice_index) {
                                     _scheduler);
 }
 
-void EventRuntime::give_back_outcome(Json&& outcome) { _game.give_back_effect_result(std::move(outcome)); }
+void EventRuntime::give_back(Json&& presentation, Json&& outcome) {
+  _scheduler.give_back_presentation(std::move(presentation));
+  _game.give_back_effect_result(std::move(outcome));
+}
 
 std::int64_t EventRuntime::roll_silent_year() { return _scheduler.roll_silent_display_year(); }
 

@@ -34,9 +34,9 @@ class EventRuntime {
   Json get_next_presentation();
   // Settles the card now shown with the given option.
   Json resolve_choice(std::int64_t choice_index);
-  // An outcome of resolve_choice that its reader is done with: the next
-  // card's outcome is made in its storage.
-  void give_back_outcome(Json&& outcome);
+  // A card of get_next_presentation and its outcome that their reader is done
+  // with: the next card and outcome are made in their storage.
+  void give_back(Json&& presentation, Json&& outcome);
   std::int64_t roll_silent_year();
   // The once-per-life demon final card; {} off the demon path or once shown,
   // so a capped life ends with the run-cap ending.

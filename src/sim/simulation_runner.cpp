@@ -59,7 +59,9 @@ class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
   Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
   const std::vector<std::string>& played_event_ids() override { return _runtime.event_state().played_ids.keys(); }
-  void give_back_outcome(Json&& outcome) override { _runtime.give_back_outcome(std::move(outcome)); }
+  void give_back(Json&& presentation, Json&& outcome) override {
+    _runtime.give_back(std::move(presentation), std::move(outcome));
+  }
   Json presentation_at_cap() override {
     if (_runtime.is_tribulation_endgame_active()) return _runtime.get_next_presentation();
     return _runtime.present_demon_final_card_forced();
@@ -243,7 +245,7 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
   const std::int64_t stop = _game_card_cap ? 4 * MAX_SIMULATED_EVENTS : MAX_SIMULATED_EVENTS;
   while (state.is_game_active() && events < stop) {
     const bool at_cap = _game_card_cap && state.get_run_event_count() >= state.get_effective_run_event_cap();
-    const Json next = at_cap ? _driver->presentation_at_cap() : _driver->get_next_presentation();
+    Json next = at_cap ? _driver->presentation_at_cap() : _driver->get_next_presentation();
     if (json::get_text(next, "status", "flow_error") != "event_ready") break;
     const Json* event = json::find(next, "event");
     if (!event || !event->is_object() || event->empty()) break;
@@ -270,7 +272,7 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     }
     Json outcome = _driver->resolve_choice(choice);
     if (on_card) on_card(*event, age_shown, choice, outcome);
-    _driver->give_back_outcome(std::move(outcome));
+    _driver->give_back(std::move(next), std::move(outcome));
     // Play settles the marks after every answer, so one held only for a while
     // (a stain washed off later, the demon stilled for one card) lights there:
     // a carried life is settled the same way.

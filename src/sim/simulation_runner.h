@@ -64,8 +64,8 @@ class SimulationRunner {
     // end game goes on, the demon road may show its last card; empty ends the
     // life at the cap.
     virtual Json presentation_at_cap() { return Json::object(); }
-    // A card's outcome once every reader is done with it.
-    virtual void give_back_outcome(Json&& /*outcome*/) {}
+    // A card and its outcome once every reader is done with them.
+    virtual void give_back(Json&& /*presentation*/, Json&& /*outcome*/) {}
   };
   using DriverFactory = std::function<std::unique_ptr<LifeDriver>(GameState&)>;
   // Each card presented, the character's age when it was shown, the option
