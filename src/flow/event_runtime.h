@@ -63,6 +63,7 @@ class EventRuntime {
   EventState& event_state() { return _state; }
   EventPool& pools() { return _pools; }
   EventScheduler& scheduler() { return _scheduler; }
+  EventSettlement& settlement() { return _settlement; }
 
  private:
   GameState& _game;

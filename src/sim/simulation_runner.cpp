@@ -50,9 +50,12 @@ std::string met_card_key(const Json& event, std::string id, const GameState& sta
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
  public:
-  // Without a card observer the batch only counts a card's options to draw one.
-  SimEventRuntimeDriver(GameState& game, bool cards_read) : _runtime(game, EventRuntime::StartsLife{}) {
+  // Without a card observer the batch only counts a card's options to draw
+  // one, and shows no outcome.
+  SimEventRuntimeDriver(GameState& game, bool cards_read, bool outcomes_read)
+      : _runtime(game, EventRuntime::StartsLife{}) {
     _runtime.scheduler().options_unread = !cards_read;
+    _runtime.settlement().chips_unread = !outcomes_read;
   }
   void initialize() override { _runtime.initialize(); }
   void begin_run() override { _runtime.begin_run(); }
@@ -236,7 +239,7 @@ void SimulationRunner::_read_lit_dao_marks(Services& services) {
 Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) {
   _cards_of_life = ReplayVariety::LifeCards{state.get_origin_id(), {}};
   _driver.reset();
-  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, on_card || _chooser);
+  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, on_card || _chooser, static_cast<bool>(on_card));
   _driver->initialize();
   _driver->begin_run();
   std::int64_t events = 0;

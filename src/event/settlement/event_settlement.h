@@ -91,6 +91,11 @@ class EventSettlement : public EventSettlementTables {
 
   // The settlement changes the life through `game`, which must outlive it.
   explicit EventSettlement(GameState& game);
+
+  // The outcome's chips are left out for a holder that shows no outcome (a
+  // batch that tells no card): no step of the settlement reads them, so the
+  // life goes the same either way.
+  bool chips_unread = false;
   EventSettlement(const EventSettlement&) = delete;
   EventSettlement& operator=(const EventSettlement&) = delete;
 
