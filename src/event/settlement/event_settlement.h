@@ -91,13 +91,13 @@ class EventSettlement : public EventSettlementTables {
 
   // The settlement changes the life through `game`, which must outlive it.
   explicit EventSettlement(GameState& game);
+  EventSettlement(const EventSettlement&) = delete;
+  EventSettlement& operator=(const EventSettlement&) = delete;
 
   // The outcome's chips are left out for a holder that shows no outcome (a
   // batch that tells no card): no step of the settlement reads them, so the
   // life goes the same either way.
   bool chips_unread = false;
-  EventSettlement(const EventSettlement&) = delete;
-  EventSettlement& operator=(const EventSettlement&) = delete;
 
   // Settles the answer to `event` (the card presented as `kind`): logs the
   // choice, runs the kind's resolver, marks assists and writes the card's
