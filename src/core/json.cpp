@@ -178,6 +178,29 @@ Json& ensure_object(Json& obj, std::string_view key) {
   return v;
 }
 
+bool refill_from_form(Json& spent, const Json::object_t& form) {
+  Json::object_t* members = spent.get_ptr<Json::object_t*>();
+  if (!members || members->size() < form.size()) return false;
+  auto at = members->begin();
+  for (auto it = form.begin(); it != form.end(); ++it, ++at)
+    if (at->first != it->first) return false;
+  at = members->begin();
+  for (auto it = form.begin(); it != form.end(); ++it, ++at) {
+    const Json& want = it->second;
+    Json& have = at->second;
+    if (want.is_string() && have.is_string())
+      have.get_ref<std::string&>() = want.get_ref<const std::string&>();
+    else if (want.is_array() && want.empty() && have.is_array())
+      have.get_ref<Json::array_t&>().clear();
+    else if (want.is_object() && want.empty() && have.is_object())
+      have.get_ref<Json::object_t&>().clear();
+    else
+      have = want;
+  }
+  members->erase(at, members->end());
+  return true;
+}
+
 std::vector<std::string> string_list(const Json& arr) {
   std::vector<std::string> out;
   if (!arr.is_array()) return out;

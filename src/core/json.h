@@ -321,6 +321,11 @@ const Json* non_empty_array(const Json& obj, std::string_view key);
 // The writable member array / object; a missing or mistyped one becomes empty.
 Json& ensure_array(Json& obj, std::string_view key);
 Json& ensure_object(Json& obj, std::string_view key);
+// Makes `spent` equal to `form` in its own storage when its first members are
+// the form's keys in order (a record copied from the form and grown after):
+// their values are reset to the form's, containers emptied in place, and the
+// members after them dropped. False, with `spent` untouched, when they are not.
+bool refill_from_form(Json& spent, const Json::object_t& form);
 
 // The strings of an array (non-strings skipped).
 std::vector<std::string> string_list(const Json& arr);

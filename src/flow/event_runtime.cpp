@@ -53,6 +53,11 @@ Json EventRuntime::resolve_choice(std::int64_t choice_index) {
                                     _scheduler);
 }
 
+void EventRuntime::give_back(Json&& presentation, Json&& outcome) {
+  _scheduler.give_back_presentation(std::move(presentation));
+  _game.give_back_effect_result(std::move(outcome));
+}
+
 std::int64_t EventRuntime::roll_silent_year() { return _scheduler.roll_silent_display_year(); }
 
 Json EventRuntime::present_demon_final_card_forced() {

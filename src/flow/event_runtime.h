@@ -34,6 +34,9 @@ class EventRuntime {
   Json get_next_presentation();
   // Settles the card now shown with the given option.
   Json resolve_choice(std::int64_t choice_index);
+  // A card of get_next_presentation and its outcome that their reader is done
+  // with: the next card and outcome are made in their storage.
+  void give_back(Json&& presentation, Json&& outcome);
   std::int64_t roll_silent_year();
   // The once-per-life demon final card; {} off the demon path or once shown,
   // so a capped life ends with the run-cap ending.
@@ -60,6 +63,7 @@ class EventRuntime {
   EventState& event_state() { return _state; }
   EventPool& pools() { return _pools; }
   EventScheduler& scheduler() { return _scheduler; }
+  EventSettlement& settlement() { return _settlement; }
 
  private:
   GameState& _game;

@@ -50,15 +50,21 @@ std::string met_card_key(const Json& event, std::string id, const GameState& sta
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
  public:
-  // Without a card observer the batch only counts a card's options to draw one.
-  SimEventRuntimeDriver(GameState& game, bool cards_read) : _runtime(game, EventRuntime::StartsLife{}) {
+  // Without a card observer the batch only counts a card's options to draw
+  // one, and shows no outcome.
+  SimEventRuntimeDriver(GameState& game, bool cards_read, bool outcomes_read)
+      : _runtime(game, EventRuntime::StartsLife{}) {
     _runtime.scheduler().options_unread = !cards_read;
+    _runtime.settlement().chips_unread = !outcomes_read;
   }
   void initialize() override { _runtime.initialize(); }
   void begin_run() override { _runtime.begin_run(); }
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
   Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
   const std::vector<std::string>& played_event_ids() override { return _runtime.event_state().played_ids.keys(); }
+  void give_back(Json&& presentation, Json&& outcome) override {
+    _runtime.give_back(std::move(presentation), std::move(outcome));
+  }
   Json presentation_at_cap() override {
     if (_runtime.is_tribulation_endgame_active()) return _runtime.get_next_presentation();
     return _runtime.present_demon_final_card_forced();
@@ -233,7 +239,7 @@ void SimulationRunner::_read_lit_dao_marks(Services& services) {
 Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) {
   _cards_of_life = ReplayVariety::LifeCards{state.get_origin_id(), {}};
   _driver.reset();
-  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, on_card || _chooser);
+  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, on_card || _chooser, static_cast<bool>(on_card));
   _driver->initialize();
   _driver->begin_run();
   std::int64_t events = 0;
@@ -242,7 +248,7 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
   const std::int64_t stop = _game_card_cap ? 4 * MAX_SIMULATED_EVENTS : MAX_SIMULATED_EVENTS;
   while (state.is_game_active() && events < stop) {
     const bool at_cap = _game_card_cap && state.get_run_event_count() >= state.get_effective_run_event_cap();
-    const Json next = at_cap ? _driver->presentation_at_cap() : _driver->get_next_presentation();
+    Json next = at_cap ? _driver->presentation_at_cap() : _driver->get_next_presentation();
     if (json::get_text(next, "status", "flow_error") != "event_ready") break;
     const Json* event = json::find(next, "event");
     if (!event || !event->is_object() || event->empty()) break;
@@ -267,8 +273,9 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
       const std::int64_t picked = _chooser ? _chooser(*event, state) : -1;
       choice = picked >= 0 && picked < options ? picked : global_rng().below(static_cast<std::uint32_t>(options));
     }
-    const Json outcome = _driver->resolve_choice(choice);
+    Json outcome = _driver->resolve_choice(choice);
     if (on_card) on_card(*event, age_shown, choice, outcome);
+    _driver->give_back(std::move(next), std::move(outcome));
     // Play settles the marks after every answer, so one held only for a while
     // (a stain washed off later, the demon stilled for one card) lights there:
     // a carried life is settled the same way.

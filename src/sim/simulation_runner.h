@@ -64,10 +64,13 @@ class SimulationRunner {
     // end game goes on, the demon road may show its last card; empty ends the
     // life at the cap.
     virtual Json presentation_at_cap() { return Json::object(); }
+    // A card and its outcome once every reader is done with them.
+    virtual void give_back(Json&& /*presentation*/, Json&& /*outcome*/) {}
   };
   using DriverFactory = std::function<std::unique_ptr<LifeDriver>(GameState&)>;
   // Each card presented, the character's age when it was shown, the option
-  // drawn for it and the outcome.
+  // drawn for it and the outcome; the two records are the next card's storage
+  // once the call returns.
   using CardObserver =
       std::function<void(const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome)>;
   // The finished life's run state and its record, before the next life replaces it.

@@ -322,6 +322,9 @@ class GameState final : public GameStateConstants,
   //  removed_names, removed_tag_rarities, removed_possession_rarities, ending}.
   // A forced ending that really ends the life stops the list.
   Json apply_v19_effects(const Json& effects, double combat_scale = 1.0, bool mitigate_losses = false);
+  // An answer of apply_v19_effects (or the outcome grown from it) that no one
+  // reads any more: the next answer is made in its storage, equal to a new one.
+  void give_back_effect_result(Json&& spent) { _spent_effect_result = std::move(spent); }
   // The possession_gain rule: {name} of the possession gained, or {}.
   Json _apply_possession_effect(const Json& effect, double combat_scale = 1.0);
 
@@ -469,6 +472,8 @@ class GameState final : public GameStateConstants,
   friend class GateAssists;
   friend class SkillsHeld;
   CharacterRecord _character = Json::object();
+  // A spent effect answer whose storage the next one reuses (null when none).
+  Json _spent_effect_result;
   OriginLedgers _ledgers{*this};
   SkillOffers _offers{*this};
   DaoEntry _dao_entry{*this};

@@ -117,8 +117,12 @@ Json GameState::_apply_possession_effect(const Json& effect, double /*combat_sca
 Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
   // Room for the members the settlement adds after (success, chips, result text),
   // so they do not move the ten copied here.
-  Json result(Json::value_t::object);
-  result.get_ref<Json::object_t&>() = empty_outcome().get_ref<const Json::object_t&>().copy_with_room(4);
+  Json result = std::move(_spent_effect_result);  // leaves null behind
+  const Json::object_t& form = empty_outcome().get_ref<const Json::object_t&>();
+  if (!json::refill_from_form(result, form)) {
+    result = Json(Json::value_t::object);
+    result.get_ref<Json::object_t&>() = form.copy_with_room(4);
+  }
   // The members stay where they are: nothing is added to the result in this function.
   const auto member = [&result](Outcome at) -> Json& {
     return (result.get_ref<Json::object_t&>().begin() + static_cast<std::ptrdiff_t>(at))->second;

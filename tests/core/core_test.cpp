@@ -125,6 +125,66 @@ TEST(Json, ACopyWithRoomFindsEveryMemberAndTakesMore) {
   }
 }
 
+// A spent record refilled from its form equals a fresh copy of the form,
+// whatever was written into it after; one that does not open with the form's
+// keys in order is left as it was.
+TEST(Json, ARefilledRecordEqualsAFreshCopyOfItsForm) {
+  Json form_record = Json::object();
+  form_record["ok"] = true;
+  form_record["changes"] = Json::object();
+  form_record["tags"] = Json::array();
+  form_record["status"] = "ready";
+  form_record["ending"] = Json();
+  const Json::object_t& form = form_record.get_ref<const Json::object_t&>();
+  const auto grown = [&](int extra) {
+    Json r(Json::value_t::object);
+    r.get_ref<Json::object_t&>() = form.copy_with_room(2);
+    r["ok"] = false;
+    r["changes"]["lifespan"] = -3;
+    r["tags"].push_back("斩妖");
+    r["status"] = "a status long enough to leave the short-string buffer";
+    r["ending"] = Json{{"type", "heng_death"}};
+    for (int i = 0; i < extra; ++i) r["extra" + std::to_string(i)] = Json::array({i});
+    return r;
+  };
+  struct Case {
+    const char* what;
+    Json spent;
+    bool refilled;
+  };
+  Json kinds_changed = grown(0);
+  kinds_changed["changes"] = Json::array({1});
+  kinds_changed["tags"] = "不是列表";
+  Json reordered = Json::object();
+  for (const char* key : {"changes", "ok", "tags", "status", "ending"}) reordered[key] = 1;
+  const Case cases[] = {
+      {"as copied", grown(0), true},
+      {"grown by a few members", grown(3), true},
+      {"grown past the index", grown(20), true},
+      {"members of other kinds", kinds_changed, true},
+      {"the form's keys in another order", reordered, false},
+      {"too short", Json{{"ok", true}, {"changes", Json::object()}}, false},
+      {"a list", Json::array({1, 2}), false},
+      {"null", Json(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json spent = c.spent;
+    EXPECT_EQ(json::refill_from_form(spent, form), c.refilled);
+    EXPECT_EQ(spent, c.refilled ? form_record : c.spent);
+    if (!c.refilled) continue;
+    // Written again as a fresh copy would be, it reads as one.
+    Json fresh = form_record;
+    for (Json* r : {&spent, &fresh}) {
+      (*r)["changes"]["cultivation"] = 4;
+      (*r)["tags"].push_back("魁首");
+      (*r)["result_text"] = "然后";
+    }
+    EXPECT_EQ(spent, fresh);
+    EXPECT_EQ(json::get_int(json::object_ref(spent, "changes"), "lifespan", 99), 99);
+  }
+}
+
 TEST(Json, ObjectsAgreeWithAPlainListOfMembersThroughEveryChange) {
   std::vector<std::pair<std::string, int>> model;
   Json obj = Json::object();

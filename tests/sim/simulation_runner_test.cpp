@@ -25,6 +25,7 @@
 #include "endings/ending_text_variants.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "flow/event_runtime.h"
 #include "numeric/numeric_model.h"
 #include "services/services.h"
 #include "sim/simulation_runner.h"
@@ -595,6 +596,90 @@ TEST_F(SimulationRunnerTest, ABatchWithoutACardObserverPlaysTheLivesOfOneWithIt)
     for (const auto& ids : cards[life].by_realm) counted += ids.size();
   }
   EXPECT_EQ(counted, shown);
+}
+
+// The event side as the game's flow holds it: every card and outcome built
+// whole and new, none given back.
+class FreshRecordsDriver final : public SimulationRunner::LifeDriver {
+ public:
+  explicit FreshRecordsDriver(GameState& game) : _runtime(game, EventRuntime::StartsLife{}) {}
+  void initialize() override { _runtime.initialize(); }
+  void begin_run() override { _runtime.begin_run(); }
+  Json get_next_presentation() override { return _runtime.get_next_presentation(); }
+  Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
+  const std::vector<std::string>& played_event_ids() override { return _runtime.event_state().played_ids.keys(); }
+  Json presentation_at_cap() override {
+    if (_runtime.is_tribulation_endgame_active()) return _runtime.get_next_presentation();
+    return _runtime.present_demon_final_card_forced();
+  }
+
+ private:
+  EventRuntime _runtime;
+};
+
+// The batch builds its cards and outcomes for no reader in the storage of the
+// last ones and leaves out what no one reads; a batch whose every card and
+// outcome is read gets them whole. Both play the lives of the game's own
+// flow, which builds every record new: the character before every card and at
+// every life's end is the same, and a read card and outcome equal a new one.
+TEST_F(SimulationRunnerTest, ABatchThatReadsNoRecordLivesTheLivesOfOneThatBuildsEveryRecordNew) {
+  struct Config {
+    const char* what;
+    bool carried;
+  };
+  struct Played {
+    std::vector<Json> states;  // before every card, and each life's last
+    std::vector<Json> cards, outcomes;
+    std::vector<Json> records;
+  };
+  enum class Path { unread, read, fresh };
+  const auto play = [](const Config& config, Path path) {
+    Played p;
+    SimulationRunner runner;
+    runner.set_life_seeds(23);
+    runner.set_carry_memory(config.carried);
+    if (config.carried) {
+      runner.set_setup_dice(true);
+      runner.set_origins({"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
+                          "daoist_disciple", "sect_heaven_chosen"});
+    }
+    if (path == Path::fresh)
+      runner.set_driver_factory([](GameState& s) { return std::make_unique<FreshRecordsDriver>(s); });
+    runner.set_state_observers({}, [&](const GameState& s) { p.states.push_back(s.character()); });
+    SimulationRunner::CardObserver on_card;
+    if (path != Path::unread)
+      on_card = [&](const Json& card, std::int64_t, std::int64_t, const Json& outcome) {
+        p.cards.push_back(card);
+        p.outcomes.push_back(outcome);
+      };
+    runner.run(6, on_card, [&](GameState& s, const Json&) { p.states.push_back(s.character()); });
+    p.records = runner.records();
+    return p;
+  };
+  const Config configs[] = {{"plain lives", false}, {"carried lives with dice", true}};
+  for (const Config& config : configs) {
+    SCOPED_TRACE(config.what);
+    const Played fresh = play(config, Path::fresh);
+    const Played read = play(config, Path::read);
+    const Played unread = play(config, Path::unread);
+    ASSERT_GT(fresh.states.size(), 60u);
+    EXPECT_EQ(read.records, fresh.records);
+    EXPECT_EQ(unread.records, fresh.records);
+    ASSERT_EQ(read.states.size(), fresh.states.size());
+    ASSERT_EQ(unread.states.size(), fresh.states.size());
+    for (std::size_t i = 0; i < fresh.states.size(); ++i) {
+      EXPECT_EQ(read.states[i], fresh.states[i]) << "state " << i;
+      EXPECT_EQ(unread.states[i], fresh.states[i]) << "state " << i;
+    }
+    ASSERT_EQ(read.cards.size(), fresh.cards.size());
+    std::size_t chipped = 0;
+    for (std::size_t i = 0; i < fresh.cards.size(); ++i) {
+      EXPECT_EQ(read.cards[i], fresh.cards[i]) << "card " << i;
+      EXPECT_EQ(read.outcomes[i], fresh.outcomes[i]) << "outcome " << i;
+      if (!json::array_ref(fresh.outcomes[i], "chips").empty()) ++chipped;
+    }
+    EXPECT_GT(chipped, fresh.cards.size() / 2) << "most outcomes carry chips to compare";
+  }
 }
 
 // What a life can start with or meet shows up in a small seeded batch: a

@@ -216,9 +216,16 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   const bool choice_mode = mode == "choice";
   const Json* title = json::find(shown, "title");
   const CardForm& form = card_form(choice_mode, title != nullptr);
-  Json card(Json::value_t::object);
+  Json spent = std::move(_spent_presentation);  // leaves null behind
+  Json card;
+  if (Json* spent_card = spent.is_object() ? const_cast<Json*>(json::find(spent, "event")) : nullptr;
+      spent_card && json::refill_from_form(*spent_card, form.keys)) {
+    card = std::move(*spent_card);
+  } else {
+    card = Json(Json::value_t::object);
+    card.get_ref<Json::object_t&>() = form.keys.copy_with_room(CARD_ROOM - form.keys.size());
+  }
   Json::object_t& members = card.get_ref<Json::object_t&>();
-  members = form.keys.copy_with_room(CARD_ROOM - form.keys.size());
   const auto at = [&](std::size_t place) -> Json& {
     return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
   };
@@ -281,7 +288,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
                                      });
   }
   // 7.
-  return event_ready_answer(std::move(card));
+  return event_ready_answer(std::move(card), std::move(spent));
 }
 
 std::int64_t EventScheduler::roll_silent_display_year() {

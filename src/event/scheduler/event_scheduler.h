@@ -123,10 +123,14 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // A card's texts, chips and options are left empty (options only counted) for
   // a holder that reads none of them (a batch that shows no card to anyone).
   bool options_unread = false;
+  // A card answer its reader is done with: the next card of the same form is
+  // made in its storage.
+  void give_back_presentation(Json&& spent) { _spent_presentation = std::move(spent); }
   Json opening_events = Json::array();
   std::int64_t opening_index = 0;
 
  private:
+  Json _spent_presentation;  // null when none was given back
   // Starts the request over after a presenter removed the source that led it
   // there; `block_queue_refresh` keeps a cleared breakthrough from being armed
   // again in this request.

@@ -46,6 +46,19 @@ inline Json event_ready_answer(Json&& card) {
   return answer;
 }
 
+// The same in the storage of a spent answer, when it has that shape.
+inline Json event_ready_answer(Json&& card, Json&& spent) {
+  static const Json::object_t form = [] {
+    Json::object_t members;
+    members.emplace("status", "event_ready");
+    members.emplace("event", Json());
+    return members;
+  }();
+  if (!json::refill_from_form(spent, form)) return event_ready_answer(std::move(card));
+  std::next(spent.get_ref<Json::object_t&>().begin())->second = std::move(card);
+  return std::move(spent);
+}
+
 // A member record by its literal key, found in place when it is one already
 // (no key text is built); otherwise made, replacing what the key held.
 template <std::size_t N>

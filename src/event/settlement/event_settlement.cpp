@@ -91,7 +91,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
   if (!outcome.is_object() || outcome.empty()) outcome = flow_error_outcome();
   _commit_fellow_pending(event, state);
 
-  apply_assist_marker_chip(event, outcome);
+  if (!chips_unread) apply_assist_marker_chip(event, outcome);
   _record_milestone_entries(kind, event, choice_index, outcome, state, scheduler);
   _tie_saves_to_card(written);
   _flush_after_card_entries();

@@ -94,6 +94,11 @@ class EventSettlement : public EventSettlementTables {
   EventSettlement(const EventSettlement&) = delete;
   EventSettlement& operator=(const EventSettlement&) = delete;
 
+  // The outcome's chips are left out for a holder that shows no outcome (a
+  // batch that tells no card): no step of the settlement reads them, so the
+  // life goes the same either way.
+  bool chips_unread = false;
+
   // Settles the answer to `event` (the card presented as `kind`): logs the
   // choice, runs the kind's resolver, marks assists and writes the card's
   // history entry. Never returns an empty record.

@@ -568,7 +568,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
       Json& demon = _member(changes, "inner_demon");
       const std::int64_t own = json::to_int(demon);
       demon = own + sum;
-      if (own == 0 && _life_running()) {
+      if (own == 0 && _life_running() && !chips_unread) {
         Json& chips = json::ensure_array(result, "chips");
         if (age_part > 0) push_demon_chip(chips, tfmt(AGE_PRESSURE_CHIP, age_part), age_part);
         if (jieqi_part > 0) push_demon_chip(chips, tfmt(JIEQI_PRESSURE_CHIP, jieqi_part), jieqi_part);
@@ -625,7 +625,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   if (realm == 4) scheduler.upper_realms()._advance_ys_echo_counter(state);
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
-  if (years > 0 && cultivation_gain > 0) {
+  if (years > 0 && cultivation_gain > 0 && !chips_unread) {
     Json& chips = _member(result, "chips");
     if (!chips.is_array()) chips = Json::array();
     // Built key by key: a braced list builds every pair as a list first.

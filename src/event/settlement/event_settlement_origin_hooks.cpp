@@ -212,6 +212,7 @@ void EventSettlement::_append_origin_chip(Json& chips, std::string_view resource
 }
 
 void EventSettlement::_result_origin_chip(Json& outcome, std::string_view resource, std::int64_t before) const {
+  if (chips_unread) return;
   Json chips = Json::array();
   _append_origin_chip(chips, resource, before);
   _merge_result_chips(outcome, chips);
