@@ -115,7 +115,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 33> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 32> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -153,8 +153,7 @@ inline constexpr std::array<StoryAgeWord, 33> STORY_SCENE_AGES = {{
     {"给自己打一口寿材", 55, 0},
     {"去官仓上找份差事", 0, 80},
     {"自己爬上去补", 0, 90},
-    // A trip put off till one is grown, and grey at the temples.
-    {"等长大了再去", 0, 15},
+    // Grey at the temples.
     {"鬓边添了几点霜色", 40, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
