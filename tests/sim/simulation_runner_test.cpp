@@ -20,6 +20,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
+#include "data/name_forge.h"
 #include "data/origin_definitions.h"
 #include "data/run_name_sampler.h"
 #include "endings/ending_text_variants.h"
@@ -634,6 +635,10 @@ TEST_F(SimulationRunnerTest, ABatchThatReadsNoRecordLivesTheLivesOfOneThatBuilds
   };
   enum class Path { unread, read, fresh };
   const auto play = [](const Config& config, Path path) {
+    // The name forge keeps its draws by the life's name salt, so the same
+    // seeds played again in one process forge on from where the last play
+    // left off: each play starts as a new process would.
+    NameForge::reset_for_tests();
     Played p;
     SimulationRunner runner;
     runner.set_life_seeds(23);
