@@ -147,6 +147,11 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"你结丹后第一次有资格列席，抽签抽到一条灵气中等的次脉。", 239, {}}}, K::breakthrough_far, 1},
       {"the first seat at the sharing of veins five years after the core", "daoist_disciple", 3, 174,
        {{"你结丹后第一次有资格列席，抽签抽到一条灵气中等的次脉。", 179, {}}}, K::breakthrough_far, 0},
+      // The old abbot dreamt of at the bedside as one gone, before and after his death.
+      {"the living abbot dreamt of as gone", "daoist_disciple", 0, 1,
+       {{"最近夜里总梦见老观主站在床前，一言不发地看着你。", 52, {}}}, K::unintroduced, 1},
+      {"the abbot dreamt of after his death", "daoist_disciple", 0, 1,
+       {{"老观主坐化了。", 30, {"老观主仙去"}}, {"最近夜里总梦见老观主站在床前，一言不发地看着你。", 52, {}}}, K::unintroduced, 0},
       {"the hunter's words of a child at twenty-five", "royal_orphan", 1, 19,
        {{"隔壁的老猎户看了半晌，跟你家大人说：“这孩子身上有东西。留不住的。”", 25, {}}}, K::child_scene, 1},
       {"the hunter's words of a child at seventeen", "rural", 0, 1,
