@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 29> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 30> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -47,6 +47,8 @@ inline constexpr std::array<StoryFact, 29> STORY_FACTS = {{
       "观主已经很老了", "观主病得起不来", "观主下葬", "老观主来信", "老观主说", "老观主问你", "老观主沉默",
       "请老观主", "老观主站在门口", "老观主在下面", "老观主笑", "观主笑着闭上眼睛"},
      {"老观主坐化", "老观主去年羽化", "老观主走后", "", "", ""}},
+    // The old abbot dreamt of standing silent at the bedside: a man already gone.
+    {"abbot_passed", false, {"老观主仙去", "", ""}, {"梦见老观主", "", "", "", "", "", ""}, "", "", {}, {}},
     {"father", false, {}, {}, "父亲故去", "",
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
       "你爹带", "你爹站", "挨了爹", "你爹病倒", "你爹喝了", "你爹正"},
@@ -143,7 +145,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 15> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 16> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -174,6 +176,8 @@ inline constexpr std::array<StoryScene, 15> STORY_SCENES = {{
     // A squire at home feasting the poor scholar who rose, over a debt of the family's poor years: the guild
     // hall's banquet, or the county squire's (which stands behind the tag, its title shared with the ledgers).
     {"squire_feast", "乡绅旧账", {"同乡会馆", "", "", ""}},
+    // A nascent-soul elder of one's sect defecting with its treasure: by the sect's lane or the regular pool.
+    {"elder_defects", "长老叛宗之事", {"叛出山门", "长老叛宗", "", ""}},
 }};
 
 }  // namespace xianlu

@@ -199,7 +199,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 28> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 30> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -236,6 +236,9 @@ inline constexpr std::array<StoryAgeWord, 28> STORY_READ_AGES = {{
     {"他劝你等长大了再去", 0, 19},
     {"舌头就是你的第一本药书", 0, 19},
     {"你行医一辈子", 55, 0},
+    // A lifetime of talismans drawn in the abbey, which a disciple of forty has not had.
+    {"画了一辈子的符", 50, 0},
+    {"你都在这座观里画符", 50, 0},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named

@@ -889,7 +889,8 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
   // sealed city), the old ferryman who can row no more (the ferry stopped, then the pole handed over), and
   // a knock on a snowed-in night (a neighbour come for the midwife, then a deserter at the door), the
   // villagers at the abbey gate for its rain rite (begging the young disciple, or the villages' rite, then the
-  // drought's), and the clan at the end of a long life (the whole clan kneeling to one, then its last old man).
+  // drought's), the clan at the end of a long life (the whole clan kneeling to one, then its last old man), and
+  // an elder of one's sect defecting with its treasure (by the sect's lane, then by the regular pool).
   const std::pair<const char*, const char*> twice[] = {
       {"event:v19.mortal.regular.youth_rain_rite", "event:v19.mortal.daoist.11"},
       {"event:v19.mortal.regular.daoist_mid_rain_ritual", "event:v19.mortal.daoist.11"},
@@ -897,6 +898,7 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
       {"event:v19.mortal.regular.old_ferry_rope", "event:v19.mortal.regular.old_ferry_pole"},
       {"event:v19.mortal.regular.old_midwife_snow", "event:v19.mortal.regular.town_old_snow_lodger"},
       {"event:v19.st.regular.ancestral_hall", "event:v19.st.mortal_heart.last_of_kin"},
+      {"event:v19.ys.sect.defector_elder", "event:v19.ys.regular.sect_elder_betrayal"},
   };
   for (const auto& [first, second] : twice) {
     SCOPED_TRACE(second);
