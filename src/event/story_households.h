@@ -132,6 +132,8 @@ inline constexpr std::array<StoryAgeWord, 33> STORY_SCENE_AGES = {{
     {"你和几个半大孩子", 0, 17},
     {"孩子们打赌", 0, 17},
     {"攒了半年的十几文钱", 0, 18},
+    // A herd boy asleep by the river, slapped by his father for the landlord's lost ox.
+    {"你给地主家放牛", 0, 20},
     {"千叟宴", 60, 0},
     {"没满二十岁的少年挨个", 0, 19},
     {"如今你老了", 55, 0},
@@ -153,8 +155,7 @@ inline constexpr std::array<StoryAgeWord, 33> STORY_SCENE_AGES = {{
     {"给自己打一口寿材", 55, 0},
     {"去官仓上找份差事", 0, 80},
     {"自己爬上去补", 0, 90},
-    // A trip put off till one is grown, and grey at the temples.
-    {"等长大了再去", 0, 15},
+    // Grey at the temples (a trip put off till one is grown is the pedlar's row of the reading table).
     {"鬓边添了几点霜色", 40, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
