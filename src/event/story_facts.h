@@ -127,10 +127,9 @@ inline constexpr std::array<StoryFact, 30> STORY_FACTS = {{
       "在老家那片早已变成荒原的土地下面", "故乡村口立着一座石牌坊", "回乡住上一年"},
      {"整片山谷都要沉进水里", "", "", "", "", ""}},
     // The home in ashes while the homeland ledger holds it so: no county town grown from the village, no
-    // harvest play, well or old folk's talk there, no village to buy out.
+    // harvest play or well there, no village to buy out.
     {"home_ashen", true, {}, {}, "故土成灰", "",
-     {"这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "每年秋收都要唱一台戏", "看见村口那口老井还在",
-      "回乡住上一年"},
+     {"这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "每年秋收都要唱一台戏", "看见村口那口老井还在"},
      {}},
     // Days shared with a Dao companion, which only a bond made brings in: one lost at the vow, before any
     // bond, left no tea, tune or letter to remember.
