@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 30> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 31> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -128,6 +128,11 @@ inline constexpr std::array<StoryFact, 30> STORY_FACTS = {{
       "这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "看见村口那口老井还在", "只有村口那口古井还在",
       "在老家那片早已变成荒原的土地下面", "故乡村口立着一座石牌坊", "回乡住上一年"},
      {"整片山谷都要沉进水里", "", "", "", "", ""}},
+    // The home in ashes while the homeland ledger holds it so: no county town grown from the village, no
+    // harvest play or well there, no village to buy out.
+    {"home_ashen", true, {}, {}, "故土成灰", "",
+     {"这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "每年秋收都要唱一台戏", "看见村口那口老井还在"},
+     {}},
     // Days shared with a Dao companion, which only a bond made brings in: one lost at the vow, before any
     // bond, left no tea, tune or letter to remember.
     {"companion_days", false, {"曾结道侣", "", ""},
@@ -145,7 +150,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 16> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 17> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -178,6 +183,9 @@ inline constexpr std::array<StoryScene, 16> STORY_SCENES = {{
     {"squire_feast", "乡绅旧账", {"同乡会馆", "", "", ""}},
     // A nascent-soul elder of one's sect defecting with its treasure: by the sect's lane or the regular pool.
     {"elder_defects", "长老叛宗之事", {"叛出山门", "长老叛宗", "", ""}},
+    // The town's night watch, eighteen streets with the clapper: a young man's second trade, a sick old
+    // watchman's nights, or three years of a nascent soul hidden among mortals ("打更人").
+    {"night_watch", "打更之事", {"更夫", "打更", "", ""}},
 }};
 
 }  // namespace xianlu

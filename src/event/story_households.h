@@ -115,7 +115,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 32> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 33> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -132,6 +132,8 @@ inline constexpr std::array<StoryAgeWord, 32> STORY_SCENE_AGES = {{
     {"你和几个半大孩子", 0, 17},
     {"孩子们打赌", 0, 17},
     {"攒了半年的十几文钱", 0, 18},
+    // A herd boy asleep by the river, slapped by his father for the landlord's lost ox.
+    {"你给地主家放牛", 0, 20},
     {"千叟宴", 60, 0},
     {"没满二十岁的少年挨个", 0, 19},
     {"如今你老了", 55, 0},

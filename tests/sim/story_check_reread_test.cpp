@@ -75,7 +75,8 @@
 // wedding, a stay of days after years, a trip put off till grown at
 // twenty-five, grey temples young, the sect's news and the squire's banquet
 // told twice, a peak staked out from a sect's roll, a woman called a lad,
-// and a drowned village told as land.
+// and a drowned village told as land; a home in ashes grown into a town, a
+// camp's yard and cellar, a herd boy at twenty-four, the night watch twice.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
   constexpr const char* COURT = "event:v19.ys.doom.haunt.court.crisis";
   constexpr const char* KNOCK = "event:v19.mortal.late_life_dao.daoist_last_knock";
   constexpr const char* LEDGER = "event:v19.tree.heaven_ch2.support.ledger";
+  constexpr const char* RENAMED = "event:v19.gc.regular.village_renamed_for_you";
   const Case cases[] = {
       // What the shared echo cards claimed of the royal heir's, the herb hut's, the abbey's and the sect's pasts:
       // a childhood playmate, a realm's sequel decades on, a child's scene grown up, an old man's tremble at forty.
@@ -1052,6 +1054,29 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
         {"一次与人切磋，你随手使出《开山掌》，对方连退三步。", 61, {}, nullptr, "event:v19.mortal.regular.fixture", -1,
          nullptr, {}, {}, "开山掌·小成"}},
        K::never_had, 0},
+      // A tenth reading: the home in ashes grown into a county town, grey hair buried in a camp yard, a camp
+      // family's cellar, a herd boy slapped by his father at twenty-four, and the town's night watch kept twice.
+      {"a home in ashes grown into a county town", "rural", 3, 216,
+       {{"田地荒了，河改了道，只有村口那块刻着村名的石碑还立着。", 242, {"故土成灰"}},
+        {"你出生的那个小村子，这两百年间长成了一座县城。", 256, {}, nullptr, RENAMED}},
+       K::gone_acting, 1},
+      {"a home still standing grown into a county town", "rural", 3, 216,
+       {{"你出生的那个小村子，这两百年间长成了一座县城。", 256, {}, nullptr, RENAMED}}, K::gone_acting, 0},
+      {"grey hair buried in a camp yard", "exile_people", 0, 1, {{"你把那把头发埋在了院里的树下。", 52, {}}},
+       K::orphan_kin, 1},
+      {"grey hair buried in a farm yard", "rural", 0, 1, {{"你把那把头发埋在了院里的树下。", 52, {}}}, K::orphan_kin, 0},
+      {"a camp family's cellar given away", "exile_people", 0, 1, {{"你家的地窖空了一半，你那个冬天每天只吃一顿。", 44, {}}},
+       K::orphan_kin, 1},
+      {"a herd boy slapped by his father at twenty-four", "rural", 0, 1,
+       {{"你给地主家放牛，中午在河边的柳树下睡着了。", 24, {}}}, K::child_scene, 1},
+      {"a herd boy slapped by his father at fourteen", "rural", 0, 1,
+       {{"你给地主家放牛，中午在河边的柳树下睡着了。", 14, {}}}, K::child_scene, 0},
+      {"the town's night watch kept twice", "hanmen", 0, 1,
+       {{"县里缺一个打更的。", 27, {"打更之事"}, nullptr, "event:v19.mortal.regular.hanmen_mid_night_watchman"},
+        {"镇上打更的老更夫病倒了。", 43, {}, nullptr, "event:v19.mortal.regular.old_night_watch"}},
+       K::repeated_scene, 1},
+      {"the town's night watch kept once", "hanmen", 0, 1,
+       {{"镇上打更的老更夫病倒了。", 43, {}, nullptr, "event:v19.mortal.regular.old_night_watch"}}, K::repeated_scene, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
