@@ -86,6 +86,7 @@
 #include "services/services.h"
 #include "sim/story_check.h"
 #include "state/game_state.h"
+#include "support/story_case_life.h"
 #include "support/test_env.h"
 
 namespace xianlu {
@@ -1080,14 +1081,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.start_new_game();
-    state.get_character_ref()["origin_id"] = c.origin;
-    state.get_character_ref()["gender"] = c.gender;
-    // No rolled talent: the wanderer of the Xu keeps lines of its own at the gate.
-    state.get_character_ref()["talent_id"] = "";
-    state.set_realm(c.realm);
-    state.set_age(c.reached);
-    state.set_sect_name_display(c.sect ? c.sect : "");
+    test::start_story_case_life(state, c.origin, c.gender, c.realm, c.reached, c.sect);
     StoryCheck check;
     check.begin_life(1, state);
     for (const Card& card : c.cards) {

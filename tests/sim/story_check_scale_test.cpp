@@ -14,6 +14,7 @@
 #include "services/services.h"
 #include "sim/story_check.h"
 #include "state/game_state.h"
+#include "support/story_case_life.h"
 #include "support/test_env.h"
 
 namespace xianlu {
@@ -89,13 +90,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.start_new_game();
-    state.get_character_ref()["origin_id"] = c.origin;
-    state.get_character_ref()["gender"] = "male";
-    state.get_character_ref()["talent_id"] = "";
-    state.set_sect_name_display("");
-    state.set_realm(c.realm);
-    state.set_age(c.reached);
+    test::start_story_case_life(state, c.origin, "male", c.realm, c.reached);
     for (const char* t : c.tags) state.add_tag(t);
     StoryCheck check;
     check.begin_life(1, state);
