@@ -347,8 +347,8 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
 
 // --- after every settled choice ---
 
-Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character) {
-  MidRunSettled settled = settle_mid_run(character, true);
+Json DaoMarkSettlement::settle_mid_run_dao_marks(const Json& character, TagsMark tags) {
+  MidRunSettled settled = settle_mid_run(character, true, tags);
   const auto list = [](Json& v) { return v.is_array() ? std::move(v) : Json::array(); };
   // Built member by member: a braced list builds every pair as a list first.
   Json out = Json::object();

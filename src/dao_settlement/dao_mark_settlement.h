@@ -32,8 +32,6 @@ class DaoMarkSettlement {
   DaoMarkSettlement(const DaoMarkSettlement&) = delete;
   DaoMarkSettlement& operator=(const DaoMarkSettlement&) = delete;
 
-  // After a settled choice: stores the marks lit so far. {ok, earned, meta_unlocks, achieved_epic[, error]}.
-  Json settle_mid_run_dao_marks(const Json& character);
   // The same answer in parts, for a caller that only stores the earned marks:
   // without `epic_wanted` an answer that lights nothing new does not gather
   // the lit epic marks met again.
@@ -56,6 +54,9 @@ class DaoMarkSettlement {
   MidRunSettled settle_mid_run(const Json& character, bool epic_wanted) {
     return settle_mid_run(character, epic_wanted, TagsMark{});
   }
+  // After a settled choice: stores the marks lit so far. {ok, earned, meta_unlocks, achieved_epic[, error]}.
+  Json settle_mid_run_dao_marks(const Json& character, TagsMark tags);
+  Json settle_mid_run_dao_marks(const Json& character) { return settle_mid_run_dao_marks(character, TagsMark{}); }
   // Once per app version of the build: what archived lives newly earn, or {}.
   Json settle_dao_mark_compensation();
   Json settle_dao_mark_compensation(std::string_view app_version);
