@@ -126,19 +126,10 @@ bool is_rebuilt_default_key(std::string_view k) {
 }
 
 // Stored members the normaliser does not copy over: the four it builds from
-// the stored record in steps of their own, and the rebuilt defaults. Every
-// stored key is asked, so the candidates are found by length first.
+// the stored record in steps of their own, and the rebuilt defaults.
 bool is_built_apart(std::string_view k) {
   static constexpr std::array<std::string_view, 4> OWN_STEPS = {"unlocks", "audio", "dao_marks", "meta_progression"};
-  static const auto by_length = [] {
-    std::array<std::vector<std::string_view>, 32> out;
-    for (const std::string_view key : OWN_STEPS) out[key.size()].push_back(key);
-    for (const std::string_view key : REBUILT_DEFAULT_KEYS) out[key.size()].push_back(key);
-    return out;
-  }();
-  if (k.size() >= by_length.size()) return false;
-  const std::vector<std::string_view>& same_length = by_length[k.size()];
-  return std::find(same_length.begin(), same_length.end(), k) != same_length.end();
+  return std::find(OWN_STEPS.begin(), OWN_STEPS.end(), k) != OWN_STEPS.end() || is_rebuilt_default_key(k);
 }
 
 bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
