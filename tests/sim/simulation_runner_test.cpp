@@ -634,7 +634,22 @@ TEST_F(SimulationRunnerTest, ABatchThatReadsNoRecordLivesTheLivesOfOneThatBuilds
     std::vector<Json> records;
   };
   enum class Path { unread, read, fresh };
-  const auto play = [](const Config& config, Path path) {
+  // The marks a carried life lights carry the wall clock's second, which may
+  // tick between two plays of the same seeds.
+  const auto without_clock = [](Json record) {
+    const auto strip = [](const auto& self, Json& j) -> void {
+      if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end();)
+          if (it.key().ends_with("_at_unix")) it = j.erase(it);
+          else self(self, *it++);
+      } else if (j.is_array()) {
+        for (Json& v : j) self(self, v);
+      }
+    };
+    strip(strip, record);
+    return record;
+  };
+  const auto play = [&](const Config& config, Path path) {
     // The name forge keeps its draws by the life's name salt, so the same
     // seeds played again in one process forge on from where the last play
     // left off: each play starts as a new process would.
@@ -650,14 +665,14 @@ TEST_F(SimulationRunnerTest, ABatchThatReadsNoRecordLivesTheLivesOfOneThatBuilds
     }
     if (path == Path::fresh)
       runner.set_driver_factory([](GameState& s) { return std::make_unique<FreshRecordsDriver>(s); });
-    runner.set_state_observers({}, [&](const GameState& s) { p.states.push_back(s.character()); });
+    runner.set_state_observers({}, [&](const GameState& s) { p.states.push_back(without_clock(s.character())); });
     SimulationRunner::CardObserver on_card;
     if (path != Path::unread)
       on_card = [&](const Json& card, std::int64_t, std::int64_t, const Json& outcome) {
         p.cards.push_back(card);
         p.outcomes.push_back(outcome);
       };
-    runner.run(6, on_card, [&](GameState& s, const Json&) { p.states.push_back(s.character()); });
+    runner.run(6, on_card, [&](GameState& s, const Json&) { p.states.push_back(without_clock(s.character())); });
     p.records = runner.records();
     return p;
   };
