@@ -288,7 +288,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 176> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 183> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -509,6 +509,14 @@ inline constexpr std::array<StoryBelied, 176> STORY_BELIED = {{
     {"都想拜在你门下", "誓不传法"},
     {"都盼着拜进你门下", "誓不传法"},
     {"都想拜进你门下做弟子", "誓不传法"},
+    // Nor asked to lecture in the sect's hall, to a mortal academy, or to coach the elders sealing a rift.
+    {"传功殿的讲席", "誓不传法"},
+    {"传功殿一时无人主讲", "誓不传法"},
+    {"讲到金丹九转", "誓不传法"},
+    {"金丹九转讲到一半", "誓不传法"},
+    {"说到金丹九转之理", "誓不传法"},
+    {"请你去讲一次学", "誓不传法"},
+    {"指点后辈布阵", "誓不传法"},
     // A demon lord is no errand-runner of the orthodox alliance, nor a peacemaker of its wars.
     {"仙盟托你去典籍阁", "魔道中人"},
     {"主持过数次大战，也平息过无数纷争", "魔道中人"},
