@@ -157,7 +157,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 16> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 17> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "收徒传艺", ""}},
@@ -180,6 +180,9 @@ inline constexpr std::array<StoryHeld, 16> STORY_NEEDS = {{
     {"你开始打点洞府：门下的几个弟子", {"开山收徒", "收徒传艺", "归山传道"}},
     // A sect's steward and outer court to send a kneeling boy to.
     {"你让执事领他去外门登记", {}},
+    // A heart tribulation in place of the thunder, which only the demon road meets: a demon sect's disciple
+    // on the orthodox road is struck by thunder like any other.
+    {"渡的不是雷劫", {"魔道中人", "", ""}},
 }};
 
 // Words that take the character away from home for good, and words that have
@@ -201,7 +204,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 30> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 31> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -241,6 +244,8 @@ inline constexpr std::array<StoryAgeWord, 30> STORY_READ_AGES = {{
     // A lifetime of talismans drawn in the abbey, which a disciple of forty has not had.
     {"画了一辈子的符", 50, 0},
     {"你都在这座观里画符", 50, 0},
+    // Three years of talismans, which the abbey child began at twelve.
+    {"你画了三年符", 0, 17},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named
