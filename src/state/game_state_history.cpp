@@ -173,7 +173,8 @@ std::string GameState::get_dao_title_honor() const {
   std::string stem = text::trim(json::get_string(info, "stem"));
   if (stem.empty()) return name;
   int realm = get_realm_index();
-  if (realm >= 5) return stem + "真仙";
+  // A demon lord that kept its orthodox name is no immortal of the orthodox ranks.
+  if (realm >= 5) return has_tag("魔道中人") ? name : stem + "真仙";
   if (realm == 4) return stem + "老祖";
   return name;
 }

@@ -196,6 +196,13 @@ TEST(GameStateHistory, HonourAndRarityFollowRealmAndCategory) {
     EXPECT_EQ(f.state.get_dao_title_honor(), c.honour) << c.title.dump() << c.realm;
     EXPECT_EQ(f.state.get_dao_title_rarity(), c.rarity) << c.title.dump() << c.realm;
   }
+  {
+    StateFixture f;
+    f.start(Json{{"origin_id", "hanmen"}, {"dao_title", off}});
+    f.state.get_character_ref()["realm"] = 5;
+    f.state.add_tag("魔道中人");
+    EXPECT_EQ(f.state.get_dao_title_honor(), "寒山客") << "a demon lord keeps its name, not the orthodox 真仙";
+  }
   EXPECT_TRUE(GameState::is_dao_title_on_ladder(Json{{"category", " weiming "}, {"suffix", "仙尊 "}}));
   EXPECT_FALSE(GameState::is_dao_title_on_ladder(Json{{"category", "weiming"}, {"suffix", "道人"}}));
 }
