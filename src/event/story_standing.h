@@ -288,7 +288,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 183> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 190> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -517,6 +517,15 @@ inline constexpr std::array<StoryBelied, 183> STORY_BELIED = {{
     {"说到金丹九转之理", "誓不传法"},
     {"请你去讲一次学", "誓不传法"},
     {"指点后辈布阵", "誓不传法"},
+    // Nor sought out by a boy with his teacher's gift, a pine wood of seekers, a class, young daoists kneeling for
+    // their registers or a letter of disciples; nor does it lecture a village school or take a sect's first disciples.
+    {"给仙长的拜师礼", "誓不传法"},
+    {"只等你开一次口", "誓不传法"},
+    {"请你给新入门的杂灵根弟子讲一课", "誓不传法"},
+    {"求你为他们开坛", "誓不传法"},
+    {"杂灵根是怎么化神的", "誓不传法"},
+    {"在山下的私塾里讲了一堂课", "誓不传法"},
+    {"你收了第一批弟子", "誓不传法"},
     // A demon lord is no errand-runner of the orthodox alliance, nor a peacemaker of its wars.
     {"仙盟托你去典籍阁", "魔道中人"},
     {"主持过数次大战，也平息过无数纷争", "魔道中人"},
