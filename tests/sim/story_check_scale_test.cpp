@@ -4,7 +4,10 @@
 // child and as strangers to the clan's former head, a schoolmaster's quietest
 // pupil among lives that never sat his lessons, a second drought, a spirit
 // test and a coffin outside their ages, a foundation's sequel decades on, and
-// the steward of one's first day in the sect still thanked in the spirit realm.
+// the steward of one's first day in the sect still thanked in the spirit realm;
+// one sworn to teach no more asked to lecture, a heart tribulation told to a
+// demon sect's disciple on the orthodox road, and an abbey child's three years
+// of talismans told a decade after it began them at twelve.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,11 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* COFFIN = "你让村里的木匠给自己打一口寿材。";
   constexpr const char* SWORD_CALL = "筑基之后，你每晚入睡前都能听见一声极细的剑鸣。";
   constexpr const char* OLD_STEWARD = "最后一个是外门的老执事，说你受箓那天，是他替你扫的殿前台阶。";
+  constexpr const char* HALL = "传功长老闭了死关，宗门请你暂代传功殿的讲席。";
+  constexpr const char* QUESTION = "你正讲到金丹九转，后排一个外门少年忽然站起来问：丹既然已经圆满了，为什么还要碎它？";
+  constexpr const char* ACADEMY = "一座凡人的书院请你去讲一次学。";
+  constexpr const char* HEART = "魔修化神，渡的不是雷劫，是心劫。";
+  constexpr const char* TALISMANS = "窗外走进一个白衣真人：「你画了三年符，可知道符是画给谁看的？」";
   const Case cases[] = {
       {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
        K::sect_standing, 1},
@@ -87,6 +95,21 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        {{FIXTURE, OLD_STEWARD, 520}}, K::elder_age, 1, 5, 480},
       {"the steward of one's first day thanked a century on", "clan_branch", {}, {{FIXTURE, OLD_STEWARD, 120}},
        K::elder_age, 0, 2, 60},
+      {"the lecture hall asked of one sworn to teach no more", "royal_orphan", {"誓不传法"}, {{FIXTURE, HALL, 271}},
+       K::never_had, 1},
+      {"the lecture hall asked of an elder who teaches", "royal_orphan", {}, {{FIXTURE, HALL, 271}}, K::never_had, 0},
+      {"the lecture's question put to one sworn to teach no more", "royal_orphan", {"誓不传法"},
+       {{FIXTURE, QUESTION, 277}}, K::never_had, 1},
+      {"a mortal academy's lecture for one sworn to teach no more", "medicine_child", {"誓不传法"},
+       {{FIXTURE, ACADEMY, 288}}, K::never_had, 1},
+      {"a mortal academy's lecture for one who teaches", "medicine_child", {}, {{FIXTURE, ACADEMY, 288}}, K::never_had,
+       0},
+      {"a heart tribulation told to a demon sect's orthodox disciple", "sect_heaven_chosen", {"魔门弟子"},
+       {{FIXTURE, HEART, 580}}, K::never_had, 1},
+      {"a heart tribulation told to one on the demon road", "sect_heaven_chosen", {"魔门弟子", "魔道中人"},
+       {{FIXTURE, HEART, 580}}, K::never_had, 0},
+      {"three years of talismans at twenty-five", "daoist_disciple", {}, {{FIXTURE, TALISMANS, 25}}, K::child_scene, 1},
+      {"three years of talismans at fifteen", "daoist_disciple", {}, {{FIXTURE, TALISMANS, 15}}, K::child_scene, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
