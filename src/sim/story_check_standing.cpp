@@ -80,8 +80,7 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
   // The companion's end told near, and the bond still held long past it.
   const bool bond = state.has_tag(STORY_COMPANION_BOND);
   if (_companion_end.age >= 0 && bond && age > _companion_end.age + STORY_DEATH_NEAR_OUTLIVED) {
-    _add(Kind::death_near, _companion_end.card_id,
-         tfmt("（道侣，%d 岁仍在）%s", age, _companion_end.sentence));
+    _add(Kind::death_near, _companion_end.card_id, tfmt("（道侣，%d 岁仍在）%s", age, _companion_end.sentence));
     _companion_end.age = -1;
   }
   const bool lifted = std::any_of(STORY_COMPANION_SPAN_LIFTED.begin(), STORY_COMPANION_SPAN_LIFTED.end(),
