@@ -544,6 +544,20 @@ inline constexpr std::array<std::string_view, 4> STORY_DEATH_NEAR = {"大夫说�
 inline constexpr std::int64_t STORY_DEATH_NEAR_YEARS = 2;
 // A death told near that the life outlives by more than this reads false, whatever the years left then.
 inline constexpr std::int64_t STORY_DEATH_NEAR_OUTLIVED = 5;
+// Words that tell the Dao companion's years nearly spent, with the most years
+// they leave: no companion lifespan is kept, so the bond still held well past
+// them is that death told near and outlived.
+struct StoryCompanionEnd {
+  std::string_view word;
+  std::int64_t years;
+};
+inline constexpr std::array<StoryCompanionEnd, 2> STORY_COMPANION_NEAR_END = {{
+    {"寿限只剩不到二十载", 20},
+    {"只多得了几年寿数", 10},
+}};
+inline constexpr std::string_view STORY_COMPANION_BOND = "道侣同修";
+// The companion's step to a new realm told on the card, which lifts its span.
+inline constexpr std::array<std::string_view, 1> STORY_COMPANION_SPAN_LIFTED = {"眉心多了一粒金芒"};
 // The years left told on the last choice of a lifespan ("（寿元尚余四载）"): the
 // card that tells them covers no more years than that.
 inline constexpr std::u32string_view STORY_YEARS_LEFT_LEAD = U"寿元尚余";

@@ -221,6 +221,7 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _told_tags.clear();
   _belied_when_shown.clear();
   _death_told.clear();
+  _companion_end = DeathTold{"", -1, ""};
   _last_age = -1;
   _realm_age = state.get_age();
   _realm_reached.fill(-1);

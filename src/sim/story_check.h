@@ -244,6 +244,9 @@ class StoryCheck {
     std::string sentence;
   };
   std::vector<DeathTold> _death_told;
+  // The companion's death told near: the card, the last age the words allow
+  // (-1: none told) and the sentence, held to the bond while it lasts.
+  DeathTold _companion_end{"", -1, ""};
   // The ending's words against what the life had (the hanmen's half book, the
   // clan it left, the sect it joined, the deaths told near, a karma the review
   // reads unsettled, a departure alive told as a death), and a death put off

@@ -344,6 +344,8 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     const bool empty = std::all_of(n.tags.begin(), n.tags.end(), [](std::string_view t) { return t.empty(); });
     if (empty ? !member : !holds_one(state, n.tags)) _add(Kind::never_had, id, _sentence_with(said, n.word));
   }
+  if (const std::string_view w = said_one(said, STORY_UNRECORDED_PASTS); !w.empty())
+    _add(Kind::unintroduced, id, "无此前事：" + _sentence_with(said, w));
 
   for (const StoryAgeWord& w : STORY_READ_AGES) {
     if (!text::contains(said, w.word) || story_age_fits(w.min_age, w.max_age, age)) continue;

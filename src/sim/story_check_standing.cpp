@@ -77,6 +77,19 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
       // Years may be added after it: the life's end tells whether it was near.
       _death_told.push_back({id, age, _sentence_with(said, w)});
   }
+  // The companion's end told near, and the bond still held long past it.
+  const bool bond = state.has_tag(STORY_COMPANION_BOND);
+  if (_companion_end.age >= 0 && bond && age > _companion_end.age + STORY_DEATH_NEAR_OUTLIVED) {
+    _add(Kind::death_near, _companion_end.card_id, tfmt("（道侣，%d 岁仍在）%s", age, _companion_end.sentence));
+    _companion_end.age = -1;
+  }
+  const bool lifted = std::any_of(STORY_COMPANION_SPAN_LIFTED.begin(), STORY_COMPANION_SPAN_LIFTED.end(),
+                                  [&](std::string_view w) { return text::contains(said, w); });
+  if (!bond || lifted) _companion_end.age = -1;
+  for (const StoryCompanionEnd& w : STORY_COMPANION_NEAR_END)
+    if (bond && !lifted && text::contains(said, w.word) &&
+        (_companion_end.age < 0 || age + w.years < _companion_end.age))
+      _companion_end = DeathTold{id, age + w.years, _sentence_with(said, w.word)};
   const std::u32string t = text::to_u32(said);
   for (std::size_t at = t.find(STORY_YEARS_LEFT_LEAD); at != std::u32string::npos;
        at = t.find(STORY_YEARS_LEFT_LEAD, at + 1)) {

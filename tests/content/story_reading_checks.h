@@ -54,6 +54,12 @@ inline std::vector<std::string> unread_households_and_ages(const Json& event) {
     if (sect ? !(json::get_bool(event, "sect_only") || vouches(STORY_SECT_MEMBER_TAGS)) : !vouches(n.tags))
       faults.push_back(tfmt("未有：%s", std::string(n.word)));
   }
+  // A past no tag vouches for is untrue in every telling, the realm's and the tag's own too.
+  std::string every_telling = said;
+  for (const char* key : {"text_by_realm", "text_by_tag"})
+    if (const Json* v = json::find(event, key)) story_texts_of(*v, every_telling);
+  if (const std::string_view w = first_said(every_telling, STORY_UNRECORDED_PASTS); !w.empty())
+    faults.push_back(tfmt("无此前事：%s", std::string(w)));
   const std::int64_t low = json::get_int(event, "min_age", 0);
   const std::int64_t high = json::get_int(event, "max_age", 0);
   const auto held_to_ages = [&](const auto& words) {

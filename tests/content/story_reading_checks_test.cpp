@@ -81,6 +81,13 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
       {"a street's neighbour closed to the abbey",
        with(card_saying("同住一条街的一个外乡汉子，托你捎个口信。"), {{"exclude_origins", Json::array({"daoist_disciple"})}}),
        false},
+      // A past no tag records told as the life's own, in any telling; told as another's charge it is his.
+      {"a deed of the life's past no card records", card_saying("他说你当年一念之差做下的事，害他家破人亡。"), true},
+      {"the same past as a stranger's charge", card_saying("你从没见过他，他却咬定，当年害他家破人亡的就是你。"), false},
+      {"a deed no card records in the realm's telling",
+       with(card_saying("山道上有人截住了你。"),
+            {{"text_by_realm", Json{{"min_realm", 1}, {"text", "他说你当年一念之差做下的事，害他师门覆灭。"}}}}),
+       true},
   };
   for (const Case& c : cases) EXPECT_EQ(!unread_households_and_ages(c.card).empty(), c.faulty) << c.what;
 }

@@ -29,11 +29,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   Services services{ServicesConfig{data.path(), test::repo_root()}};
   GameState& state = services.game_state();
   using K = StoryCheck::Kind;
-  struct Card {
-    const char* id;
-    const char* text;  // empty: the shipped card's own
-    std::int64_t age;
-  };
+  using Card = test::StoryCaseCard;
   struct Case {
     const char* what;
     const char* origin;
@@ -117,14 +113,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
     for (const char* t : c.tags) state.add_tag(t);
     StoryCheck check;
     check.begin_life(1, state);
-    for (const Card& card : c.cards) {
-      state.set_age(card.age);
-      state.set_stat("lifespan", 50);
-      check.shown(state);
-      Json shown{{"id", card.id}, {"title", "卡"}};
-      if (*card.text) shown["text"] = card.text;
-      check.observe(shown, card.age, 0, Json::object(), state);
-    }
+    test::read_story_case_cards(state, check, c.cards);
     EXPECT_EQ(check.count(c.kind), c.expected);
   }
 }

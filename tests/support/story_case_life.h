@@ -4,7 +4,10 @@
 // own, the wanderer of the Xu at the gate among them).
 
 #include <cstdint>
+#include <vector>
 
+#include "core/json.h"
+#include "sim/story_check.h"
 #include "state/game_state.h"
 
 namespace xianlu::test {
@@ -18,6 +21,28 @@ inline void start_story_case_life(GameState& state, const char* origin, const ch
   state.set_sect_name_display(sect ? sect : "");
   state.set_realm(realm);
   state.set_age(reached);
+}
+
+// One card of a case: its id, its text (empty: the shipped card's own), the
+// age it is shown at, and a tag the life gives up before it (empty: none).
+struct StoryCaseCard {
+  const char* id;
+  const char* text;
+  std::int64_t age;
+  const char* lost = "";
+};
+
+// Shows `cards` to `check` one by one at their ages, each answered with its first option.
+inline void read_story_case_cards(GameState& state, StoryCheck& check, const std::vector<StoryCaseCard>& cards) {
+  for (const StoryCaseCard& card : cards) {
+    if (*card.lost) state.remove_tag(card.lost);
+    state.set_age(card.age);
+    state.set_stat("lifespan", 50);
+    check.shown(state);
+    Json shown{{"id", card.id}, {"title", "卡"}};
+    if (*card.text) shown["text"] = card.text;
+    check.observe(shown, card.age, 0, Json::object(), state);
+  }
 }
 
 }  // namespace xianlu::test

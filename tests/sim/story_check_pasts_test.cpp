@@ -1,0 +1,104 @@
+// The story check against pasts no card records: a deed, a rival's leaving
+// or years at a beast's side told as the life's own, the abbey's line left to
+// the character alone while the old abbot lives, and a companion's years told
+// nearly spent while the bond holds long after.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/log.h"
+#include "services/services.h"
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "support/story_case_life.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  using Card = test::StoryCaseCard;
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> tags;  // what the life recorded before
+    std::vector<Card> cards;
+    K kind;
+    std::int64_t expected;
+  };
+  constexpr const char* F = "event:v19.mortal.regular.fixture";
+  constexpr const char* OWN_DEED = "他记得你，说你当年一念之差做下的事，害他师门覆灭。";
+  constexpr const char* CHARGE = "你想不起在哪里见过他，他却咬定，当年害他师门覆灭的就是你。";
+  constexpr const char* MULE_YEARS = "这些年你上工时常和它一道拉石头，如今它拴在槽边。";
+  constexpr const char* MULE_NOW = "这一个多月你被派去跟它一道拉石头，如今它拴在槽边。";
+  constexpr const char* LINE_ALONE = "你师门那一脉，如今只剩你一个人。";
+  constexpr const char* SPAN_TOLD = "{spouse_name}困在筑基巅峰多年，寿限只剩不到二十载。";
+  constexpr const char* LIFTED = "{spouse_name}闭关三年，出关时眉心多了一粒金芒。";
+  constexpr const char* LATER = "山下的集市散了。";
+  const Case cases[] = {
+      {"an old grudge told as the life's own deed", "sect_heaven_chosen", {}, {{F, OWN_DEED, 40}}, K::unintroduced, 1},
+      {"an old grudge told as the stranger's charge", "sect_heaven_chosen", {}, {{F, CHARGE, 40}}, K::unintroduced, 0},
+      {"years beside the camp's mule no card told", "exile_people", {}, {{F, MULE_YEARS, 38}}, K::unintroduced, 1},
+      {"the camp's mule hauled beside this season", "exile_people", {}, {{F, MULE_NOW, 38}}, K::unintroduced, 0},
+      {"the abbey's line left to one whose abbot lives",
+       "daoist_disciple",
+       {},
+       {{F, LINE_ALONE, 180}},
+       K::unintroduced,
+       1},
+      {"the abbey's line left to one who buried the abbot",
+       "daoist_disciple",
+       {"老观主仙去"},
+       {{F, LINE_ALONE, 180}},
+       K::unintroduced,
+       0},
+      {"a companion's last twenty years, the bond held a century on",
+       "hanmen",
+       {"道侣同修"},
+       {{F, SPAN_TOLD, 150}, {F, LATER, 290}},
+       K::death_near,
+       1},
+      {"a companion's last twenty years, the bond held within them",
+       "hanmen",
+       {"道侣同修"},
+       {{F, SPAN_TOLD, 150}, {F, LATER, 168}},
+       K::death_near,
+       0},
+      {"a companion's last twenty years, the bond lost before the century",
+       "hanmen",
+       {"道侣同修"},
+       {{F, SPAN_TOLD, 150}, {F, LATER, 168, "道侣同修"}, {F, LATER, 290}},
+       K::death_near,
+       0},
+      {"a companion's last twenty years, lifted by her step to the golden core",
+       "hanmen",
+       {"道侣同修"},
+       {{F, SPAN_TOLD, 150}, {F, LIFTED, 153}, {F, LATER, 290}},
+       K::death_near,
+       0},
+      {"a companion's years told spent with no bond to hold them",
+       "hanmen",
+       {},
+       {{F, SPAN_TOLD, 150}, {F, LATER, 290}},
+       K::death_near,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::start_story_case_life(state, c.origin, "male", 0, 1);
+    for (const char* t : c.tags) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    test::read_story_case_cards(state, check, c.cards);
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
