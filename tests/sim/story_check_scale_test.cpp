@@ -4,7 +4,10 @@
 // child and as strangers to the clan's former head, a schoolmaster's quietest
 // pupil among lives that never sat his lessons, a second drought, a spirit
 // test and a coffin outside their ages, a foundation's sequel decades on, and
-// the steward of one's first day in the sect still thanked in the spirit realm.
+// the steward of one's first day in the sect still thanked in the spirit realm;
+// the camp's graves told twice, a camp yard walked on a cane, a clan-schooled
+// bride taught her first characters, a woman of twenty-four at the school's
+// window, and three years told on a card that passed none.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
     const char* id;
     const char* text;  // empty: the shipped card's own
     std::int64_t age;
+    std::int64_t after = -1;  // the age once the card's years are spent (-1: the age shown)
   };
   struct Case {
     const char* what;
@@ -50,6 +54,12 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* COFFIN = "你让村里的木匠给自己打一口寿材。";
   constexpr const char* SWORD_CALL = "筑基之后，你每晚入睡前都能听见一声极细的剑鸣。";
   constexpr const char* OLD_STEWARD = "最后一个是外门的老执事，说你受箓那天，是他替你扫的殿前台阶。";
+  constexpr const char* CANE = "你给自己削了一根竹杖，拄着在院里走了两圈，竟比从前稳当。";
+  constexpr const char* FIRST_CHARACTERS = "他穷，却肯在灯下教你认字。";
+  constexpr const char* SCHOOL_WINDOW = "私塾不收女孩。你每天借着送饭给弟弟，在窗下站一会儿。";
+  constexpr const char* THREE_YEARS = "三年里你替他走遍了荒边的暗路，认得了骨市每一个摊主。";
+  constexpr const char* GRAVES_MOVED = "event:v19.mortal.regular.exile_old_first_graves";
+  constexpr const char* GRAVES_MARKED = "event:v19.mortal.regular.exile_old_grave_markers";
   const Case cases[] = {
       {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
        K::sect_standing, 1},
@@ -87,6 +97,21 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        {{FIXTURE, OLD_STEWARD, 520}}, K::elder_age, 1, 5, 480},
       {"the steward of one's first day thanked a century on", "clan_branch", {}, {{FIXTURE, OLD_STEWARD, 120}},
        K::elder_age, 0, 2, 60},
+      {"the camp's graves moved, then found unmarked", "exile_people", {},
+       {{GRAVES_MOVED, "", 71}, {GRAVES_MARKED, "", 81}}, K::repeated_scene, 1},
+      {"the camp's graves told once", "exile_people", {}, {{GRAVES_MARKED, "", 81}}, K::repeated_scene, 0},
+      {"a camp dugout's yard walked on a cane", "exile_people", {}, {{FIXTURE, CANE, 62}}, K::orphan_kin, 1},
+      {"a farm yard walked on a cane", "rural", {}, {{FIXTURE, CANE, 62}}, K::orphan_kin, 0},
+      {"a bride of the clan school taught her first characters", "clan_branch", {}, {{FIXTURE, FIRST_CHARACTERS, 36}},
+       K::literacy, 1},
+      {"a poor scholar's bride taught her first characters", "hanmen", {}, {{FIXTURE, FIRST_CHARACTERS, 36}},
+       K::literacy, 0},
+      {"a woman of twenty-four at the school's window", "hanmen", {}, {{FIXTURE, SCHOOL_WINDOW, 24}}, K::child_scene, 1},
+      {"a girl of seventeen at the school's window", "hanmen", {}, {{FIXTURE, SCHOOL_WINDOW, 17}}, K::child_scene, 0},
+      {"three years told on a card that passed none", "exile_people", {}, {{FIXTURE, THREE_YEARS, 26}},
+       K::elapsed_claim, 1},
+      {"three years told on a card that passed three", "exile_people", {}, {{FIXTURE, THREE_YEARS, 26, 29}},
+       K::elapsed_claim, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,6 +123,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
       state.set_age(card.age);
       state.set_stat("lifespan", 50);
       check.shown(state);
+      if (card.after >= 0) state.set_age(card.after);
       Json shown{{"id", card.id}, {"title", "卡"}};
       if (*card.text) shown["text"] = card.text;
       check.observe(shown, card.age, 0, Json::object(), state);
