@@ -154,7 +154,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 17> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 18> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -190,6 +190,10 @@ inline constexpr std::array<StoryScene, 17> STORY_SCENES = {{
     // The town's night watch, eighteen streets with the clapper: a young man's second trade, a sick old
     // watchman's nights, or three years of a nascent soul hidden among mortals ("打更人").
     {"night_watch", "打更之事", {"更夫", "打更", "", ""}},
+    // The camp's graves in old age: moved for the fields, marked, named for the clerk's roll, the bones the wind
+    // laid bare (which stand behind the tag, their title shared with a battlefield's); the fate chain's nameless
+    // graves leave the tag, dealt in their order. Told twice, one telling knows every grave and the next none.
+    {"camp_graves", "营坟之事", {"头一批坟", "木牌", "无字的坟", ""}},
 }};
 
 }  // namespace xianlu

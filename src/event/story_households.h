@@ -80,8 +80,10 @@ inline constexpr std::int64_t STORY_GROWN_CHILD_YEARS = 16;
 inline constexpr std::int64_t STORY_LAST_WEDDING_AGE = 43;
 
 // Words that say the character can barely read, and ones that say it reads and writes.
-inline constexpr std::array<std::string_view, 6> STORY_UNLETTERED_WORDS = {
-    "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字"};
+inline constexpr std::array<std::string_view, 7> STORY_UNLETTERED_WORDS = {
+    "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字",
+    // A husband teaching his bride her first characters.
+    "在灯下教你认字"};
 inline constexpr std::array<std::string_view, 10> STORY_LETTERED_WORDS = {
     "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书", "替人抄书换饭吃",
     // Failing the county exams again: a candidate who sat them.

@@ -107,7 +107,7 @@ inline constexpr std::array<std::string_view, 65> STORY_ABBEY_STREET_WORDS = {
     "镇上这条船缺一个桨手", "你在集上捡到一个钱袋", "在人堆里捡到一个钱袋", "你在集上拾到一只钱袋",
     "在镇上的铁匠铺门口等人", "镇东头的武馆收徒", "镇子西头有座荒宅", "隔壁人家的土屋塌了半边"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 51> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 54> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -132,7 +132,10 @@ inline constexpr std::array<std::string_view, 51> STORY_CAMP_HOME_WORDS = {
     // A yard swept, a mother pacing a yard, eaves dripping and a night under them, and a family cellar opened.
     "你把院子扫了", "在院里来回走", "屋檐水滴个不停", "你站在院子里，仰着头", "你在檐下坐到天明", "打开自家的地窖",
     // A family cellar of grain given away, and grey hair buried in a yard under the eaves.
-    "你家的地窖", "埋在了院里的树下", "只在檐下坐着"};
+    "你家的地窖", "埋在了院里的树下", "只在檐下坐着",
+    // An old man's first steps on a cane round his yard, and a caller at the yard gate; an old friend put out by
+    // her son's wife into the woodshed off the main room.
+    "拄着在院里走了两圈", "有人在院门口喊你", "被儿媳赶到了柴房里住"};
 // The royal heir's seal as an ending names it, and the thing itself: an
 // ending that has it in hand is told of a life that still holds it.
 inline constexpr std::string_view STORY_SEAL_WORD = "残印";
@@ -214,7 +217,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 31> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 32> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -256,6 +259,8 @@ inline constexpr std::array<StoryAgeWord, 31> STORY_READ_AGES = {{
     {"你都在这座观里画符", 50, 0},
     // Three years of talismans, which the abbey child began at twelve.
     {"你画了三年符", 0, 17},
+    // A girl at the school's window, taking her little brother his lunch: a maid told off like a child.
+    {"私塾不收女孩", 0, 19},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named

@@ -223,6 +223,13 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
            t[sentence - 1] != U'\n')
       --sentence;
     std::u32string_view lead = std::u32string_view(t).substr(sentence, from - sentence);
+    // "三年里你替他走遍了荒边的暗路": a sentence that opens on a few years of the character's own tells the
+    // card's time ("几百年里，你的名号…" looks back on the life).
+    if (lead.empty() && years < 10 && (tail.starts_with(U"里你") || tail.starts_with(U"间你"))) {
+      if (years > span + STORY_SPAN_SLACK)
+        _add(Kind::elapsed_claim, id, tfmt("（%d 岁，此卡 %d 年）%s", age, span, _sentence_at(t, at)));
+      continue;
+    }
     // "你在山上看了他七十年": the years spent on another are the character's own.
     const bool on_another = lead.size() > 2 && lead[lead.size() - 2] == U'了' &&
                             STORY_SPAN_OBJECTS.find(lead.back()) != std::u32string_view::npos;

@@ -6,8 +6,11 @@
 // test and a coffin outside their ages, a foundation's sequel decades on, and
 // the steward of one's first day in the sect still thanked in the spirit realm;
 // one sworn to teach no more asked to lecture, a heart tribulation told to a
-// demon sect's disciple on the orthodox road, and an abbey child's three years
-// of talismans told a decade after it began them at twelve.
+// demon sect's disciple on the orthodox road, an abbey child's three years of
+// talismans told a decade after it began them at twelve, the camp's graves
+// told twice, a camp yard walked on a cane, a clan-schooled bride taught her
+// first characters, a woman of twenty-four at the school's window, and three
+// years told on a card that passed none.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,12 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* ACADEMY = "一座凡人的书院请你去讲一次学。";
   constexpr const char* HEART = "魔修化神，渡的不是雷劫，是心劫。";
   constexpr const char* TALISMANS = "窗外走进一个白衣真人：「你画了三年符，可知道符是画给谁看的？」";
+  constexpr const char* CANE = "你给自己削了一根竹杖，拄着在院里走了两圈，竟比从前稳当。";
+  constexpr const char* FIRST_CHARACTERS = "他穷，却肯在灯下教你认字。";
+  constexpr const char* SCHOOL_WINDOW = "私塾不收女孩。你每天借着送饭给弟弟，在窗下站一会儿。";
+  constexpr const char* THREE_YEARS = "三年里你替他走遍了荒边的暗路，认得了骨市每一个摊主。";
+  constexpr const char* GRAVES_MOVED = "event:v19.mortal.regular.exile_old_first_graves";
+  constexpr const char* GRAVES_MARKED = "event:v19.mortal.regular.exile_old_grave_markers";
   const Case cases[] = {
       {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
        K::sect_standing, 1},
@@ -106,6 +115,21 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        {{FIXTURE, HEART, 580}}, K::never_had, 0},
       {"three years of talismans at twenty-five", "daoist_disciple", {}, {{FIXTURE, TALISMANS, 25}}, K::child_scene, 1},
       {"three years of talismans at fifteen", "daoist_disciple", {}, {{FIXTURE, TALISMANS, 15}}, K::child_scene, 0},
+      {"the camp's graves moved, then found unmarked", "exile_people", {},
+       {{GRAVES_MOVED, "", 71}, {GRAVES_MARKED, "", 81}}, K::repeated_scene, 1},
+      {"the camp's graves told once", "exile_people", {}, {{GRAVES_MARKED, "", 81}}, K::repeated_scene, 0},
+      {"a camp dugout's yard walked on a cane", "exile_people", {}, {{FIXTURE, CANE, 62}}, K::orphan_kin, 1},
+      {"a farm yard walked on a cane", "rural", {}, {{FIXTURE, CANE, 62}}, K::orphan_kin, 0},
+      {"a bride of the clan school taught her first characters", "clan_branch", {}, {{FIXTURE, FIRST_CHARACTERS, 36}},
+       K::literacy, 1},
+      {"a poor scholar's bride taught her first characters", "hanmen", {}, {{FIXTURE, FIRST_CHARACTERS, 36}},
+       K::literacy, 0},
+      {"a woman of twenty-four at the school's window", "hanmen", {}, {{FIXTURE, SCHOOL_WINDOW, 24}}, K::child_scene, 1},
+      {"a girl of seventeen at the school's window", "hanmen", {}, {{FIXTURE, SCHOOL_WINDOW, 17}}, K::child_scene, 0},
+      {"three years told on a card that passed none", "exile_people", {}, {{FIXTURE, THREE_YEARS, 26}},
+       K::elapsed_claim, 1},
+      {"three years told on a card that passed three", "exile_people", {}, {{FIXTURE, THREE_YEARS, 26, "", 29}},
+       K::elapsed_claim, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -24,12 +24,14 @@ inline void start_story_case_life(GameState& state, const char* origin, const ch
 }
 
 // One card of a case: its id, its text (empty: the shipped card's own), the
-// age it is shown at, and a tag the life gives up before it (empty: none).
+// age it is shown at, a tag the life gives up before it (empty: none), and
+// the age once the card's years are spent (-1: the age shown).
 struct StoryCaseCard {
   const char* id;
   const char* text;
   std::int64_t age;
   const char* lost = "";
+  std::int64_t after = -1;
 };
 
 // Shows `cards` to `check` one by one at their ages, each answered with its first option.
@@ -39,6 +41,7 @@ inline void read_story_case_cards(GameState& state, StoryCheck& check, const std
     state.set_age(card.age);
     state.set_stat("lifespan", 50);
     check.shown(state);
+    if (card.after >= 0) state.set_age(card.after);
     Json shown{{"id", card.id}, {"title", "卡"}};
     if (*card.text) shown["text"] = card.text;
     check.observe(shown, card.age, 0, Json::object(), state);
