@@ -445,6 +445,8 @@ Json ProfileStore::get_user_profile() {
 void ProfileStore::patch_held_copies(const std::function<void(Json&)>& patch) {
   if (!_owner.in_memory()) return;
   ++_change_serial;
+  // A patch may touch any member: the recent-run ids are read from the list again.
+  _recent_ids_serial = 0;
   if (_loaded) patch(*_loaded);
   // In memory the file's record is a copy this store made (never a const one).
   if (const Json* file = _owner._memory_record(_owner._user_profile_path()); file && file != _loaded.get())
@@ -612,11 +614,36 @@ bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bo
   // of the written copy kept as they were.
   const bool index_pending = std::exchange(_seen_index_pending, false);
   const bool index_kept = seen_ids_kept && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
+  // So do the merged recent-run ids, once the saved copy is seen to hold them.
+  const bool recent_pending = std::exchange(_recent_ids_pending, false);
+  _recent_ids_serial = 0;
   const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added, life_settled);
   if (saved && (index_pending || index_kept) && _loaded && _loaded_is_written &&
       json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
     _seen_index_serial = _written_serial;
+  if (saved && recent_pending && _loaded && _loaded_is_written && _holds_recent_ids(*_loaded))
+    _recent_ids_serial = _written_serial;
   return saved;
+}
+
+bool ProfileStore::_holds_recent_ids(const Json& profile) const {
+  const Json& list = json::array_ref(profile, "recent_run_event_ids");
+  if (list.size() != _recent_ids.size() ||
+      json::get_int(profile, "recent_run_boundary", -1) != static_cast<std::int64_t>(_recent_ids_newest))
+    return false;
+  auto id = _recent_ids.begin();
+  for (const Json& v : list)
+    if (!v.is_string() || v.get_ref<const std::string&>() != *id++) return false;
+  return true;
+}
+
+bool ProfileStore::take_recent_run_ids(const View& profile, TextIdSet& ids, std::size_t& newest) {
+  if (_recent_ids_serial == 0 || _recent_ids_serial != _written_serial || !is_written_copy(profile)) return false;
+  ids.clear();
+  std::swap(ids, _recent_ids);
+  newest = _recent_ids_newest;
+  _recent_ids_serial = 0;
+  return true;
 }
 
 bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/text_id_set.h"
 #include "hooks/first_whisper_view.h"
 #include "hooks/service_views.h"
 #include "store/text_list_index.h"
@@ -154,6 +155,12 @@ class ProfileStore {
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
   // `list_clean`: the stored list is known clean (a written copy's own).
   void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean = false);
+  // Hands over the set of `profile`'s recent-run ids in the list's order, the
+  // first `newest` of them the latest life's, when `profile` is the written
+  // copy whose list the last merge above made and whose save landed, and no
+  // write but a small save came since; false otherwise (the caller reads the
+  // list). `ids` is emptied first; its storage serves the next merge.
+  bool take_recent_run_ids(const View& profile, TextIdSet& ids, std::size_t& newest);
   // Folds a finished life into the lifetime statistics (in memory).
   // `stats_clean`: the profile's statistics are the normaliser's own (a
   // written copy's), so they are taken as they stand.
@@ -271,6 +278,16 @@ class ProfileStore {
   TextListIndex _seen_index;
   std::uint64_t _seen_index_serial = 0;
   bool _seen_index_pending = false;
+  // The recent-run ids the last merge made, in its list's order (the first
+  // `_recent_ids_newest` the latest life's): pending until a settled save
+  // lands whose copy holds that very list, then standing for the written copy
+  // numbered `_recent_ids_serial` (0: none).
+  TextIdSet _recent_ids;
+  std::size_t _recent_ids_newest = 0;
+  std::uint64_t _recent_ids_serial = 0;
+  bool _recent_ids_pending = false;
+  // Whether the record's recent-run list and boundary are `_recent_ids` as they stand.
+  bool _holds_recent_ids(const Json& profile) const;
 };
 
 }  // namespace xianlu
