@@ -388,5 +388,101 @@ TEST(ProfileSettledInMemory, SettledSavesInTurnKeepAndWriteWhatAFullSaveWould) {
   }
 }
 
+// A settlement as the archive makes one: the store's own copy taken, this
+// life's ids merged into its recent-run list, `write` then the settled save.
+bool settle_recent(ProfileStore& store, const std::vector<std::string>& played,
+                   void (*write)(Json& settling) = nullptr) {
+  ProfileStore::View held = store.get_user_profile_view();
+  const bool clean = store.is_written_copy(held);
+  Json p = store.take_profile_to_settle(std::move(held));
+  store.merge_recent_run_ids(p, played, clean);
+  if (write) write(p);
+  return store.save_settled_profile(std::move(p));
+}
+
+std::vector<std::string> texts_of(const Json& list) {
+  std::vector<std::string> out;
+  for (const Json& v : list) out.push_back(v.get<std::string>());
+  return out;
+}
+
+// The set a merge made is the list it made, in order, its leading ids the
+// latest life's: life after life, with ids repeated, padded, hidden, empty,
+// met again from the life before, and more than a life keeps.
+TEST(ProfileRecentIds, AHandedSetIsTheListItsMergeMade) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 250; ++i) many.push_back("e" + std::to_string(i));
+  const std::vector<std::vector<std::string>> lives = {
+      {"a", " b ", "a", "@hidden", "", "c"}, {"c", "b", "d"}, many, {"e249", "a", "e3"}, {}};
+  for (const bool in_memory : {false, true}) {
+    SCOPED_TRACE(in_memory ? "in memory" : "on disk");
+    test::TempDir here;
+    SaveManager sm(here.path(), true, in_memory);
+    ProfileStore& store = sm.profile_store();
+    for (std::size_t life = 0; life < lives.size(); ++life) {
+      SCOPED_TRACE(life);
+      ASSERT_TRUE(settle_recent(store, lives[life]));
+      const ProfileStore::View view = store.get_user_profile_view();
+      TextIdSet ids{"left over"};
+      std::size_t newest = 99;
+      ASSERT_TRUE(store.take_recent_run_ids(view, ids, newest));
+      EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.end()), texts_of(json::array_ref(*view, "recent_run_event_ids")));
+      EXPECT_EQ(static_cast<std::int64_t>(newest), json::get_int(*view, "recent_run_boundary"));
+      for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_TRUE(ids.contains(*(ids.begin() + i)));
+      // Handed once: a second reader reads the list.
+      EXPECT_FALSE(store.take_recent_run_ids(view, ids, newest));
+    }
+  }
+}
+
+// The set stands for the written copy only while that copy holds the merged
+// list as it stands: a small save keeps it; a change of the list or its
+// boundary before the save, a whole save, a patch or a reread of the file
+// after it leave the list to be read again.
+TEST(ProfileRecentIds, NoWriteOfTheListSlipsPastTheSet) {
+  struct Case {
+    const char* what;
+    void (*before_save)(Json& settling);
+    void (*after_save)(ProfileStore& store);
+    bool handed;
+  };
+  const Case cases[] = {
+      {"nothing else", nullptr, nullptr, true},
+      {"a small save after it", nullptr, [](ProfileStore& s) { ASSERT_TRUE(s.add_meta_counter("fellow.lore", 1)); },
+       true},
+      {"an id replaced before the save, the length kept",
+       [](Json& p) { p["recent_run_event_ids"][0] = "qi_other"; }, nullptr, false},
+      {"the boundary moved before the save", [](Json& p) { p["recent_run_boundary"] = 0; }, nullptr, false},
+      {"a whole save of another list after it", nullptr,
+       [](ProfileStore& s) {
+         Json p = s.get_user_profile();
+         p["recent_run_event_ids"][0] = "qi_x";
+         ASSERT_TRUE(s.save_user_profile(p));
+       },
+       false},
+      {"a patch of the copy in memory",
+       nullptr, [](ProfileStore& s) { s.patch_held_copies([](Json& p) { p["recent_run_event_ids"][0] = "qi_x"; }); },
+       false},
+      {"the copy forgotten and read again", nullptr,
+       [](ProfileStore& s) {
+         s.forget_loaded_copy();
+         s.get_user_profile_view();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir here;
+    SaveManager sm(here.path(), true, true);
+    ProfileStore& store = sm.profile_store();
+    ASSERT_TRUE(settle_recent(store, {"qi_a", "qi_b"}));
+    ASSERT_TRUE(settle_recent(store, {"qi_c", "qi_a"}, c.before_save));
+    if (c.after_save) c.after_save(store);
+    TextIdSet ids;
+    std::size_t newest = 0;
+    EXPECT_EQ(store.take_recent_run_ids(store.get_user_profile_view(), ids, newest), c.handed);
+  }
+}
+
 }  // namespace
 }  // namespace xianlu
