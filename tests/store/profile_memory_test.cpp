@@ -270,6 +270,62 @@ TEST(ProfileSettledInMemory, KeepsTheCopyADiskStoreKeeps) {
   }
 }
 
+// A finished life's settled save of the written copy it took over, in
+// memory, keeps what a store on disk keeps after normalising it whole, key
+// order included: whatever the settlement writes of the members it may
+// write, and when it brings a member the copy did not hold.
+TEST(ProfileSettledInMemory, AFinishedLifesSaveOfTheWrittenCopyKeepsWhatADiskStoreKeeps) {
+  struct Case {
+    const char* what;
+    void (*settle)(Json& profile);
+  };
+  const Case cases[] = {
+      {"the last life's record, out of order",
+       [](Json& p) {
+         p["last_settled_life"] = Json{{"score", 9}, {"key", "k"}, {"id", "1_2"},
+                                       {"dao_marks_earned", Json::array({Json{{"title", "乙"}, {"id", "z_mark"}}})}};
+       }},
+      {"a refund notice", [](Json& p) { p["pending_possession_refund"] = Json{{"sand", 30}, {"items", {"玉佩"}}}; }},
+      {"a tier counted for the first time, before the others",
+       [](Json& p) {
+         p["fulfillment_counts"]["fulfilled"] = 1;
+         p["fulfillment_counts"]["bleak"] = 2;
+       }},
+      {"a new ending type and its count",
+       [](Json& p) {
+         p["lifetime_stats"]["ending_types"].push_back("zz_end");
+         p["lifetime_stats"]["ending_type_counts"]["zz_end"] = 1;
+         p["lifetime_stats"]["ending_type_counts"]["aa_end"] = 1;
+       }},
+      {"a member the copy did not hold", [](Json& p) { p["aa_unknown"] = Json{{"b", 1}, {"a", 2}}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir disk_dir, memory_dir;
+    SaveManager disk(disk_dir.path());
+    SaveManager memory(memory_dir.path(), true, true);
+    std::string kept[2], text[2];
+    SaveManager* managers[2] = {&disk, &memory};
+    for (int i = 0; i < 2; ++i) {
+      managers[i]->set_clock_for_tests([] { return 1700000000.0; });
+      ProfileStore& store = managers[i]->profile_store();
+      // Two lives: the second settles the copy the first one's save wrote.
+      for (int life = 0; life < 2; ++life) {
+        ProfileStore::View held = store.get_user_profile_view();
+        const bool whispers = store.whispers_filtered_in(held);
+        Json p = store.take_profile_to_settle(std::move(held));
+        store.accumulate_lifetime_stats(p, Json{{"realm", 1}, {"age", 30}}, Json{{"type", "qi_old_age"}});
+        if (life == 1) c.settle(p);
+        ASSERT_TRUE(store.save_settled_profile(std::move(p), whispers, false, nullptr, true));
+      }
+      kept[i] = store.get_user_profile_view()->dump();
+      text[i] = managers[i]->_read_store_file(managers[i]->_user_profile_path()).text;
+    }
+    EXPECT_EQ(kept[1], kept[0]);
+    EXPECT_EQ(text[1], text[0]);
+  }
+}
+
 // In memory the file can be the very copy a settlement takes over: until the
 // settled save lands, a read gets defaults and writes nothing, and the save
 // then holds the settled profile.
