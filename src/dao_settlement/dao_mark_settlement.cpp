@@ -49,18 +49,22 @@ Json judging_snapshot(const Json& character, const Json& profile) {
   return snapshot;
 }
 
-// The same snapshot made of a copy of the character: the counters are lent
-// to it and taken back when the judge is done.
+// The same snapshot made of a copy of the character: the profile's counters
+// are lent to it and both take their own back when the judge is done.
 class LentCounters {
  public:
-  LentCounters(Json& life, const Json& profile) : _life(life) {
+  LentCounters(Json& life, Json& profile) : _life(life) {
     Json::object_t& members = _life.get_ref<Json::object_t&>();
     const auto it = members.find(KEY);
     _had = it != members.end();
     if (_had) _before = std::move(it->second);
-    _life[KEY] = json::get_object(profile, "meta_counters");
+    if (profile.is_object())
+      if (const auto counters = profile.find("meta_counters"); counters != profile.end() && counters->is_object())
+        _lender = &*counters;
+    _life[KEY] = _lender ? std::move(*_lender) : Json::object();
   }
   ~LentCounters() {
+    if (_lender) *_lender = std::move(_life[KEY]);
     if (_had)
       _life[KEY] = std::move(_before);
     else
@@ -75,6 +79,8 @@ class LentCounters {
   Json& _life;
   bool _had = false;
   Json _before;
+  // The profile's member the counters came from, which gets them back.
+  Json* _lender = nullptr;
 };
 
 // The witness tags of the compensation notice: the first three orange ones.
@@ -305,7 +311,9 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
   Json meta = progression_stands ? std::move(*stored_meta)
                                  : MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
                                                                    json::get_int(dao, "total_points"), after);
-  Json meta_unlocks = meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  // No mark lit, no milestone passed.
+  Json meta_unlocks =
+      after == before ? Json::array() : meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
   Json run_earned = merge_dao_mark_entries(json::array_ref(character, "dao_marks_earned"), earned);
 
   std::int64_t sand_added = 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "core/text_id_set.h"
 
 namespace xianlu {
 
@@ -44,6 +45,12 @@ class ProfileAccessView {
   virtual bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks) = 0;
   virtual bool mark_first_whisper_shown(std::string_view id) = 0;
   virtual bool is_first_whisper_shown(std::string_view id) = 0;
+  // The set of a view's recent-run ids already made, its first `newest` the
+  // latest life's (ProfileStore::take_recent_run_ids); false: read the list.
+  virtual bool take_recent_run_ids(const std::shared_ptr<const Json>& profile, TextIdSet& ids, std::size_t& newest) {
+    (void)profile, (void)ids, (void)newest;
+    return false;
+  }
   virtual Json get_lifetime_stats() = 0;
   // The finished lives, newest first.
   virtual Json get_archived_endings() = 0;

@@ -42,6 +42,10 @@ bool ServiceViewsImpl::mark_first_whisper_shown(std::string_view id) {
 bool ServiceViewsImpl::is_first_whisper_shown(std::string_view id) {
   return _services.save_manager().profile_store().is_first_whisper_shown(id);
 }
+bool ServiceViewsImpl::take_recent_run_ids(const std::shared_ptr<const Json>& profile, TextIdSet& ids,
+                                           std::size_t& newest) {
+  return _services.save_manager().profile_store().take_recent_run_ids(profile, ids, newest);
+}
 Json ServiceViewsImpl::get_lifetime_stats() { return _services.save_manager().profile_store().get_lifetime_stats(); }
 Json ServiceViewsImpl::get_archived_endings() {
   return _services.save_manager().archive_store().get_archived_endings();

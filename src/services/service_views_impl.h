@@ -28,6 +28,7 @@ class ServiceViewsImpl final : public ContentListView, public ProfileAccessView,
   bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks) override;
   bool mark_first_whisper_shown(std::string_view id) override;
   bool is_first_whisper_shown(std::string_view id) override;
+  bool take_recent_run_ids(const std::shared_ptr<const Json>& profile, TextIdSet& ids, std::size_t& newest) override;
   Json get_lifetime_stats() override;
   Json get_archived_endings() override;
 

@@ -45,6 +45,8 @@ void GameState::_load_recent_run_ids() const {
   if (!_profile_access) return;
   const auto view = _profile_access->get_user_profile_view();
   if (!view) return;
+  // The set the last settled life's merge made of this very list, when it stands.
+  if (_profile_access->take_recent_run_ids(view, _recent_run_event_ids, _recent_run_newest)) return;
   const Json& profile = *view;
   const Json& list = json::array_ref(profile, "recent_run_event_ids");
   const auto length = static_cast<std::int64_t>(list.size());

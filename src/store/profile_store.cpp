@@ -17,6 +17,7 @@
 #include "dao_marks/dao_mark_conditions.h"
 #include "progression/fulfillment_tier_definitions.h"
 #include "progression/meta_progression_definitions.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 
 namespace xianlu {
@@ -181,6 +182,15 @@ const Json& member_or_null(const Json& src, std::string_view key) {
 }
 
 std::string error_code_text(int code) { return std::to_string(code); }
+
+// The fulfillment counts as the normaliser keeps them: clean, in tier order.
+Json normal_fulfillment_counts(const Json* stored) {
+  Json fulfillment = clean_count_map(stored);
+  Json tiers = Json::object();
+  for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
+    if (const Json* n = json::find(fulfillment, tier)) tiers[std::string(tier)] = *n;
+  return tiers;
+}
 
 }  // namespace
 
@@ -369,11 +379,7 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
       std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
     p["first_whispers_shown"] = to_array(std::move(whispers));
   }
-  Json fulfillment = clean_count_map(json::find(src, "fulfillment_counts"));
-  Json tiers = Json::object();
-  for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
-    if (const Json* n = json::find(fulfillment, tier)) tiers[std::string(tier)] = *n;
-  p["fulfillment_counts"] = std::move(tiers);
+  p["fulfillment_counts"] = normal_fulfillment_counts(json::find(src, "fulfillment_counts"));
   const Json& stats = json::object_ref(src, "lifetime_stats");
   // A settled life's statistics are the normaliser's own with that life folded in.
   if (life_settled && json::find(src, "lifetime_stats") == &stats)
@@ -445,6 +451,8 @@ Json ProfileStore::get_user_profile() {
 void ProfileStore::patch_held_copies(const std::function<void(Json&)>& patch) {
   if (!_owner.in_memory()) return;
   ++_change_serial;
+  // A patch may touch any member: the recent-run ids are read from the list again.
+  _recent_ids_serial = 0;
   if (_loaded) patch(*_loaded);
   // In memory the file's record is a copy this store made (never a const one).
   if (const Json* file = _owner._memory_record(_owner._user_profile_path()); file && file != _loaded.get())
@@ -612,15 +620,42 @@ bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered, bo
   // of the written copy kept as they were.
   const bool index_pending = std::exchange(_seen_index_pending, false);
   const bool index_kept = seen_ids_kept && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
+  // So do the merged recent-run ids, once the saved copy is seen to hold them.
+  const bool recent_pending = std::exchange(_recent_ids_pending, false);
+  _recent_ids_serial = 0;
   const bool saved = _save_settled(std::move(profile), whispers_filtered, marks_added, life_settled);
   if (saved && (index_pending || index_kept) && _loaded && _loaded_is_written &&
       json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
     _seen_index_serial = _written_serial;
+  if (saved && recent_pending && _loaded && _loaded_is_written && _holds_recent_ids(*_loaded))
+    _recent_ids_serial = _written_serial;
   return saved;
+}
+
+bool ProfileStore::_holds_recent_ids(const Json& profile) const {
+  const Json& list = json::array_ref(profile, "recent_run_event_ids");
+  if (list.size() != _recent_ids.size() ||
+      json::get_int(profile, "recent_run_boundary", -1) != static_cast<std::int64_t>(_recent_ids_newest))
+    return false;
+  auto id = _recent_ids.begin();
+  for (const Json& v : list)
+    if (!v.is_string() || v.get_ref<const std::string&>() != *id++) return false;
+  return true;
+}
+
+bool ProfileStore::take_recent_run_ids(const View& profile, TextIdSet& ids, std::size_t& newest) {
+  if (_recent_ids_serial == 0 || _recent_ids_serial != _written_serial || !is_written_copy(profile)) return false;
+  ids.clear();
+  std::swap(ids, _recent_ids);
+  newest = _recent_ids_newest;
+  _recent_ids_serial = 0;
+  return true;
 }
 
 bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added,
                                  bool life_settled) {
+  // Whether this is the written copy a settlement took over, nothing written since.
+  const bool from_written = std::exchange(_settling_written_serial, 0) == _written_serial && _written_serial != 0;
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -632,15 +667,22 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std
     // there, normalising the sorted settled record gives it in one pass: the
     // members land in the same places, and the normaliser is idempotent.
     if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
-    Json sorted = profile_into_file_order(std::move(profile), life_settled);
     const auto nodes = dao.find("nodes");
     const bool has_nodes = nodes != dao.end() && nodes->is_object();
     Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},
                {"nodes", has_nodes ? marks_into_file_order(std::move(*nodes), marks_added) : Json::object()},
                {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
                {"axis_points", json::object_ref(dao, "axis_points")}};
-    auto kept = std::make_shared<Json>(
-        _normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered, life_settled));
+    std::shared_ptr<Json> kept;
+    if (life_settled && whispers_filtered && from_written && _keeps_settled_in_place(profile)) {
+      // A finished life's settlement of the written copy: that copy was the
+      // normaliser's own, and a settlement changes only what is made again here.
+      kept = std::make_shared<Json>(std::move(profile));
+      _settle_in_place(*kept, std::move(marks));
+    } else {
+      Json sorted = profile_into_file_order(std::move(profile), life_settled);
+      kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered, life_settled));
+    }
     _owner.write_store_record(_owner._user_profile_path(), kept, false);
     _keep_written(std::move(kept));
     return true;
@@ -650,7 +692,53 @@ bool ProfileStore::_save_settled(Json profile, bool whispers_filtered, const std
   return _write(std::move(clean));
 }
 
+bool ProfileStore::_keeps_settled_in_place(const Json& profile) const {
+  // The members stand where the normaliser puts them: the defaults' first, in
+  // their order, then the others by key (a key new to the copy fails this).
+  _refresh_defaults();
+  const Json::object_t& base = _normalize_base.get_ref<const Json::object_t&>();
+  const Json::object_t& members = profile.get_ref<const Json::object_t&>();
+  if (members.size() < base.size()) return false;
+  auto member = members.begin();
+  for (auto it = base.begin(); it != base.end(); ++it, ++member)
+    if (member->first != it->first) return false;
+  for (const std::string* last = nullptr; member != members.end(); last = &member->first, ++member)
+    if ((last && !SaveManager::_key_before(*last, member->first)) || member->first == "dream_codex") return false;
+  // The members taken as they stand have the form the normaliser takes.
+  const auto is = [&](const char* key, bool (Json::*form)() const noexcept) {
+    const Json* v = json::find(profile, key);
+    return v && (v->*form)();
+  };
+  if (!is("meta_progression", &Json::is_object) || !is("lifetime_stats", &Json::is_object) ||
+      !is("seen_event_ids", &Json::is_array) || !is("first_whispers_shown", &Json::is_array) ||
+      !is("recent_run_event_ids", &Json::is_array))
+    return false;
+  const Json& recent = json::array_ref(profile, "recent_run_event_ids");
+  const Json* boundary = json::find(profile, "recent_run_boundary");
+  return recent.size() <= static_cast<std::size_t>(RECENT_CAP) && boundary && boundary->is_number_integer() &&
+         !boundary->is_number_unsigned() && boundary->get<std::int64_t>() >= 0 &&
+         boundary->get<std::int64_t>() <= static_cast<std::int64_t>(recent.size());
+}
+
+void ProfileStore::_settle_in_place(Json& profile, Json marks) const {
+  // What normalising the sorted record would change of the written copy's
+  // members as a settlement leaves them; the rest stands as it is.
+  profile["dao_marks"] = std::move(marks);
+  Json& counts = profile["fulfillment_counts"];
+  counts = normal_fulfillment_counts(&counts);
+  const auto sort_member = [](Json& record, const char* key) {
+    if (const auto it = record.find(key); it != record.end()) *it = SaveManager::_into_file_order(std::move(*it));
+  };
+  sort_member(profile["lifetime_stats"], "ending_type_counts");
+  // The two a settlement writes anew.
+  sort_member(profile, EndingArchiveStore::LAST_SETTLED_LIFE_KEY);
+  sort_member(profile, "pending_possession_refund");
+  profile["updated_at_unix"] = _owner._now();
+}
+
 Json ProfileStore::take_profile_to_settle(View held) {
+  // A settled save of the written copy handed over here may keep it member by member.
+  _settling_written_serial = marks_normalized_in(held) && whispers_filtered_in(held) ? _written_serial : 0;
   if (!held) return Json::object();
   const bool own_copy = held == _loaded;
   if (!own_copy) return *held;

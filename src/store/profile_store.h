@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/text_id_set.h"
 #include "hooks/first_whisper_view.h"
 #include "hooks/service_views.h"
 #include "store/text_list_index.h"
@@ -111,7 +112,11 @@ class ProfileStore {
   // the settlement's own, normalised with these very Dao marks (only its sand
   // raised since), whose unlock flags were set from it, and whose lifetime
   // statistics are clean ones with the life folded in: all are taken as they
-  // stand (the statistics' counts put in file order).
+  // stand (the statistics' counts put in file order). In memory, when the
+  // profile is the written copy a settlement took over (take_profile_to_settle)
+  // with nothing written since, its other members are taken as they stand too,
+  // but for the fulfillment counts, the last life's record and the refund
+  // notice, which a settlement writes anew: it may change no other member.
   bool save_settled_profile(Json profile, bool whispers_filtered = false, bool seen_ids_kept = false,
                             const std::vector<std::string>* marks_added = nullptr, bool life_settled = false);
   // The profile a settlement works on, from a view of it: the store's own
@@ -154,6 +159,12 @@ class ProfileStore {
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
   // `list_clean`: the stored list is known clean (a written copy's own).
   void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean = false);
+  // Hands over the set of `profile`'s recent-run ids in the list's order, the
+  // first `newest` of them the latest life's, when `profile` is the written
+  // copy whose list the last merge above made and whose save landed, and no
+  // write but a small save came since; false otherwise (the caller reads the
+  // list). `ids` is emptied first; its storage serves the next merge.
+  bool take_recent_run_ids(const View& profile, TextIdSet& ids, std::size_t& newest);
   // Folds a finished life into the lifetime statistics (in memory).
   // `stats_clean`: the profile's statistics are the normaliser's own (a
   // written copy's), so they are taken as they stand.
@@ -210,6 +221,11 @@ class ProfileStore {
   // `save_settled_profile` but for the seen ids' index.
   bool _save_settled(Json profile, bool whispers_filtered, const std::vector<std::string>* marks_added,
                      bool life_settled);
+  // In memory, for a settled life's save of the written copy: whether the
+  // profile's members stand where and as the normaliser leaves them but for
+  // those a settlement changes, and those changes made in place.
+  bool _keeps_settled_in_place(const Json& profile) const;
+  void _settle_in_place(Json& profile, Json marks) const;
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is
@@ -271,6 +287,18 @@ class ProfileStore {
   TextListIndex _seen_index;
   std::uint64_t _seen_index_serial = 0;
   bool _seen_index_pending = false;
+  // The written copy's number when it went to a settlement (0: another record went).
+  std::uint64_t _settling_written_serial = 0;
+  // The recent-run ids the last merge made, in its list's order (the first
+  // `_recent_ids_newest` the latest life's): pending until a settled save
+  // lands whose copy holds that very list, then standing for the written copy
+  // numbered `_recent_ids_serial` (0: none).
+  TextIdSet _recent_ids;
+  std::size_t _recent_ids_newest = 0;
+  std::uint64_t _recent_ids_serial = 0;
+  bool _recent_ids_pending = false;
+  // Whether the record's recent-run list and boundary are `_recent_ids` as they stand.
+  bool _holds_recent_ids(const Json& profile) const;
 };
 
 }  // namespace xianlu

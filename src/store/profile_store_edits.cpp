@@ -47,11 +47,14 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
   _loaded.reset();
   // No small save touches the seen ids: their index stays the written copy's.
   const bool seen_indexed = _seen_index_serial != 0 && _seen_index_serial == _written_serial;
+  // Nor the recent-run ids: their set stays the written copy's.
+  const bool recent_held = _recent_ids_serial != 0 && _recent_ids_serial == _written_serial;
   // The copy itself is the record: a disk write sorts it into its text, and in
   // memory the file is this copy, its text made only if it is ever read.
   if (_owner.write_store_record(_owner._user_profile_path(), edited, false)) {
     _keep_written(std::move(edited));
     if (seen_indexed) _seen_index_serial = _written_serial;
+    if (recent_held) _recent_ids_serial = _written_serial;
     return true;
   }
   ++_change_serial;
@@ -184,7 +187,8 @@ void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& characte
 
 void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean) {
   // The new list is built in place: this life's ids first, each once, then
-  // the previous life's. An index of the list itself tells an id already in.
+  // the previous life's. The set of the list's ids tells an id already in;
+  // it stands for the list once the settled save lands (take_recent_run_ids).
   // The stored list is replaced below: its texts move into the new one.
   Json* stored_list = nullptr;
   if (profile.is_object())
@@ -193,25 +197,29 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   Json merged = Json::array();
   Json::array_t& list = merged.get_ref<Json::array_t&>();
   list.reserve(room);
-  // A clean stored list holds each id once, trimmed: its ids are only asked
-  // of this life's, and the index holds this life's alone.
-  const bool stored_clean = list_clean && stored_list;
-  TextListIndex in_list;
-  in_list.reserve(stored_clean ? played_ids.size() : room);
+  _recent_ids_pending = false;
+  _recent_ids_serial = 0;
+  TextIdSet& in_list = _recent_ids;
+  in_list.clear();
+  in_list.reserve(room);
+  const auto index_anew = [&] {
+    in_list.clear();
+    for (const Json& v : list) in_list.insert(v.get_ref<const std::string&>());
+  };
   std::string buffer;
   for (const auto& raw : played_ids) {
     const std::string_view id = text::trim_into(raw, buffer);
-    if (id.empty() || id.front() == '@' || in_list.find(list, id) >= 0) continue;
+    if (id.empty() || id.front() == '@' || !in_list.insert(std::string(id)).second) continue;
     list.emplace_back(std::string(id));
-    in_list.extend(list);
   }
   if (list.size() > static_cast<std::size_t>(RECENT_PER_RUN)) {
     list.erase(list.begin(), list.end() - RECENT_PER_RUN);
-    in_list.clear();
-    in_list.extend(list);
+    index_anew();
   }
   const std::int64_t fresh_count = static_cast<std::int64_t>(list.size());
 
+  // A clean stored list holds each id once, trimmed.
+  const bool stored_clean = list_clean && stored_list;
   const Json& stored = stored_list ? *stored_list : json::array_ref(profile, "recent_run_event_ids");
   std::int64_t len = static_cast<std::int64_t>(stored.size());
   std::int64_t boundary = json::has(profile, "recent_run_boundary")
@@ -221,22 +229,26 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
     Json& v = (*stored_list)[static_cast<std::size_t>(i)];
     if (stored_clean) {
       std::string& id = v.get_ref<std::string&>();
-      if (in_list.find(list, id) < 0) list.emplace_back(std::move(id));
+      if (in_list.insert(id).second) list.emplace_back(std::move(id));
       continue;
     }
     if (v.is_string()) {
       std::string& text = v.get_ref<std::string&>();
       const std::string_view id = text::trim_into(text, buffer);
-      if (id.empty() || in_list.find(list, id) >= 0) continue;
+      if (id.empty() || !in_list.insert(std::string(id)).second) continue;
       list.emplace_back(id.data() == text.data() ? std::move(text) : std::string(id));
     } else {
       std::string id = text::trim(json::loose_text(v));
-      if (id.empty() || in_list.find(list, id) >= 0) continue;
+      if (id.empty() || !in_list.insert(id).second) continue;
       list.emplace_back(std::move(id));
     }
-    in_list.extend(list);
   }
-  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(static_cast<std::size_t>(RECENT_CAP));
+  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) {
+    list.resize(static_cast<std::size_t>(RECENT_CAP));
+    index_anew();
+  }
+  _recent_ids_newest = static_cast<std::size_t>(std::min<std::int64_t>(fresh_count, RECENT_CAP));
+  _recent_ids_pending = true;
   profile["recent_run_event_ids"] = std::move(merged);
   profile["recent_run_boundary"] = std::min<std::int64_t>(fresh_count, RECENT_CAP);
 }

@@ -196,6 +196,37 @@ TEST_F(MemoryTest, RecentIdsAreOneSetWhoseLeadingIdsAreTheLatestLifes) {
   }
 }
 
+// A settled life's merge hands its set of recent-run ids to the next life:
+// read through it or through the list (once the set is given away), the run
+// holds the same ids, the latest life's first.
+TEST_F(MemoryTest, TheRecentIdsASettledLifeHandsOverAreTheListsOwn) {
+  using Ids = std::vector<std::string>;
+  struct Life {
+    Ids played, all;
+    std::size_t newest;
+  };
+  const Life lives[] = {{{"a", " b ", "a"}, {"a", "b"}, 2}, {{"c", "a"}, {"c", "a", "b"}, 2}, {{}, {"c", "a"}, 0}};
+  ProfileStore& store = saves().profile_store();
+  const EventRunView& view = state();
+  for (const Life& life : lives) {
+    ProfileStore::View held = store.get_user_profile_view();
+    const bool clean = store.is_written_copy(held);
+    Json p = store.take_profile_to_settle(std::move(held));
+    store.merge_recent_run_ids(p, life.played, clean);
+    ASSERT_TRUE(store.save_settled_profile(std::move(p)));
+    for (const char* read : {"the set handed over", "the list"}) {
+      SCOPED_TRACE(read);
+      state().forget_recent_run_memory();
+      const RecentRunIds ids = view.get_recent_run_ids();
+      ASSERT_NE(ids.ids, nullptr);
+      EXPECT_EQ(Ids(ids.ids->begin(), ids.ids->end()), life.all);
+      EXPECT_EQ(ids.newest, life.newest);
+      EXPECT_EQ(Ids(view.get_recent_run_new_ids().begin(), view.get_recent_run_new_ids().end()),
+                Ids(life.all.begin(), life.all.begin() + static_cast<std::ptrdiff_t>(life.newest)));
+    }
+  }
+}
+
 TEST_F(MemoryTest, ResetForgetsMemoryButNotTheLife) {
   Json p = profile();
   p["recent_run_event_ids"] = Json::array({"e1", "e2"});

@@ -270,6 +270,62 @@ TEST(ProfileSettledInMemory, KeepsTheCopyADiskStoreKeeps) {
   }
 }
 
+// A finished life's settled save of the written copy it took over, in
+// memory, keeps what a store on disk keeps after normalising it whole, key
+// order included: whatever the settlement writes of the members it may
+// write, and when it brings a member the copy did not hold.
+TEST(ProfileSettledInMemory, AFinishedLifesSaveOfTheWrittenCopyKeepsWhatADiskStoreKeeps) {
+  struct Case {
+    const char* what;
+    void (*settle)(Json& profile);
+  };
+  const Case cases[] = {
+      {"the last life's record, out of order",
+       [](Json& p) {
+         p["last_settled_life"] = Json{{"score", 9}, {"key", "k"}, {"id", "1_2"},
+                                       {"dao_marks_earned", Json::array({Json{{"title", "乙"}, {"id", "z_mark"}}})}};
+       }},
+      {"a refund notice", [](Json& p) { p["pending_possession_refund"] = Json{{"sand", 30}, {"items", {"玉佩"}}}; }},
+      {"a tier counted for the first time, before the others",
+       [](Json& p) {
+         p["fulfillment_counts"]["fulfilled"] = 1;
+         p["fulfillment_counts"]["bleak"] = 2;
+       }},
+      {"a new ending type and its count",
+       [](Json& p) {
+         p["lifetime_stats"]["ending_types"].push_back("zz_end");
+         p["lifetime_stats"]["ending_type_counts"]["zz_end"] = 1;
+         p["lifetime_stats"]["ending_type_counts"]["aa_end"] = 1;
+       }},
+      {"a member the copy did not hold", [](Json& p) { p["aa_unknown"] = Json{{"b", 1}, {"a", 2}}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir disk_dir, memory_dir;
+    SaveManager disk(disk_dir.path());
+    SaveManager memory(memory_dir.path(), true, true);
+    std::string kept[2], text[2];
+    SaveManager* managers[2] = {&disk, &memory};
+    for (int i = 0; i < 2; ++i) {
+      managers[i]->set_clock_for_tests([] { return 1700000000.0; });
+      ProfileStore& store = managers[i]->profile_store();
+      // Two lives: the second settles the copy the first one's save wrote.
+      for (int life = 0; life < 2; ++life) {
+        ProfileStore::View held = store.get_user_profile_view();
+        const bool whispers = store.whispers_filtered_in(held);
+        Json p = store.take_profile_to_settle(std::move(held));
+        store.accumulate_lifetime_stats(p, Json{{"realm", 1}, {"age", 30}}, Json{{"type", "qi_old_age"}});
+        if (life == 1) c.settle(p);
+        ASSERT_TRUE(store.save_settled_profile(std::move(p), whispers, false, nullptr, true));
+      }
+      kept[i] = store.get_user_profile_view()->dump();
+      text[i] = managers[i]->_read_store_file(managers[i]->_user_profile_path()).text;
+    }
+    EXPECT_EQ(kept[1], kept[0]);
+    EXPECT_EQ(text[1], text[0]);
+  }
+}
+
 // In memory the file can be the very copy a settlement takes over: until the
 // settled save lands, a read gets defaults and writes nothing, and the save
 // then holds the settled profile.
@@ -385,6 +441,102 @@ TEST(ProfileSettledInMemory, SettledSavesInTurnKeepAndWriteWhatAFullSaveWould) {
     EXPECT_EQ(json::string_list(kept["lifetime_stats"]["ending_types"]),
               (std::vector<std::string>{"qi_lifespan_end", "demon_death", "ascended"}));
     EXPECT_EQ(counter(kept, "alpha.count"), 4);
+  }
+}
+
+// A settlement as the archive makes one: the store's own copy taken, this
+// life's ids merged into its recent-run list, `write` then the settled save.
+bool settle_recent(ProfileStore& store, const std::vector<std::string>& played,
+                   void (*write)(Json& settling) = nullptr) {
+  ProfileStore::View held = store.get_user_profile_view();
+  const bool clean = store.is_written_copy(held);
+  Json p = store.take_profile_to_settle(std::move(held));
+  store.merge_recent_run_ids(p, played, clean);
+  if (write) write(p);
+  return store.save_settled_profile(std::move(p));
+}
+
+std::vector<std::string> texts_of(const Json& list) {
+  std::vector<std::string> out;
+  for (const Json& v : list) out.push_back(v.get<std::string>());
+  return out;
+}
+
+// The set a merge made is the list it made, in order, its leading ids the
+// latest life's: life after life, with ids repeated, padded, hidden, empty,
+// met again from the life before, and more than a life keeps.
+TEST(ProfileRecentIds, AHandedSetIsTheListItsMergeMade) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 250; ++i) many.push_back("e" + std::to_string(i));
+  const std::vector<std::vector<std::string>> lives = {
+      {"a", " b ", "a", "@hidden", "", "c"}, {"c", "b", "d"}, many, {"e249", "a", "e3"}, {}};
+  for (const bool in_memory : {false, true}) {
+    SCOPED_TRACE(in_memory ? "in memory" : "on disk");
+    test::TempDir here;
+    SaveManager sm(here.path(), true, in_memory);
+    ProfileStore& store = sm.profile_store();
+    for (std::size_t life = 0; life < lives.size(); ++life) {
+      SCOPED_TRACE(life);
+      ASSERT_TRUE(settle_recent(store, lives[life]));
+      const ProfileStore::View view = store.get_user_profile_view();
+      TextIdSet ids{"left over"};
+      std::size_t newest = 99;
+      ASSERT_TRUE(store.take_recent_run_ids(view, ids, newest));
+      EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.end()), texts_of(json::array_ref(*view, "recent_run_event_ids")));
+      EXPECT_EQ(static_cast<std::int64_t>(newest), json::get_int(*view, "recent_run_boundary"));
+      for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_TRUE(ids.contains(*(ids.begin() + i)));
+      // Handed once: a second reader reads the list.
+      EXPECT_FALSE(store.take_recent_run_ids(view, ids, newest));
+    }
+  }
+}
+
+// The set stands for the written copy only while that copy holds the merged
+// list as it stands: a small save keeps it; a change of the list or its
+// boundary before the save, a whole save, a patch or a reread of the file
+// after it leave the list to be read again.
+TEST(ProfileRecentIds, NoWriteOfTheListSlipsPastTheSet) {
+  struct Case {
+    const char* what;
+    void (*before_save)(Json& settling);
+    void (*after_save)(ProfileStore& store);
+    bool handed;
+  };
+  const Case cases[] = {
+      {"nothing else", nullptr, nullptr, true},
+      {"a small save after it", nullptr, [](ProfileStore& s) { ASSERT_TRUE(s.add_meta_counter("fellow.lore", 1)); },
+       true},
+      {"an id replaced before the save, the length kept",
+       [](Json& p) { p["recent_run_event_ids"][0] = "qi_other"; }, nullptr, false},
+      {"the boundary moved before the save", [](Json& p) { p["recent_run_boundary"] = 0; }, nullptr, false},
+      {"a whole save of another list after it", nullptr,
+       [](ProfileStore& s) {
+         Json p = s.get_user_profile();
+         p["recent_run_event_ids"][0] = "qi_x";
+         ASSERT_TRUE(s.save_user_profile(p));
+       },
+       false},
+      {"a patch of the copy in memory",
+       nullptr, [](ProfileStore& s) { s.patch_held_copies([](Json& p) { p["recent_run_event_ids"][0] = "qi_x"; }); },
+       false},
+      {"the copy forgotten and read again", nullptr,
+       [](ProfileStore& s) {
+         s.forget_loaded_copy();
+         s.get_user_profile_view();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir here;
+    SaveManager sm(here.path(), true, true);
+    ProfileStore& store = sm.profile_store();
+    ASSERT_TRUE(settle_recent(store, {"qi_a", "qi_b"}));
+    ASSERT_TRUE(settle_recent(store, {"qi_c", "qi_a"}, c.before_save));
+    if (c.after_save) c.after_save(store);
+    TextIdSet ids;
+    std::size_t newest = 0;
+    EXPECT_EQ(store.take_recent_run_ids(store.get_user_profile_view(), ids, newest), c.handed);
   }
 }
 
