@@ -557,10 +557,13 @@ TEST(IdentityEnding, EpilogueTalentBeforeTreasure) {
 
   Json plain = dying("", Json::array(), 2);
   plain.erase("name");
-  plain["possessions"] = Json::array({Json{{"rarity", "orange"}}});
-  const std::string line(IDENTITY_POSSESSION_EPILOGUES()[stable_hash("|87") % 5]);
+  plain["possessions"] = Json::array({Json{{"name", "青铜小鼎"}, {"rarity", "white"}},
+                                      Json{{"name", "紫金葫芦"}, {"rarity", "orange"}}});
+  // The line names the treasure that earned it, not another the life holds.
+  const std::string line = text::replace_all(std::string(IDENTITY_POSSESSION_EPILOGUES()[stable_hash("|87") % 5]),
+                                             "{item}", "紫金葫芦");
   EXPECT_EQ(append_identity_epilogue(plain, qi)["text"], "旧文。\n" + line);
-  plain["possessions"][0]["rarity"] = "blue";
+  plain["possessions"].erase(1);
   EXPECT_EQ(append_identity_epilogue(plain, qi), qi);
 }
 
