@@ -1,0 +1,74 @@
+// The story check against what the last readers left: a candidate on the
+// road to the provincial exam who never learned his letters, and a schooling
+// told as a child's of a life that learned them grown.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/log.h"
+#include "services/services.h"
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "support/story_case_life.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Card {
+    const char* text;
+    std::int64_t age;
+    std::vector<const char*> tags_after;  // what the card records
+    const char* ending = nullptr;
+  };
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> tags;  // what the life holds from its start
+    std::vector<Card> cards;
+    K kind;
+    std::int64_t expected;
+    int realm = 0;
+  };
+  constexpr const char* EXAM_ROAD = "你背着书箱去省城赴考，同行的是邻县的一个书生。";
+  constexpr const char* SCHOOL = "家乡那间乡塾要拆了，你小时候在那里念过一阵书。";
+  constexpr const char* COPYING = "你给城里的书坊抄书，一千字十文钱。";
+  const Case cases[] = {
+      {"the exam road of a man who never learned his letters", "hanmen", {}, {{EXAM_ROAD, 30, {"识文断字"}}},
+       K::literacy, 1},
+      {"the exam road of a man who learned them", "hanmen", {"识文断字"}, {{EXAM_ROAD, 30, {}}}, K::literacy, 0},
+      {"a child's schooling of letters learned copying at twenty-two", "hanmen", {},
+       {{COPYING, 22, {"识文断字"}}, {SCHOOL, 40, {}}}, K::literacy, 1},
+      {"a child's schooling of letters learned at fourteen", "hanmen", {},
+       {{COPYING, 14, {"识文断字"}}, {SCHOOL, 40, {}}}, K::literacy, 0},
+      {"a child's schooling in the clan school", "clan_branch", {}, {{SCHOOL, 40, {}}}, K::literacy, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::start_story_case_life(state, c.origin, "male", c.realm, 1);
+    for (const char* t : c.tags) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const Card& card : c.cards) {
+      state.set_age(card.age);
+      state.set_stat("lifespan", 2);
+      check.shown(state);
+      for (const char* t : card.tags_after) state.add_tag(t);
+      Json outcome = Json::object();
+      if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
+      check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", "卡"}, {"text", card.text}}, card.age,
+                    0, outcome, state);
+    }
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
