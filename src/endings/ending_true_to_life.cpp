@@ -114,7 +114,7 @@ const std::array<std::pair<std::string_view, std::string_view>, 19> CLANLESS = {
 
 const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO = {{
     {"行走江湖数十年。", "修了一辈子的道，路上的不平事也管了一辈子。"},
-    {"老了，把刀挂在墙上，", "坐化之前，把剑挂在了洞府的石壁上，"},
+    {"老了，把刀挂在墙上，", "晚年闭了洞府，再不下山，"},
 }};
 const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS = {{
     {"听了一辈子晨钟，到", "在山野间修了一辈子，到"},

@@ -152,6 +152,12 @@ inline constexpr std::string_view STORY_KARMA_CLEAN_ROW = "因果：因果两清
 inline constexpr std::array<std::string_view, 3> STORY_CAMP_SICKBED_WORDS = {"按在了炕上", "同乡连草席都备下了",
                                                                             "攥着床沿"};
 inline constexpr int STORY_SECLUDED_REALM = 2;
+// A sword of the life's own in an ending (its sword broken, hung up, across
+// its knees), which only a sword cultivator or one holding a sword has.
+inline constexpr std::array<std::string_view, 5> STORY_ENDING_SWORD_WORDS = {
+    "剑断成了两截", "那柄还没开刃的剑", "佩剑横在膝上", "佩剑自行出鞘", "把剑挂在了洞府的石壁上"};
+inline constexpr std::array<std::string_view, 2> STORY_SWORD_TAGS = {"剑修", "剑宗门下"};
+inline constexpr std::string_view STORY_SWORD_WORD = "剑";
 // Heirs of one's own to leave savings to, which only a married life has.
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 

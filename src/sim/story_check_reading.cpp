@@ -44,6 +44,15 @@ std::string_view said_one(const std::string& text, const Words& words) {
   return {};
 }
 
+// A sword cultivator, or a life holding a sword among its things.
+bool carries_a_sword(const GameState& state) {
+  if (holds_one(state, STORY_SWORD_TAGS)) return true;
+  const Json held = state.get_possessions();
+  return held.is_array() && std::any_of(held.begin(), held.end(), [](const Json& p) {
+           return text::contains(json::get_string(p, "name"), STORY_SWORD_WORD);
+         });
+}
+
 // The years a numeral before "年" says, "几百" and the like at their least;
 // -1 when none stands there. `from` gets where the numeral begins; given
 // `more_out`, "十几" reads too and it tells whether the count is a floor.
@@ -481,6 +490,10 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::CULTIVATED_HERO.end())
       _add(Kind::never_had, id, "结局，入道之后：" + _sentence_with(text, told->first));
   }
+  // A sword of the life's own at its death, told of one that never carried one.
+  if (!carries_a_sword(state))
+    if (const std::string_view w = said_one(text, STORY_ENDING_SWORD_WORDS); !w.empty())
+      _add(Kind::never_had, id, "结局，无剑：" + _sentence_with(text, w));
   if (state.has_tag(EndingJudge::SECT_HEAD_TAG))
     for (const auto& [with, without] : EndingJudge::SECT_HEADED)
       if (text::contains(text, with)) _add(Kind::never_had, id, "结局，执掌一宗：" + _sentence_with(text, with));
