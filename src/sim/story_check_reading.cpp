@@ -16,6 +16,7 @@
 #include "core/json.h"
 #include "core/lookup.h"
 #include "core/text.h"
+#include "endings/ending_judge.h"
 #include "endings/ending_taxonomy.h"
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_review.h"
@@ -490,6 +491,10 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::CULTIVATED_HERO.end())
       _add(Kind::never_had, id, "结局，入道之后：" + _sentence_with(text, told->first));
   }
+  // A sect mourning one of its own, told of a life gone down the demon's path.
+  if (state.has_tag(EndingJudge::DEMON_PATH_TAG))
+    for (const auto& [with, without] : EndingJudge::DEMON_IN_SECT)
+      if (text::contains(text, with)) _add(Kind::gone_acting, id, "结局，入魔之后：" + _sentence_with(text, with));
   // A sword of the life's own at its death, told of one that never carried one.
   if (!carries_a_sword(state))
     if (const std::string_view w = said_one(text, STORY_ENDING_SWORD_WORDS); !w.empty())

@@ -238,6 +238,28 @@ TEST(OriginLegacy, TheMartialHerosBladeIsAMortalsOnly) {
   }
 }
 
+// A sect's mourning is for its own: a demon lord still on its roll is seen off by demons.
+TEST(OriginLegacy, TheSectMournsNoDemonLord) {
+  struct Case {
+    const char* what;
+    Json tags;
+    bool sect_mourns;
+  };
+  const Case cases[] = {{"a sect's elder", Json::array(), true},
+                        {"a demon lord on the sect's roll", Json::array({"魔道中人"}), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [with, without] : DEMON_IN_SECT) {
+      const std::string text = "陆小川的元婴于黎明离体，享年四百岁。" + std::string(with);
+      const Json character = person("sect_heaven_chosen", c.tags, 4);
+      const std::string told =
+          json::get_string(true_to_the_life(character, Json{{"type", "nascent_lifespan_end"}, {"text", text}}), "text");
+      EXPECT_EQ(text::contains(told, with), c.sect_mourns) << told;
+      EXPECT_TRUE(text::contains(told, "享年四百岁")) << told;
+    }
+  }
+}
+
 // The camp's hero who went into a sect and rose in it is not told as one who
 // only ever walked the waste.
 TEST(OriginLegacy, TheWastelandsHeroOnASectsRollIsToldAsOneWhoWentIntoIt) {

@@ -1,7 +1,7 @@
 // The story check against what the last readers left: a candidate on the
 // road to the provincial exam who never learned his letters, a schooling told
-// as a child's of a life that learned them grown, and a sword at a death of a
-// life that never carried one.
+// as a child's of a life that learned them grown, a sect mourning a demon lord
+// on its roll, and a sword at a death of a life that never carried one.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,8 @@ TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
   constexpr const char* EXAM_ROAD = "你背着书箱去省城赴考，同行的是邻县的一个书生。";
   constexpr const char* SCHOOL = "家乡那间乡塾要拆了，你小时候在那里念过一阵书。";
   constexpr const char* COPYING = "你给城里的书坊抄书，一千字十文钱。";
+  constexpr const char* SECT_BELL =
+      "陆小川的元婴于黎明离体，享年四百岁。宗门敲响了长鸣钟，同门列在演武场上，剑尖一齐指向天边那道远去的微光。";
   constexpr const char* BROKEN_SWORD =
       "陆小川当着同门的面冲击筑基，道基崩塌，九十四岁倒在演武场中央。剑断成了两截，一截插在地上，一截不知去向。";
   const Case cases[] = {
@@ -52,6 +54,10 @@ TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
       {"a child's schooling of letters learned at fourteen", "hanmen", {},
        {{COPYING, 14, {"识文断字"}}, {SCHOOL, 40, {}}}, K::literacy, 0},
       {"a child's schooling in the clan school", "clan_branch", {}, {{SCHOOL, 40, {}}}, K::literacy, 0},
+      {"the sect's bell for a demon lord", "sect_heaven_chosen", {"魔道中人"}, {{"灯熄了。", 400, {}, SECT_BELL}},
+       K::gone_acting, 1, 4},
+      {"the sect's bell for its elder", "sect_heaven_chosen", {}, {{"灯熄了。", 400, {}, SECT_BELL}}, K::gone_acting,
+       0, 4},
       {"a broken sword of one who never carried one", "sect_heaven_chosen", {}, {{"灯熄了。", 94, {}, BROKEN_SWORD}},
        K::never_had, 1, 1},
       {"a broken sword of a sword cultivator", "sect_heaven_chosen", {"剑修"}, {{"灯熄了。", 94, {}, BROKEN_SWORD}},
