@@ -234,7 +234,9 @@ TEST(OriginLegacy, TheMartialHerosBladeIsAMortalsOnly) {
     EXPECT_EQ(text::contains(told, "行走江湖数十年"), c.blade_told) << told;
     EXPECT_TRUE(text::contains(told, "的故事却还在传")) << told;
     // Nor is a cultivator given a sword no card gave it.
-    if (!c.blade_told) EXPECT_FALSE(text::contains(told, "剑")) << told;
+    if (!c.blade_told) {
+      EXPECT_FALSE(text::contains(told, "剑")) << told;
+    }
   }
 }
 
