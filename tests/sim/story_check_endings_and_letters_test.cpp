@@ -1,7 +1,8 @@
-// The story check against what the last readers left: a candidate on the
-// road to the provincial exam who never learned his letters, a schooling told
-// as a child's of a life that learned them grown, a sect mourning a demon lord
-// on its roll, and a sword at a death of a life that never carried one.
+// The story check against what the last readers left: a trade sought after
+// the Dao was entered, a candidate on the road to the provincial exam who
+// never learned his letters, a schooling told as a child's of a life that
+// learned them grown, a sect mourning a demon lord on its roll, and a sword
+// at a death of a life that never carried one.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,11 @@ TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
       "陆小川的元婴于黎明离体，享年四百岁。宗门敲响了长鸣钟，同门列在演武场上，剑尖一齐指向天边那道远去的微光。";
   constexpr const char* BROKEN_SWORD =
       "陆小川当着同门的面冲击筑基，道基崩塌，九十四岁倒在演武场中央。剑断成了两截，一截插在地上，一截不知去向。";
+  constexpr const char* TRADE = "你想去县城拜师学一门手艺，缺一笔拜师钱。";
   const Case cases[] = {
+      {"a trade sought in the county town after the Dao was entered", "clan_branch", {"仙缘入道"},
+       {{TRADE, 21, {}}}, K::never_had, 1},
+      {"a trade sought in the county town by a mortal", "clan_branch", {}, {{TRADE, 21, {}}}, K::never_had, 0},
       {"the exam road of a man who never learned his letters", "hanmen", {}, {{EXAM_ROAD, 30, {"识文断字"}}},
        K::literacy, 1},
       {"the exam road of a man who learned them", "hanmen", {"识文断字"}, {{EXAM_ROAD, 30, {}}}, K::literacy, 0},
