@@ -133,10 +133,18 @@ inline constexpr std::array<std::string_view, 51> STORY_CAMP_HOME_WORDS = {
     "你把院子扫了", "在院里来回走", "屋檐水滴个不停", "你站在院子里，仰着头", "你在檐下坐到天明", "打开自家的地窖",
     // A family cellar of grain given away, and grey hair buried in a yard under the eaves.
     "你家的地窖", "埋在了院里的树下", "只在檐下坐着"};
-// The royal heir's seal as an ending names it, and the thing itself: an
-// ending that has it in hand is told of a life that still holds it.
-inline constexpr std::string_view STORY_SEAL_WORD = "残印";
-inline constexpr std::string_view STORY_SEAL_POSSESSION = "残缺王印";
+// The things an origin is born holding, as an ending names them, and the
+// thing itself: the royal heir's seal, the camp child's iron token. An ending
+// that has one in hand is told of a life that still holds it.
+struct StoryBirthThing {
+  std::string_view origin;
+  std::string_view word;
+  std::string_view possession;
+};
+inline constexpr std::array<StoryBirthThing, 2> STORY_BIRTH_THINGS = {{
+    {"royal_orphan", "残印", "残缺王印"},
+    {"exile_people", "铁牌", "锈铁号牌"},
+}};
 // The plain death's frame of an ending ("人生落幕"), said of a life that left
 // the world alive; the tribulation review's karma row when it does not read
 // clean, beside which a clean karma's line is untrue.

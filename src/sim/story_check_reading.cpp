@@ -473,12 +473,14 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
   _death_told.clear();
   const std::string text = json::get_string(json::object_ref(outcome, "ending"), "text");
   // The royal heir's seal in the ending's hands, once the life sank, gave or buried it.
-  if (!text.empty() && state.get_origin_id() == "royal_orphan" && text::contains(text, STORY_SEAL_WORD)) {
+  // So with the camp child's iron token, once it broke to stave off a death.
+  for (const StoryBirthThing& thing : STORY_BIRTH_THINGS) {
+    if (text.empty() || state.get_origin_id() != thing.origin || !text::contains(text, thing.word)) continue;
     const Json held = state.get_possessions();
-    const bool holds = held.is_array() && std::any_of(held.begin(), held.end(), [](const Json& p) {
-      return json::get_string(p, "name") == STORY_SEAL_POSSESSION;
+    const bool holds = held.is_array() && std::any_of(held.begin(), held.end(), [&](const Json& p) {
+      return json::get_string(p, "name") == thing.possession;
     });
-    if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, STORY_SEAL_WORD));
+    if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, thing.word));
   }
   if (text.empty()) return;
   if (EndingJudge::left_the_clan(state.character()))

@@ -2,7 +2,8 @@
 // the Dao was entered, a candidate on the road to the provincial exam who
 // never learned his letters, a schooling told as a child's of a life that
 // learned them grown, a sect mourning a demon lord on its roll, and a sword
-// at a death of a life that never carried one.
+// at a death of a life that never carried one, or the camp's iron token
+// buried with one whose token broke.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
     K kind;
     std::int64_t expected;
     int realm = 0;
+    const char* held = nullptr;  // a thing the life holds
   };
   constexpr const char* EXAM_ROAD = "你背着书箱去省城赴考，同行的是邻县的一个书生。";
   constexpr const char* SCHOOL = "家乡那间乡塾要拆了，你小时候在那里念过一阵书。";
@@ -47,7 +49,12 @@ TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
   constexpr const char* BROKEN_SWORD =
       "陆小川当着同门的面冲击筑基，道基崩塌，九十四岁倒在演武场中央。剑断成了两截，一截插在地上，一截不知去向。";
   constexpr const char* TRADE = "你想去县城拜师学一门手艺，缺一笔拜师钱。";
+  constexpr const char* TOKEN_BURIED = "卫景行在荒原上熬过了一生的风沙，六十四岁时安然离世。那块铁牌随这人一同下了葬。";
   const Case cases[] = {
+      {"the camp child's iron token buried after it broke", "exile_people", {}, {{"灯熄了。", 64, {}, TOKEN_BURIED}},
+       K::never_had, 1},
+      {"the camp child's iron token buried with it", "exile_people", {}, {{"灯熄了。", 64, {}, TOKEN_BURIED}},
+       K::never_had, 0, 0, "锈铁号牌"},
       {"a trade sought in the county town after the Dao was entered", "clan_branch", {"仙缘入道"},
        {{TRADE, 21, {}}}, K::never_had, 1},
       {"a trade sought in the county town by a mortal", "clan_branch", {}, {{TRADE, 21, {}}}, K::never_had, 0},
@@ -72,6 +79,8 @@ TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
     SCOPED_TRACE(c.what);
     test::start_story_case_life(state, c.origin, "male", c.realm, 1);
     for (const char* t : c.tags) state.add_tag(t);
+    for (const Json& p : Json(state.get_possessions())) state.remove_possession(json::get_string(p, "name"));
+    if (c.held) state.add_possession(c.held, "origin_possession");
     StoryCheck check;
     check.begin_life(1, state);
     for (const Card& card : c.cards) {
