@@ -47,8 +47,10 @@ inline constexpr std::array<StoryFact, 31> STORY_FACTS = {{
       "观主已经很老了", "观主病得起不来", "观主下葬", "老观主来信", "老观主说", "老观主问你", "老观主沉默",
       "请老观主", "老观主站在门口", "老观主在下面", "老观主笑", "观主笑着闭上眼睛"},
      {"老观主坐化", "老观主去年羽化", "老观主走后", "", "", ""}},
-    // The old abbot dreamt of standing silent at the bedside: a man already gone.
-    {"abbot_passed", false, {"老观主仙去", "", ""}, {"梦见老观主", "", "", "", "", "", ""}, "", "", {}, {}},
+    // The old abbot dreamt of standing silent at the bedside, or his line left to the character alone: a man
+    // already gone.
+    {"abbot_passed", false, {"老观主仙去", "", ""}, {"梦见老观主", "你师门那一脉，如今只剩你一个人", "", "", "", "", ""}, "", "",
+     {}, {}},
     {"father", false, {}, {}, "父亲故去", "",
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
       "你爹带", "你爹站", "挨了爹", "你爹病倒", "你爹喝了", "你爹正"},

@@ -1,4 +1,5 @@
-// The story check against what the last readers left: a trade sought after
+// The story check against what the last readers left: an abbey's line told
+// left to one alone while no card told its abbot's death, a trade sought after
 // the Dao was entered, a candidate on the road to the provincial exam who
 // never learned his letters, a schooling told as a child's of a life that
 // learned them grown, a sect mourning a demon lord on its roll, and a sword
@@ -50,7 +51,12 @@ TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
       "陆小川当着同门的面冲击筑基，道基崩塌，九十四岁倒在演武场中央。剑断成了两截，一截插在地上，一截不知去向。";
   constexpr const char* TRADE = "你想去县城拜师学一门手艺，缺一笔拜师钱。";
   constexpr const char* TOKEN_BURIED = "卫景行在荒原上熬过了一生的风沙，六十四岁时安然离世。那块铁牌随这人一同下了葬。";
+  constexpr const char* LINE_ALONE = "你师门那一脉，如今只剩你一个人。";
   const Case cases[] = {
+      {"the abbey's line left to one whose abbot no card saw die", "daoist_disciple", {}, {{LINE_ALONE, 150, {}}},
+       K::unintroduced, 1},
+      {"the abbey's line left to one who saw the abbot go", "daoist_disciple", {"老观主仙去"},
+       {{LINE_ALONE, 150, {}}}, K::unintroduced, 0},
       {"the camp child's iron token buried after it broke", "exile_people", {}, {{"灯熄了。", 64, {}, TOKEN_BURIED}},
        K::never_had, 1},
       {"the camp child's iron token buried with it", "exile_people", {}, {{"灯熄了。", 64, {}, TOKEN_BURIED}},
