@@ -152,22 +152,31 @@ const std::array<std::pair<std::string_view, std::string_view>, 5>& IDENTITY_TAL
 
 const std::array<std::string_view, 5>& IDENTITY_POSSESSION_EPILOGUES() {
   static const std::array<std::string_view, 5> lines = {
-      "那件随身的宝物光华渐暗，像是也累了。",
-      "那件宝物守在灵床边，怎么也不肯被收走。",
-      "那件宝物从案上跌落，裂开了一道细纹。",
-      "那件宝物的紫光自己敛进了匣中，再没亮过。",
-      "那件宝物一直是温的，却在一夜之间旧了许多。",
+      "随身的{item}光华渐暗，像是也累了。",
+      "随身的{item}守在灵床边，怎么也不肯被收走。",
+      "随身的{item}从案上跌落，裂开了一道细纹。",
+      "随身的{item}自己敛尽了光，再没亮过。",
+      "随身的{item}一直是温的，却在一夜之间旧了许多。",
   };
   return lines;
 }
 
-bool _has_possession_at_rarity(const Json& c, std::string_view rarity) {
+namespace {
+
+// The first possession at the rarity or above, or null.
+const Json* possession_at_rarity(const Json& c, std::string_view rarity) {
   const int wanted = RarityTable::rarity_rank(rarity);
   for (const Json& p : json::array_ref(c, "possessions")) {
     if (!p.is_object()) continue;
-    if (RarityTable::rarity_rank(json::get_string(p, "rarity", "white")) >= wanted) return true;
+    if (RarityTable::rarity_rank(json::get_string(p, "rarity", "white")) >= wanted) return &p;
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool _has_possession_at_rarity(const Json& c, std::string_view rarity) {
+  return possession_at_rarity(c, rarity) != nullptr;
 }
 
 namespace {
@@ -302,9 +311,12 @@ std::string _identity_epilogue_sentence(const Json& c) {
     if (talent == "tianlinggen" && identity_holds_tag(c, demon_road)) return "";
     return pair_text(IDENTITY_TALENT_EPILOGUES(), talent);
   }
-  if (_has_possession_at_rarity(c, "purple")) {
+  if (const Json* treasure = possession_at_rarity(c, "purple")) {
     const std::string key = json::get_string(c, "name") + "|" + std::to_string(json::get_int(c, "age"));
-    return std::string(IDENTITY_POSSESSION_EPILOGUES()[stable_hash(key) % IDENTITY_POSSESSION_EPILOGUES().size()]);
+    const std::string line(IDENTITY_POSSESSION_EPILOGUES()[stable_hash(key) % IDENTITY_POSSESSION_EPILOGUES().size()]);
+    // The line names the treasure the life holds, so the reader knows which one.
+    const std::string name = json::get_string(*treasure, "name");
+    return text::replace_all(line, "{item}", name.empty() ? std::string("宝物") : name);
   }
   return "";
 }

@@ -28,6 +28,7 @@ inline constexpr const char* IDENTITY_DEFAULT_NAME = "此人";
 inline constexpr std::array<std::string_view, 5> IDENTITY_EPIC_TALENT_IDS = {
     "tianlinggen", "jianlinggen", "xulinggen", "xuanlinggen", "yilinggen"};
 const std::array<std::pair<std::string_view, std::string_view>, 5>& IDENTITY_TALENT_EPILOGUES();
+// The treasure's last lines, "{item}" standing for the name of the one the life holds.
 const std::array<std::string_view, 5>& IDENTITY_POSSESSION_EPILOGUES();
 
 Json apply_identity_ending(const Json& character, const Json& ending, const Json& candidates = Json::array());

@@ -114,7 +114,7 @@ const std::array<std::pair<std::string_view, std::string_view>, 19> CLANLESS = {
 
 const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO = {{
     {"行走江湖数十年。", "修了一辈子的道，路上的不平事也管了一辈子。"},
-    {"老了，把刀挂在墙上，", "坐化之前，把剑挂在了洞府的石壁上，"},
+    {"老了，把刀挂在墙上，", "晚年闭了洞府，再不下山，"},
 }};
 const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS = {{
     {"听了一辈子晨钟，到", "在山野间修了一辈子，到"},
@@ -186,6 +186,12 @@ const std::array<std::pair<std::string_view, std::string_view>, 1> KEEPER_GONE_F
     {"在旧观里过完了一生。交出钥匙时只有一个请求", "离观多年，那座旧观却在心里守了一生。临终前托人捎话回去，只有一个请求"},
 }};
 
+const std::array<std::pair<std::string_view, std::string_view>, 2> DEMON_IN_SECT = {{
+    {"宗门敲响了长鸣钟，同门列在演武场上，剑尖一齐指向天边那道远去的微光。",
+     "殿外的魔修伏了一地，直到天边那道远去的微光暗尽了，才有人敢抬起头来。"},
+    {"演武场上的后辈们停了剑，同门在殿前守了一夜。", "殿外的魔修守了一夜，谁也不敢先进去。"},
+}};
+
 const std::array<std::pair<std::string_view, std::string_view>, 1> SECT_HEADED = {{
     {"以金丹长老之身坐化", "以金丹宗主之身坐化"},
 }};
@@ -247,6 +253,7 @@ Json true_to_the_life(const Json& character, Json ending) {
     return ending;
   };
   if (LateGameDefinitions::_has_any_tag(character, {SECT_HEAD_TAG})) told_without(SECT_HEADED);
+  if (LateGameDefinitions::_has_any_tag(character, {DEMON_PATH_TAG})) told_without(DEMON_IN_SECT);
   const std::string origin = json::get_string(character, "origin_id");
   if (origin == "royal_orphan" && !holds_royal_seal(character)) return told_without(SEALLESS);
   if (left_the_clan(character)) return told_without(CLANLESS);

@@ -68,6 +68,9 @@ extern const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEY
 // and its sentence told of one that left the abbey for a sect or the road.
 inline constexpr std::string_view TEMPLE_KEEPER_TYPE = "daoist_temple_keeper";
 extern const std::array<std::pair<std::string_view, std::string_view>, 1> KEEPER_GONE_FROM_THE_ABBEY;
+// Each clause of a sect's ending that has the sect mourn one of its own,
+// told of a life that went down the demon's path: its mourners are demons.
+extern const std::array<std::pair<std::string_view, std::string_view>, 2> DEMON_IN_SECT;
 // The tag of a golden core who took the small sect's master's seal, and each
 // clause of a sect's ending that dies it an elder, told of the sect's master.
 inline constexpr std::string_view SECT_HEAD_TAG = "小宗之主";

@@ -117,7 +117,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
        {"%s放下名利，回到那盏旧灯前。这一回，比年少时更看得清脚下的路。"}},
       // rural
       {"rural_mountain_hermit", "归山传道", {N},
-       {"%s在旧村外搭了间草屋授道，从此那座山上再没闹过妖祟。"}},
+       {"%s在旧村外搭了间草屋，把一身本事教给上门求教的人，从此那座山上再没闹过妖祟。"}},
       {"rural_village_elder", "守村百年", {N, N, N},
        {"%s走得再远，心也一直系在故村。村里人说，%s在，村子的魂就在；%s走了，村口那棵树也落了一夜的叶。"}},
       {"rural_hermit_wanderer", "山水散人", {N, N},

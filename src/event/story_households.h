@@ -93,21 +93,29 @@ inline constexpr std::array<std::string_view, 10> STORY_LETTERED_WORDS = {
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
-inline constexpr std::array<std::string_view, 15> STORY_STUDIED_WORDS = {
-    "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "你小时候念过一阵子书",
-    "你幼时念过书的乡塾", "你小时候读过书的那间乡塾", "你小时候在那里念过一阵书",
+inline constexpr std::array<std::string_view, 16> STORY_STUDIED_WORDS = {
+    "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "念过一阵子书的那间乡塾",
+    "念过书的乡塾", "读过书的那间乡塾", "在那里念过一阵书",
     // A living made by the brush before the card, and the teacher of one's first characters.
-    "你在县衙门口摆摊替人写状纸", "小时候教你认字的那位老先生",
+    "你在县衙门口摆摊替人写状纸", "教你认字的那位老先生",
     // Couplets written for sale at the market, a trade of the brush.
     "替人写春联",
     // The village teacher who taught one to read, and the lines one wrote outside his window.
     "当年教你认字的私塾先生", "你少年时在先生窗外偷听",
     // The lamp a child read by, and the books read free at a stall as a boy.
-    "你小时候读书用的那盏油灯", "你小时候常蹲在他摊前看白书",
+    "读书用的那盏油灯", "你小时候常蹲在他摊前看白书",
     // A schoolmaster's quietest pupil, who sat at his lessons.
-    "他教过最静的孩子"};
+    "他教过最静的孩子",
+    // A candidate on the road to the provincial exam, who studied for it.
+    "你背着书箱去省城赴考"};
 // The origins that learn no letters as children.
 inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
+// Words that put the life's schooling in its childhood, which a life of those
+// origins had only if a card taught it its letters by this age.
+inline constexpr std::array<std::string_view, 7> STORY_CHILDHOOD_STUDY_WORDS = {
+    "小时候教你认字",         "你小时候念过一阵子书", "你幼时念过书的乡塾",         "你小时候读过书的那间乡塾",
+    "你小时候在那里念过一阵书", "你小时候读书用的那盏油灯", "你小时候常蹲在他摊前看白书"};
+inline constexpr std::int64_t STORY_CHILDHOOD_LETTERS_AGE = 19;
 
 // Words with the ages they fit, both inclusive (0: open).
 struct StoryAgeWord {

@@ -136,10 +136,18 @@ inline constexpr std::array<std::string_view, 54> STORY_CAMP_HOME_WORDS = {
     // An old man's first steps on a cane round his yard, and a caller at the yard gate; an old friend put out by
     // her son's wife into the woodshed off the main room.
     "拄着在院里走了两圈", "有人在院门口喊你", "被儿媳赶到了柴房里住"};
-// The royal heir's seal as an ending names it, and the thing itself: an
-// ending that has it in hand is told of a life that still holds it.
-inline constexpr std::string_view STORY_SEAL_WORD = "残印";
-inline constexpr std::string_view STORY_SEAL_POSSESSION = "残缺王印";
+// The things an origin is born holding, as an ending names them, and the
+// thing itself: the royal heir's seal, the camp child's iron token. An ending
+// that has one in hand is told of a life that still holds it.
+struct StoryBirthThing {
+  std::string_view origin;
+  std::string_view word;
+  std::string_view possession;
+};
+inline constexpr std::array<StoryBirthThing, 2> STORY_BIRTH_THINGS = {{
+    {"royal_orphan", "残印", "残缺王印"},
+    {"exile_people", "铁牌", "锈铁号牌"},
+}};
 // The plain death's frame of an ending ("人生落幕"), said of a life that left
 // the world alive; the tribulation review's karma row when it does not read
 // clean, beside which a clean karma's line is untrue.
@@ -155,6 +163,12 @@ inline constexpr std::string_view STORY_KARMA_CLEAN_ROW = "因果：因果两清
 inline constexpr std::array<std::string_view, 3> STORY_CAMP_SICKBED_WORDS = {"按在了炕上", "同乡连草席都备下了",
                                                                             "攥着床沿"};
 inline constexpr int STORY_SECLUDED_REALM = 2;
+// A sword of the life's own in an ending (its sword broken, hung up, across
+// its knees), which only a sword cultivator or one holding a sword has.
+inline constexpr std::array<std::string_view, 5> STORY_ENDING_SWORD_WORDS = {
+    "剑断成了两截", "那柄还没开刃的剑", "佩剑横在膝上", "佩剑自行出鞘", "把剑挂在了洞府的石壁上"};
+inline constexpr std::array<std::string_view, 2> STORY_SWORD_TAGS = {"剑修", "剑宗门下"};
+inline constexpr std::string_view STORY_SWORD_WORD = "剑";
 // Heirs of one's own to leave savings to, which only a married life has.
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 

@@ -288,7 +288,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 190> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 193> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -458,6 +458,10 @@ inline constexpr std::array<StoryBelied, 190> STORY_BELIED = {{
     {"今夜便试着引灵气入体", "仙缘入道"},
     {"正好引天地灵气入体", "仙缘入道"},
     {"要引第一缕灵气入体", "仙缘入道"},
+    // Nor does one who has entered the Dao go to learn a trade in the county town.
+    {"拜师学一门手艺", "仙缘入道"},
+    {"拜个师傅学门手艺", "仙缘入道"},
+    {"手艺师傅肯收徒", "仙缘入道"},
     // One sworn to teach no more does not take the whole sect's disciples in hand.
     {"开始亲自教导每一个弟子", "誓不传法"},
     // A life on a sect's roll is given its hill by the sect: it does not pick one out as a loose core would.

@@ -16,6 +16,7 @@
 #include "core/json.h"
 #include "core/lookup.h"
 #include "core/text.h"
+#include "endings/ending_judge.h"
 #include "endings/ending_taxonomy.h"
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_review.h"
@@ -42,6 +43,15 @@ std::string_view said_one(const std::string& text, const Words& words) {
   for (std::string_view w : words)
     if (!w.empty() && text::contains(text, w)) return w;
   return {};
+}
+
+// A sword cultivator, or a life holding a sword among its things.
+bool carries_a_sword(const GameState& state) {
+  if (holds_one(state, STORY_SWORD_TAGS)) return true;
+  const Json held = state.get_possessions();
+  return held.is_array() && std::any_of(held.begin(), held.end(), [](const Json& p) {
+           return text::contains(json::get_string(p, "name"), STORY_SWORD_WORD);
+         });
 }
 
 // The years a numeral before "年" says, "几百" and the like at their least;
@@ -472,12 +482,14 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
   _death_told.clear();
   const std::string text = json::get_string(json::object_ref(outcome, "ending"), "text");
   // The royal heir's seal in the ending's hands, once the life sank, gave or buried it.
-  if (!text.empty() && state.get_origin_id() == "royal_orphan" && text::contains(text, STORY_SEAL_WORD)) {
+  // So with the camp child's iron token, once it broke to stave off a death.
+  for (const StoryBirthThing& thing : STORY_BIRTH_THINGS) {
+    if (text.empty() || state.get_origin_id() != thing.origin || !text::contains(text, thing.word)) continue;
     const Json held = state.get_possessions();
-    const bool holds = held.is_array() && std::any_of(held.begin(), held.end(), [](const Json& p) {
-      return json::get_string(p, "name") == STORY_SEAL_POSSESSION;
+    const bool holds = held.is_array() && std::any_of(held.begin(), held.end(), [&](const Json& p) {
+      return json::get_string(p, "name") == thing.possession;
     });
-    if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, STORY_SEAL_WORD));
+    if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, thing.word));
   }
   if (text.empty()) return;
   if (EndingJudge::left_the_clan(state.character()))
@@ -490,6 +502,14 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (told != EndingJudge::CULTIVATED_HERO.end())
       _add(Kind::never_had, id, "结局，入道之后：" + _sentence_with(text, told->first));
   }
+  // A sect mourning one of its own, told of a life gone down the demon's path.
+  if (state.has_tag(EndingJudge::DEMON_PATH_TAG))
+    for (const auto& [with, without] : EndingJudge::DEMON_IN_SECT)
+      if (text::contains(text, with)) _add(Kind::gone_acting, id, "结局，入魔之后：" + _sentence_with(text, with));
+  // A sword of the life's own at its death, told of one that never carried one.
+  if (!carries_a_sword(state))
+    if (const std::string_view w = said_one(text, STORY_ENDING_SWORD_WORDS); !w.empty())
+      _add(Kind::never_had, id, "结局，无剑：" + _sentence_with(text, w));
   if (state.has_tag(EndingJudge::SECT_HEAD_TAG))
     for (const auto& [with, without] : EndingJudge::SECT_HEADED)
       if (text::contains(text, with)) _add(Kind::never_had, id, "结局，执掌一宗：" + _sentence_with(text, with));

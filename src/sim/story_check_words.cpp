@@ -107,6 +107,10 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
   std::int64_t wed = -1;
   for (std::string_view t : STORY_MARRIED_TAGS)
     if (const auto at = _tag_age.find(t); at != _tag_age.end() && (wed < 0 || at->second < wed)) wed = at->second;
+  // Letters learned as a child: by the upbringing, or from a card by then.
+  const auto letters_at = _tag_age.find(STORY_LETTERED_TAG);
+  const bool schooled_young = listed(STORY_LETTERED_ORIGINS, state.get_origin_id()) || letters_at == _tag_age.end() ||
+                              letters_at->second <= STORY_CHILDHOOD_LETTERS_AGE;
   for (std::size_t i = 0; i < said.size(); ++i) {
     const std::string& s = said[i];
     // An orphan who married has the spouse's kin; parents only if the childhood told of them.
@@ -124,6 +128,8 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
     if (!opening && !lettered_now && names_any(s, STORY_LETTERED_WORDS)) _add(Kind::literacy, id, "不识字：" + s);
     else if (!opening && !_lettered_when_shown && names_any(s, STORY_STUDIED_WORDS))
       _add(Kind::literacy, id, "未读过书：" + s);
+    else if (!opening && _lettered_when_shown && !schooled_young && names_any(s, STORY_CHILDHOOD_STUDY_WORDS))
+      _add(Kind::literacy, id, "少时未读书：" + s);
     for (const StoryAgeWord& w : STORY_SCENE_AGES)
       if (text::contains(s, w.word) && !story_age_fits(w.min_age, w.max_age, age))
         _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, s));

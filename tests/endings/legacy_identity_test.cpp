@@ -233,6 +233,32 @@ TEST(OriginLegacy, TheMartialHerosBladeIsAMortalsOnly) {
     EXPECT_EQ(text::contains(told, "把刀挂在墙上"), c.blade_told) << told;
     EXPECT_EQ(text::contains(told, "行走江湖数十年"), c.blade_told) << told;
     EXPECT_TRUE(text::contains(told, "的故事却还在传")) << told;
+    // Nor is a cultivator given a sword no card gave it.
+    if (!c.blade_told) {
+      EXPECT_FALSE(text::contains(told, "剑")) << told;
+    }
+  }
+}
+
+// A sect's mourning is for its own: a demon lord still on its roll is seen off by demons.
+TEST(OriginLegacy, TheSectMournsNoDemonLord) {
+  struct Case {
+    const char* what;
+    Json tags;
+    bool sect_mourns;
+  };
+  const Case cases[] = {{"a sect's elder", Json::array(), true},
+                        {"a demon lord on the sect's roll", Json::array({"魔道中人"}), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [with, without] : DEMON_IN_SECT) {
+      const std::string text = "陆小川的元婴于黎明离体，享年四百岁。" + std::string(with);
+      const Json character = person("sect_heaven_chosen", c.tags, 4);
+      const std::string told =
+          json::get_string(true_to_the_life(character, Json{{"type", "nascent_lifespan_end"}, {"text", text}}), "text");
+      EXPECT_EQ(text::contains(told, with), c.sect_mourns) << told;
+      EXPECT_TRUE(text::contains(told, "享年四百岁")) << told;
+    }
   }
 }
 
@@ -557,10 +583,13 @@ TEST(IdentityEnding, EpilogueTalentBeforeTreasure) {
 
   Json plain = dying("", Json::array(), 2);
   plain.erase("name");
-  plain["possessions"] = Json::array({Json{{"rarity", "orange"}}});
-  const std::string line(IDENTITY_POSSESSION_EPILOGUES()[stable_hash("|87") % 5]);
+  plain["possessions"] = Json::array({Json{{"name", "青铜小鼎"}, {"rarity", "white"}},
+                                      Json{{"name", "紫金葫芦"}, {"rarity", "orange"}}});
+  // The line names the treasure that earned it, not another the life holds.
+  const std::string line = text::replace_all(std::string(IDENTITY_POSSESSION_EPILOGUES()[stable_hash("|87") % 5]),
+                                             "{item}", "紫金葫芦");
   EXPECT_EQ(append_identity_epilogue(plain, qi)["text"], "旧文。\n" + line);
-  plain["possessions"][0]["rarity"] = "blue";
+  plain["possessions"].erase(1);
   EXPECT_EQ(append_identity_epilogue(plain, qi), qi);
 }
 

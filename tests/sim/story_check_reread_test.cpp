@@ -637,7 +637,7 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
       {"the teacher of first characters for a farm lad never schooled", "rural", 5, 494,
        {{"你忽然想起小时候教你认字的那位老先生。", 501, {}}}, K::literacy, 1},
       {"the teacher of first characters for a farm lad a card schooled", "rural", 5, 494,
-       {{"先生把诗折好，递给了后院的女儿。", 25, {"识文断字"}}, {"你忽然想起小时候教你认字的那位老先生。", 501, {}}},
+       {{"先生把诗折好，递给了后院的女儿。", 25, {"识文断字"}}, {"你忽然想起当年教你认字的那位老先生。", 501, {}}},
        K::literacy, 0},
       // A sixteenth reading: the ring's disciple holds the sect's name and no rank, and is still offered a clan's
       // patronage and a place in a small sect's queue.
