@@ -198,7 +198,9 @@ OriginBeats::BeatGate OriginBeats::drawable_gate(const EventState& state, const 
 
 const Json* OriginBeats::_pick_open_beat(std::string_view base_id, const BeatFinder& finder, EventState& state,
                                          const EventPool& pools, bool allow_partial_replay) {
-  return _pick_beat(base_id, finder, state.played_ids, allow_partial_replay, drawable_gate(state, pools));
+  LazyGate open(*this, state, pools);
+  return _pick_beat(base_id, finder, state.played_ids, allow_partial_replay,
+                    [&open](const Json& member) { return open(member); });
 }
 
 const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& finder,
@@ -252,7 +254,7 @@ Json OriginBeats::_inj_tag_followup(EventState& state, EventPool& pools) {
   if (!realm_state || turn < DAOIST_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "tag_followup_last_turn", turn, TAG_FOLLOWUP_SPACING_TURNS))
     return EventScheduler::no_card();
-  const BeatGate open = drawable_gate(state, pools);
+  LazyGate open(*this, state, pools);
   for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
     if (realm < row.min_realm || realm > row.max_realm) continue;
     if (state.played_ids.has(row.event_id) || !_s._game.has_tag(row.tag)) continue;
