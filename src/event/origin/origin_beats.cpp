@@ -292,12 +292,12 @@ Json OriginBeats::_inj_echo(EventState& state, EventPool& pools) {
     kind = "beast";
   else
     return EventScheduler::no_card();
-  const Json echoes = pools.available_echo_events(kind, realm, state.played_ids);
-  if (!echoes.is_array()) return EventScheduler::no_card();
-  const BeatGate open = drawable_gate(state, pools);
-  const auto first_open = std::find_if(echoes.begin(), echoes.end(), open);
+  // The shared records are gated where they lie: most turns none is open.
+  const EventList echoes = pools.available_echo_events(kind, realm, state.played_ids);
+  LazyGate open(*this, state, pools);
+  const auto first_open = std::find_if(echoes.begin(), echoes.end(), [&open](const Json* e) { return open(*e); });
   if (first_open == echoes.end()) return EventScheduler::no_card();
-  const Json& echo = *first_open;
+  const Json& echo = **first_open;
   state.played_ids.add(json::get_string(echo, "id"));
   (*realm_state)["echo_shown"] = 1;
   (*realm_state)["echo_last_turn"] = turn;
