@@ -214,8 +214,8 @@ class EventPool {
   Json get_fellow_event(std::string_view event_id);
   // The fellow card of the id in the shared side file, or null; no copy.
   static const Json* find_fellow_event(std::string_view event_id);
-  // Deep copies of the unplayed echo events of the kind open at the realm.
-  Json available_echo_events(std::string_view kind, int realm, const PlayedIds& played);
+  // The unplayed echo events of the kind open at the realm, in the side file's order; no copy.
+  EventList available_echo_events(std::string_view kind, int realm, const PlayedIds& played);
   // The combo of a dual-root tag; "" for any other tag.
   static std::string dual_tag_combo(std::string_view tag);
   // The realm index of a flavour stage; -1 for a stage not in the table.

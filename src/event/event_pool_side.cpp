@@ -221,12 +221,12 @@ Json EventPool::get_fellow_event(std::string_view event_id) {
   return event ? *event : Json::object();
 }
 
-Json EventPool::available_echo_events(std::string_view kind, int realm, const PlayedIds& played) {
-  Json out = Json::array();
+EventList EventPool::available_echo_events(std::string_view kind, int realm, const PlayedIds& played) {
+  EventList out;
   for (const Json& event : side_cache(ECHO_PATH)) {
     if (json::get_text(event, "echo_kind") != kind) continue;
     if (realm < json::get_int(event, "echo_min_realm", 2) || played.has(json::get_text(event, "id"))) continue;
-    out.push_back(event);
+    out.push_back(&event);
   }
   return out;
 }

@@ -90,7 +90,7 @@ TEST_F(ContentOriginBeats, EveryFixedIdExistsWhereItsFinderLooksAndNeverInARegul
 
 TEST_F(ContentOriginBeats, EachEchoKindHasItsCardsAcrossTheRealms) {
   for (const char* kind : {"spouse", "qiling", "beast"}) {
-    const Json at_top = pool().available_echo_events(kind, 5, PlayedIds{});
+    const EventList at_top = pool().available_echo_events(kind, 5, PlayedIds{});
     EXPECT_GE(at_top.size(), 4u) << kind;
     EXPECT_FALSE(pool().available_echo_events(kind, 1, PlayedIds{}).empty()) << kind << " from the qi realm";
   }

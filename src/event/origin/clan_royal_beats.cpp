@@ -52,7 +52,7 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
   // The pressure and the account come back realm by realm, not once a life,
   // but by their own gates all the same: struck from the register, the clan
   // has no kin's favours to call in; its head asks no elder's leave.
-  const BeatGate open_again = drawable_gate(state, pools, false);
+  LazyGate open_again(*this, state, pools, false);
   if (_s._game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
     const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));
     if (!event.empty() && open_again(event)) {

@@ -93,7 +93,7 @@ Json OriginBeats::_inj_cangzhuo(EventState& state, EventPool& pools) {
 
 Json OriginBeats::_inj_white_payoff(EventState& state, EventPool& pools) {
   if (!_s._game.is_game_active() || _s._game.get_realm_index() < 2) return EventScheduler::no_card();
-  if (TalentDefinitions::get_table_rank(_s._game.get_talent_id()) != "white" || _s._game.has_tag("凡骨生光"))
+  if (_s._game.get_table_rank() != "white" || _s._game.has_tag("凡骨生光"))
     return EventScheduler::no_card();
   const EventList old_age = pools.talent_events_for_stage("old", state.played_ids, _s._game.get_origin_id(), _s.sect_truth(state));
   if (old_age.empty()) return EventScheduler::no_card();

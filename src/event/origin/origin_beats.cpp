@@ -198,7 +198,9 @@ OriginBeats::BeatGate OriginBeats::drawable_gate(const EventState& state, const 
 
 const Json* OriginBeats::_pick_open_beat(std::string_view base_id, const BeatFinder& finder, EventState& state,
                                          const EventPool& pools, bool allow_partial_replay) {
-  return _pick_beat(base_id, finder, state.played_ids, allow_partial_replay, drawable_gate(state, pools));
+  LazyGate open(*this, state, pools);
+  return _pick_beat(base_id, finder, state.played_ids, allow_partial_replay,
+                    [&open](const Json& member) { return open(member); });
 }
 
 const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& finder,
@@ -252,7 +254,7 @@ Json OriginBeats::_inj_tag_followup(EventState& state, EventPool& pools) {
   if (!realm_state || turn < DAOIST_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "tag_followup_last_turn", turn, TAG_FOLLOWUP_SPACING_TURNS))
     return EventScheduler::no_card();
-  const BeatGate open = drawable_gate(state, pools);
+  LazyGate open(*this, state, pools);
   for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
     if (realm < row.min_realm || realm > row.max_realm) continue;
     if (state.played_ids.has(row.event_id) || !_s._game.has_tag(row.tag)) continue;
@@ -290,12 +292,12 @@ Json OriginBeats::_inj_echo(EventState& state, EventPool& pools) {
     kind = "beast";
   else
     return EventScheduler::no_card();
-  const Json echoes = pools.available_echo_events(kind, realm, state.played_ids);
-  if (!echoes.is_array()) return EventScheduler::no_card();
-  const BeatGate open = drawable_gate(state, pools);
-  const auto first_open = std::find_if(echoes.begin(), echoes.end(), open);
+  // The shared records are gated where they lie: most turns none is open.
+  const EventList echoes = pools.available_echo_events(kind, realm, state.played_ids);
+  LazyGate open(*this, state, pools);
+  const auto first_open = std::find_if(echoes.begin(), echoes.end(), [&open](const Json* e) { return open(*e); });
   if (first_open == echoes.end()) return EventScheduler::no_card();
-  const Json& echo = *first_open;
+  const Json& echo = **first_open;
   state.played_ids.add(json::get_string(echo, "id"));
   (*realm_state)["echo_shown"] = 1;
   (*realm_state)["echo_last_turn"] = turn;

@@ -46,6 +46,25 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   // takes), as the life stands now; without `played_once` a card already
   // shown passes it again (one only a count of its own limits).
   BeatGate drawable_gate(const EventState& state, const EventPool& pools, bool played_once = true) const;
+  // `drawable_gate` made on its first ask, as the life stands then: for a
+  // beat whose members most turns never come as far as the gate. The caller
+  // changes nothing the gate reads before its last ask.
+  class LazyGate {
+   public:
+    LazyGate(const OriginBeats& beats, const EventState& state, const EventPool& pools, bool played_once = true)
+        : _beats(beats), _state(state), _pools(pools), _played_once(played_once) {}
+    bool operator()(const Json& member) {
+      if (!_gate) _gate = _beats.drawable_gate(_state, _pools, _played_once);
+      return _gate(member);
+    }
+
+   private:
+    const OriginBeats& _beats;
+    const EventState& _state;
+    const EventPool& _pools;
+    bool _played_once;
+    BeatGate _gate;
+  };
   // One fresh member of the family that the pool's draw would deal the life
   // now, or null: a member its gates shut out gives way to another member.
   const Json* _pick_open_beat(std::string_view base_id, const BeatFinder& finder, EventState& state,

@@ -180,7 +180,7 @@ void FirstWhispers::drain_into(Json& queue) {
 
 Json FirstWhispers::build_event(std::string_view id) {
   for (const Json& e : whisper_loaded().entries) {
-    if (json::get_string(e, "id") != id) continue;
+    if (json::get_text(e, "id") != id) continue;
     Json event{{"id", json::get_string(e, "id")},
                {"title", json::get_string(e, "title", "低语")},
                {"mode", "silent"},

@@ -120,25 +120,24 @@ void RoadLines::_roll_foundation_milestones(EventState& state, EventPool& pools)
                                                               NumericModel::get_assist_milestone_fortune_bonus());
     if (i == 0 && _s._game.get_stat("fortune") < NumericModel::get_foundation_first_guarantee_fortune()) p = 1.0;
     if (global_rng().real() >= p) continue;
-    const Json open = _pick_found_open(state, pools);
-    if (open.empty()) continue;
-    const std::string id = json::get_string(open, "id");
+    const Json* open = _pick_found_open(state, pools);
+    if (!open || open->empty()) continue;
+    const std::string id = json::get_string(*open, "id");
     qi["chain_event_id"] = id;
     state.played_ids.add(id);
     return;
   }
 }
 
-Json RoadLines::_pick_found_open(EventState& state, EventPool& pools) {
+const Json* RoadLines::_pick_found_open(EventState& state, EventPool& pools) {
   const std::int64_t threshold = qi_foundation_threshold(_s._game);
   const double ratio =
       static_cast<double>(_s._game.get_stat("cultivation")) / static_cast<double>(std::max<std::int64_t>(1, threshold));
   // A tier read only while the life is in its sect: one it left or declined offers nothing.
   const std::string tier = json::get_bool(state.qi_state, "sect_joined") ? json::get_string(state.qi_state, "sect_tier")
                                                                          : std::string();
-  const Json* open = pools.pick_found_open(json::array_ref(state.qi_state, "assists"), _s._game.get_stat("fortune"),
-                                           ratio, _s._game.get_origin_id(), state.played_ids, tier);
-  return open ? *open : Json::object();
+  return pools.pick_found_open(json::array_ref(state.qi_state, "assists"), _s._game.get_stat("fortune"), ratio,
+                               _s._game.get_origin_id(), state.played_ids, tier);
 }
 
 }  // namespace xianlu

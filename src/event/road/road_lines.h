@@ -69,8 +69,8 @@ class RoadLines : public SchedulerTopic, private EventSchedulerTables, private P
 
  private:
   void _grant_sanxiu_fallback_tag(EventState& state);
-  // An assist opening toward foundation, or {}.
-  Json _pick_found_open(EventState& state, EventPool& pools);
+  // An assist opening toward foundation from the shared pool, or null.
+  const Json* _pick_found_open(EventState& state, EventPool& pools);
   Json _maybe_present_injury_recovery(EventState& state);
   Json _maybe_present_breakthrough_ripples(EventState& state);
   // The next ripple entry, spending the budget for a group card; {} when none.

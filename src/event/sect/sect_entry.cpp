@@ -265,10 +265,8 @@ namespace {
 bool sect_pending_has_cards(const EventPool& pools, const Json& pool, const EventState& state,
                             const GameState& game, bool need_membership) {
   if (need_membership && !EventScheduler::sect_truth(state)) return false;
-  return !pools
-              .unplayed_events(pool, state.played_ids, game.get_origin_id(),
-                               json::get_string(state.qi_state, "sect_tier"), EventScheduler::sect_truth(state))
-              .empty();
+  return pools.has_unplayed(pool, state.played_ids, game.get_origin_id(), json::get_text(state.qi_state, "sect_tier"),
+                            EventScheduler::sect_truth(state));
 }
 
 }  // namespace
