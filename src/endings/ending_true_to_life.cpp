@@ -116,6 +116,10 @@ const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HE
     {"行走江湖数十年。", "修了一辈子的道，路上的不平事也管了一辈子。"},
     {"老了，把刀挂在墙上，", "晚年闭了洞府，再不下山，"},
 }};
+const std::array<std::pair<std::string_view, std::string_view>, 1> HALLLESS_MASTER = {{
+    {"在破庙旧址上开了一座武馆，穷人家的孩子在这里学会了第一口气、第一记拳。",
+     "把一身所学传给了后来人，从第一口气教起，教到第一记拳。"},
+}};
 const std::array<std::pair<std::string_view, std::string_view>, 51> ABBEYLESS = {{
     {"听了一辈子晨钟，到", "在山野间修了一辈子，到"},
     {"长明灯旁的蒲团还温着，磬声响过三遍，人已坐着去了。", "石洞里的蒲团还温着，山风吹过三遍，人已坐着去了。"},
@@ -263,6 +267,9 @@ Json true_to_the_life(const Json& character, Json ending) {
   if (wandered_from_the_abbey(character)) return told_without(ABBEYLESS);
   if (json::get_string(ending, "type") == JIANGHU_HERO_TYPE && json::get_int(character, "realm") >= 1)
     return told_without(CULTIVATED_HERO);
+  if (json::get_string(ending, "type") == MARTIAL_MASTER_TYPE &&
+      !LateGameDefinitions::_has_any_tag(character, {MARTIAL_HALL_TAG}))
+    return told_without(HALLLESS_MASTER);
   if (json::get_string(ending, "type") == WASTELAND_HERO_TYPE && joined_a_sect(character))
     return told_without(SECT_WASTELAND_HERO);
   if (origin != "hanmen" || holds_half_book(character)) return ending;

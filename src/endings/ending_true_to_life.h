@@ -37,6 +37,12 @@ extern const std::array<std::pair<std::string_view, std::string_view>, 19> CLANL
 inline constexpr std::string_view JIANGHU_HERO_TYPE = "hanmen_jianghu_hero";
 extern const std::array<std::pair<std::string_view, std::string_view>, 2> CULTIVATED_HERO;
 inline constexpr const auto& SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
+// The martial master's ending opens a hall on the broken temple's site; a
+// life that came to it by teaching alone (a disciple, the lamp's book handed
+// on) never opened one, and is told as what it did.
+inline constexpr std::string_view MARTIAL_MASTER_TYPE = "hanmen_martial_master";
+inline constexpr std::string_view MARTIAL_HALL_TAG = "武馆之主";
+extern const std::array<std::pair<std::string_view, std::string_view>, 1> HALLLESS_MASTER;
 // The wasteland hero's ending as the camp tells it (the bones that walked the
 // waste), and the same moments of one who went into a sect and rose in it.
 inline constexpr std::string_view WASTELAND_HERO_TYPE = "exile_people_wasteland_hero";

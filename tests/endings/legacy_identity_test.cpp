@@ -240,6 +240,27 @@ TEST(OriginLegacy, TheMartialHerosBladeIsAMortalsOnly) {
   }
 }
 
+// The martial master's hall is told of one who opened it; teaching alone is told as teaching.
+TEST(OriginLegacy, TheMartialMastersHallIsOneTheLifeOpened) {
+  struct Case {
+    const char* what;
+    const char* tag;
+    bool hall_told;
+  };
+  const Case cases[] = {{"the hall opened", "武馆之主", true},
+                        {"a disciple taken", "收徒", false},
+                        {"the lamp's book handed on", "残灯传薪", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json character = person("hanmen", Json::array({c.tag}), 0, 20);
+    const Json master = LateGameDefinitions::build_trigger_ending(character, MARTIAL_MASTER_TYPE);
+    ASSERT_TRUE(text::contains(json::get_string(master, "text"), "武馆"));
+    const std::string told = json::get_string(true_to_the_life(character, master), "text");
+    EXPECT_EQ(text::contains(told, "武馆"), c.hall_told) << told;
+    EXPECT_TRUE(text::contains(told, "第一记拳")) << told;
+  }
+}
+
 // A sect's mourning is for its own: a demon lord still on its roll is seen off by demons.
 TEST(OriginLegacy, TheSectMournsNoDemonLord) {
   struct Case {
