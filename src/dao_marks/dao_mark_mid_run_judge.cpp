@@ -414,8 +414,10 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   bool tags_edited = false, shentong_moved = false;
   _tags_changed.clear();
   if (!records_as_before) _records_current = 0;
-  for (std::size_t k = 0; k < MEMBERS.size(); ++k) {
-    if (!(_watched & (1u << k))) continue;
+  // Only the watched members are visited, in order.
+  for (std::uint32_t visit = _watched & ((1u << MEMBERS.size()) - 1) & ~_records_current; visit;
+       visit &= visit - 1) {
+    const auto k = static_cast<std::size_t>(std::countr_zero(visit));
     if (k == TAGS_PLACE) {
       // The life knows when its tags are those last compared: the list is
       // long and moves on fewer than half the cards.
@@ -441,8 +443,8 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
       }
       continue;
     }
-    // The life knows when these are those last compared: they seldom move.
-    if (_records_current & (1u << k)) continue;
+    // The life knows when those it marks are those last compared (they are
+    // not visited): they seldom move.
     if (_take_member(k, snapshot, before)) moved |= 1u << k;
     _records_current |= (1u << k) & RECORD_MEMBERS;
   }

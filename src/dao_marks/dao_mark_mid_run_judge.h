@@ -25,7 +25,7 @@ namespace DaoMarkEvaluator {
 struct MarkCondition;
 }
 
-class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
+class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
  public:
   DaoMarkMidRunJudge();
   DaoMarkMidRunJudge(const DaoMarkMidRunJudge&) = delete;
