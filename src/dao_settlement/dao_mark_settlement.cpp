@@ -385,7 +385,14 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
                         : _saves.profile_store().normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
   const Json& marks_in_place = normalized ? json::object_ref(stored, "dao_marks") : dao;
   const std::int64_t completed_at = static_cast<std::int64_t>(_saves._now());
-  const Json& nodes = json::object_ref(marks_in_place, "nodes");
+  // The store's copy under the same change number holds the same members, where they were.
+  const ProfileStore& store_now = _saves.profile_store();
+  const bool held_copy = store_now.is_held_copy(held);
+  const bool same_copy =
+      held_copy && _counters_read.profile == held.get() && _counters_read.serial == store_now.held_change_serial();
+  const Json& nodes = normalized && same_copy && _counters_read.nodes ? *_counters_read.nodes
+                                                                      : json::object_ref(marks_in_place, "nodes");
+  const Json& counters = same_copy ? *_counters_read.counters : json::object_ref(stored, "meta_counters");
   const std::span<const unsigned char> passed_over =
       normalized ? _mid_run_passed_over(held, nodes) : std::span<const unsigned char>();
   if (_memory_judge != _judge()) {
@@ -401,14 +408,11 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   }
   _tags_read = TagsRead{&character, tags};
   // The store's copy under the same change number holds the same counters.
-  const ProfileStore& store_now = _saves.profile_store();
-  const bool held_copy = store_now.is_held_copy(held);
-  if (_judge_memory)
-    _judge_memory->counters_as_before = held_copy && _counters_read.profile == held.get() &&
-                                        _counters_read.serial == store_now.held_change_serial();
-  _counters_read = held_copy ? CountersRead{held.get(), store_now.held_change_serial()} : CountersRead{};
-  Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, json::object_ref(stored, "meta_counters"),
-                                                                passed_over, _judge_memory.get())
+  if (_judge_memory) _judge_memory->counters_as_before = same_copy;
+  _counters_read = held_copy ? CountersRead{held.get(), store_now.held_change_serial(), normalized ? &nodes : nullptr,
+                                            &counters}
+                             : CountersRead{};
+  Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, counters, passed_over, _judge_memory.get())
                         : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;

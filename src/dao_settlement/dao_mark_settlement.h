@@ -156,10 +156,13 @@ class DaoMarkSettlement {
     const Json* character = nullptr;
     TagsMark mark;
   } _tags_read;
-  // The store's copy whose counters the judge read last, and its change number.
+  // The store's copy whose counters the judge read last, its change number,
+  // and where its lit marks (when they were its own) and counters were.
   struct CountersRead {
     const Json* profile = nullptr;
     std::uint64_t serial = 0;
+    const Json* nodes = nullptr;
+    const Json* counters = nullptr;
   } _counters_read;
 };
 
