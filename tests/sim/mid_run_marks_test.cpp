@@ -159,19 +159,46 @@ TEST(MidRunMarks, ACounterASmallSaveMovesLightsItsMarkAtTheNextAnswer) {
   EXPECT_TRUE(lights_lore_mark());
 }
 
+// A clan life of its own store, started; each answer is settled under the
+// life's marks and set beside the whole judge's.
+struct MarkedLife {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  SaveManager& saves = services.save_manager();
+  MarkedLife() {
+    seed_global_rng(6);
+    state.start_new_game();
+  }
+  // The ids the settlement lights now (under the tags mark, and the records
+  // mark when `records`), and those the whole judge lights that the profile
+  // does not hold yet.
+  std::pair<std::vector<std::string>, std::vector<std::string>> settle(bool records) {
+    const ProfileStore::View held = saves.profile_store().get_user_profile_view();
+    const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
+    std::vector<std::string> expected;
+    for (const Json& mark :
+         DaoMarkEvaluator::evaluate_mid_run(state.character(), json::object_ref(*held, "meta_counters")))
+      if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
+    DaoMarkSettlement::TagsMark mark{&state, state.held_tags_version()};
+    if (records) mark.records = state.records_version();
+    const DaoMarkSettlement::MidRunSettled settled = saves.dao_settlement().settle_mid_run(state.character(), false, mark);
+    EXPECT_TRUE(settled.ok);
+    std::vector<std::string> earned;
+    for (const Json& m : settled.earned.is_array() ? settled.earned : json::empty_array())
+      earned.push_back(json::get_string(m, "id"));
+    return {earned, expected};
+  }
+};
+
 // Under the life's tags mark the settlement compares the tags only when the
 // life says they may have moved; a tag written straight into the live record,
 // added, overwritten in place or brought by a new life is still seen, and the
 // mark it reaches lights at the very next answer, as the whole judge lights it.
 TEST(MidRunMarks, TagsTheLifeMarksUnmovedAreNotComparedAndEveryWriteIsSeen) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services(ServicesConfig{data.path(), test::repo_root()});
-  seed_global_rng(6);
-  GameState& state = services.game_state();
-  state.start_new_game();
-  ASSERT_EQ(state.get_origin_id(), "clan_branch");
-  SaveManager& saves = services.save_manager();
+  MarkedLife life;
+  ASSERT_EQ(life.state.get_origin_id(), "clan_branch");
   const auto overwrite = [](GameState& s, const char* from, const char* to) {
     for (Json& t : s.get_character_ref()["tags"])
       if (t == from) t = to;
@@ -194,19 +221,8 @@ TEST(MidRunMarks, TagsTheLifeMarksUnmovedAreNotComparedAndEveryWriteIsSeen) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    step.change(state);
-    const ProfileStore::View held = saves.profile_store().get_user_profile_view();
-    const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
-    std::vector<std::string> expected;
-    for (const Json& mark :
-         DaoMarkEvaluator::evaluate_mid_run(state.character(), json::object_ref(*held, "meta_counters")))
-      if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
-    const DaoMarkSettlement::MidRunSettled settled =
-        saves.dao_settlement().settle_mid_run(state.character(), false, {&state, state.held_tags_version()});
-    ASSERT_TRUE(settled.ok);
-    std::vector<std::string> earned;
-    for (const Json& mark : settled.earned.is_array() ? settled.earned : json::empty_array())
-      earned.push_back(json::get_string(mark, "id"));
+    step.change(life.state);
+    const auto [earned, expected] = life.settle(false);
     EXPECT_EQ(earned, expected);
     if (step.lights) {
       EXPECT_FALSE(earned.empty());
@@ -220,14 +236,8 @@ TEST(MidRunMarks, TagsTheLifeMarksUnmovedAreNotComparedAndEveryWriteIsSeen) {
 // mark, and what it reaches lights at the very next answer, as the whole
 // judge lights it; an answer with nothing written leaves the mark alone.
 TEST(MidRunMarks, RecordsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services(ServicesConfig{data.path(), test::repo_root()});
-  seed_global_rng(6);
-  GameState& state = services.game_state();
-  state.start_new_game();
-  ASSERT_EQ(state.get_origin_id(), "clan_branch");
-  SaveManager& saves = services.save_manager();
+  MarkedLife life;
+  ASSERT_EQ(life.state.get_origin_id(), "clan_branch");
   Json saved;
   struct Step {
     const char* what;
@@ -258,21 +268,10 @@ TEST(MidRunMarks, RecordsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen)
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    const std::uint64_t before = state.records_version();
-    step.change(state);
-    EXPECT_EQ(state.records_version() != before, step.writes);
-    const ProfileStore::View held = saves.profile_store().get_user_profile_view();
-    const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
-    std::vector<std::string> expected;
-    for (const Json& mark :
-         DaoMarkEvaluator::evaluate_mid_run(state.character(), json::object_ref(*held, "meta_counters")))
-      if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
-    const DaoMarkSettlement::MidRunSettled settled = saves.dao_settlement().settle_mid_run(
-        state.character(), false, {&state, state.held_tags_version(), state.records_version()});
-    ASSERT_TRUE(settled.ok);
-    std::vector<std::string> earned;
-    for (const Json& mark : settled.earned.is_array() ? settled.earned : json::empty_array())
-      earned.push_back(json::get_string(mark, "id"));
+    const std::uint64_t before = life.state.records_version();
+    step.change(life.state);
+    EXPECT_EQ(life.state.records_version() != before, step.writes);
+    const auto [earned, expected] = life.settle(true);
     EXPECT_EQ(earned, expected);
     if (step.lights) {
       EXPECT_FALSE(earned.empty());
