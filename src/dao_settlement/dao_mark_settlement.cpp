@@ -384,7 +384,8 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   Json dao = normalized ? Json()
                         : _saves.profile_store().normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
   const Json& marks_in_place = normalized ? json::object_ref(stored, "dao_marks") : dao;
-  const std::int64_t completed_at = static_cast<std::int64_t>(_saves._now());
+  // The clock is read only for a mark this answer hands on.
+  const auto lit_at = [this] { return static_cast<std::int64_t>(_saves._now()); };
   // The store's copy under the same change number holds the same members, where they were.
   const ProfileStore& store_now = _saves.profile_store();
   const bool held_copy = store_now.is_held_copy(held);
@@ -428,11 +429,13 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     // Only the record's readers are told which lit epic marks were met again.
     if (!epic_wanted) return out;
     Json epic = Json::array();
+    std::optional<std::int64_t> completed_at;
     for (const Json& mark : judged) {
       if (!mark.is_object()) continue;
       const std::string id = text::trim(json::get_string(mark, "id"));
-      if (!id.empty() && _lit_mark_stays_epic(id, mark))
-        epic.push_back(_dao_mark_entry(mark, completed_at, json::empty_object(), character));
+      if (id.empty() || !_lit_mark_stays_epic(id, mark)) continue;
+      if (!completed_at) completed_at = lit_at();
+      epic.push_back(_dao_mark_entry(mark, *completed_at, json::empty_object(), character));
     }
     out.achieved_epic = std::move(epic);
     return out;
@@ -451,7 +454,7 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   // save orders only those lit now. Only what this answer hands on is built
   // (no run's list, sand or tier: the life is not over).
   std::vector<std::string> added;
-  MarksLit lit = _light_marks(p, std::move(dao), judged, character, json::empty_object(), completed_at, &added, false,
+  MarksLit lit = _light_marks(p, std::move(dao), judged, character, json::empty_object(), lit_at(), &added, false,
                               epic_wanted);
   store._apply_unlock_flags(p);
   const std::vector<std::string>* lit_now = normalized ? &added : nullptr;
