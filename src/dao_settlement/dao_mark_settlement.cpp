@@ -349,7 +349,9 @@ DaoMarkSettlement::MarksLit DaoMarkSettlement::_light_marks(Json& p, Json dao, c
   Json meta = lit.progression_stands ? std::move(*stored_meta)
                                      : MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
                                                                        json::get_int(dao, "total_points"), after);
-  lit.meta_unlocks = meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  // No mark lit, no milestone passed.
+  lit.meta_unlocks =
+      after == before ? Json::array() : meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
   p["dao_marks"] = std::move(dao);
   p["meta_progression"] = std::move(meta);
   return lit;
