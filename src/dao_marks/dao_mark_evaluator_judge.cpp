@@ -1,5 +1,7 @@
 #include "dao_marks/dao_mark_evaluator_judge.h"
 
+#include <typeinfo>
+
 #include "dao_marks/dao_mark_evaluator.h"
 #include "dao_marks/dao_mark_mid_run_judge.h"
 
@@ -33,8 +35,9 @@ std::unique_ptr<DaoMarkJudgeMemory> DaoMarkEvaluatorJudge::make_mid_run_memory()
 Json DaoMarkEvaluatorJudge::evaluate_mid_run_remembered(const Json& character, const Json& profile_counters,
                                                         std::span<const unsigned char> passed_over,
                                                         DaoMarkJudgeMemory* memory) const {
-  if (auto* kept = dynamic_cast<DaoMarkMidRunJudge*>(memory))
-    return kept->evaluate(character, profile_counters, passed_over);
+  // A memory this judge made is of a final class: its type is compared, not searched for.
+  if (memory && typeid(*memory) == typeid(DaoMarkMidRunJudge))
+    return static_cast<DaoMarkMidRunJudge*>(memory)->evaluate(character, profile_counters, passed_over);
   return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters, passed_over);
 }
 

@@ -34,6 +34,9 @@ constexpr std::uint32_t TAGS_BIT = member_bit("tags");
 constexpr std::uint32_t SIGNALS_MEMBER_BIT = member_bit("dao_mark_signals");
 constexpr std::uint32_t STATS_BIT = member_bit("stats");
 constexpr std::uint32_t POSSESSIONS_BIT = member_bit("possessions");
+// The members a records mark covers: all but these four.
+constexpr std::uint32_t RECORD_MEMBERS =
+    ((1u << DaoMarkMidRunJudge::MEMBERS.size()) - 1) & ~(TAGS_BIT | STATS_BIT | POSSESSIONS_BIT | member_bit("age"));
 
 // What a row reads beyond the members themselves: the profile's counters and
 // parts of the context worked out of the tags; and rows judged every time
@@ -410,8 +413,11 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   Json tags_before, before;
   bool tags_edited = false, shentong_moved = false;
   _tags_changed.clear();
-  for (std::size_t k = 0; k < MEMBERS.size(); ++k) {
-    if (!(_watched & (1u << k))) continue;
+  if (!records_as_before) _records_current = 0;
+  // Only the watched members are visited, in order.
+  for (std::uint32_t visit = _watched & ((1u << MEMBERS.size()) - 1) & ~_records_current; visit;
+       visit &= visit - 1) {
+    const auto k = static_cast<std::size_t>(std::countr_zero(visit));
     if (k == TAGS_PLACE) {
       // The life knows when its tags are those last compared: the list is
       // long and moves on fewer than half the cards.
@@ -437,7 +443,10 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
       }
       continue;
     }
+    // The life knows when those it marks are those last compared (they are
+    // not visited): they seldom move.
     if (_take_member(k, snapshot, before)) moved |= 1u << k;
+    _records_current |= (1u << k) & RECORD_MEMBERS;
   }
   _tags_current = (_watched & TAGS_BIT) != 0;
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();

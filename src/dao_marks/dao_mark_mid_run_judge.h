@@ -25,7 +25,7 @@ namespace DaoMarkEvaluator {
 struct MarkCondition;
 }
 
-class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
+class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
  public:
   DaoMarkMidRunJudge();
   DaoMarkMidRunJudge(const DaoMarkMidRunJudge&) = delete;
@@ -59,6 +59,9 @@ class DaoMarkMidRunJudge : public DaoMarkJudgeMemory {
   bool _counters_current = false;
   // The same for the held tags.
   bool _tags_current = false;
+  // The members the caller's records mark covers that were compared since it
+  // last moved (by place).
+  std::uint32_t _records_current = 0;
   DaoMarkContext _context;
   // Per catalogue row: its last answer, whether what it reads moved since,
   // and the evidence it lit with.

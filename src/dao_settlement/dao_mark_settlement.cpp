@@ -262,8 +262,6 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
                                                     bool grant_sand, bool mid_run_only, bool compensation, Json* life,
                                                     Json* judged, std::vector<std::string>* added_ids,
                                                     bool progression_normal) {
-  const std::int64_t before = lit_mark_count(dao);
-
   Json marks = Json::array();
   const auto judge = [&](const Json& snapshot) {
     return mid_run_only ? _judge()->evaluate_mid_run(snapshot) : _judge()->evaluate(snapshot, ending);
@@ -277,57 +275,22 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
     marks = judge(judging_snapshot(character, p));
   }
 
-  Json& nodes = dao["nodes"];
-  Json earned = Json::array();
-  std::vector<std::string> added;
-  Json achieved_epic = Json::array();
-  if (marks.is_array()) {
-    for (const Json& mark : marks) {
-      if (!mark.is_object()) continue;
-      const std::string id = text::trim(json::get_string(mark, "id"));
-      if (id.empty()) continue;
-      if (nodes.contains(id)) {
-        if (_lit_mark_stays_epic(id, mark))
-          achieved_epic.push_back(_dao_mark_entry(mark, completed_at, ending, character));
-        continue;
-      }
-      Json entry = _dao_mark_entry(mark, completed_at, ending, character);
-      nodes[id] = entry;
-      earned.push_back(std::move(entry));
-      added.push_back(id);
-    }
-  }
-  // The marks came normalised: only newly lit ones change what the normaliser
-  // gives, and only they are normalised.
-  if (!earned.empty()) dao = _saves.profile_store().normalize_dao_mark_profile_with(std::move(dao), added);
-  if (added_ids) *added_ids = std::move(added);
-  const std::int64_t after = lit_mark_count(dao);
-
-  // With no mark lit a normal progression is what normalising it gives (the
-  // normaliser is idempotent on its own output), its flags with it.
-  const auto stored_meta = p.find("meta_progression");
-  const bool progression_stands =
-      progression_normal && earned.empty() && stored_meta != p.end() && stored_meta->is_object();
-  Json meta = progression_stands ? std::move(*stored_meta)
-                                 : MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
-                                                                   json::get_int(dao, "total_points"), after);
-  // No mark lit, no milestone passed.
-  Json meta_unlocks =
-      after == before ? Json::array() : meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  MarksLit lit = _light_marks(p, std::move(dao), marks, character, ending, completed_at, added_ids,
+                              progression_normal, true);
+  Json& earned = lit.earned;
   Json run_earned = merge_dao_mark_entries(json::array_ref(character, "dao_marks_earned"), earned);
 
   std::int64_t sand_added = 0;
   if (grant_sand) {
     std::int64_t sand =
         MPD::calculate_reincarnation_sand(character, ending, event_count, static_cast<std::int64_t>(run_earned.size()));
+    Json& meta = p["meta_progression"];
     std::int64_t balance = json::get_int(meta, "reincarnation_sand", 0);
     std::int64_t room = std::max<std::int64_t>(0, MPD::REINCARNATION_SAND_CAP - balance);
     sand_added = std::min(sand, room);
     // The income event goes out with the save that holds it (the archive's).
     meta["reincarnation_sand"] = saturating_add(balance, sand_added);
   }
-  p["dao_marks"] = std::move(dao);
-  p["meta_progression"] = std::move(meta);
 
   std::string tier;
   if (!mid_run_only && !compensation && ending.is_object() && !ending.empty()) {
@@ -342,15 +305,62 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
   }
   // The progression was normalised above with these very marks, and
   // normalising it again gives it back: only the unlock flags follow it.
-  if (!progression_stands) _saves.profile_store()._apply_unlock_flags(p);
+  if (!lit.progression_stands) _saves.profile_store()._apply_unlock_flags(p);
 
   return Json{{"profile", std::move(p)},
               {"earned", std::move(earned)},
               {"run_earned", std::move(run_earned)},
-              {"achieved_epic", std::move(achieved_epic)},
-              {"meta_unlocks", std::move(meta_unlocks)},
+              {"achieved_epic", std::move(lit.achieved_epic)},
+              {"meta_unlocks", std::move(lit.meta_unlocks)},
               {"reincarnation_sand_earned", sand_added},
               {"fulfillment_tier", tier}};
+}
+
+DaoMarkSettlement::MarksLit DaoMarkSettlement::_light_marks(Json& p, Json dao, const Json& marks,
+                                                            const Json& character, const Json& ending,
+                                                            std::int64_t completed_at,
+                                                            std::vector<std::string>* added_ids,
+                                                            bool progression_normal, bool epic_wanted) {
+  MarksLit lit;
+  const std::int64_t before = lit_mark_count(dao);
+  Json& nodes = dao["nodes"];
+  std::vector<std::string> added;
+  if (marks.is_array()) {
+    for (const Json& mark : marks) {
+      if (!mark.is_object()) continue;
+      const std::string id = text::trim(json::get_string(mark, "id"));
+      if (id.empty()) continue;
+      if (nodes.contains(id)) {
+        if (epic_wanted && _lit_mark_stays_epic(id, mark))
+          lit.achieved_epic.push_back(_dao_mark_entry(mark, completed_at, ending, character));
+        continue;
+      }
+      Json entry = _dao_mark_entry(mark, completed_at, ending, character);
+      nodes[id] = entry;
+      lit.earned.push_back(std::move(entry));
+      added.push_back(id);
+    }
+  }
+  // The marks came normalised: only newly lit ones change what the normaliser
+  // gives, and only they are normalised.
+  if (!lit.earned.empty()) dao = _saves.profile_store().normalize_dao_mark_profile_with(std::move(dao), added);
+  if (added_ids) *added_ids = std::move(added);
+  const std::int64_t after = lit_mark_count(dao);
+
+  // With no mark lit a normal progression is what normalising it gives (the
+  // normaliser is idempotent on its own output), its flags with it.
+  const auto stored_meta = p.find("meta_progression");
+  lit.progression_stands =
+      progression_normal && lit.earned.empty() && stored_meta != p.end() && stored_meta->is_object();
+  Json meta = lit.progression_stands ? std::move(*stored_meta)
+                                     : MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
+                                                                       json::get_int(dao, "total_points"), after);
+  // No mark lit, no milestone passed.
+  lit.meta_unlocks =
+      after == before ? Json::array() : meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  p["dao_marks"] = std::move(dao);
+  p["meta_progression"] = std::move(meta);
+  return lit;
 }
 
 // --- after every settled choice ---
@@ -382,28 +392,36 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   Json dao = normalized ? Json()
                         : _saves.profile_store().normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
   const Json& marks_in_place = normalized ? json::object_ref(stored, "dao_marks") : dao;
-  const std::int64_t completed_at = static_cast<std::int64_t>(_saves._now());
-  const Json& nodes = json::object_ref(marks_in_place, "nodes");
+  // The clock is read only for a mark this answer hands on.
+  const auto lit_at = [this] { return static_cast<std::int64_t>(_saves._now()); };
+  // The store's copy under the same change number holds the same members, where they were.
+  const ProfileStore& store_now = _saves.profile_store();
+  const bool held_copy = store_now.is_held_copy(held);
+  const bool same_copy =
+      held_copy && _counters_read.profile == held.get() && _counters_read.serial == store_now.held_change_serial();
+  const Json& nodes = normalized && same_copy && _counters_read.nodes ? *_counters_read.nodes
+                                                                      : json::object_ref(marks_in_place, "nodes");
+  const Json& counters = same_copy ? *_counters_read.counters : json::object_ref(stored, "meta_counters");
   const std::span<const unsigned char> passed_over =
       normalized ? _mid_run_passed_over(held, nodes) : std::span<const unsigned char>();
   if (_memory_judge != _judge()) {
     _judge_memory = _judge() ? _judge()->make_mid_run_memory() : nullptr;
     _memory_judge = _judge();
   }
-  // The same record of the same life under the same mark holds the same tags.
-  if (_judge_memory)
-    _judge_memory->tags_as_before = tags.life && _tags_read.character == &character &&
-                                    _tags_read.mark.life == tags.life && _tags_read.mark.version == tags.version;
+  // The same record of the same life under the same mark holds the same tags
+  // (and the same records under the same records mark).
+  if (_judge_memory) {
+    const bool same_life = tags.life && _tags_read.character == &character && _tags_read.mark.life == tags.life;
+    _judge_memory->tags_as_before = same_life && _tags_read.mark.version == tags.version;
+    _judge_memory->records_as_before = same_life && tags.records && _tags_read.mark.records == tags.records;
+  }
   _tags_read = TagsRead{&character, tags};
   // The store's copy under the same change number holds the same counters.
-  const ProfileStore& store_now = _saves.profile_store();
-  const bool held_copy = store_now.is_held_copy(held);
-  if (_judge_memory)
-    _judge_memory->counters_as_before = held_copy && _counters_read.profile == held.get() &&
-                                        _counters_read.serial == store_now.held_change_serial();
-  _counters_read = held_copy ? CountersRead{held.get(), store_now.held_change_serial()} : CountersRead{};
-  Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, json::object_ref(stored, "meta_counters"),
-                                                                passed_over, _judge_memory.get())
+  if (_judge_memory) _judge_memory->counters_as_before = same_copy;
+  _counters_read = held_copy ? CountersRead{held.get(), store_now.held_change_serial(), normalized ? &nodes : nullptr,
+                                            &counters}
+                             : CountersRead{};
+  Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, counters, passed_over, _judge_memory.get())
                         : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;
@@ -419,11 +437,13 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     // Only the record's readers are told which lit epic marks were met again.
     if (!epic_wanted) return out;
     Json epic = Json::array();
+    std::optional<std::int64_t> completed_at;
     for (const Json& mark : judged) {
       if (!mark.is_object()) continue;
       const std::string id = text::trim(json::get_string(mark, "id"));
-      if (!id.empty() && _lit_mark_stays_epic(id, mark))
-        epic.push_back(_dao_mark_entry(mark, completed_at, json::empty_object(), character));
+      if (id.empty() || !_lit_mark_stays_epic(id, mark)) continue;
+      if (!completed_at) completed_at = lit_at();
+      epic.push_back(_dao_mark_entry(mark, *completed_at, json::empty_object(), character));
     }
     out.achieved_epic = std::move(epic);
     return out;
@@ -439,31 +459,30 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   Json p = normalized ? store.take_profile_to_settle(std::move(held)) : stored;
   if (normalized) dao = std::move(p["dao_marks"]);
   // The marks of the store's written copy are in file order already: its
-  // save orders only those lit now.
+  // save orders only those lit now. Only what this answer hands on is built
+  // (no run's list, sand or tier: the life is not over).
   std::vector<std::string> added;
-  Json settled = settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at, 0,
-                                             false, true, false, nullptr, &marks, &added);
+  MarksLit lit = _light_marks(p, std::move(dao), judged, character, json::empty_object(), lit_at(), &added, false,
+                              epic_wanted);
+  store._apply_unlock_flags(p);
   const std::vector<std::string>* lit_now = normalized ? &added : nullptr;
-  out.achieved_epic = json::get_array(settled, "achieved_epic");
-  Json earned = json::get_array(settled, "earned");
-  Json unlocks = json::get_array(settled, "meta_unlocks");
-  if (earned.empty() && unlocks.empty()) {
+  out.achieved_epic = std::move(lit.achieved_epic);
+  if (lit.earned.empty() && lit.meta_unlocks.empty()) {
     // A profile taken from the store goes back, settled as it was.
-    if (normalized) store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true, lit_now);
+    if (normalized) store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now);
     return out;
   }
-  const bool saved = normalized ? store.save_settled_profile(std::move(settled["profile"]), whispers_filtered, true,
-                                                             lit_now)
-                                : store.save_user_profile(json::object_ref(settled, "profile"));
+  const bool saved = normalized ? store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now)
+                                : store.save_user_profile(p);
   if (!saved) {
     out.ok = false;
     out.achieved_epic = Json();
     out.error = _saves.get_last_error();
     return out;
   }
-  _report_settled_marks(normalized ? *store.get_user_profile_view() : json::object_ref(settled, "profile"));
-  out.earned = std::move(earned);
-  out.meta_unlocks = std::move(unlocks);
+  _report_settled_marks(normalized ? *store.get_user_profile_view() : p);
+  out.earned = std::move(lit.earned);
+  out.meta_unlocks = std::move(lit.meta_unlocks);
   return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,8 +34,7 @@ class DaoMarkSettlement {
   DaoMarkSettlement& operator=(const DaoMarkSettlement&) = delete;
 
   // The same answer in parts, for a caller that only stores the earned marks:
-  // without `epic_wanted` an answer that lights nothing new does not gather
-  // the lit epic marks met again.
+  // without `epic_wanted` it does not gather the lit epic marks met again.
   // Lists the answer leaves empty may be null.
   struct MidRunSettled {
     bool ok = true;
@@ -46,9 +46,12 @@ class DaoMarkSettlement {
   // What the life in progress says of its tags: the life, and a number it
   // moves whenever they may have moved (GameState::held_tags_version). With
   // it, tags that have not moved since the last settlement are not compared.
+  // `records`, when given, is the same for its realm, identity and records
+  // (GameState::records_version).
   struct TagsMark {
     const void* life = nullptr;
     std::uint64_t version = 0;
+    std::optional<std::uint64_t> records;
   };
   MidRunSettled settle_mid_run(const Json& character, bool epic_wanted, TagsMark tags);
   MidRunSettled settle_mid_run(const Json& character, bool epic_wanted) {
@@ -107,6 +110,19 @@ class DaoMarkSettlement {
   // profile: marks it holds that are never revealed again. None while its
   // marks are not the normaliser's own.
   std::span<const unsigned char> _mid_run_passed_over(const std::shared_ptr<const Json>& held, const Json& nodes);
+  // The marks of a judgement lit into the profile `p`, its marks given apart
+  // in `dao`, and the progression that follows (the unlock flags are the
+  // caller's): what both settlements share. The lit marks met again are
+  // gathered only when `epic_wanted`.
+  struct MarksLit {
+    Json earned = Json::array();
+    Json achieved_epic = Json::array();
+    Json meta_unlocks;
+    bool progression_stands = false;
+  };
+  MarksLit _light_marks(Json& p, Json dao, const Json& marks, const Json& character, const Json& ending,
+                        std::int64_t completed_at, std::vector<std::string>* added_ids, bool progression_normal,
+                        bool epic_wanted);
   // One lit mark as the profile and the archive store it.
   Json _dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
                        const Json& character = Json::object()) const;
@@ -140,10 +156,13 @@ class DaoMarkSettlement {
     const Json* character = nullptr;
     TagsMark mark;
   } _tags_read;
-  // The store's copy whose counters the judge read last, and its change number.
+  // The store's copy whose counters the judge read last, its change number,
+  // and where its lit marks (when they were its own) and counters were.
   struct CountersRead {
     const Json* profile = nullptr;
     std::uint64_t serial = 0;
+    const Json* nodes = nullptr;
+    const Json* counters = nullptr;
   } _counters_read;
 };
 

@@ -26,6 +26,9 @@ class DaoMarkJudgeMemory {
   // The same for the snapshot's tags: the life that holds them says they
   // have not moved since the last judgement made with this memory.
   bool tags_as_before = false;
+  // The same for the realm, who the life is and its records: the members the
+  // judge reads but the tags, the stats, the age and the possessions.
+  bool records_as_before = false;
 };
 
 // Judges which Dao marks a character snapshot earns. Both answers are lists

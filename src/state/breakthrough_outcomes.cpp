@@ -127,6 +127,7 @@ Json BreakthroughOutcomes::apply_breakthrough_success(std::string_view target, d
   _game.ledgers().close_origin_realm_ledgers();
   _game.set_realm(realm);
   _game._character["hard_limit_bonus"] = 0;
+  _game._note_records_written();
   _game.set_stat("cultivation", 0);
   _game.set_stat("lifespan", NumericModel::get_breakthrough_lifespan_refill(realm, _game.get_age(), old_lifespan));
   const std::string dividend_element = _game.ledgers()._apply_single_root_dividend(realm);
@@ -297,6 +298,7 @@ Json BreakthroughOutcomes::apply_demon_realm_ascend(std::string_view target) {
   _game.ledgers().close_origin_realm_ledgers();
   _game.set_realm(realm);
   _game._character["hard_limit_bonus"] = 0;
+  _game._note_records_written();
   _game.set_stat("cultivation", 0);
   _game.set_stat("lifespan", NumericModel::get_breakthrough_lifespan_refill(realm, _game.get_age(), old_lifespan));
   _game._natural_death_deferred = false;
@@ -366,6 +368,7 @@ Json BreakthroughOutcomes::consume_breakthrough_reveal() {
 
 void BreakthroughOutcomes::set_terminal_state(std::string_view new_state) {
   _game._character["terminal_state"] = std::string(new_state);
+  _game._note_records_written();
   _game.character_updated.emit();
 }
 

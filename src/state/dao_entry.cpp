@@ -69,6 +69,7 @@ void DaoEntry::dao_invitation_register_miss() {
 void DaoEntry::mark_dao_invitation_used() {
   if (!_game._character.is_object()) return;
   Json& states = json::ensure_object(_game._character, "prelude_relic_states");
+  _game._note_records_written();
   states[PossessionDefinitions::DAO_INVITATION_CARD] = Json{{"uses_total", 1},
                                                             {"uses_used", 1},
                                                             {"triggered", true},

@@ -80,6 +80,7 @@ void GameState::record_chain_flag(std::string_view flag) {
   if (!_character.contains("chain_flags") || !_character["chain_flags"].is_array())
     _character["chain_flags"] = Json::array();
   Json& flags = _character["chain_flags"];
+  _note_records_written();
   for (const Json& f : flags)
     if (f.is_string() && f.get_ref<const std::string&>() == flag) return;
   flags.push_back(std::string(flag));

@@ -223,6 +223,11 @@ class GameState final : public GameStateConstants,
   // Moves on at each real change of a stat, a tag, the realm or the age, and whenever the record
   // is handed out or replaced: a view kept beside it is read again only when it moved.
   std::uint64_t state_change_serial() const { return _state_serial; }
+  // Moves on at each write of the realm, the identity and the records of the
+  // life (its Dao counters, origin ledgers, chain flags, relics' states, hard
+  // limit bonus, terminal state), and whenever the record is handed out or
+  // replaced; never the same number for two lives.
+  std::uint64_t records_version() const { return _records_serial; }
   std::vector<std::string> get_tags() const override;
   // The live record's tag list, read in place (an empty list when it holds none).
   const Json& tag_list() const {

@@ -171,6 +171,7 @@ double GameState::get_possession_breakthrough_bonus(std::string_view target) con
 void GameState::mark_relic_engaged(std::string_view relic_id, std::string_view reason) {
   if (!_relics.has_relic(relic_id)) return;
   Json& states = _character["prelude_relic_states"];
+  _note_records_written();
   if (!states.is_object()) states = Json::object();
   const std::string id = PossessionDefinitions::normalize_id(relic_id);
   Json state = states.contains(id) && states[id].is_object() ? states[id] : Json::object();

@@ -4,6 +4,7 @@
 // it was handed. GameState inherits them privately, so they are its own and
 // only its operations change them.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -30,11 +31,23 @@ struct GameStateFields {
   // Moves on at each real change of what is held beside the record (a stat,
   // a tag, the realm, the age), and whenever the record is handed out or replaced.
   std::uint64_t _state_serial = 0;
+  // Moves on at each write the state makes of the realm, the Dao counters, the
+  // origin ledgers, the chain flags, the relics' states, the hard limit bonus
+  // or the terminal state, and whenever the record is handed out or replaced
+  // (the only other writes of them, and of who the life is). Drawn from one
+  // count for the process, so two lives never show the same number.
+  std::uint64_t _records_serial = _next_records_serial();
+  void _note_records_written() { _records_serial = _next_records_serial(); }
+  static std::uint64_t _next_records_serial() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
   // What is held beside the record no longer holds: the record was handed out or replaced.
   void _forget_held() {
     _held_tags.forget();
     _held_reads.known = false;
     ++_state_serial;
+    _note_records_written();
   }
   KeptFromPossessions<NumericModel::SkillPassiveSum> _kept_passive_sum;
   KeptFromPossessions<std::string_view> _kept_primary_rarity;  // an interned text

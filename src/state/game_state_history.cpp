@@ -115,6 +115,7 @@ void GameState::record_dao_counter(std::string_view counter_name, std::int64_t a
   if (!_character.contains("dao_counters") || !_character["dao_counters"].is_object())
     _character["dao_counters"] = Json::object();
   Json& counters = _character["dao_counters"];
+  _note_records_written();
   std::string key(counter_name);
   counters[key] = json::get_int(counters, key) + amount;
 }

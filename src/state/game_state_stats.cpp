@@ -119,6 +119,7 @@ void GameState::set_realm(std::int64_t realm_index) {
   if (realm_index < 0 || realm_index >= NumericModel::get_realm_count()) return;
   int old_index = get_realm_index();
   _character["realm"] = realm_index;
+  _note_records_written();
   _held_reads.realm = static_cast<int>(realm_index);
   if (old_index != realm_index) {
     ++_state_serial;
@@ -247,6 +248,7 @@ void GameState::_absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifes
   if (!_overdraw_cap_exempt) bonus = std::min(bonus, NumericModel::get_hard_limit_bonus_cap(get_realm_index()));
   if (bonus == old_bonus) return;
   _character["hard_limit_bonus"] = bonus;
+  _note_records_written();
   if (_overdraw_cap_exempt || _opening_grace) return;
   if (overflow < NumericModel::get_hard_limit_defying_min_overflow()) return;
   record_dao_counter("ming.overflow", overflow);

@@ -152,6 +152,7 @@ Json& OriginLedgers::_origin_ledger_mut(std::string_view key) {
     return _ledger_scratch;
   }
   Json& stored = _game._character[std::string(key)];
+  _game._note_records_written();
   if (!stored.is_object() || stored.empty()) stored = row->defaults();
   return stored;
 }

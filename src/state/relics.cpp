@@ -62,6 +62,7 @@ bool Relics::try_consume_relic(std::string_view relic_id, std::string_view reaso
   if (!has_relic(relic_id)) return false;
   const std::string id = PossessionDefinitions::normalize_id(relic_id);
   Json& states = _game._character["prelude_relic_states"];
+  _game._note_records_written();
   if (!states.is_object()) states = Json::object();
   const Json* stored = json::find(states, id);
   Json state = stored && stored->is_object() ? *stored : Json::object();

@@ -180,14 +180,22 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
        {}},
   };
   DaoMarkMidRunJudge judge;
-  Json tags_before;
+  Json tags_before, records_before;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change(life, counters);
-    // A caller that knows when the tags have not moved says so.
+    // A caller that knows when the tags have not moved says so, and so when
+    // the realm, who the life is and its records have not.
     const Json tags_now = life.is_object() && life.contains("tags") ? life["tags"] : Json();
     judge.tags_as_before = tags_now == tags_before;
     tags_before = tags_now;
+    Json records_now = Json::object();
+    for (const std::string_view name : DaoMarkMidRunJudge::MEMBERS)
+      if (name != "tags" && name != "stats" && name != "age" && name != "possessions")
+        if (const Json* member = life.is_object() ? json::find(life, name) : nullptr)
+          records_now[std::string(name)] = *member;
+    judge.records_as_before = records_now == records_before;
+    records_before = std::move(records_now);
     const std::vector<unsigned char> passed = DME::catalogue_rows_of(step.passed);
     const Json marks = judge.evaluate(life, counters, passed);
     EXPECT_EQ(marks.dump(), DME::evaluate_mid_run(life, counters, passed).dump());

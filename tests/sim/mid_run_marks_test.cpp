@@ -75,7 +75,9 @@ TEST(MidRunMarks, PassingLitMarksOverSettlesAsJudgingEveryRow) {
 // The judge that keeps what it read, over every answer of carried lives of
 // every origin, dice-rolled: with no row passed over, and with the lit marks
 // passed over as the settlement passes them, it answers as the whole judge,
-// while judging again only a small share of the rows.
+// while judging again only a small share of the rows. So does one told by
+// the life, as the batch tells it, when its tags and records are as before:
+// a write in play that moved neither mark would show here.
 TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
   test::TempDir data;
   LogCapture quiet;
@@ -87,8 +89,12 @@ TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
   runner.set_setup_dice(true);
   runner.set_origins({"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
                       "daoist_disciple", "sect_heaven_chosen"});
-  DaoMarkMidRunJudge every_row, lit_passed_over;
-  std::size_t answers = 0, judged = 0, rows = 0, passing = 0;
+  DaoMarkMidRunJudge every_row, lit_passed_over, told;
+  std::size_t answers = 0, judged = 0, rows = 0, passing = 0, records_unmoved = 0;
+  struct {
+    const GameState* life = nullptr;
+    std::uint64_t tags = 0, records = 0;
+  } told_last;
   const auto on_card = [&](const Json&, std::int64_t, std::int64_t, const Json&) {
     GameState& state = Services::current()->game_state();
     if (!state.is_game_active()) return;
@@ -105,6 +111,13 @@ TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
     ASSERT_EQ(lit_passed_over.evaluate(life, counters, passed).dump(),
               DaoMarkEvaluator::evaluate_mid_run(life, counters, passed).dump())
         << "answer " << answers;
+    told.tags_as_before = told_last.life == &state && told_last.tags == state.held_tags_version();
+    told.records_as_before = told_last.life == &state && told_last.records == state.records_version();
+    if (told.records_as_before) ++records_unmoved;
+    told_last = {&state, state.held_tags_version(), state.records_version()};
+    ASSERT_EQ(told.evaluate(life, counters, passed).dump(),
+              DaoMarkEvaluator::evaluate_mid_run(life, counters, passed).dump())
+        << "answer " << answers << " told by the life";
     judged += every_row.rows_judged();
     rows += DaoMarkEvaluator::catalogue_rows_of({}).size();
     ++answers;
@@ -113,6 +126,8 @@ TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
   EXPECT_GT(answers, 300u);
   EXPECT_GT(passing, answers / 2);
   EXPECT_LT(judged * 10, rows) << "judged " << judged << " of " << rows;
+  // Most answers write none of the records.
+  EXPECT_GT(records_unmoved * 2, answers);
 }
 
 // The kept judge reads the profile's counters again only when the store's
@@ -144,19 +159,46 @@ TEST(MidRunMarks, ACounterASmallSaveMovesLightsItsMarkAtTheNextAnswer) {
   EXPECT_TRUE(lights_lore_mark());
 }
 
+// A clan life of its own store, started; each answer is settled under the
+// life's marks and set beside the whole judge's.
+struct MarkedLife {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  SaveManager& saves = services.save_manager();
+  MarkedLife() {
+    seed_global_rng(6);
+    state.start_new_game();
+  }
+  // The ids the settlement lights now (under the tags mark, and the records
+  // mark when `records`), and those the whole judge lights that the profile
+  // does not hold yet.
+  std::pair<std::vector<std::string>, std::vector<std::string>> settle(bool records) {
+    const ProfileStore::View held = saves.profile_store().get_user_profile_view();
+    const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
+    std::vector<std::string> expected;
+    for (const Json& mark :
+         DaoMarkEvaluator::evaluate_mid_run(state.character(), json::object_ref(*held, "meta_counters")))
+      if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
+    DaoMarkSettlement::TagsMark mark{&state, state.held_tags_version()};
+    if (records) mark.records = state.records_version();
+    const DaoMarkSettlement::MidRunSettled settled = saves.dao_settlement().settle_mid_run(state.character(), false, mark);
+    EXPECT_TRUE(settled.ok);
+    std::vector<std::string> earned;
+    for (const Json& m : settled.earned.is_array() ? settled.earned : json::empty_array())
+      earned.push_back(json::get_string(m, "id"));
+    return {earned, expected};
+  }
+};
+
 // Under the life's tags mark the settlement compares the tags only when the
 // life says they may have moved; a tag written straight into the live record,
 // added, overwritten in place or brought by a new life is still seen, and the
 // mark it reaches lights at the very next answer, as the whole judge lights it.
 TEST(MidRunMarks, TagsTheLifeMarksUnmovedAreNotComparedAndEveryWriteIsSeen) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services(ServicesConfig{data.path(), test::repo_root()});
-  seed_global_rng(6);
-  GameState& state = services.game_state();
-  state.start_new_game();
-  ASSERT_EQ(state.get_origin_id(), "clan_branch");
-  SaveManager& saves = services.save_manager();
+  MarkedLife life;
+  ASSERT_EQ(life.state.get_origin_id(), "clan_branch");
   const auto overwrite = [](GameState& s, const char* from, const char* to) {
     for (Json& t : s.get_character_ref()["tags"])
       if (t == from) t = to;
@@ -179,19 +221,57 @@ TEST(MidRunMarks, TagsTheLifeMarksUnmovedAreNotComparedAndEveryWriteIsSeen) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    step.change(state);
-    const ProfileStore::View held = saves.profile_store().get_user_profile_view();
-    const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
-    std::vector<std::string> expected;
-    for (const Json& mark :
-         DaoMarkEvaluator::evaluate_mid_run(state.character(), json::object_ref(*held, "meta_counters")))
-      if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
-    const DaoMarkSettlement::MidRunSettled settled =
-        saves.dao_settlement().settle_mid_run(state.character(), false, {&state, state.held_tags_version()});
-    ASSERT_TRUE(settled.ok);
-    std::vector<std::string> earned;
-    for (const Json& mark : settled.earned.is_array() ? settled.earned : json::empty_array())
-      earned.push_back(json::get_string(mark, "id"));
+    step.change(life.state);
+    const auto [earned, expected] = life.settle(false);
+    EXPECT_EQ(earned, expected);
+    if (step.lights) {
+      EXPECT_FALSE(earned.empty());
+    }
+  }
+}
+
+// Under the life's records mark the settlement compares the realm, who the
+// life is and its records only when the life says they were written. Each
+// write below, through the state or straight into the live record, moves the
+// mark, and what it reaches lights at the very next answer, as the whole
+// judge lights it; an answer with nothing written leaves the mark alone.
+TEST(MidRunMarks, RecordsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen) {
+  MarkedLife life;
+  ASSERT_EQ(life.state.get_origin_id(), "clan_branch");
+  Json saved;
+  struct Step {
+    const char* what;
+    std::function<void(GameState&)> change;
+    bool writes = true;   // the records mark must move
+    bool lights = false;  // the step must light a mark
+  };
+  const std::vector<Step> steps = {
+      {"the first answer", [](GameState&) {}, false},
+      {"the realm through the state", [](GameState& s) { s.set_realm(3); }, true, true},
+      {"nothing written", [](GameState&) {}, false},
+      {"a chain flag through the state", [](GameState& s) { s.record_chain_flag("clan_line"); }, true, true},
+      {"the realm written straight into the live record",
+       [&](GameState& s) {
+         saved = s.to_save_data();
+         s.get_character_ref()["realm"] = 5;
+       },
+       true, true},
+      {"nothing written again", [](GameState&) {}, false},
+      {"a Dao counter through the state", [](GameState& s) { s.record_dao_counter("test.count", 1); }},
+      {"a relic's state through the state", [](GameState& s) { s.dao_entry().mark_dao_invitation_used(); }},
+      {"the terminal state through the state", [](GameState& s) { s.breakthroughs().set_terminal_state("pending"); }},
+      {"the origin written straight in", [](GameState& s) { s.get_character_ref()["origin_id"] = "hanmen"; }, true,
+       true},
+      {"a ledger of the new origin through the state", [](GameState& s) { s.ledgers().add_resolve(50); }},
+      {"a life restored from before", [&](GameState& s) { ASSERT_TRUE(s.restore_from_save_data(saved)); }},
+      {"a new life", [](GameState& s) { s.start_new_game(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::uint64_t before = life.state.records_version();
+    step.change(life.state);
+    EXPECT_EQ(life.state.records_version() != before, step.writes);
+    const auto [earned, expected] = life.settle(true);
     EXPECT_EQ(earned, expected);
     if (step.lights) {
       EXPECT_FALSE(earned.empty());
