@@ -41,12 +41,8 @@ bool words_hold_tag(const DaoMarkContext& context, const std::vector<std::string
 std::int64_t eval_term(const CondExpr& term, const DaoMarkContext& context);
 
 bool origin_answer(OriginRecogniser recognise, const DaoMarkContext& context) {
-  for (std::size_t i = 0; i < context.origin_answered; ++i)
-    if (context.origin_answers[i].first == recognise) return context.origin_answers[i].second;
-  const bool answer = recognise(context);
-  if (context.origin_answered < context.origin_answers.size())
-    context.origin_answers[context.origin_answered++] = {recognise, answer};
-  return answer;
+  const std::uint8_t slot = origin_slot_of(recognise);
+  return slot == NO_ORIGIN_SLOT ? recognise(context) : _origin_answer_at(slot, context);
 }
 
 std::int64_t eval_sum(const CondExpr& sum, const DaoMarkContext& context) {
@@ -311,6 +307,38 @@ bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
   }
 }
 
+// Fills `out` with ending types of which the condition needs one; false when
+// it may hold under another ending or none. The views point into the compiled table.
+bool needed_endings(const CondExpr& e, std::vector<std::string_view>& out) {
+  switch (e.op) {
+    case CondOp::EndingIn: out.assign(e.words.begin(), e.words.end()); return true;
+    case CondOp::EndingInList: out.assign(e.list.begin(), e.list.end()); return true;
+    case CondOp::And: {
+      bool found = false;
+      std::vector<std::string_view> part;
+      for (const CondExpr& k : e.kids) {
+        part.clear();
+        if (needed_endings(k, part) && (!found || part.size() < out.size())) {
+          out = part;
+          found = true;
+        }
+      }
+      return found;
+    }
+    case CondOp::Or: {
+      std::vector<std::string_view> all, part;
+      for (const CondExpr& k : e.kids) {
+        part.clear();
+        if (!needed_endings(k, part)) return false;
+        all.insert(all.end(), part.begin(), part.end());
+      }
+      out = std::move(all);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 }  // namespace
 
 // The origin a condition needs: one part of an and that names an origin.
@@ -331,12 +359,20 @@ MarkCondition _mark_condition(std::string_view node_id) {
   if (out.expr) {
     out.gated = needed_tags(*out.expr, out.needed_tags);
     out.needed_origin = needed_origin(*out.expr);
+    out.origin_slot = origin_slot_of(out.needed_origin);
+    out.ending_gated = needed_endings(*out.expr, out.needed_endings);
   }
   return out;
 }
 
 bool _origin_answer(OriginRecogniser recognise, const DaoMarkContext& context) {
   return origin_answer(recognise, context);
+}
+
+bool _origin_answer_at(std::uint8_t slot, const DaoMarkContext& context) {
+  std::uint8_t& held = context.origin_answers[slot];
+  if (held == 0) held = origin_recognisers()[slot](context) ? 2 : 1;
+  return held == 2;
 }
 
 bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context) {

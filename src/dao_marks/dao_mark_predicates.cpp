@@ -2,6 +2,7 @@
 // possessions, skills and the origin recognisers.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/lookup.h"
@@ -159,6 +160,21 @@ bool _is_daoist_disciple_origin(const DaoMarkContext& context) {
 bool _is_sect_heaven_chosen_origin(const DaoMarkContext& context) {
   return in_condition_list(DMD::SECT_HEAVEN_CHOSEN_ORIGIN_IDS, context.origin_id) ||
          tag_contains_any(context.origin_tag, DMD::SECT_HEAVEN_CHOSEN_ORIGIN_TAGS);
+}
+
+namespace {
+constexpr std::array<OriginRecogniser, 8> RECOGNISERS = {
+    &_is_hanmen_origin,          &_is_rural_origin,          &_is_clan_branch_origin,
+    &_is_exile_origin,           &_is_royal_orphan_origin,   &_is_medicine_child_origin,
+    &_is_daoist_disciple_origin, &_is_sect_heaven_chosen_origin};
+}  // namespace
+
+std::span<const OriginRecogniser> origin_recognisers() { return RECOGNISERS; }
+
+std::uint8_t origin_slot_of(OriginRecogniser recognise) {
+  for (std::size_t i = 0; i < RECOGNISERS.size(); ++i)
+    if (RECOGNISERS[i] == recognise) return static_cast<std::uint8_t>(i);
+  return NO_ORIGIN_SLOT;
 }
 
 OriginRecogniser origin_recogniser(std::string_view origin_word) {
