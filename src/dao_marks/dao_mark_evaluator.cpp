@@ -204,8 +204,9 @@ void read_tags(DaoMarkContext& context, const Json& snapshot) {
 
 void read_shentong_tags(DaoMarkContext& context) {
   context.shentong_tags.clear();
+  const auto& names = DMD::shentong_tag_set();
   for (const std::string_view tag : context.tags)
-    if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.emplace_back(tag);
+    if (names.contains(tag)) context.shentong_tags.emplace_back(tag);
 }
 
 void read_signals(DaoMarkContext& context, const Json& snapshot) {

@@ -97,8 +97,11 @@ bool _has_sword_orange_blade(const DaoMarkContext& context) {
   const Json& possessions = json::array_ref(*context.character, "possessions");
   const int orange = RarityTable::rarity_rank("orange");
   for (const Json& p : possessions) {
-    if (!p.is_object() || possession_rank(p) < orange) continue;
-    const std::string type = json::get_string(p, "content_type");
+    // The type is read in place first: most possessions are neither kind.
+    if (!p.is_object()) continue;
+    const std::string_view kind = json::get_text(p, "content_type");
+    if ((kind != "skills" && kind != "talismans") || possession_rank(p) < orange) continue;
+    const std::string type(kind);
     const std::string name = json::get_string(p, "name");
     if (type == "skills" && SkillDefinitions::trait_label(name) == "sword") return true;
     if (type == "talismans") {
@@ -114,7 +117,7 @@ bool _has_element_purple_skill(const DaoMarkContext& context) {
   const Json& possessions = json::array_ref(*context.character, "possessions");
   const int purple = RarityTable::rarity_rank("purple");
   for (const Json& p : possessions) {
-    if (!p.is_object() || json::get_string(p, "content_type") != "skills" || possession_rank(p) < purple) continue;
+    if (!p.is_object() || json::get_text(p, "content_type") != "skills" || possession_rank(p) < purple) continue;
     const std::string label = SkillDefinitions::trait_label(json::get_string(p, "name"));
     if (label == "ice" || label == "thunder" || label == "wind") return true;
   }
