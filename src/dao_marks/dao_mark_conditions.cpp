@@ -265,20 +265,20 @@ bool counted_tags_at_least(const CondExpr& e) {
          rhs.kids[0].op == CondOp::Number;
 }
 
-// Fills `out` with tags of which the condition needs one held; false when it
-// may hold with none of them. The views point into the compiled table.
-bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
+// Fills `out` with the values of which the condition needs one, as `leaf`
+// reads a term other than an and or an or (false: the term may hold without
+// any); false when the condition may hold without them. The views point into
+// the compiled table.
+template <class Leaf>
+bool needed_values(const CondExpr& e, std::vector<std::string_view>& out, const Leaf& leaf) {
   switch (e.op) {
-    case CondOp::HasTag: out.assign(1, e.text); return true;
-    case CondOp::AnyWords: out.assign(e.words.begin(), e.words.end()); return true;
-    case CondOp::AnyList: out.assign(e.list.begin(), e.list.end()); return true;
     case CondOp::And: {
-      // Any part's tags will do: the fewest are kept.
+      // Any part's values will do: the fewest are kept.
       bool found = false;
       std::vector<std::string_view> part;
       for (const CondExpr& k : e.kids) {
         part.clear();
-        if (needed_tags(k, part) && (!found || part.size() < out.size())) {
+        if (needed_values(k, part, leaf) && (!found || part.size() < out.size())) {
           out = part;
           found = true;
         }
@@ -286,57 +286,48 @@ bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
       return found;
     }
     case CondOp::Or: {
-      // Every branch must need tags; any of theirs will do.
+      // Every branch must need some; any of theirs will do.
       std::vector<std::string_view> all, part;
       for (const CondExpr& k : e.kids) {
         part.clear();
-        if (!needed_tags(k, part)) return false;
+        if (!needed_values(k, part, leaf)) return false;
         all.insert(all.end(), part.begin(), part.end());
       }
       out = std::move(all);
       return true;
     }
-    case CondOp::Compare: {
-      // "≥ k of LIST" with k at least one needs one of the list.
-      if (!counted_tags_at_least(e) || e.kids[1].kids[0].number < 1) return false;
-      const auto& list = e.kids[0].kids[0].list;
-      out.assign(list.begin(), list.end());
-      return true;
-    }
-    default: return false;
+    default: return leaf(e, out);
   }
 }
 
-// Fills `out` with ending types of which the condition needs one; false when
-// it may hold under another ending or none. The views point into the compiled table.
-bool needed_endings(const CondExpr& e, std::vector<std::string_view>& out) {
-  switch (e.op) {
-    case CondOp::EndingIn: out.assign(e.words.begin(), e.words.end()); return true;
-    case CondOp::EndingInList: out.assign(e.list.begin(), e.list.end()); return true;
-    case CondOp::And: {
-      bool found = false;
-      std::vector<std::string_view> part;
-      for (const CondExpr& k : e.kids) {
-        part.clear();
-        if (needed_endings(k, part) && (!found || part.size() < out.size())) {
-          out = part;
-          found = true;
-        }
+// Tags of which the condition needs one held.
+bool needed_tags(const CondExpr& condition, std::vector<std::string_view>& out) {
+  return needed_values(condition, out, [](const CondExpr& e, std::vector<std::string_view>& tags) {
+    switch (e.op) {
+      case CondOp::HasTag: tags.assign(1, e.text); return true;
+      case CondOp::AnyWords: tags.assign(e.words.begin(), e.words.end()); return true;
+      case CondOp::AnyList: tags.assign(e.list.begin(), e.list.end()); return true;
+      case CondOp::Compare: {
+        // "≥ k of LIST" with k at least one needs one of the list.
+        if (!counted_tags_at_least(e) || e.kids[1].kids[0].number < 1) return false;
+        const auto& list = e.kids[0].kids[0].list;
+        tags.assign(list.begin(), list.end());
+        return true;
       }
-      return found;
+      default: return false;
     }
-    case CondOp::Or: {
-      std::vector<std::string_view> all, part;
-      for (const CondExpr& k : e.kids) {
-        part.clear();
-        if (!needed_endings(k, part)) return false;
-        all.insert(all.end(), part.begin(), part.end());
-      }
-      out = std::move(all);
-      return true;
+  });
+}
+
+// Ending types of which the condition needs one (no ending meets none).
+bool needed_endings(const CondExpr& condition, std::vector<std::string_view>& out) {
+  return needed_values(condition, out, [](const CondExpr& e, std::vector<std::string_view>& types) {
+    switch (e.op) {
+      case CondOp::EndingIn: types.assign(e.words.begin(), e.words.end()); return true;
+      case CondOp::EndingInList: types.assign(e.list.begin(), e.list.end()); return true;
+      default: return false;
     }
-    default: return false;
-  }
+  });
 }
 
 }  // namespace
