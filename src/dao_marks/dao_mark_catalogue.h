@@ -36,6 +36,8 @@ struct Catalogue {
   // Each tag a gated row needs, with the places of the rows that need it: a
   // life's held tags open the gated rows worth judging.
   std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_tag;
+  // The same for the ending types an ending-gated row needs.
+  std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_ending;
   // Trimmed id -> the places of its rows, as the settlement names marks.
   std::unordered_map<std::string, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_id;
 };

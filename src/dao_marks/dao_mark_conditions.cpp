@@ -41,12 +41,8 @@ bool words_hold_tag(const DaoMarkContext& context, const std::vector<std::string
 std::int64_t eval_term(const CondExpr& term, const DaoMarkContext& context);
 
 bool origin_answer(OriginRecogniser recognise, const DaoMarkContext& context) {
-  for (std::size_t i = 0; i < context.origin_answered; ++i)
-    if (context.origin_answers[i].first == recognise) return context.origin_answers[i].second;
-  const bool answer = recognise(context);
-  if (context.origin_answered < context.origin_answers.size())
-    context.origin_answers[context.origin_answered++] = {recognise, answer};
-  return answer;
+  const std::uint8_t slot = origin_slot_of(recognise);
+  return slot == NO_ORIGIN_SLOT ? recognise(context) : _origin_answer_at(slot, context);
 }
 
 std::int64_t eval_sum(const CondExpr& sum, const DaoMarkContext& context) {
@@ -269,20 +265,20 @@ bool counted_tags_at_least(const CondExpr& e) {
          rhs.kids[0].op == CondOp::Number;
 }
 
-// Fills `out` with tags of which the condition needs one held; false when it
-// may hold with none of them. The views point into the compiled table.
-bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
+// Fills `out` with the values of which the condition needs one, as `leaf`
+// reads a term other than an and or an or (false: the term may hold without
+// any); false when the condition may hold without them. The views point into
+// the compiled table.
+template <class Leaf>
+bool needed_values(const CondExpr& e, std::vector<std::string_view>& out, const Leaf& leaf) {
   switch (e.op) {
-    case CondOp::HasTag: out.assign(1, e.text); return true;
-    case CondOp::AnyWords: out.assign(e.words.begin(), e.words.end()); return true;
-    case CondOp::AnyList: out.assign(e.list.begin(), e.list.end()); return true;
     case CondOp::And: {
-      // Any part's tags will do: the fewest are kept.
+      // Any part's values will do: the fewest are kept.
       bool found = false;
       std::vector<std::string_view> part;
       for (const CondExpr& k : e.kids) {
         part.clear();
-        if (needed_tags(k, part) && (!found || part.size() < out.size())) {
+        if (needed_values(k, part, leaf) && (!found || part.size() < out.size())) {
           out = part;
           found = true;
         }
@@ -290,25 +286,48 @@ bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
       return found;
     }
     case CondOp::Or: {
-      // Every branch must need tags; any of theirs will do.
+      // Every branch must need some; any of theirs will do.
       std::vector<std::string_view> all, part;
       for (const CondExpr& k : e.kids) {
         part.clear();
-        if (!needed_tags(k, part)) return false;
+        if (!needed_values(k, part, leaf)) return false;
         all.insert(all.end(), part.begin(), part.end());
       }
       out = std::move(all);
       return true;
     }
-    case CondOp::Compare: {
-      // "≥ k of LIST" with k at least one needs one of the list.
-      if (!counted_tags_at_least(e) || e.kids[1].kids[0].number < 1) return false;
-      const auto& list = e.kids[0].kids[0].list;
-      out.assign(list.begin(), list.end());
-      return true;
-    }
-    default: return false;
+    default: return leaf(e, out);
   }
+}
+
+// Tags of which the condition needs one held.
+bool needed_tags(const CondExpr& condition, std::vector<std::string_view>& out) {
+  return needed_values(condition, out, [](const CondExpr& e, std::vector<std::string_view>& tags) {
+    switch (e.op) {
+      case CondOp::HasTag: tags.assign(1, e.text); return true;
+      case CondOp::AnyWords: tags.assign(e.words.begin(), e.words.end()); return true;
+      case CondOp::AnyList: tags.assign(e.list.begin(), e.list.end()); return true;
+      case CondOp::Compare: {
+        // "≥ k of LIST" with k at least one needs one of the list.
+        if (!counted_tags_at_least(e) || e.kids[1].kids[0].number < 1) return false;
+        const auto& list = e.kids[0].kids[0].list;
+        tags.assign(list.begin(), list.end());
+        return true;
+      }
+      default: return false;
+    }
+  });
+}
+
+// Ending types of which the condition needs one (no ending meets none).
+bool needed_endings(const CondExpr& condition, std::vector<std::string_view>& out) {
+  return needed_values(condition, out, [](const CondExpr& e, std::vector<std::string_view>& types) {
+    switch (e.op) {
+      case CondOp::EndingIn: types.assign(e.words.begin(), e.words.end()); return true;
+      case CondOp::EndingInList: types.assign(e.list.begin(), e.list.end()); return true;
+      default: return false;
+    }
+  });
 }
 
 }  // namespace
@@ -331,12 +350,20 @@ MarkCondition _mark_condition(std::string_view node_id) {
   if (out.expr) {
     out.gated = needed_tags(*out.expr, out.needed_tags);
     out.needed_origin = needed_origin(*out.expr);
+    out.origin_slot = origin_slot_of(out.needed_origin);
+    out.ending_gated = needed_endings(*out.expr, out.needed_endings);
   }
   return out;
 }
 
 bool _origin_answer(OriginRecogniser recognise, const DaoMarkContext& context) {
   return origin_answer(recognise, context);
+}
+
+bool _origin_answer_at(std::uint8_t slot, const DaoMarkContext& context) {
+  std::uint8_t& held = context.origin_answers[slot];
+  if (held == 0) held = origin_recognisers()[slot](context) ? 2 : 1;
+  return held == 2;
 }
 
 bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context) {

@@ -99,6 +99,7 @@ bool _node_met(std::string_view node_id, const DaoMarkContext& context);
 namespace condition_form {
 struct CondExpr;
 }
+inline constexpr std::uint8_t NO_ORIGIN_SLOT = 0xff;
 struct MarkCondition {
   const condition_form::CondExpr* expr = nullptr;  // null: no condition line
   bool demon_excluded = false;
@@ -109,11 +110,19 @@ struct MarkCondition {
   // An origin the condition needs (its recogniser), or null: a judge may pass
   // the row over for a life of another origin.
   bool (*needed_origin)(const DaoMarkContext&) = nullptr;
+  // Its place among the recognisers (NO_ORIGIN_SLOT with none).
+  std::uint8_t origin_slot = NO_ORIGIN_SLOT;
+  // Ending types of which the condition needs one (ending_gated): a judge
+  // may pass the row over for a life that ended otherwise, or has not ended.
+  bool ending_gated = false;
+  std::vector<std::string_view> needed_endings;
 };
 MarkCondition _mark_condition(std::string_view node_id);
 bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context);
 // The answer of an origin recogniser for the context, worked out once per context.
 bool _origin_answer(bool (*recognise)(const DaoMarkContext&), const DaoMarkContext& context);
+// The same for the recogniser at `slot` of origin_recognisers().
+bool _origin_answer_at(std::uint8_t slot, const DaoMarkContext& context);
 // The evidence stored with a mark lit by its condition.
 std::string _evidence_for(std::string_view node_id, const DaoMarkContext& context);
 // Whether the mark's evidence is the ending's title.
@@ -150,5 +159,9 @@ bool _is_sect_heaven_chosen_origin(const DaoMarkContext& context);
 // "exile", ...); null for another word.
 using OriginRecogniser = bool (*)(const DaoMarkContext&);
 OriginRecogniser origin_recogniser(std::string_view origin_word);
+// The eight recognisers in a fixed order, and the place of one in it
+// (NO_ORIGIN_SLOT for another function).
+std::span<const OriginRecogniser> origin_recognisers();
+std::uint8_t origin_slot_of(OriginRecogniser recognise);
 
 }  // namespace xianlu::DaoMarkEvaluator

@@ -214,9 +214,13 @@ const std::vector<std::string>& get_shentong_tag_names() {
 }
 
 bool is_shentong_tag_name(std::string_view tag) {
-  get_shentong_tag_names();
-  const auto& set = shentong_cache().set;
+  const auto& set = shentong_tag_set();
   return set.find(tag) != set.end();
+}
+
+const std::unordered_set<std::string_view, TextKeyHash, std::equal_to<>>& shentong_tag_set() {
+  get_shentong_tag_names();
+  return shentong_cache().set;
 }
 
 void reset_for_tests() {

@@ -12,10 +12,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/json.h"
+#include "core/text_key_hash.h"
 #include "dao_marks/dao_mark_condition_lists.h"
 
 namespace xianlu::DaoMarkDefinitions {
@@ -153,6 +155,8 @@ std::string normalize_signal(std::string_view axis, std::string_view signal_name
 const std::vector<std::string>& get_shentong_tag_names();
 // Whether the tag is one of those names (a hashed look-up of the same list).
 bool is_shentong_tag_name(std::string_view tag);
+// The same names as a set, for a caller that asks of many tags.
+const std::unordered_set<std::string_view, TextKeyHash, std::equal_to<>>& shentong_tag_set();
 // Empties the tag-name cache.
 void reset_for_tests();
 

@@ -74,18 +74,29 @@ Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run,
                           std::span<const unsigned char> passed_over = {}) {
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   // A gated row whose tags the life holds none of cannot light, nor a row
-  // of another origin: they are passed over.
+  // of another origin, nor one that needs another ending: they are passed over.
+  constexpr unsigned char TAGS_OPEN = 1, ENDING_OPEN = 2;
   std::vector<unsigned char> open(catalogue.rows.size(), 0);
   for (const std::string_view tag : context.tags)
     if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
-      for (const std::uint16_t place : it->second) open[place] = 1;
+      for (const std::uint16_t place : it->second) open[place] |= TAGS_OPEN;
+  if (!context.ending_type.empty())
+    if (const auto it = catalogue.gated_rows_by_ending.find(context.ending_type);
+        it != catalogue.gated_rows_by_ending.end())
+      for (const std::uint16_t place : it->second) open[place] |= ENDING_OPEN;
   Json out = Json::array();
   std::string evidence;
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
     const CatalogueRow& row = catalogue.rows[i];
     if (mid_run && row.end_run_only) continue;
     if (i < passed_over.size() && passed_over[i]) continue;
-    if (judge_row(row, open[i] != 0, context, evidence)) out.push_back(earned_mark_of(*row.row, std::move(evidence)));
+    // Most rows are closed to the life: they are passed over here, without a call.
+    if (!row.anchor && ((row.condition.gated && !(open[i] & TAGS_OPEN)) ||
+                        (row.condition.ending_gated && !(open[i] & ENDING_OPEN)) ||
+                        (row.condition.origin_slot != NO_ORIGIN_SLOT &&
+                         !_origin_answer_at(row.condition.origin_slot, context))))
+      continue;
+    if (judge_row(row, (open[i] & TAGS_OPEN) != 0, context, evidence)) out.push_back(earned_mark_of(*row.row, std::move(evidence)));
   }
   return out;
 }
@@ -135,13 +146,16 @@ const Catalogue& catalogue() {
         added.anchor_min = counter_anchor_min(*anchor, 1);
       }
     }
+    const auto list_place = [](auto& rows_by_key, std::string_view key, std::size_t i) {
+      std::vector<std::uint16_t>& places = rows_by_key[key];
+      if (places.empty() || places.back() != i) places.push_back(static_cast<std::uint16_t>(i));
+    };
     for (std::size_t i = 0; i < out.rows.size(); ++i) {
       const MarkCondition& condition = out.rows[i].condition;
-      if (!condition.gated) continue;
-      for (std::string_view tag : condition.needed_tags) {
-        std::vector<std::uint16_t>& places = out.gated_rows_by_tag[tag];
-        if (places.empty() || places.back() != i) places.push_back(static_cast<std::uint16_t>(i));
-      }
+      if (condition.gated)
+        for (std::string_view tag : condition.needed_tags) list_place(out.gated_rows_by_tag, tag, i);
+      if (condition.ending_gated)
+        for (std::string_view type : condition.needed_endings) list_place(out.gated_rows_by_ending, type, i);
     }
     for (std::size_t i = 0; i < out.rows.size(); ++i)
       out.rows_by_id[text::trim(out.rows[i].id)].push_back(static_cast<std::uint16_t>(i));
@@ -157,7 +171,7 @@ bool judge_row(const CatalogueRow& row, bool open, const DaoMarkContext& context
     return true;
   }
   if ((!row.condition.gated || open) &&
-      (!row.condition.needed_origin || _origin_answer(row.condition.needed_origin, context)) &&
+      (row.condition.origin_slot == NO_ORIGIN_SLOT || _origin_answer_at(row.condition.origin_slot, context)) &&
       _mark_condition_met(row.condition, context)) {
     evidence = _evidence_for(row.id, context);
     return true;
@@ -190,8 +204,9 @@ void read_tags(DaoMarkContext& context, const Json& snapshot) {
 
 void read_shentong_tags(DaoMarkContext& context) {
   context.shentong_tags.clear();
+  const auto& names = DMD::shentong_tag_set();
   for (const std::string_view tag : context.tags)
-    if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.emplace_back(tag);
+    if (names.contains(tag)) context.shentong_tags.emplace_back(tag);
 }
 
 void read_signals(DaoMarkContext& context, const Json& snapshot) {
@@ -238,7 +253,7 @@ void read_identity(DaoMarkContext& context, const Json& snapshot) {
   context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
   context.past_lives_star_faction = json::get_string(snapshot, "past_lives_star_faction");
   // The origin recognisers' answers read the origin just read.
-  context.origin_answered = 0;
+  context.origin_answers.fill(0);
 }
 
 void read_stats(DaoMarkContext& context, const Json& snapshot) {

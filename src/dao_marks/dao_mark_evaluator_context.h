@@ -61,10 +61,10 @@ struct DaoMarkContext {
   std::vector<std::string> chain_flags;
   std::string past_lives_star_faction;
 
-  // The origin recognisers the conditions asked, with their answers: the
+  // The answers of the origin recognisers asked, by their place in
+  // DaoMarkEvaluator::origin_recognisers(): 0 not asked, 1 no, 2 yes. The
   // origin and its tag stay as built, and a recogniser searches the tag.
-  mutable std::array<std::pair<bool (*)(const DaoMarkContext&), bool>, 8> origin_answers{};
-  mutable std::size_t origin_answered = 0;
+  mutable std::array<std::uint8_t, 8> origin_answers{};
 
   bool has_tag(std::string_view tag) const { return tag_set.find(tag) != tag_set.end(); }
 

@@ -2,6 +2,7 @@
 // possessions, skills and the origin recognisers.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/lookup.h"
@@ -96,8 +97,11 @@ bool _has_sword_orange_blade(const DaoMarkContext& context) {
   const Json& possessions = json::array_ref(*context.character, "possessions");
   const int orange = RarityTable::rarity_rank("orange");
   for (const Json& p : possessions) {
-    if (!p.is_object() || possession_rank(p) < orange) continue;
-    const std::string type = json::get_string(p, "content_type");
+    // The type is read in place first: most possessions are neither kind.
+    if (!p.is_object()) continue;
+    const std::string_view kind = json::get_text(p, "content_type");
+    if ((kind != "skills" && kind != "talismans") || possession_rank(p) < orange) continue;
+    const std::string type(kind);
     const std::string name = json::get_string(p, "name");
     if (type == "skills" && SkillDefinitions::trait_label(name) == "sword") return true;
     if (type == "talismans") {
@@ -113,7 +117,7 @@ bool _has_element_purple_skill(const DaoMarkContext& context) {
   const Json& possessions = json::array_ref(*context.character, "possessions");
   const int purple = RarityTable::rarity_rank("purple");
   for (const Json& p : possessions) {
-    if (!p.is_object() || json::get_string(p, "content_type") != "skills" || possession_rank(p) < purple) continue;
+    if (!p.is_object() || json::get_text(p, "content_type") != "skills" || possession_rank(p) < purple) continue;
     const std::string label = SkillDefinitions::trait_label(json::get_string(p, "name"));
     if (label == "ice" || label == "thunder" || label == "wind") return true;
   }
@@ -159,6 +163,21 @@ bool _is_daoist_disciple_origin(const DaoMarkContext& context) {
 bool _is_sect_heaven_chosen_origin(const DaoMarkContext& context) {
   return in_condition_list(DMD::SECT_HEAVEN_CHOSEN_ORIGIN_IDS, context.origin_id) ||
          tag_contains_any(context.origin_tag, DMD::SECT_HEAVEN_CHOSEN_ORIGIN_TAGS);
+}
+
+namespace {
+constexpr std::array<OriginRecogniser, 8> RECOGNISERS = {
+    &_is_hanmen_origin,          &_is_rural_origin,          &_is_clan_branch_origin,
+    &_is_exile_origin,           &_is_royal_orphan_origin,   &_is_medicine_child_origin,
+    &_is_daoist_disciple_origin, &_is_sect_heaven_chosen_origin};
+}  // namespace
+
+std::span<const OriginRecogniser> origin_recognisers() { return RECOGNISERS; }
+
+std::uint8_t origin_slot_of(OriginRecogniser recognise) {
+  for (std::size_t i = 0; i < RECOGNISERS.size(); ++i)
+    if (RECOGNISERS[i] == recognise) return static_cast<std::uint8_t>(i);
+  return NO_ORIGIN_SLOT;
 }
 
 OriginRecogniser origin_recogniser(std::string_view origin_word) {

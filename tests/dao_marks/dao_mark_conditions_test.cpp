@@ -12,6 +12,7 @@
 #include "data/skill_names.h"
 #include "data/tag_table.h"
 #include "data/talisman_definitions.h"
+#include "dao_marks/dao_mark_catalogue.h"
 #include "dao_marks/dao_mark_definitions.h"
 #include "support/test_env.h"
 #include "endings/late_game_ascension.h"
@@ -123,6 +124,60 @@ TEST(DaoMarkConditionTable, AGatedConditionCannotHoldWithoutOneOfItsNeededTags) 
   EXPECT_TRUE(test::lit(held, "dual_sheng_guarded"));
   const Json none = DME::evaluate(mark_life("hanmen", 3, {"肃金降润"}), mark_ending("natural_death"));
   EXPECT_FALSE(test::lit(none, "sanxiu_lone_path"));
+}
+
+// The judge passes rows over by their needed tags, origin and ending before
+// it judges them: over lives of every origin, with every tag the conditions
+// read and with none, under each ending some row needs (and none), it lights
+// exactly the rows a judge of every row in full lights, in catalogue order.
+TEST(DaoMarkConditionTable, PassingRowsOverLightsWhatJudgingEveryRowLights) {
+  const DME::Catalogue& catalogue = DME::catalogue();
+  std::set<std::string> endings = {"", "natural_death"};
+  int ending_gated = 0;
+  for (const DME::CatalogueRow& row : catalogue.rows) {
+    ending_gated += row.condition.ending_gated;
+    for (std::string_view type : row.condition.needed_endings) endings.emplace(type);
+  }
+  EXPECT_GT(ending_gated, 30);
+  EXPECT_TRUE(DME::_mark_condition("void_no_thunder").ending_gated);
+  EXPECT_FALSE(DME::_mark_condition("royal_restored_glory").ending_gated) << "ending ≠ needs no ending";
+
+  Json every_tag = Json::array();
+  for (const std::string& tag : DME::tags_read_by_conditions()) every_tag.push_back(tag);
+  const auto ids_of = [](const Json& marks) {
+    std::vector<std::string> ids;
+    for (const Json& m : marks) ids.push_back(json::get_string(m, "id"));
+    return ids;
+  };
+  int lit = 0;
+  for (const char* origin : {"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
+                             "daoist_disciple", "sect_heaven_chosen"}) {
+    for (const bool all_tags : {false, true}) {
+      Json life = mark_life(origin, all_tags ? 5 : 3, {"散修"});
+      if (all_tags) life["tags"] = every_tag;
+      for (const std::string& type : endings) {
+        const Json ending = type.empty() ? Json::object() : mark_ending(type, "终局");
+        const DaoMarkContext context = DME::_build_context(life, ending);
+        std::vector<std::string> in_full;
+        for (const DME::CatalogueRow& row : catalogue.rows) {
+          std::string evidence;
+          const bool met = row.anchor ? DME::judge_row(row, true, context, evidence)
+                                      : DME::_mark_condition_met(row.condition, context);
+          if (met) in_full.emplace_back(row.id);
+        }
+        const std::vector<std::string> judged = ids_of(DME::evaluate(life, ending));
+        EXPECT_EQ(judged, in_full) << origin << " all tags " << all_tags << " ending " << type;
+        lit += static_cast<int>(judged.size());
+        if (type.empty()) {
+          std::vector<std::string> mid_run;
+          for (const std::string& id : in_full)
+            if (!catalogue.rows[catalogue.rows_by_id.find(id)->second.front()].end_run_only) mid_run.push_back(id);
+          EXPECT_EQ(ids_of(DME::evaluate_mid_run(life)), mid_run) << origin << " all tags " << all_tags;
+        }
+      }
+    }
+  }
+  EXPECT_GT(lit, 1000);
 }
 
 TEST(DaoMarkPredicates, EndingTermsMidRunAndTerminalEvidence) {
