@@ -23,15 +23,6 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
   Services services{ServicesConfig{data.path(), test::repo_root()}};
   GameState& state = services.game_state();
   using K = StoryCheck::Kind;
-  using Card = test::StoryCaseCard;
-  struct Case {
-    const char* what;
-    const char* origin;
-    std::vector<const char*> tags;  // what the life recorded before
-    std::vector<Card> cards;
-    K kind;
-    std::int64_t expected;
-  };
   constexpr const char* F = "event:v19.mortal.regular.fixture";
   constexpr const char* OWN_DEED = "他记得你，说你当年一念之差做下的事，害他师门覆灭。";
   constexpr const char* CHARGE = "你想不起在哪里见过他，他却咬定，当年害他师门覆灭的就是你。";
@@ -41,7 +32,7 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
   constexpr const char* SPAN_TOLD = "{spouse_name}困在筑基巅峰多年，寿限只剩不到二十载。";
   constexpr const char* LIFTED = "{spouse_name}闭关三年，出关时眉心多了一粒金芒。";
   constexpr const char* LATER = "山下的集市散了。";
-  const Case cases[] = {
+  const std::vector<test::StoryCase> cases = {
       {"an old grudge told as the life's own deed", "sect_heaven_chosen", {}, {{F, OWN_DEED, 40}}, K::unintroduced, 1},
       {"an old grudge told as the stranger's charge", "sect_heaven_chosen", {}, {{F, CHARGE, 40}}, K::unintroduced, 0},
       {"years beside the camp's mule no card told", "exile_people", {}, {{F, MULE_YEARS, 38}}, K::unintroduced, 1},
@@ -89,15 +80,7 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
        K::death_near,
        0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::start_story_case_life(state, c.origin, "male", 0, 1);
-    for (const char* t : c.tags) state.add_tag(t);
-    StoryCheck check;
-    check.begin_life(1, state);
-    test::read_story_case_cards(state, check, c.cards);
-    EXPECT_EQ(check.count(c.kind), c.expected);
-  }
+  test::expect_story_cases(state, cases);
 }
 
 }  // namespace

@@ -32,17 +32,6 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   Services services{ServicesConfig{data.path(), test::repo_root()}};
   GameState& state = services.game_state();
   using K = StoryCheck::Kind;
-  using Card = test::StoryCaseCard;
-  struct Case {
-    const char* what;
-    const char* origin;
-    std::vector<const char*> tags;  // what the life recorded before
-    std::vector<Card> cards;
-    K kind;
-    std::int64_t expected;
-    int realm = 0;
-    std::int64_t reached = 1;  // the age the realm came at
-  };
   constexpr const char* FIXTURE = "event:v19.mortal.regular.fixture";
   constexpr const char* POOR_SECT = "{sect_name}穷，过年时掌门亲自下厨，给全宗二十几个弟子包饺子。";
   constexpr const char* VACANCY = "外门执事私下找你：内门空出一个名额，按资历本该是你的。";
@@ -63,7 +52,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* THREE_YEARS = "三年里你替他走遍了荒边的暗路，认得了骨市每一个摊主。";
   constexpr const char* GRAVES_MOVED = "event:v19.mortal.regular.exile_old_first_graves";
   constexpr const char* GRAVES_MARKED = "event:v19.mortal.regular.exile_old_grave_markers";
-  const Case cases[] = {
+  const std::vector<test::StoryCase> cases = {
       {"the chosen one's sect told a poor hill of twenty", "sect_heaven_chosen", {}, {{FIXTURE, POOR_SECT, 26}},
        K::sect_standing, 1},
       {"a poor scholar's small sect told a poor hill of twenty", "hanmen", {}, {{FIXTURE, POOR_SECT, 26}},
@@ -131,15 +120,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
       {"three years told on a card that passed three", "exile_people", {}, {{FIXTURE, THREE_YEARS, 26, "", 29}},
        K::elapsed_claim, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::start_story_case_life(state, c.origin, "male", c.realm, c.reached);
-    for (const char* t : c.tags) state.add_tag(t);
-    StoryCheck check;
-    check.begin_life(1, state);
-    test::read_story_case_cards(state, check, c.cards);
-    EXPECT_EQ(check.count(c.kind), c.expected);
-  }
+  test::expect_story_cases(state, cases);
 }
 
 }  // namespace

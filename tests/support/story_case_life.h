@@ -3,6 +3,8 @@
 // and age, the sect shown, and no rolled talent (a talent brings lines of its
 // own, the wanderer of the Xu at the gate among them).
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,31 @@ inline void read_story_case_cards(GameState& state, StoryCheck& check, const std
     Json shown{{"id", card.id}, {"title", "卡"}};
     if (*card.text) shown["text"] = card.text;
     check.observe(shown, card.age, 0, Json::object(), state);
+  }
+}
+
+// A case of the story check: a life of `origin` at `realm` (reached at that
+// age) holding `tags`, shown `cards`, counts `expected` breaks of `kind`.
+struct StoryCase {
+  const char* what;
+  const char* origin;
+  std::vector<const char*> tags;  // what the life recorded before
+  std::vector<StoryCaseCard> cards;
+  StoryCheck::Kind kind;
+  std::int64_t expected;
+  int realm = 0;
+  std::int64_t reached = 1;
+};
+
+inline void expect_story_cases(GameState& state, const std::vector<StoryCase>& cases) {
+  for (const StoryCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_story_case_life(state, c.origin, "male", c.realm, c.reached);
+    for (const char* t : c.tags) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    read_story_case_cards(state, check, c.cards);
+    EXPECT_EQ(check.count(c.kind), c.expected);
   }
 }
 
