@@ -510,20 +510,21 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 
   // Built in place, the lists moved in: the profile keeps the record, and the
   // archive entry is made from the profile's copy once it is saved.
+  // Its members go in in file order, so the save finds them sorted.
   Json& record = next[LAST_SETTLED_LIFE_KEY] = Json::object();
-  record["key"] = key;
-  record["id"] = tfmt("%f_%u", completed_at, global_rng().next_u32());
   record["completed_at_unix"] = completed_at;
-  record["event_count"] = std::max<std::int64_t>(0, event_count);
-  record["score"] = json::get_int(scored, "score");
   record["dao_marks_earned"] = std::move(marks);
   record["dao_marks_end_earned"] = std::move(end_marks);
   record["dao_marks_end_epic_achieved"] = take_array(settled, "achieved_epic");
-  record["meta_unlocks_earned"] = std::move(meta_unlocks);
-  record["reincarnation_sand_earned"] = sand;
+  record["event_count"] = std::max<std::int64_t>(0, event_count);
   record["first_seen_count"] = first_seen;
   record["fulfillment_tier"] = tier;
+  record["id"] = tfmt("%f_%u", completed_at, global_rng().next_u32());
+  record["key"] = key;
+  record["meta_unlocks_earned"] = std::move(meta_unlocks);
   record["possession_refund"] = refund;
+  record["reincarnation_sand_earned"] = sand;
+  record["score"] = json::get_int(scored, "score");
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
   // The progression was normalised with the marks saved here and only its

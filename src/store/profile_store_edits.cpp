@@ -193,7 +193,15 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   Json* stored_list = nullptr;
   if (profile.is_object())
     if (const auto it = profile.find("recent_run_event_ids"); it != profile.end() && it->is_array()) stored_list = &*it;
-  const std::size_t room = played_ids.size() + (stored_list ? stored_list->size() : 0);
+  // A clean stored list holds each id once, trimmed.
+  const bool stored_clean = list_clean && stored_list;
+  const Json& stored = stored_list ? *stored_list : json::array_ref(profile, "recent_run_event_ids");
+  std::int64_t len = static_cast<std::int64_t>(stored.size());
+  std::int64_t boundary = json::has(profile, "recent_run_boundary")
+                              ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary", len), 0, len)
+                              : len;
+  // Only the stored ids before the boundary are read.
+  const std::size_t room = played_ids.size() + static_cast<std::size_t>(boundary);
   Json merged = Json::array();
   Json::array_t& list = merged.get_ref<Json::array_t&>();
   list.reserve(room);
@@ -218,18 +226,11 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   }
   const std::int64_t fresh_count = static_cast<std::int64_t>(list.size());
 
-  // A clean stored list holds each id once, trimmed.
-  const bool stored_clean = list_clean && stored_list;
-  const Json& stored = stored_list ? *stored_list : json::array_ref(profile, "recent_run_event_ids");
-  std::int64_t len = static_cast<std::int64_t>(stored.size());
-  std::int64_t boundary = json::has(profile, "recent_run_boundary")
-                              ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary", len), 0, len)
-                              : len;
   for (std::int64_t i = 0; i < boundary; ++i) {
     Json& v = (*stored_list)[static_cast<std::size_t>(i)];
     if (stored_clean) {
-      std::string& id = v.get_ref<std::string&>();
-      if (in_list.insert(id).second) list.emplace_back(std::move(id));
+      // The stored text itself moves over, not a text made from it.
+      if (in_list.insert(v.get_ref<const std::string&>()).second) list.push_back(std::move(v));
       continue;
     }
     if (v.is_string()) {
