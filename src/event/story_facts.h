@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 31> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 32> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -96,6 +96,10 @@ inline constexpr std::array<StoryFact, 31> STORY_FACTS = {{
     {"sect_rival", false, {"天骄宿敌", "", ""}, {"你与那位宿敌"}, "", "", {}, {}},
     // The killer sent after the royal heir, known only where the life was hunted.
     {"hunter", false, {"追杀在身", "", ""}, {"你认得他——追了你半辈子的那个杀手"}, "", "", {}, {}},
+    // The hunt on the royal heir's track, which follows the seal: once the seal leaves its hands the hunters
+    // disperse (the engine closes the hunt), so none waits at a ferry, an inn or a door after it.
+    {"royal_hunt", false, {}, {}, "王印离身", "",
+     {"追你的人换了一拨又一拨", "问掌柜见没见过这个人", "是当年追了你半个州的人", "找到猎物时就留下它"}, {}},
     // The one who gave the plum-tree vow, who may die in the life's old age.
     {"sweetheart", false, {"青梅之约", "", ""}, {"和你约好“等你回来”的人"}, "青梅已逝", "",
      {"那个人如今应当已经老了", "对方已经认不出你了", "和你约好“等你回来”的人写的", "下车的人比当年高了"},

@@ -204,13 +204,14 @@ inline constexpr std::array<StoryHeld, 17> STORY_NEEDS = {{
 
 // Words that tell as the life's own a past no card records (a deed it did, a
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
-// master waiting, a thunder taken for it): no tag can vouch for them, so a
+// master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 16> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 17> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
-    "这些年你常跟它一道上工", "当年笑你五行缺四的师兄", "师父在山上等着", "你练了这么多年的剑", "当年为你挡了一道天雷"};
+    "这些年你常跟它一道上工", "当年笑你五行缺四的师兄", "师父在山上等着", "你练了这么多年的剑", "当年为你挡了一道天雷",
+    "炼气时在一次任务里被妖兽咬穿"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.

@@ -150,10 +150,10 @@ struct StoryBeneathOrigin {
 };
 inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
-    // Nor does it sweep a town yard, carry goods for copper or hear a neighbour's child through the wall.
+    // Nor does it sweep a town yard, carry goods for copper or lie awake to a child crying below in the night.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
     {"你帮着搬了一天货", "sect_heaven_chosen"},
-    {"邻家的孩子哭了半夜", "sect_heaven_chosen"},
+    {"不知谁家的孩子哭了半夜", "sect_heaven_chosen"},
     // The chosen one keeps a cave of its own from childhood, shares no room, and is picked from no outer court.
     {"同屋的师兄", "sect_heaven_chosen"},
     {"和你同屋的师弟", "sect_heaven_chosen"},

@@ -28,6 +28,8 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
   constexpr const char* CHARGE = "你想不起在哪里见过他，他却咬定，当年害他师门覆灭的就是你。";
   constexpr const char* MULE_YEARS = "这些年你上工时常和它一道拉石头，如今它拴在槽边。";
   constexpr const char* MULE_NOW = "这一个多月你被派去跟它一道拉石头，如今它拴在槽边。";
+  constexpr const char* OLD_WOUND = "炼气时在一次任务里被妖兽咬穿的左肩，这年入冬却忽然疼了起来。";
+  constexpr const char* COLD_SHOULDER = "这年入冬，你的左肩不知怎么疼了起来。";
   constexpr const char* LINE_ALONE = "你师门那一脉，如今只剩你一个人。";
   constexpr const char* SPAN_TOLD = "{spouse_name}困在筑基巅峰多年，寿限只剩不到二十载。";
   constexpr const char* LIFTED = "{spouse_name}闭关三年，出关时眉心多了一粒金芒。";
@@ -37,6 +39,8 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
       {"an old grudge told as the stranger's charge", "sect_heaven_chosen", {}, {{F, CHARGE, 40}}, K::unintroduced, 0},
       {"years beside the camp's mule no card told", "exile_people", {}, {{F, MULE_YEARS, 38}}, K::unintroduced, 1},
       {"the camp's mule hauled beside this season", "exile_people", {}, {{F, MULE_NOW, 38}}, K::unintroduced, 0},
+      {"a wound of a qi mission no card told", "sect_heaven_chosen", {}, {{F, OLD_WOUND, 194}}, K::unintroduced, 1},
+      {"a shoulder gone cold this winter", "sect_heaven_chosen", {}, {{F, COLD_SHOULDER, 194}}, K::unintroduced, 0},
       {"the abbey's line left to one whose abbot lives",
        "daoist_disciple",
        {},

@@ -668,6 +668,13 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
        K::gone_acting, 1, "追兵", "event:v19.mortal.regular.mid_pursuers"},
       {"the old servant alive", "royal_orphan", {}, 30, 2, "老仆回来时脸色灰败。", K::gone_acting, 0, "追兵",
        "event:v19.mortal.regular.mid_pursuers"},
+      // The hunt follows the seal: hunters at the ferry after it was sunk, and while it is still carried.
+      {"hunters at the ferry after the seal was sunk", "royal_orphan", {"追杀在身", "王印离身"}, 118, 5,
+       "追你的人换了一拨又一拨，这一回来的是两个筑基后期的好手。", K::gone_acting, 1, "渡口截杀",
+       "event:v19.fd.pursuit.hunters_at_the_ferry"},
+      {"hunters at the ferry with the seal carried", "royal_orphan", {"追杀在身"}, 118, 5,
+       "追你的人换了一拨又一拨，这一回来的是两个筑基后期的好手。", K::gone_acting, 0, "渡口截杀",
+       "event:v19.fd.pursuit.hunters_at_the_ferry"},
       // What happened years ago to the character, against its age.
       {"twenty years ago at twelve", "hanmen", {}, 12, 1, "二十年前你在这里摔断过腿。", K::elapsed_claim, 1},
       {"twenty years ago at forty", "hanmen", {}, 40, 1, "二十年前你在这里摔断过腿。", K::elapsed_claim, 0},

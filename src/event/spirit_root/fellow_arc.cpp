@@ -64,7 +64,7 @@ void SpiritRootLines::_fill_fellow_lists() {
     const char* nature[][3] = {
         {"忙日", "这天人人都忙得脚不沾地。你帮着搬了一天货，看他们为一文钱争得面红耳赤，像在看一出与你无关的戏。",
          "收工时有人塞给你两个烧饼。你道了谢，吃得很慢。"},
-        {"邻家啼哭", "邻家的孩子哭了半夜，他娘抱着他在门外来回走。你隔着墙听，心里很静，静得自己都有些奇怪。",
+        {"夜啼", "不知谁家的孩子哭了半夜，哭声时远时近，像是有人抱着他在门外来回走。你躺着听，心里很静，静得自己都有些奇怪。",
          "天亮前孩子睡着了。你也跟着睡了一会儿。"},
         {"说命", "茶棚里的老人们在说命，说谁家祖坟冒了青烟，谁家的孩子是文曲星下凡。你听着，觉得他们说的是另一个世界的事。",
          "你付了茶钱走了。那些话在你心里没留下什么。"},
@@ -186,7 +186,7 @@ Json SpiritRootLines::_inj_fellow(EventState& state, EventPool& pools) {
   const int realm = _s._game.get_realm_index();
   if (json::get_int(fellow, "beat") < 2) {
     // The fellow's first cards are days of the mortal world (a yard swept, goods carried for
-    // copper, a neighbour through the wall): not a life kept on a sect's roll.
+    // copper, a child crying in the night): not a life kept on a sect's roll.
     const bool in_the_world = _s._game.get_origin_id() != "sect_heaven_chosen" &&
                               !_s._game.has_tag(SectDefinitions::ON_ROLL_TAG);
     if (realm <= 1 && in_the_world) {
