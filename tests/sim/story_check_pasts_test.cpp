@@ -1,7 +1,10 @@
 // The story check against pasts no card records: a deed, a rival's leaving
 // or years at a beast's side told as the life's own, the abbey's line left to
 // the character alone while the old abbot lives, and a companion's years told
-// nearly spent while the bond holds long after.
+// nearly spent while the bond holds long after; and the camp's and the
+// clan's cards a close reading caught: a boyhood with the fellow met grown, a
+// talisman carried since a find no card told, rules carved by the unlettered,
+// a formula never learned, a woman of middle age matched as a girl.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,13 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
   constexpr const char* SPAN_TOLD = "{spouse_name}困在筑基巅峰多年，寿限只剩不到二十载。";
   constexpr const char* LIFTED = "{spouse_name}闭关三年，出关时眉心多了一粒金芒。";
   constexpr const char* LATER = "山下的集市散了。";
+  constexpr const char* BOYHOOD = "他说要跟你算算旧账：谁小时候偷了谁家的枣。";
+  constexpr const char* DRINKS = "他说要跟你算算旧账：这些年谁欠了谁一顿酒。";
+  constexpr const char* CHARM_YEARS = "你揣着一张焦黑的符纸，是早年在一条废矿道里捡来的。";
+  constexpr const char* CHARM_NOW = "你揣着一张焦黑的符纸，是前些日子清一条废矿道时捡来的。";
+  constexpr const char* CARVED = "你用了三天把规矩刻进石头：不抢、不偷、欠了要还。";
+  constexpr const char* FORMULA = "你低着头，一下一下地凿，心里默念那句口诀。";
+  constexpr const char* MATCHED = "管营的军官照着名册给营里到了岁数的姑娘配亲。";
   const std::vector<test::StoryCase> cases = {
       {"an old grudge told as the life's own deed", "sect_heaven_chosen", {}, {{F, OWN_DEED, 40}}, K::unintroduced, 1},
       {"an old grudge told as the stranger's charge", "sect_heaven_chosen", {}, {{F, CHARGE, 40}}, K::unintroduced, 0},
@@ -83,6 +93,36 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
        {{F, SPAN_TOLD, 150}, {F, LATER, 290}},
        K::death_near,
        0},
+      {"a boyhood shared with the fellow first met grown", "clan_branch", {}, {{F, BOYHOOD, 148}}, K::unintroduced, 1},
+      {"the fellow's debts of the years they knew each other",
+       "clan_branch",
+       {},
+       {{F, DRINKS, 148}},
+       K::unintroduced,
+       0},
+      {"a talisman carried since a find no card told", "exile_people", {}, {{F, CHARM_YEARS, 60}}, K::unintroduced, 1},
+      {"a talisman found on the card itself", "exile_people", {}, {{F, CHARM_NOW, 60}}, K::unintroduced, 0},
+      {"rules carved in words by the camp's unlettered", "exile_people", {}, {{F, CARVED, 33}}, K::literacy, 1},
+      {"rules carved in words by one the camp taught letters",
+       "exile_people",
+       {"识文断字"},
+       {{F, CARVED, 33}},
+       K::literacy,
+       0},
+      {"a formula said under one's breath, none ever learned", "exile_people", {}, {{F, FORMULA, 28}}, K::never_had, 1},
+      {"a formula said under one's breath from the booklet read at night",
+       "exile_people",
+       {"残诀夜读"},
+       {{F, FORMULA, 28}},
+       K::never_had,
+       0},
+      {"a woman of thirty-eight matched as a girl of marrying age",
+       "exile_people",
+       {},
+       {{F, MATCHED, 38}},
+       K::child_scene,
+       1},
+      {"a girl of twenty matched by the roll", "exile_people", {}, {{F, MATCHED, 20}}, K::child_scene, 0},
   };
   test::expect_story_cases(state, cases);
 }
