@@ -130,11 +130,32 @@ void collect_inputs(const CondExpr& e, std::uint32_t& inputs, std::vector<std::s
       else
         inputs |= ALWAYS;
       break;
-    // Terms that read the tuning are judged every time.
+    // Terms that read the tuning, or the snapshot itself (the martial
+    // strength), are judged every time.
     default: inputs |= ALWAYS; break;
   }
   for (const CondExpr& kid : e.kids) collect_inputs(kid, inputs, tags);
 }
+
+}  // namespace
+
+bool DaoMarkMidRunJudge::may_hold_mid_run(const CondExpr& e) {
+  switch (e.op) {
+    // Mid-run there is no ending: these never hold.
+    case CondOp::EndingIn:
+    case CondOp::EndingInList:
+    case CondOp::BaseEndingInList:
+    case CondOp::EndingFlag: return false;
+    case CondOp::And:
+      return std::all_of(e.kids.begin(), e.kids.end(), [](const CondExpr& k) { return may_hold_mid_run(k); });
+    case CondOp::Or:
+      return std::any_of(e.kids.begin(), e.kids.end(), [](const CondExpr& k) { return may_hold_mid_run(k); });
+    // Anything else (a negation included) may.
+    default: return true;
+  }
+}
+
+namespace {
 
 // The mid-run rows by what they read.
 struct InputIndex {
@@ -152,6 +173,9 @@ const InputIndex& input_index() {
     for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
       const CatalogueRow& row = catalogue.rows[i];
       if (row.end_run_only) continue;
+      // A row that needs an ending lights only at the end: nothing mid-run
+      // stales it, so it keeps the answer of its first look.
+      if (!row.anchor && !(row.condition.expr && DaoMarkMidRunJudge::may_hold_mid_run(*row.condition.expr))) continue;
       std::uint32_t inputs = 0;
       std::vector<std::string_view> tags;
       if (row.anchor) inputs |= row.anchor_in_profile ? PROFILE_COUNTERS : member_bit("dao_counters");

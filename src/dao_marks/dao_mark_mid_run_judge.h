@@ -23,6 +23,9 @@ namespace xianlu {
 
 namespace DaoMarkEvaluator {
 struct MarkCondition;
+namespace condition_form {
+struct CondExpr;
+}
 }
 
 class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
@@ -37,6 +40,10 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // How many rows the last answer judged (tests read it).
   std::size_t rows_judged() const { return _judged; }
 
+  // Whether a condition can hold for a life not yet ended (false only when
+  // every way it holds needs an ending).
+  static bool may_hold_mid_run(const DaoMarkEvaluator::condition_form::CondExpr& condition);
+
   // The snapshot members the marks read, each a place in `_members`. Of
   // `stats` only STATS_READ are kept: the others move with every card.
   static constexpr std::array<std::string_view, 21> MEMBERS = {
@@ -47,7 +54,8 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
       // and who it is.
       "terminal_state", "origin_id", "origin_tag", "talent_id", "talent_tag", "name", "talent_root", "hard_limit_bonus",
       "prelude_relic_states", "prelude_relic_triggered", "past_lives_star_faction"};
-  static constexpr std::array<std::string_view, 3> STATS_READ = {"inner_demon", "fortune", "combat_power"};
+  // (The martial strength reads the snapshot's own stats: its rows are judged every time.)
+  static constexpr std::array<std::string_view, 2> STATS_READ = {"inner_demon", "fortune"};
 
  private:
   // The members as last judged (null for one the snapshot lacked; the
