@@ -528,18 +528,21 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   _context.character = &snapshot;
 
   if (moved & TAGS_BIT) ++_tags_moves;
+  // A row closed to this life (none of its tags held, another origin) is
+  // not lit whatever else moved: one that was not lit keeps its answer, and
+  // what opens it (a tag, the origin) marks it (the tags' rows were marked above).
+  const auto mark_unless_closed = [&](std::uint16_t place) {
+    if (_stale[place]) return;
+    const CatalogueRow& row = catalogue.rows[place];
+    const bool closed = !row.anchor && ((row.condition.needed_origin &&
+                                         !_origin_answer(row.condition.needed_origin, _context)) ||
+                                        !_row_open(place, row.condition));
+    if (_lit[place] || !closed) _mark_stale(place);
+  };
   for (std::uint32_t bits = moved; bits; bits &= bits - 1)
     for (const std::uint16_t row : index.rows_by_input[static_cast<std::size_t>(std::countr_zero(bits))])
-      _mark_stale(row);
-  // A row read every time that is closed to this life (none of its tags
-  // held, another origin) and was not lit keeps its answer: what would open
-  // it moves a member, which marks it.
-  for (const std::uint16_t place : index.rows_by_input[ALWAYS_PLACE]) {
-    const CatalogueRow& row = catalogue.rows[place];
-    const bool closed = !row.anchor && (!_row_open(place, row.condition) || (row.condition.needed_origin &&
-                                                              !_origin_answer(row.condition.needed_origin, _context)));
-    if (_lit[place] || !closed) _mark_stale(place);
-  }
+      mark_unless_closed(row);
+  for (const std::uint16_t place : index.rows_by_input[ALWAYS_PLACE]) mark_unless_closed(place);
 
   bool lit_moved = false;
   _judged = 0;

@@ -179,6 +179,11 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
          tags.erase(tags.begin() + 1);
        },
        {}},
+      // A row closed by its tags is left alone while what else it reads
+      // moves, and judged once they come.
+      {"the inner demon at nothing, no demon tag held", [](Json& l, Json&) { l["stats"]["inner_demon"] = 0; }, {}},
+      {"a half-demon body", [](Json& l, Json&) { add_tag(l, "半魔之躯"); }, {}, "demon_peak_immortal"},
+      {"the demon back while the body is held", [](Json& l, Json&) { l["stats"]["inner_demon"] = 5; }, {}},
   };
   DaoMarkMidRunJudge judge;
   Json tags_before, records_before;
