@@ -292,8 +292,7 @@ DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
   // Nothing is judged yet: every mid-run row waits.
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   _lit.assign(catalogue.rows.size(), 0);
-  _open.assign(catalogue.rows.size(), 0);
-  _open_at.assign(catalogue.rows.size(), 0);
+  _open.assign(catalogue.rows.size(), UNKNOWN_OPEN);
   _stale.assign(catalogue.rows.size(), 0);
   _evidence.resize(catalogue.rows.size());
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
@@ -302,8 +301,7 @@ DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
 
 bool DaoMarkMidRunJudge::_row_open(std::uint16_t place, const MarkCondition& condition) {
   if (!condition.gated) return true;
-  if (_open_at[place] != _tags_moves) {
-    _open_at[place] = _tags_moves;
+  if (_open[place] == UNKNOWN_OPEN) {
     _open[place] = std::any_of(condition.needed_tags.begin(), condition.needed_tags.end(),
                                [this](std::string_view tag) { return _context.has_tag(tag); });
   }
@@ -486,10 +484,15 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     _counters_current = false;
   }
 
+  // Every tag that came or went passes here: the rows that ask after it are
+  // judged again, and whether they are open is worked out again.
   const auto stale_rows_of = [&](std::string_view tag) {
     moved |= TAG_SET;
     if (const auto it = index.rows_by_tag.find(tag); it != index.rows_by_tag.end())
-      for (const std::uint16_t row : it->second) _mark_stale(row);
+      for (const std::uint16_t row : it->second) {
+        _open[row] = UNKNOWN_OPEN;
+        _mark_stale(row);
+      }
   };
   if (tags_edited) {
     for (const std::string& tag : _tags_changed) stale_rows_of(tag);
@@ -527,7 +530,6 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   // What no member holds is read from the snapshot itself.
   _context.character = &snapshot;
 
-  if (moved & TAGS_BIT) ++_tags_moves;
   // A row closed to this life (none of its tags held, another origin) is
   // not lit whatever else moved: one that was not lit keeps its answer, and
   // what opens it (a tag, the origin) marks it (the tags' rows were marked above).

@@ -104,12 +104,11 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
 
   void _mark_stale(std::uint16_t row);
   // Whether a gated row's tags let it be judged: worked out again only after
-  // the tags moved (`_tags_moves` counts those judgements; it starts past
-  // every row's count).
+  // one of its tags came or went (UNKNOWN_OPEN until then; a row that needs
+  // an ending keeps its first answer, as it lights nothing mid-run).
   bool _row_open(std::uint16_t place, const DaoMarkEvaluator::MarkCondition& condition);
+  static constexpr unsigned char UNKNOWN_OPEN = 2;
   std::vector<unsigned char> _open;
-  std::vector<std::uint32_t> _open_at;
-  std::uint32_t _tags_moves = 1;
   // The member in the snapshot, tried first where it was last found.
   const Json* _find_member(const Json& snapshot, std::size_t place);
   std::array<std::size_t, MEMBERS.size()> _member_at{};
