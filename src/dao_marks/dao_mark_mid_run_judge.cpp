@@ -130,11 +130,32 @@ void collect_inputs(const CondExpr& e, std::uint32_t& inputs, std::vector<std::s
       else
         inputs |= ALWAYS;
       break;
-    // Terms that read the tuning are judged every time.
+    // Terms that read the tuning, or the snapshot itself (the martial
+    // strength), are judged every time.
     default: inputs |= ALWAYS; break;
   }
   for (const CondExpr& kid : e.kids) collect_inputs(kid, inputs, tags);
 }
+
+}  // namespace
+
+bool DaoMarkMidRunJudge::may_hold_mid_run(const CondExpr& e) {
+  switch (e.op) {
+    // Mid-run there is no ending: these never hold.
+    case CondOp::EndingIn:
+    case CondOp::EndingInList:
+    case CondOp::BaseEndingInList:
+    case CondOp::EndingFlag: return false;
+    case CondOp::And:
+      return std::all_of(e.kids.begin(), e.kids.end(), [](const CondExpr& k) { return may_hold_mid_run(k); });
+    case CondOp::Or:
+      return std::any_of(e.kids.begin(), e.kids.end(), [](const CondExpr& k) { return may_hold_mid_run(k); });
+    // Anything else (a negation included) may.
+    default: return true;
+  }
+}
+
+namespace {
 
 // The mid-run rows by what they read.
 struct InputIndex {
@@ -152,6 +173,9 @@ const InputIndex& input_index() {
     for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
       const CatalogueRow& row = catalogue.rows[i];
       if (row.end_run_only) continue;
+      // A row that needs an ending lights only at the end: nothing mid-run
+      // stales it, so it keeps the answer of its first look.
+      if (!row.anchor && !(row.condition.expr && DaoMarkMidRunJudge::may_hold_mid_run(*row.condition.expr))) continue;
       std::uint32_t inputs = 0;
       std::vector<std::string_view> tags;
       if (row.anchor) inputs |= row.anchor_in_profile ? PROFILE_COUNTERS : member_bit("dao_counters");
@@ -268,8 +292,7 @@ DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
   // Nothing is judged yet: every mid-run row waits.
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   _lit.assign(catalogue.rows.size(), 0);
-  _open.assign(catalogue.rows.size(), 0);
-  _open_at.assign(catalogue.rows.size(), 0);
+  _open.assign(catalogue.rows.size(), UNKNOWN_OPEN);
   _stale.assign(catalogue.rows.size(), 0);
   _evidence.resize(catalogue.rows.size());
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
@@ -278,8 +301,7 @@ DaoMarkMidRunJudge::DaoMarkMidRunJudge() {
 
 bool DaoMarkMidRunJudge::_row_open(std::uint16_t place, const MarkCondition& condition) {
   if (!condition.gated) return true;
-  if (_open_at[place] != _tags_moves) {
-    _open_at[place] = _tags_moves;
+  if (_open[place] == UNKNOWN_OPEN) {
     _open[place] = std::any_of(condition.needed_tags.begin(), condition.needed_tags.end(),
                                [this](std::string_view tag) { return _context.has_tag(tag); });
   }
@@ -462,10 +484,15 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     _counters_current = false;
   }
 
+  // Every tag that came or went passes here: the rows that ask after it are
+  // judged again, and whether they are open is worked out again.
   const auto stale_rows_of = [&](std::string_view tag) {
     moved |= TAG_SET;
     if (const auto it = index.rows_by_tag.find(tag); it != index.rows_by_tag.end())
-      for (const std::uint16_t row : it->second) _mark_stale(row);
+      for (const std::uint16_t row : it->second) {
+        _open[row] = UNKNOWN_OPEN;
+        _mark_stale(row);
+      }
   };
   if (tags_edited) {
     for (const std::string& tag : _tags_changed) stale_rows_of(tag);
@@ -503,19 +530,21 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
   // What no member holds is read from the snapshot itself.
   _context.character = &snapshot;
 
-  if (moved & TAGS_BIT) ++_tags_moves;
+  // A row closed to this life (none of its tags held, another origin) is
+  // not lit whatever else moved: one that was not lit keeps its answer, and
+  // what opens it (a tag, the origin) marks it (the tags' rows were marked above).
+  const auto mark_unless_closed = [&](std::uint16_t place) {
+    if (_stale[place]) return;
+    const CatalogueRow& row = catalogue.rows[place];
+    const bool closed = !row.anchor && ((row.condition.needed_origin &&
+                                         !_origin_answer(row.condition.needed_origin, _context)) ||
+                                        !_row_open(place, row.condition));
+    if (_lit[place] || !closed) _mark_stale(place);
+  };
   for (std::uint32_t bits = moved; bits; bits &= bits - 1)
     for (const std::uint16_t row : index.rows_by_input[static_cast<std::size_t>(std::countr_zero(bits))])
-      _mark_stale(row);
-  // A row read every time that is closed to this life (none of its tags
-  // held, another origin) and was not lit keeps its answer: what would open
-  // it moves a member, which marks it.
-  for (const std::uint16_t place : index.rows_by_input[ALWAYS_PLACE]) {
-    const CatalogueRow& row = catalogue.rows[place];
-    const bool closed = !row.anchor && (!_row_open(place, row.condition) || (row.condition.needed_origin &&
-                                                              !_origin_answer(row.condition.needed_origin, _context)));
-    if (_lit[place] || !closed) _mark_stale(place);
-  }
+      mark_unless_closed(row);
+  for (const std::uint16_t place : index.rows_by_input[ALWAYS_PLACE]) mark_unless_closed(place);
 
   bool lit_moved = false;
   _judged = 0;

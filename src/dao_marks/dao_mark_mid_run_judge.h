@@ -23,6 +23,9 @@ namespace xianlu {
 
 namespace DaoMarkEvaluator {
 struct MarkCondition;
+namespace condition_form {
+struct CondExpr;
+}
 }
 
 class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
@@ -37,6 +40,10 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // How many rows the last answer judged (tests read it).
   std::size_t rows_judged() const { return _judged; }
 
+  // Whether a condition can hold for a life not yet ended (false only when
+  // every way it holds needs an ending).
+  static bool may_hold_mid_run(const DaoMarkEvaluator::condition_form::CondExpr& condition);
+
   // The snapshot members the marks read, each a place in `_members`. Of
   // `stats` only STATS_READ are kept: the others move with every card.
   static constexpr std::array<std::string_view, 21> MEMBERS = {
@@ -47,7 +54,8 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
       // and who it is.
       "terminal_state", "origin_id", "origin_tag", "talent_id", "talent_tag", "name", "talent_root", "hard_limit_bonus",
       "prelude_relic_states", "prelude_relic_triggered", "past_lives_star_faction"};
-  static constexpr std::array<std::string_view, 3> STATS_READ = {"inner_demon", "fortune", "combat_power"};
+  // (The martial strength reads the snapshot's own stats: its rows are judged every time.)
+  static constexpr std::array<std::string_view, 2> STATS_READ = {"inner_demon", "fortune"};
 
  private:
   // The members as last judged (null for one the snapshot lacked; the
@@ -96,12 +104,11 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
 
   void _mark_stale(std::uint16_t row);
   // Whether a gated row's tags let it be judged: worked out again only after
-  // the tags moved (`_tags_moves` counts those judgements; it starts past
-  // every row's count).
+  // one of its tags came or went (UNKNOWN_OPEN until then; a row that needs
+  // an ending keeps its first answer, as it lights nothing mid-run).
   bool _row_open(std::uint16_t place, const DaoMarkEvaluator::MarkCondition& condition);
+  static constexpr unsigned char UNKNOWN_OPEN = 2;
   std::vector<unsigned char> _open;
-  std::vector<std::uint32_t> _open_at;
-  std::uint32_t _tags_moves = 1;
   // The member in the snapshot, tried first where it was last found.
   const Json* _find_member(const Json& snapshot, std::size_t place);
   std::array<std::size_t, MEMBERS.size()> _member_at{};

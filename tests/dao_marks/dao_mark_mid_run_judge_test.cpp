@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "dao_marks/dao_mark_condition_form.h"
 #include "dao_marks/dao_mark_mid_run_judge.h"
 #include "dao_marks/dao_mark_support.h"
 
@@ -178,6 +179,11 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
          tags.erase(tags.begin() + 1);
        },
        {}},
+      // A row closed by its tags is left alone while what else it reads
+      // moves, and judged once they come.
+      {"the inner demon at nothing, no demon tag held", [](Json& l, Json&) { l["stats"]["inner_demon"] = 0; }, {}},
+      {"a half-demon body", [](Json& l, Json&) { add_tag(l, "半魔之躯"); }, {}, "demon_peak_immortal"},
+      {"the demon back while the body is held", [](Json& l, Json&) { l["stats"]["inner_demon"] = 5; }, {}},
   };
   DaoMarkMidRunJudge judge;
   Json tags_before, records_before;
@@ -207,6 +213,32 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
   // no kept member holds.
   judge.evaluate(life, counters, {});
   EXPECT_LT(judge.rows_judged(), 5u);
+}
+
+// The judge leaves alone, once looked at, a row that can hold only with an
+// ending: a row that can hold mid-run left alone would never light.
+TEST(DaoMarkMidRunJudge, LeavesAloneOnlyConditionsThatNeedAnEnding) {
+  const struct {
+    const char* line;
+    bool may_hold;
+  } cases[] = {
+      {R"c(ending `ascended`)c", false},
+      {R"c(ending in {`ascended`, `spouse_ascended`} and "魔门弟子")c", false},
+      {R"c(base ending in `LIFESPAN_NATURAL_ENDINGS` and age ≥ 60)c", false},
+      {R"c((ending flag `mortal_scope` or ending `mortal_martial_sage`) and "凡武有成")c", false},
+      // An ending only as one way among others, denied, or as the one it is not.
+      {R"c(ending flag `mortal_scope` or "凡武有成")c", true},
+      {R"c(not ending `ascended`)c", true},
+      {R"c(ending ≠ `ascended` and "凡武有成")c", true},
+      {R"c("凡武有成" and martial strength ≥ 18)c", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    DME::condition_form::CondExpr expr;
+    std::string fault;
+    ASSERT_TRUE(DME::condition_form::compile_condition(c.line, expr, fault)) << fault;
+    EXPECT_EQ(DaoMarkMidRunJudge::may_hold_mid_run(expr), c.may_hold);
+  }
 }
 
 }  // namespace
