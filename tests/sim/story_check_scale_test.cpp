@@ -2,7 +2,7 @@
 // the sect's chosen one told a poor hill of twenty, the inner court's vacancy
 // told as news to one it turned away, a home clan's wedding sent to a camp
 // child and as strangers to the clan's former head, a schoolmaster's quietest
-// pupil among lives that never sat his lessons, a second drought, a spirit
+// pupil or a tutor for the essays among lives that never sat his lessons, a second drought, a spirit
 // test and a coffin outside their ages, a foundation's sequel decades on, and
 // the steward of one's first day in the sect still thanked in the spirit realm;
 // one sworn to teach no more asked to lecture, a heart tribulation told to a
@@ -48,6 +48,7 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* VACANCY = "外门执事私下找你：内门空出一个名额，按资历本该是你的。";
   constexpr const char* WEDDING = "你老家同宗的后辈要成亲了，托人辗转送来一张请帖。";
   constexpr const char* QUIET_PUPIL = "私塾先生常说你是他教过最静的孩子。";
+  constexpr const char* ESSAYS = "员外说，只要你改姓入他家门，还能请名师来家里指点你的文章。";
   constexpr const char* SPIRIT_TEST = "县里办了一场测灵。你把手按上测灵石的那一刻，石头里冲出一道白光。";
   constexpr const char* COFFIN = "你让村里的木匠给自己打一口寿材。";
   constexpr const char* SWORD_CALL = "筑基之后，你每晚入睡前都能听见一声极细的剑鸣。";
@@ -83,6 +84,10 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        K::literacy, 0},
       {"a schoolmaster's quietest pupil of the clan school", "clan_branch", {}, {{FIXTURE, QUIET_PUPIL, 16}},
        K::literacy, 0},
+      {"a tutor for the essays of one who never learned letters", "hanmen", {}, {{FIXTURE, ESSAYS, 27}}, K::literacy,
+       1},
+      {"a tutor for the essays of one who learned them", "hanmen", {"识文断字"}, {{FIXTURE, ESSAYS, 27}}, K::literacy,
+       0},
       {"the upstream dam after the drought years", "rural", {},
        {{"event:v19.mortal.regular.mid_drought", "", 27}, {"event:v19.mortal.regular.mid_water_feud", "", 29}},
        K::repeated_scene, 1},
