@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 49> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 50> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -85,6 +85,8 @@ inline constexpr std::array<StoryBreakthroughWord, 49> STORY_BREAKTHROUGH_WORDS 
     {"你筑基后回乡一趟", 2, 10},
     // A sword heard calling every night since the foundation, the sword tree's first call.
     {"筑基之后，你每晚", 2, 10},
+    // A core not yet settled, told as a few years old.
+    {"你结丹才几年", 3, 10},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

@@ -418,6 +418,12 @@ TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
        {{"乡里人见了你都喊一声“教头”，再没人提起当年那个扛包的穷小子。", 32, {}}}, K::gender, 1, "female"},
       {"a man remembered as the porter's lad", "hanmen", 0, 1,
        {{"乡里人见了你都喊一声“教头”，再没人提起当年那个扛包的穷小子。", 32, {}}}, K::gender, 0, "male"},
+      {"a woman offered a county clerk's post", "hanmen", 0, 1,
+       {{"县里的主簿看中了你那一手好字，许你一个书吏的缺。", 33, {}}}, K::gender, 1, "female"},
+      {"a woman hired to carry the bridal chair", "hanmen", 0, 1,
+       {{"你抬的那顶花轿里，新娘子一路都在哭。", 34, {}}}, K::gender, 1, "female"},
+      {"a man hired to carry the bridal chair", "hanmen", 0, 1,
+       {{"你抬的那顶花轿里，新娘子一路都在哭。", 34, {}}}, K::gender, 0, "male"},
       // A twelfth reading: the fellow from home, walked past and told never to come again, advising at the golden
       // core's gate after a later card of his line; parents at a hundred and twenty-two; a father for the abbey child.
       {"the fellow's advice after he never came again", "rural", 2, 85,

@@ -2,8 +2,8 @@
 // the sect's chosen one told a poor hill of twenty, the inner court's vacancy
 // told as news to one it turned away, a home clan's wedding sent to a camp
 // child and as strangers to the clan's former head, a schoolmaster's quietest
-// pupil among lives that never sat his lessons, a second drought, a spirit
-// test and a coffin outside their ages, a foundation's sequel decades on, and
+// pupil or a tutor for the essays among lives that never sat his lessons, a second drought, a spirit
+// test and a coffin outside their ages, a foundation's sequel and a core's first years decades on, and
 // the steward of one's first day in the sect still thanked in the spirit realm;
 // one sworn to teach no more asked to lecture, a heart tribulation told to a
 // demon sect's disciple on the orthodox road, an abbey child's three years of
@@ -37,9 +37,11 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* VACANCY = "外门执事私下找你：内门空出一个名额，按资历本该是你的。";
   constexpr const char* WEDDING = "你老家同宗的后辈要成亲了，托人辗转送来一张请帖。";
   constexpr const char* QUIET_PUPIL = "私塾先生常说你是他教过最静的孩子。";
+  constexpr const char* ESSAYS = "员外说，只要你改姓入他家门，还能请名师来家里指点你的文章。";
   constexpr const char* SPIRIT_TEST = "县里办了一场测灵。你把手按上测灵石的那一刻，石头里冲出一道白光。";
   constexpr const char* COFFIN = "你让村里的木匠给自己打一口寿材。";
   constexpr const char* SWORD_CALL = "筑基之后，你每晚入睡前都能听见一声极细的剑鸣。";
+  constexpr const char* NEW_CORE = "你结丹才几年，金丹还没有完全长稳，一运功，丹田里就有一种轻轻的晃。";
   constexpr const char* OLD_STEWARD = "最后一个是外门的老执事，说你受箓那天，是他替你扫的殿前台阶。";
   constexpr const char* HALL = "传功长老闭了死关，宗门请你暂代传功殿的讲席。";
   constexpr const char* QUESTION = "你正讲到金丹九转，后排一个外门少年忽然站起来问：丹既然已经圆满了，为什么还要碎它？";
@@ -72,6 +74,10 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        K::literacy, 0},
       {"a schoolmaster's quietest pupil of the clan school", "clan_branch", {}, {{FIXTURE, QUIET_PUPIL, 16}},
        K::literacy, 0},
+      {"a tutor for the essays of one who never learned letters", "hanmen", {}, {{FIXTURE, ESSAYS, 27}}, K::literacy,
+       1},
+      {"a tutor for the essays of one who learned them", "hanmen", {"识文断字"}, {{FIXTURE, ESSAYS, 27}}, K::literacy,
+       0},
       {"the upstream dam after the drought years", "rural", {},
        {{"event:v19.mortal.regular.mid_drought", "", 27}, {"event:v19.mortal.regular.mid_water_feud", "", 29}},
        K::repeated_scene, 1},
@@ -85,6 +91,10 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        {{FIXTURE, SWORD_CALL, 153}}, K::breakthrough_far, 1, 2, 85},
       {"a sword heard every night since a foundation three years back", "royal_orphan", {},
        {{FIXTURE, SWORD_CALL, 88}}, K::breakthrough_far, 0, 2, 85},
+      {"a core told as a few years old fifty-five years on", "hanmen", {}, {{FIXTURE, NEW_CORE, 326}},
+       K::breakthrough_far, 1, 3, 271},
+      {"a core told as a few years old six years on", "hanmen", {}, {{FIXTURE, NEW_CORE, 277}}, K::breakthrough_far,
+       0, 3, 271},
       {"the steward of one's first day thanked five hundred years on", "clan_branch", {},
        {{FIXTURE, OLD_STEWARD, 520}}, K::elder_age, 1, 5, 480},
       {"the steward of one's first day thanked a century on", "clan_branch", {}, {{FIXTURE, OLD_STEWARD, 120}},
