@@ -237,7 +237,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 32> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 33> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -281,13 +281,16 @@ inline constexpr std::array<StoryAgeWord, 32> STORY_READ_AGES = {{
     {"你画了三年符", 0, 17},
     // A girl at the school's window, taking her little brother his lunch: a maid told off like a child.
     {"私塾不收女孩", 0, 19},
+    // A month of nights walking the streets with the clapper in a sick watchman's place, which the very old
+    // are not asked to do.
+    {"地保问你能不能替他打几夜更", 0, 70},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named
 // alive at an age they would have outlived (0: open): a village lad of its
 // own years, a prince who had a hand in the coup that unmade its house, the
 // fallen court's own eunuch, ministers and colonel.
-inline constexpr std::array<StoryAgeWord, 11> STORY_MORTAL_PEERS = {{
+inline constexpr std::array<StoryAgeWord, 12> STORY_MORTAL_PEERS = {{
     {"早年同村的一个后生", 0, 90},
     {"这位郡王当年参与过那场宫变", 0, 70},
     {"这位郡王当年是那场宫变里的一份子", 0, 70},
@@ -299,6 +302,7 @@ inline constexpr std::array<StoryAgeWord, 11> STORY_MORTAL_PEERS = {{
     {"自称旧朝内侍。", 0, 70},
     {"三位旧臣，", 0, 70},
     {"他年轻时曾是旧朝的校尉", 0, 70},
+    {"自称前朝老宦官的人", 0, 70},
 }};
 
 // Words that open a card on a count of years gone by since the card before
