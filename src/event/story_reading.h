@@ -63,6 +63,8 @@ inline constexpr std::array<std::string_view, 2> STORY_CLAN_LEFT_TAGS = {"出族
 inline constexpr std::array<std::string_view, 2> STORY_CLAN_GONE_TAGS = {"族祚已斩", "斩断家因"};
 inline constexpr std::array<std::string_view, 8> STORY_CLAN_WORDS = {"族老", "嫡房", "本家", "家族来信",
                                                                      "族里的", "族中", "族里要乱", "回族里"};
+// Words right before one of those that tell the clan missing ("没有族老"), not acting as kin.
+inline constexpr std::array<std::string_view, 2> STORY_CLAN_ABSENT_LEADS = {"没有", "无"};
 // Under this tag the branch went back to rule a house whose main line died out,
 // and the words of that main line's head, heirs and lands still standing over it.
 inline constexpr std::string_view STORY_CLAN_REGENT_TAG = "旁支摄政";
