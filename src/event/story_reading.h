@@ -210,7 +210,7 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 21> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 22> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -218,7 +218,9 @@ inline constexpr std::array<std::string_view, 21> STORY_UNRECORDED_PASTS = {
     "炼气时在一次任务里被妖兽咬穿",
     // A boyhood shared with the fellow first met grown, a talisman carried since a find no card told,
     // and beatings at the clan's drill no card gave.
-    "谁小时候偷了谁家的枣", "早年在一条废矿道里", "你早年在废矿道里", "你从前挨过的那些打"};
+    "谁小时候偷了谁家的枣", "早年在一条废矿道里", "你早年在废矿道里", "你从前挨过的那些打",
+    // Years of bouts with a defecting elder, which no card of the sect gave.
+    "宗里与他过招最多的，就是你"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.
