@@ -158,7 +158,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 18> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 19> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -198,6 +198,9 @@ inline constexpr std::array<StoryScene, 18> STORY_SCENES = {{
     // laid bare (which stand behind the tag, their title shared with a battlefield's); the fate chain's nameless
     // graves leave the tag, dealt in their order. Told twice, one telling knows every grave and the next none.
     {"camp_graves", "营坟之事", {"头一批坟", "木牌", "无字的坟", ""}},
+    // The abbey's bronze bell cracking: in the middle years or in old age, one bell and one crack a life, since
+    // a second telling finds whole the bell the first recast, hooped or let fall silent.
+    {"abbey_bell", "铜钟之事", {"钟裂", "哑钟", "", ""}},
 }};
 
 }  // namespace xianlu

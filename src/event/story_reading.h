@@ -63,6 +63,8 @@ inline constexpr std::array<std::string_view, 2> STORY_CLAN_LEFT_TAGS = {"出族
 inline constexpr std::array<std::string_view, 2> STORY_CLAN_GONE_TAGS = {"族祚已斩", "斩断家因"};
 inline constexpr std::array<std::string_view, 8> STORY_CLAN_WORDS = {"族老", "嫡房", "本家", "家族来信",
                                                                      "族里的", "族中", "族里要乱", "回族里"};
+// Words right before one of those that tell the clan missing ("没有族老"), not acting as kin.
+inline constexpr std::array<std::string_view, 2> STORY_CLAN_ABSENT_LEADS = {"没有", "无"};
 // Under this tag the branch went back to rule a house whose main line died out,
 // and the words of that main line's head, heirs and lands still standing over it.
 inline constexpr std::string_view STORY_CLAN_REGENT_TAG = "旁支摄政";
@@ -208,7 +210,7 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 21> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 22> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -216,7 +218,9 @@ inline constexpr std::array<std::string_view, 21> STORY_UNRECORDED_PASTS = {
     "炼气时在一次任务里被妖兽咬穿",
     // A boyhood shared with the fellow first met grown, a talisman carried since a find no card told,
     // and beatings at the clan's drill no card gave.
-    "谁小时候偷了谁家的枣", "早年在一条废矿道里", "你早年在废矿道里", "你从前挨过的那些打"};
+    "谁小时候偷了谁家的枣", "早年在一条废矿道里", "你早年在废矿道里", "你从前挨过的那些打",
+    // Years of bouts with a defecting elder, which no card of the sect gave.
+    "宗里与他过招最多的，就是你"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.
@@ -237,7 +241,7 @@ inline constexpr std::array<StoryTold, 3> STORY_TOLD_TAGS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-inline constexpr std::array<StoryAgeWord, 32> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 33> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},
@@ -281,13 +285,16 @@ inline constexpr std::array<StoryAgeWord, 32> STORY_READ_AGES = {{
     {"你画了三年符", 0, 17},
     // A girl at the school's window, taking her little brother his lunch: a maid told off like a child.
     {"私塾不收女孩", 0, 19},
+    // A month of nights walking the streets with the clapper in a sick watchman's place, which the very old
+    // are not asked to do.
+    {"地保问你能不能替他打几夜更", 0, 70},
 }};
 
 // Mortals of the character's youth, or of the years before its birth, named
 // alive at an age they would have outlived (0: open): a village lad of its
 // own years, a prince who had a hand in the coup that unmade its house, the
 // fallen court's own eunuch, ministers and colonel.
-inline constexpr std::array<StoryAgeWord, 11> STORY_MORTAL_PEERS = {{
+inline constexpr std::array<StoryAgeWord, 12> STORY_MORTAL_PEERS = {{
     {"早年同村的一个后生", 0, 90},
     {"这位郡王当年参与过那场宫变", 0, 70},
     {"这位郡王当年是那场宫变里的一份子", 0, 70},
@@ -299,6 +306,7 @@ inline constexpr std::array<StoryAgeWord, 11> STORY_MORTAL_PEERS = {{
     {"自称旧朝内侍。", 0, 70},
     {"三位旧臣，", 0, 70},
     {"他年轻时曾是旧朝的校尉", 0, 70},
+    {"自称前朝老宦官的人", 0, 70},
 }};
 
 // Words that open a card on a count of years gone by since the card before

@@ -94,11 +94,13 @@ struct StoryFirstStep {
   std::string_view word;
   int realm;
 };
-inline constexpr std::array<StoryFirstStep, 3> STORY_FIRST_STEPS = {{
+inline constexpr std::array<StoryFirstStep, 4> STORY_FIRST_STEPS = {{
     {"身体里有了一样攒得住的东西", 1},
     // A roll of the young below the golden core, which a core is no longer on.
     {"只录金丹以下", 2},
     {"只收金丹以下", 2},
+    // The eve of the core, which a life that holds one is past.
+    {"结丹前夕", 2},
 }};
 
 // Words of a core or a soul of the character's own, or of its divine sense,

@@ -45,6 +45,19 @@ std::string_view said_one(const std::string& text, const Words& words) {
   return {};
 }
 
+// The first of the clan's words said of a clan that is there: one right after
+// a word of lack ("没有宗祠，没有族老") tells the clan missing.
+std::string_view clan_said_present(const std::string& text) {
+  for (std::string_view w : STORY_CLAN_WORDS)
+    for (std::size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
+      const std::string_view before = std::string_view(text).substr(0, at);
+      if (std::none_of(STORY_CLAN_ABSENT_LEADS.begin(), STORY_CLAN_ABSENT_LEADS.end(),
+                       [&](std::string_view lead) { return text::ends_with(before, lead); }))
+        return w;
+    }
+  return {};
+}
+
 // A sword cultivator, or a life holding a sword among its things.
 bool carries_a_sword(const GameState& state) {
   if (holds_one(state, STORY_SWORD_TAGS)) return true;
@@ -312,7 +325,7 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   // to the clan's end still has the clan take in a life that carried its
   // tablets out or was struck off.
   if (_clan_gone_when_shown || _clan_left_when_shown)
-    if (const std::string_view w = said_one(said, STORY_CLAN_WORDS); !w.empty())
+    if (const std::string_view w = clan_said_present(said); !w.empty())
       _add(Kind::gone_acting, id,
            tfmt("%s之后：%s", _clan_gone_when_shown ? "族散" : "出族", _sentence_with(said, w)));
   // The main line that died out, still heading the house the branch now rules.

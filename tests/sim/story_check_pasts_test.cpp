@@ -4,7 +4,8 @@
 // nearly spent while the bond holds long after; and the camp's and the
 // clan's cards a close reading caught: a boyhood with the fellow met grown, a
 // talisman carried since a find no card told, rules carved by the unlettered,
-// a formula never learned, a woman of middle age matched as a girl.
+// a formula never learned, a woman of middle age matched as a girl; and
+// years of bouts with a defecting elder that no card of the sect gave.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
   constexpr const char* CARVED = "你用了三天把规矩刻进石头：不抢、不偷、欠了要还。";
   constexpr const char* FORMULA = "你低着头，一下一下地凿，心里默念那句口诀。";
   constexpr const char* MATCHED = "管营的军官照着名册给营里到了岁数的姑娘配亲。";
+  constexpr const char* BOUTS = "满宗长老都看着你——这些年宗里与他过招最多的，就是你。";
+  constexpr const char* ASKED = "宗主闭关未出，满宗长老都看着你，等你拿一个主意。";
   const std::vector<test::StoryCase> cases = {
       {"an old grudge told as the life's own deed", "sect_heaven_chosen", {}, {{F, OWN_DEED, 40}}, K::unintroduced, 1},
       {"an old grudge told as the stranger's charge", "sect_heaven_chosen", {}, {{F, CHARGE, 40}}, K::unintroduced, 0},
@@ -123,6 +126,9 @@ TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
        K::child_scene,
        1},
       {"a girl of twenty matched by the roll", "exile_people", {}, {{F, MATCHED, 20}}, K::child_scene, 0},
+      {"years of bouts with a defecting elder no card told", "sect_heaven_chosen", {}, {{F, BOUTS, 480}},
+       K::unintroduced, 1},
+      {"the elders asking the one left to decide", "sect_heaven_chosen", {}, {{F, ASKED, 480}}, K::unintroduced, 0},
   };
   test::expect_story_cases(state, cases);
 }

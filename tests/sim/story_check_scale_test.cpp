@@ -9,8 +9,11 @@
 // demon sect's disciple on the orthodox road, an abbey child's three years of
 // talismans told a decade after it began them at twelve, the camp's graves
 // told twice, a camp yard walked on a cane, a clan-schooled bride taught her
-// first characters, a woman of twenty-four at the school's window, and three
-// years told on a card that passed none.
+// first characters, a woman of twenty-four at the school's window, three
+// years told on a card that passed none, the abbey's bell cracked twice, a
+// sick watchman's nights walked by a man of ninety-seven, the fallen court's
+// own eunuch at the door a century and a half on, and the eve of the core
+// told to a life that holds one.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,11 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
   constexpr const char* FIRST_CHARACTERS = "他穷，却肯在灯下教你认字。";
   constexpr const char* SCHOOL_WINDOW = "私塾不收女孩。你每天借着送饭给弟弟，在窗下站一会儿。";
   constexpr const char* THREE_YEARS = "三年里你替他走遍了荒边的暗路，认得了骨市每一个摊主。";
+  constexpr const char* NIGHT_WATCH = "镇上打更的老更夫病倒了，地保问你能不能替他打几夜更。";
+  constexpr const char* EUNUCH = "一个自称前朝老宦官的人寻到你的住处，一眼便认出了你那方缺角残印。";
+  constexpr const char* CORE_EVE = "结丹前夕，水火二气忽然一齐涌向丹田。";
+  constexpr const char* BELL_MID = "event:v19.mortal.regular.abbey_mid_cracked_bell";
+  constexpr const char* BELL_OLD = "event:v19.mortal.regular.daoist_old_cracked_bell";
   constexpr const char* GRAVES_MOVED = "event:v19.mortal.regular.exile_old_first_graves";
   constexpr const char* GRAVES_MARKED = "event:v19.mortal.regular.exile_old_grave_markers";
   const std::vector<test::StoryCase> cases = {
@@ -129,6 +137,20 @@ TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
        K::elapsed_claim, 1},
       {"three years told on a card that passed three", "exile_people", {}, {{FIXTURE, THREE_YEARS, 26, "", 29}},
        K::elapsed_claim, 0},
+      {"the abbey's bell cracked in the middle years and again in old age", "daoist_disciple", {},
+       {{BELL_MID, "", 37}, {BELL_OLD, "", 45}}, K::repeated_scene, 1},
+      {"the abbey's bell cracked once, in old age", "daoist_disciple", {}, {{BELL_OLD, "", 51}}, K::repeated_scene, 0},
+      {"a sick watchman's nights walked at ninety-seven", "hanmen", {}, {{FIXTURE, NIGHT_WATCH, 97}}, K::child_scene,
+       1},
+      {"a sick watchman's nights walked at sixty-two", "hanmen", {}, {{FIXTURE, NIGHT_WATCH, 62}}, K::child_scene, 0},
+      {"the fallen court's eunuch at the door at a hundred and fifty-eight", "royal_orphan", {},
+       {{FIXTURE, EUNUCH, 158}}, K::elapsed_claim, 1, 2, 127},
+      {"the fallen court's eunuch at the door at forty", "royal_orphan", {}, {{FIXTURE, EUNUCH, 40}}, K::elapsed_claim,
+       0},
+      {"the eve of the core told to a golden core", "medicine_child", {}, {{FIXTURE, CORE_EVE, 276}}, K::realm_word, 1,
+       3, 238},
+      {"the eve of the core told in the foundation", "medicine_child", {}, {{FIXTURE, CORE_EVE, 200}}, K::realm_word, 0,
+       2, 135},
   };
   test::expect_story_cases(state, cases);
 }
