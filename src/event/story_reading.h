@@ -210,7 +210,7 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 37> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 47> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -225,7 +225,11 @@ inline constexpr std::array<std::string_view, 37> STORY_UNRECORDED_PASTS = {
     "官府托你家世代看守", "从你太爷爷那辈起", "你家世代守陵", "到你已经是第四代", "跟你一起扛活的小六",
     "你在城里的绣坊做了好几年", "欠刘婶的三顿饭钱", "那把从老家带来的切菜刀", "你年轻时用过的观星玉盘",
     "册子上都记着名字", "入道时在祖师像前许过的愿", "这些年宗里与他过招最多的", "你用了一百多年的那柄飞剑",
-    "你炼的每一炉丹", "你炉中的这一炉", "进了分支的村口"};
+    "你炼的每一炉丹", "你炉中的这一炉", "进了分支的村口",
+    // A strength famed, a job and a shop held before the card, friends among the immortals and a city lord,
+    // claw marks no autopsy found, a pill an elder promised, a furnace put out.
+    "你一身蛮力在乡里出了名", "那年你在县里的布庄", "那年你在布庄做帮工", "你在镇上开了一间杂货铺",
+    "两位都是你认识的人", "献给城主", "爪印和牙印", "爪痕牙印", "当年长老许下的那枚筑基丹", "你熄了丹炉"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.

@@ -44,6 +44,9 @@ TEST(StoryCheck, ReadsChargesAndHoldingsNoCardGave) {
   constexpr const char* FERRY = "渡船上两伙人为了争一块挡风的地方吵了起来。";
   constexpr const char* TILES = "夜里下起了雨，雨点打在瓦上，一阵紧一阵慢。";
   constexpr const char* RAIN = "夜里下起了雨，一阵紧一阵慢。";
+  constexpr const char* FAMED = "你一身蛮力在乡里出了名。镇上米行的东家找上门来。";
+  constexpr const char* SEEN = "你替镇上米行卸货，一口气把三袋米扛上了仓楼，东家在底下看得直咂嘴。";
+  constexpr const char* SIEGE = "魔修大举犯境，宗门外围三峰接连失守。";
   constexpr const char* SPONSOR = "同村一户人家的后人如今在世家门下当差，捎信说可以替你引荐。";
   const std::vector<test::StoryCase> cases = {
       {"a tomb charge of generations no card gave", "rural", {}, {{F, TOMB_OF_OLD, 15}}, K::unintroduced, 1},
@@ -93,6 +96,15 @@ TEST(StoryCheck, ReadsChargesAndHoldingsNoCardGave) {
        "daoist_disciple",
        {"魔道中人"},
        {{F, DEMON_SEAT, 373}},
+       K::never_had,
+       0},
+      {"a strength famed in a past no card gave", "hanmen", {}, {{F, FAMED, 30}}, K::unintroduced, 1},
+      {"a strength seen on the card", "hanmen", {}, {{F, SEEN, 30}}, K::unintroduced, 0},
+      {"demon cultivators besieging a demon sect", "daoist_disciple", {"魔门弟子"}, {{F, SIEGE, 300}}, K::never_had, 1},
+      {"demon cultivators besieging an orthodox sect",
+       "daoist_disciple",
+       {"内门弟子"},
+       {{F, SIEGE, 300}},
        K::never_had,
        0},
       {"a ferry crossed by one held in the camp", "exile_people", {}, {{F, FERRY, 31}}, K::orphan_kin, 1},
