@@ -118,7 +118,7 @@ inline constexpr std::array<StoryFact, 32> STORY_FACTS = {{
     {"younger_brother", false, {"家有小弟", "", ""}, {"你弟弟"}, "", "", {}, {}},
     // The family's keeping of the old tomb, which a youth's first night of lamp oil or first round brings in.
     {"tomb_keeping", false, {"守陵人家", "墓中竹简", "守陵破誓"},
-     {"你守了一辈子的陵", "你家守这座陵", "你家世代守陵", "你少年时守过的那座无名古陵"}, "", "", {}, {}},
+     {"你守了一辈子的陵", "是官府派给你家守的", "你家替官府守过陵", "你少年时守过的那座无名古陵"}, "", "", {}, {}},
     // The iron sword worn since the first steps on the road, until sold for a pill at the market.
     {"old_sword", true, {}, {}, "旧剑已卖", "", {"炼气那些年防身用的铁剑", "炼气时用的第一柄飞剑"},
      {"掌柜收剑时多看了你一眼", "", "", "", "", ""}},

@@ -109,7 +109,7 @@ inline constexpr std::array<std::string_view, 65> STORY_ABBEY_STREET_WORDS = {
     "镇上这条船缺一个桨手", "你在集上捡到一个钱袋", "在人堆里捡到一个钱袋", "你在集上拾到一只钱袋",
     "在镇上的铁匠铺门口等人", "镇东头的武馆收徒", "镇子西头有座荒宅", "隔壁人家的土屋塌了半边"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 54> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 57> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -137,7 +137,9 @@ inline constexpr std::array<std::string_view, 54> STORY_CAMP_HOME_WORDS = {
     "你家的地窖", "埋在了院里的树下", "只在檐下坐着",
     // An old man's first steps on a cane round his yard, and a caller at the yard gate; an old friend put out by
     // her son's wife into the woodshed off the main room.
-    "拄着在院里走了两圈", "有人在院门口喊你", "被儿媳赶到了柴房里住"};
+    "拄着在院里走了两圈", "有人在院门口喊你", "被儿媳赶到了柴房里住",
+    // Rain on a tiled roof, and a ferry crossed and a tavern's evening, which no one held in the camp is free for.
+    "雨点打在瓦上", "渡船上两伙人为了争", "酒肆里几个脚夫"};
 // The things an origin is born holding, as an ending names them, and the
 // thing itself: the royal heir's seal, the camp child's iron token. An ending
 // that has one in hand is told of a life that still holds it.
@@ -210,7 +212,7 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 22> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 47> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -220,7 +222,18 @@ inline constexpr std::array<std::string_view, 22> STORY_UNRECORDED_PASTS = {
     // and beatings at the clan's drill no card gave.
     "谁小时候偷了谁家的枣", "早年在一条废矿道里", "你早年在废矿道里", "你从前挨过的那些打",
     // Years of bouts with a defecting elder, which no card of the sect gave.
-    "宗里与他过招最多的，就是你"};
+    "宗里与他过招最多的，就是你",
+    // A family's old charge of a tomb, a fellow porter, years at an embroidery shop, named debts, a knife and a
+    // star plate from home, a register of the rescued, a vow at entry, a rival of years, a flying sword of a
+    // century and furnaces of one's own, and a village of the branch's own, none of which any card records.
+    "官府托你家世代看守", "从你太爷爷那辈起", "你家世代守陵", "到你已经是第四代", "跟你一起扛活的小六",
+    "你在城里的绣坊做了好几年", "欠刘婶的三顿饭钱", "那把从老家带来的切菜刀", "你年轻时用过的观星玉盘",
+    "册子上都记着名字", "入道时在祖师像前许过的愿", "你用了一百多年的那柄飞剑",
+    "你炼的每一炉丹", "你炉中的这一炉", "进了分支的村口",
+    // A strength famed, a job and a shop held before the card, friends among the immortals and a city lord,
+    // claw marks no autopsy found, a pill an elder promised, a furnace put out.
+    "你一身蛮力在乡里出了名", "那年你在县里的布庄", "那年你在布庄做帮工", "你在镇上开了一间杂货铺",
+    "两位都是你认识的人", "献给城主", "爪印和牙印", "爪痕牙印", "当年长老许下的那枚筑基丹", "你熄了丹炉"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.

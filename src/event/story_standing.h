@@ -292,7 +292,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 193> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 200> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -389,6 +389,16 @@ inline constexpr std::array<StoryBelied, 193> STORY_BELIED = {{
     // A clan's patronage and a small sect's roadside test, offered to one already on a sect's roll.
     {"捎信说可以替你引荐", SectDefinitions::ON_ROLL_TAG},
     {"排在你前头的少年一按", SectDefinitions::ON_ROLL_TAG},
+    // Nor is one already a house's retainer offered another house's patronage or its register,
+    // nor one on a sect's roll a clan's register or a demon sect's elder seat.
+    {"捎信说可以替你引荐", "赵家门客"},
+    {"把你的名字写进族谱旁支", "世家门下"},
+    {"把你的名字写进族谱旁支", "赵家门客"},
+    {"把你的名字写进族谱旁支", SectDefinitions::ON_ROLL_TAG},
+    {"一座魔宗派人来请你做太上长老", SectDefinitions::ON_ROLL_TAG},
+    {"一座魔宗派人来请你做太上长老", "魔门弟子"},
+    // A demon sect's peaks are not besieged by "the demon cultivators".
+    {"魔修大举犯境", "魔门弟子"},
     // The branch's son who took the clan's chair hears of no other head.
     {"族长请你", "身为族长"},
     {"族长想起你", "身为族长"},
