@@ -2,6 +2,7 @@
 // preview chips, with the two small presenters that live beside the builder.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <optional>
@@ -154,27 +155,15 @@ CardForm make_card_form(bool choice, bool titled) {
 // The forms by place: choice, then title.
 constexpr std::size_t form_place(bool choice, bool titled) { return (choice ? 2 : 0) + (titled ? 1 : 0); }
 
-const CardForm& card_form(std::size_t place) {
-  static const CardForm forms[4] = {make_card_form(false, false), make_card_form(false, true),
-                                    make_card_form(true, false), make_card_form(true, true)};
-  return forms[place];
-}
-
-// Whether the card's members begin with the form's keys, in order; any member
-// after them goes. The values stay for the builder, which writes every one.
-bool keep_form(Json& card, const Json::object_t& keys) {
-  Json::object_t* members = card.get_ptr<Json::object_t*>();
-  if (!members || members->size() < keys.size()) return false;
-  auto at = members->begin();
-  for (auto it = keys.begin(); it != keys.end(); ++it, ++at)
-    if (at->first != it->first) return false;
-  members->erase(at, members->end());
-  return true;
+const std::array<CardForm, 4>& card_forms() {
+  static const std::array<CardForm, 4> forms = {make_card_form(false, false), make_card_form(false, true),
+                                                make_card_form(true, false), make_card_form(true, true)};
+  return forms;
 }
 
 // A member's new text, written into the text a spent card left there. The
 // next card of a form most often has the same mode, kind and stage.
-void put_text(Json& member, std::string_view text) {
+void put_card_text(Json& member, std::string_view text) {
   std::string* held = member.get_ptr<std::string*>();
   if (!held)
     member = Json(text);
@@ -185,7 +174,7 @@ void put_text(Json& member, std::string_view text) {
 }
 
 // A member emptied to a list, keeping the room a spent card's list had.
-Json::array_t& put_list(Json& member) {
+Json::array_t& put_card_list(Json& member) {
   if (Json::array_t* held = member.get_ptr<Json::array_t*>()) {
     held->clear();
     return *held;
@@ -254,13 +243,14 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   const bool choice_mode = mode == "choice";
   const Json* title = json::find(shown, "title");
   const std::size_t place = form_place(choice_mode, title != nullptr);
-  const CardForm& form = card_form(place);
+  const std::array<CardForm, 4>& forms = card_forms();
+  const CardForm& form = forms[place];
   Json spent = std::move(_spent_presentation);  // leaves null behind
   if (Json* given = spent.is_object() ? const_cast<Json*>(json::find(spent, "event")) : nullptr) {
     // Filed under its own form; one that fits none is let go with the answer.
     for (std::size_t i = 0; i < _spare_cards.size(); ++i) {
       const std::size_t p = (place + i) % _spare_cards.size();
-      if (keep_form(*given, card_form(p).keys)) {
+      if (json::keep_form_keys(*given, forms[p].keys)) {
         _spare_cards[p] = std::move(*given);
         break;
       }
@@ -275,20 +265,20 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   const auto at = [&](std::size_t place) -> Json& {
     return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
   };
-  put_text(at(ID), json::get_text(shown, "id"));
-  put_text(at(EVENT_MODE), mode);
+  put_card_text(at(ID), json::get_text(shown, "id"));
+  put_card_text(at(EVENT_MODE), mode);
   at(SILENT) = mode == "silent";
   // Unread texts stay empty: resolving them only reads the life, so nothing is lost.
   if (options_unread)
-    put_text(at(DESCRIPTION), {});
+    put_card_text(at(DESCRIPTION), {});
   else
     at(DESCRIPTION) = resolve(text_of(json::find(shown, "text")));
   at(SHOW_CHIPS) = show_result_chips;
-  put_text(at(KIND), mode_of(shown));
-  put_text(at(STAGE), json::get_text(shown, "stage"));
+  put_card_text(at(KIND), mode_of(shown));
+  put_card_text(at(STAGE), json::get_text(shown, "stage"));
   if (title) {
     if (options_unread)
-      put_text(at(form.title), {});
+      put_card_text(at(form.title), {});
     else
       at(form.title) = resolve(text_of(title));
   }
@@ -298,7 +288,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     // text only reads the life, so an unread option is left empty with nothing
     // lost: the card keeps its count.
     const Json& given = json::array_ref(shown, "choices");
-    Json::array_t& options = put_list(at(form.choices));
+    Json::array_t& options = put_card_list(at(form.choices));
     if (options_unread) {
       options.resize(given.size());
     } else {
@@ -323,15 +313,15 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     } else {
       pending_rolled_years = 0;
     }
-    put_text(at(form.button), button);
+    put_card_text(at(form.button), button);
     // Its one option, an empty place where it goes unread.
-    Json& only = put_list(at(form.choices)).emplace_back();
+    Json& only = put_card_list(at(form.choices)).emplace_back();
     if (!options_unread) {
       only = Json(Json::value_t::object);
       only.get_ref<Json::object_t&>().emplace("text", std::string(button));
     }
     if (options_unread)
-      put_list(at(form.chips));
+      put_card_list(at(form.chips));
     else
       at(form.chips) = preview_chips(_game, json::array_ref(shown, "effects"),
                                      [this, &shown, scale = std::optional<double>()]() mutable {
