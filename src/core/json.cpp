@@ -178,13 +178,30 @@ Json& ensure_object(Json& obj, std::string_view key) {
   return v;
 }
 
-bool refill_from_form(Json& spent, const Json::object_t& form) {
-  Json::object_t* members = spent.get_ptr<Json::object_t*>();
-  if (!members || members->size() < form.size()) return false;
-  auto at = members->begin();
+namespace {
+
+// Whether the record's first members are the form's keys, in order.
+bool starts_with_form(Json::object_t& members, const Json::object_t& form) {
+  if (members.size() < form.size()) return false;
+  auto at = members.begin();
   for (auto it = form.begin(); it != form.end(); ++it, ++at)
     if (at->first != it->first) return false;
-  at = members->begin();
+  return true;
+}
+
+}  // namespace
+
+bool keep_form_keys(Json& spent, const Json::object_t& form) {
+  Json::object_t* members = spent.get_ptr<Json::object_t*>();
+  if (!members || !starts_with_form(*members, form)) return false;
+  members->erase(std::next(members->begin(), static_cast<std::ptrdiff_t>(form.size())), members->end());
+  return true;
+}
+
+bool refill_from_form(Json& spent, const Json::object_t& form) {
+  Json::object_t* members = spent.get_ptr<Json::object_t*>();
+  if (!members || !starts_with_form(*members, form)) return false;
+  auto at = members->begin();
   for (auto it = form.begin(); it != form.end(); ++it, ++at) {
     const Json& want = it->second;
     Json& have = at->second;

@@ -326,6 +326,9 @@ Json& ensure_object(Json& obj, std::string_view key);
 // their values are reset to the form's, containers emptied in place, and the
 // members after them dropped. False, with `spent` untouched, when they are not.
 bool refill_from_form(Json& spent, const Json::object_t& form);
+// The same check, keeping the values of the form's members for a writer that
+// sets every one; only the members after them are dropped.
+bool keep_form_keys(Json& spent, const Json::object_t& form);
 
 // The strings of an array (non-strings skipped).
 std::vector<std::string> string_list(const Json& arr);

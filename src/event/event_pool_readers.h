@@ -34,9 +34,17 @@ struct EventPool::CharacterFacts {
     }
     return _held;
   }
-  const std::string& talent_id() const { return _text(_talent, [&] { return run->get_talent_id(); }); }
-  const std::string& gender() const { return _text(_gender, [&] { return run->get_gender(); }); }
-  const std::string& origin_id() const { return _text(_origin, [&] { return run->get_origin_id(); }); }
+  // Read in the life's own texts where its view holds them: the filters ask
+  // them of every lane, and a copy of each would cost more than the gate.
+  std::string_view talent_id() const {
+    return identity().held ? _identity.talent_id : _text(_talent, [&] { return run->get_talent_id(); });
+  }
+  std::string_view gender() const {
+    return identity().held ? _identity.gender : _text(_gender, [&] { return run->get_gender(); });
+  }
+  std::string_view origin_id() const {
+    return identity().held ? _identity.origin_id : _text(_origin, [&] { return run->get_origin_id(); });
+  }
   int realm() const {
     if (!_realm) _realm = run->get_realm_index();
     return *_realm;
@@ -56,6 +64,15 @@ struct EventPool::CharacterFacts {
     if (!slot) slot = read();
     return *slot;
   }
+  const EventRunView::HeldIdentity& identity() const {
+    if (!_identity_asked) {
+      _identity = run->held_identity();
+      _identity_asked = true;
+    }
+    return _identity;
+  }
+  mutable EventRunView::HeldIdentity _identity;
+  mutable bool _identity_asked = false;
   mutable std::optional<std::string> _talent, _gender, _origin;
   mutable std::optional<int> _realm;
   mutable std::optional<bool> _demon;

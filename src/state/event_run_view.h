@@ -42,6 +42,14 @@ class EventRunView {
   virtual std::string get_talent_id() const = 0;
   virtual std::string get_gender() const = 0;
   virtual std::string get_origin_id() const = 0;
+  // The talent, the gender and the origin as the getters answer them, in texts
+  // the view holds until the life is next written; `held` false for a view
+  // that holds none (then the getters answer).
+  struct HeldIdentity {
+    std::string_view talent_id, gender, origin_id;
+    bool held = false;
+  };
+  virtual HeldIdentity held_identity() const { return {}; }
   virtual int get_realm_index() const = 0;
   // The character's age in years.
   virtual std::int64_t get_age() const = 0;

@@ -123,6 +123,7 @@ class GameState final : public GameStateConstants,
   std::string_view get_table_rank() const;
   std::string get_talent_type() const;
   std::string get_origin_id() const;
+  HeldIdentity held_identity() const override;
   std::string get_origin_rarity() const;
   std::string get_talent_rarity() const;
   std::string get_talent_tag() const;

@@ -31,6 +31,11 @@ std::string GameState::get_talent_type() const { return json::get_string(_charac
 
 std::string GameState::get_origin_id() const { return _reads().origin_id; }
 
+EventRunView::HeldIdentity GameState::held_identity() const {
+  const HeldReads& reads = _reads();
+  return {reads.talent_id, json::text_or(_hot(HotMember::gender), "male"), reads.origin_id, true};
+}
+
 std::string GameState::get_origin_rarity() const {
   return json::get_string(OriginDefinitions::get_definition(get_origin_id()), "rarity", "white");
 }

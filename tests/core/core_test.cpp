@@ -172,6 +172,13 @@ TEST(Json, ARefilledRecordEqualsAFreshCopyOfItsForm) {
     Json spent = c.spent;
     EXPECT_EQ(json::refill_from_form(spent, form), c.refilled);
     EXPECT_EQ(spent, c.refilled ? form_record : c.spent);
+    // Keeping the keys alone answers the same, and the form's members keep the values they had.
+    Json kept = c.spent;
+    EXPECT_EQ(json::keep_form_keys(kept, form), c.refilled);
+    Json kept_values = Json::object();
+    if (c.refilled)
+      for (const auto& [key, value] : form) kept_values[key] = c.spent.at(key);
+    EXPECT_EQ(kept.dump(), (c.refilled ? kept_values : c.spent).dump());
     if (!c.refilled) continue;
     // Written again as a fresh copy would be, it reads as one.
     Json fresh = form_record;

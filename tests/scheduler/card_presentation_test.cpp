@@ -274,5 +274,71 @@ TEST(SchedulerCardBuilder, AKeptRecordIsLentUntilAStepWritesAndNeverWrittenThrou
   }
 }
 
+// A reader gives its answer back and the next card of the same form is made in
+// its storage: whatever the reader did to it, every card must be the card a
+// scheduler that was given nothing back makes, for a read card and an unread one.
+TEST(SchedulerCardBuilder, ACardMadeInGivenBackStorageIsTheCardMadeFresh) {
+  const Json two = Json::array({{{"id", "a"}, {"text", "往左"}}, {{"id", "b"}, {"text", "往右"}}});
+  const Json three = Json::array({{{"id", "a"}, {"text", "{player_name}应下"}}, {{"id", "b"}, {"text", "婉拒"}},
+                                  {{"id", "c"}, {"text", "再想想"}}});
+  const Json effects = Json::array({stat_effect("fortune", 2), Json{{"type", "tag_add"}, {"tag", "山中客"}}});
+  const std::vector<Json> events = {
+      {{"id", "event:v19.qi.test.titled_fork"}, {"mode", "choice"}, {"title", "岔路"}, {"text", "山路分作两条。"},
+       {"stage", "qi"}, {"choices", two}},
+      {{"id", "event:v19.foundation.test.plain_fork"}, {"mode", "choice"}, {"text", "{player_name}被人拦下。"},
+       {"stage", "foundation"}, {"choices", three}},
+      {{"id", "event:v19.qi.test.titled_quiet"}, {"title", "闲居"}, {"text", "一冬无事。"}, {"stage", "qi"},
+       {"effects", effects}},
+      {{"id", "e5"}, {"text", "雨下了三天。"}, {"advance_override", 3}},
+      {{"id", "event:v19.qi.test.plain_quiet"}, {"text", "又是一年。"}, {"stage", "qi"}, {"advance_override", 0}},
+  };
+  struct Reader {
+    const char* what;
+    void (*after)(Json& answer);
+  };
+  const std::vector<Reader> readers = {
+      {"leaves it as it is", [](Json&) {}},
+      {"adds a member", [](Json& a) { a["event"]["picked"] = 1; }},
+      {"drops a member", [](Json& a) { a["event"].erase("stage"); }},
+      {"changes the values' kinds",
+       [](Json& a) {
+         Json& card = a["event"];
+         card["id"] = 7;
+         card["choices"] = "无";
+         if (card.contains("preview_chips")) card["preview_chips"] = Json::object();
+         if (card.contains("title")) card["title"] = Json::array({"旧"});
+       }},
+      {"keeps the card's lists and fills them",
+       [](Json& a) {
+         a["event"]["choices"].push_back(Json{{"text", "多出的一项"}});
+         if (a["event"].contains("preview_chips")) a["event"]["preview_chips"].push_back(1);
+       }},
+      {"puts another thing in the card's place", [](Json& a) { a["event"] = "不是卡"; }},
+      {"gives back no answer", [](Json& a) { a = Json(); }},
+  };
+  // Forms take turns and repeat, so every form meets a spent card of its own and of the others.
+  const std::size_t order[] = {0, 2, 1, 3, 0, 4, 2, 2, 1, 0, 3, 4, 1, 2, 0, 0, 3, 1, 4, 2, 3};
+  for (const bool unread : {true, false}) {
+    SCOPED_TRACE(unread ? "unread" : "read");
+    SchedulerLife life;
+    EventScheduler fresh{life.state};
+    EventState fresh_events;
+    life.sched.options_unread = fresh.options_unread = unread;
+    std::size_t turn = 0;
+    for (const std::size_t at : order) {
+      const Reader& reader = readers[turn++ % readers.size()];
+      SCOPED_TRACE(std::string(json::get_text(events[at], "id")) + ", after a reader that " + reader.what);
+      const std::string mode(json::get_text(events[at], "mode", "silent"));
+      Json answer = SchedulerTestPeer(life.sched).build_presentation(events[at], mode, true, life.events);
+      const Json expected = SchedulerTestPeer(fresh).build_presentation(events[at], mode, true, fresh_events);
+      ASSERT_EQ(answer, expected);
+      ASSERT_EQ(answer.dump(), expected.dump()) << "members in the same order";
+      ASSERT_EQ(life.sched.pending_rolled_years, fresh.pending_rolled_years);
+      reader.after(answer);
+      life.sched.give_back_presentation(std::move(answer));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

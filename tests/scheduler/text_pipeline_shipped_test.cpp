@@ -274,7 +274,8 @@ TEST(TextPipelineShipped, ARolledTextVariantShowsWhatItsCopyWould) {
         ASSERT_FALSE(held.contains("text_variants")) << json::get_string(*event, "id");
         // Where no later step of the pipeline acts, the card is the rolled copy itself.
         const Json copy = rolled_copy(*event, index);
-        if ((TextPipeline::_pipeline_steps_for(copy) & ~(S_KNOWN | S_TEXT_VARIANTS)) == 0) {
+        const std::uint32_t steps = TextPipeline::_pipeline_steps_for(copy) & ((1u << NOTE_TOKENS_SHIFT) - 1);
+        if ((steps & ~(S_KNOWN | S_TEXT_VARIANTS)) == 0) {
           ASSERT_EQ(held, copy) << json::get_string(*event, "id") << " seed " << seed;
           ++shown;
         }

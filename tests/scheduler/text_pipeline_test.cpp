@@ -15,6 +15,7 @@
 #include "data/skill_names.h"
 #include "data/talisman_definitions.h"
 #include "event/scheduler/text_pipeline.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
 
@@ -507,6 +508,54 @@ TEST(TextPipelineCopies, TheGivenRecordIsNeverChanged) {
 
   const Json plain = {{"id", "p"}, {"text", "平常一日。"}, {"choices", Json::array({option("a")})}};
   EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(plain, life.events), plain);
+}
+
+// A record kept beside its word takes the name steps by the word until a step
+// changes it; then its copy is read only for the tokens the word lists. A
+// token that only an earlier step brings into place (from a variant, past a
+// dropped option) must still be filled in on the card.
+TEST(TextPipelineCopies, AChangedCopyOfAWordKeptRecordTakesEveryNameItsTextsCallFor) {
+  struct Case {
+    const char* what;
+    Json record;
+    const char* filled;  // the token that must be gone from the card's event
+    std::uint32_t listed;
+  };
+  const Json talisman = Json{{"type", "possession_gain"}, {"name", "{talisman_name}"}, {"content_type", "talismans"},
+                             {"rarity", "blue"}};
+  const std::vector<Case> cases = {
+      {"an option's text variant names a pill",
+       {{"id", "e1"}, {"mode", "choice"}, {"stage", "qi"},
+        {"choices", Json::array({option("a", {{"choice_text_variants", {"服下{pill_name}"}}}), option("b")})}},
+       "{pill_name}", T_PILL_NAME},
+      {"a variant set names the courting sect",
+       {{"id", "e2"}, {"mode", "choice"}, {"stage", "qi"}, {"text", "平常一日。"},
+        {"variant_sets", Json::array({Json{{"text", "{high_sect_name}来人"}}})}, {"choices", Json::array({option("a")})}},
+       "{high_sect_name}", T_HIGH_SECT_NAME},
+      {"the realm's text names the alliance",
+       {{"id", "e3"}, {"mode", "choice"}, {"stage", "nascent_soul"}, {"text", "平常一日。"},
+        {"text_by_realm", {{"min_realm", 1}, {"text", "{alliance_names}共议"}}}, {"choices", Json::array({option("a")})}},
+       "{alliance_names}", T_ALLIANCE_NAMES},
+      {"a dropped option leaves one granting a talisman",
+       {{"id", "e4"}, {"mode", "choice"}, {"stage", "qi"},
+        {"choices", Json::array({option("a", {{"require", {{"stat", "fortune"}, {"gte", 99}}}}),
+                                 option("b", {{"effects", Json::array({talisman})}})})}},
+       "{talisman_name}", T_TALISMAN_NAME},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SchedulerLife life(2, 40);
+    life.events.qi_state["sect_name"] = "落霞宗";
+    KeptTreeCard kept{c.record};
+    SchedulerTestPeer(life.sched).build_presentation(kept.record, kept.note, "choice", true, life.events);
+    EXPECT_EQ(kept.note >> NOTE_TOKENS_SHIFT, EventScheduler::_scan_pipeline_tokens(c.record))
+        << "the word lists the tokens its record holds";
+    EXPECT_TRUE((kept.note >> NOTE_TOKENS_SHIFT) & c.listed);
+    const Json& event = life.sched.current_event;
+    EXPECT_NE(&event, &kept.record) << "a step changed the record";
+    EXPECT_EQ(event.dump().find(c.filled), std::string::npos) << event.dump();
+    EXPECT_EQ(kept.record, c.record);
+  }
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST(GameStateTalent, PlainGettersFallBackWhenKeysAreAbsent) {
 }
 
 // The Dao flag, the origin and the talent are held beside the record: after
-// every way the record changes they are answered as the record says.
+// every way the record changes they are answered as the record says, and the
+// identity the pool's filters read in place agrees with the getters.
 TEST(GameStateTalent, HeldReadsFollowEveryWayTheRecordChanges) {
   StateFixture t;
   struct Step {
@@ -99,12 +100,13 @@ TEST(GameStateTalent, HeldReadsFollowEveryWayTheRecordChanges) {
          written("dao_initiated", false);
          written("origin_id", "rural");
          written("talent_id", "shuanglinggen");
+         written("gender", "female");
        },
        false, "rural", "shuanglinggen"},
       {"the members removed",
        [&] {
          Json& c = t.state.get_character_ref();
-         for (const char* key : {"dao_initiated", "origin_id", "talent_id"}) c.erase(key);
+         for (const char* key : {"dao_initiated", "origin_id", "talent_id", "gender"}) c.erase(key);
        },
        false, "clan_branch", ""},
       // Only a true flag and a text are read as such.
@@ -113,6 +115,7 @@ TEST(GameStateTalent, HeldReadsFollowEveryWayTheRecordChanges) {
          written("dao_initiated", 1);
          written("origin_id", 7);
          written("talent_id", true);
+         written("gender", 2);
        },
        false, "clan_branch", ""},
       {"a new life", [&] { t.start(Json{{"origin_id", "rural"}}); }, false, "rural", nullptr},
@@ -131,6 +134,11 @@ TEST(GameStateTalent, HeldReadsFollowEveryWayTheRecordChanges) {
     EXPECT_EQ(t.state.is_dao_initiated(), step.initiated);
     EXPECT_EQ(t.state.get_origin_id(), step.origin);
     EXPECT_EQ(t.state.get_talent_id(), step.talent ? step.talent : json::get_string(c, "talent_id"));
+    const EventRunView::HeldIdentity held = t.state.held_identity();
+    EXPECT_TRUE(held.held);
+    EXPECT_EQ(held.origin_id, t.state.get_origin_id());
+    EXPECT_EQ(held.talent_id, t.state.get_talent_id());
+    EXPECT_EQ(held.gender, t.state.get_gender());
   }
 }
 

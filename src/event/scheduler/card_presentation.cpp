@@ -2,6 +2,7 @@
 // preview chips, with the two small presenters that live beside the builder.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <optional>
@@ -151,10 +152,35 @@ CardForm make_card_form(bool choice, bool titled) {
   return form;
 }
 
-const CardForm& card_form(bool choice, bool titled) {
-  static const CardForm forms[2][2] = {{make_card_form(false, false), make_card_form(false, true)},
-                                       {make_card_form(true, false), make_card_form(true, true)}};
-  return forms[choice ? 1 : 0][titled ? 1 : 0];
+// The forms by place: choice, then title.
+constexpr std::size_t form_place(bool choice, bool titled) { return (choice ? 2 : 0) + (titled ? 1 : 0); }
+
+const std::array<CardForm, 4>& card_forms() {
+  static const std::array<CardForm, 4> forms = {make_card_form(false, false), make_card_form(false, true),
+                                                make_card_form(true, false), make_card_form(true, true)};
+  return forms;
+}
+
+// A member's new text, written into the text a spent card left there. The
+// next card of a form most often has the same mode, kind and stage.
+void put_card_text(Json& member, std::string_view text) {
+  std::string* held = member.get_ptr<std::string*>();
+  if (!held)
+    member = Json(text);
+  else if (text.empty())
+    held->clear();
+  else if (*held != text)
+    held->assign(text);
+}
+
+// A member emptied to a list, keeping the room a spent card's list had.
+Json::array_t& put_card_list(Json& member) {
+  if (Json::array_t* held = member.get_ptr<Json::array_t*>()) {
+    held->clear();
+    return *held;
+  }
+  member = Json(Json::value_t::array);
+  return member.get_ref<Json::array_t&>();
 }
 
 }  // namespace
@@ -212,16 +238,26 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     return text_pipeline()._resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   };
 
-  // 4. The card's keys for its form; each value set in its place.
+  // 4. The card's keys for its form; each value set in its place, in the
+  // storage a spent card of the same form left.
   const bool choice_mode = mode == "choice";
   const Json* title = json::find(shown, "title");
-  const CardForm& form = card_form(choice_mode, title != nullptr);
+  const std::size_t place = form_place(choice_mode, title != nullptr);
+  const std::array<CardForm, 4>& forms = card_forms();
+  const CardForm& form = forms[place];
   Json spent = std::move(_spent_presentation);  // leaves null behind
-  Json card;
-  if (Json* spent_card = spent.is_object() ? const_cast<Json*>(json::find(spent, "event")) : nullptr;
-      spent_card && json::refill_from_form(*spent_card, form.keys)) {
-    card = std::move(*spent_card);
-  } else {
+  if (Json* given = spent.is_object() ? const_cast<Json*>(json::find(spent, "event")) : nullptr) {
+    // Filed under its own form; one that fits none is let go with the answer.
+    for (std::size_t i = 0; i < _spare_cards.size(); ++i) {
+      const std::size_t p = (place + i) % _spare_cards.size();
+      if (json::keep_form_keys(*given, forms[p].keys)) {
+        _spare_cards[p] = std::move(*given);
+        break;
+      }
+    }
+  }
+  Json card = std::move(_spare_cards[place]);
+  if (!card.is_object()) {
     card = Json(Json::value_t::object);
     card.get_ref<Json::object_t&>() = form.keys.copy_with_room(CARD_ROOM - form.keys.size());
   }
@@ -229,24 +265,30 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   const auto at = [&](std::size_t place) -> Json& {
     return std::next(members.begin(), static_cast<std::ptrdiff_t>(place))->second;
   };
-  // Texts are made in their places from views, with no text between.
-  at(ID) = Json(json::get_text(shown, "id"));
-  at(EVENT_MODE) = Json(mode);
+  put_card_text(at(ID), json::get_text(shown, "id"));
+  put_card_text(at(EVENT_MODE), mode);
   at(SILENT) = mode == "silent";
   // Unread texts stay empty: resolving them only reads the life, so nothing is lost.
-  at(DESCRIPTION) = options_unread ? std::string() : resolve(text_of(json::find(shown, "text")));
+  if (options_unread)
+    put_card_text(at(DESCRIPTION), {});
+  else
+    at(DESCRIPTION) = resolve(text_of(json::find(shown, "text")));
   at(SHOW_CHIPS) = show_result_chips;
-  at(KIND) = Json(mode_of(shown));
-  at(STAGE) = Json(json::get_text(shown, "stage"));
-  if (title) at(form.title) = options_unread ? std::string() : resolve(text_of(title));
+  put_card_text(at(KIND), mode_of(shown));
+  put_card_text(at(STAGE), json::get_text(shown, "stage"));
+  if (title) {
+    if (options_unread)
+      put_card_text(at(form.title), {});
+    else
+      at(form.title) = resolve(text_of(title));
+  }
 
   if (choice_mode) {
     // 5. The options as the settlement will see them. Resolving an option's
     // text only reads the life, so an unread option is left empty with nothing
     // lost: the card keeps its count.
     const Json& given = json::array_ref(shown, "choices");
-    Json& choices = at(form.choices) = Json(Json::value_t::array);
-    Json::array_t& options = choices.get_ref<Json::array_t&>();
+    Json::array_t& options = put_card_list(at(form.choices));
     if (options_unread) {
       options.resize(given.size());
     } else {
@@ -260,26 +302,26 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     }
   } else {
     // 6. A silent card: its years are fixed now or drawn when the screen asks.
-    std::string button;
+    std::string fixed_button;
+    std::string_view button = "度过 … 年";
     if (const Json* fixed = json::find(shown, "advance_override")) {
       pending_rolled_years = json::to_int(*fixed);
-      button = pending_rolled_years > 0 ? "度过 " + std::to_string(pending_rolled_years) + " 年" : std::string("当夜即毕");
+      if (pending_rolled_years > 0)
+        button = fixed_button = "度过 " + std::to_string(pending_rolled_years) + " 年";
+      else
+        button = "当夜即毕";
     } else {
       pending_rolled_years = 0;
-      button = "度过 … 年";
     }
-    Json only;  // its one option, an empty place where it goes unread
-    if (options_unread) {
-      at(form.button) = std::move(button);
-    } else {
-      at(form.button) = button;
+    put_card_text(at(form.button), button);
+    // Its one option, an empty place where it goes unread.
+    Json& only = put_card_list(at(form.choices)).emplace_back();
+    if (!options_unread) {
       only = Json(Json::value_t::object);
-      only.get_ref<Json::object_t&>().emplace("text", std::move(button));
+      only.get_ref<Json::object_t&>().emplace("text", std::string(button));
     }
-    Json& choices = at(form.choices) = Json(Json::value_t::array);
-    choices.push_back(std::move(only));
     if (options_unread)
-      at(form.chips) = Json(Json::value_t::array);
+      put_card_list(at(form.chips));
     else
       at(form.chips) = preview_chips(_game, json::array_ref(shown, "effects"),
                                      [this, &shown, scale = std::optional<double>()]() mutable {

@@ -131,6 +131,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
 
  private:
   Json _spent_presentation;  // null when none was given back
+  // A spent card of each of the builder's four forms (by choice, then title):
+  // cards of both modes take turns, so each waits for the next of its form.
+  std::array<Json, 4> _spare_cards;
   // Starts the request over after a presenter removed the source that led it
   // there; `block_queue_refresh` keeps a cleared breakthrough from being armed
   // again in this request.

@@ -34,6 +34,11 @@ enum PipelineStep : std::uint32_t {
   // The text-variant records kept for this routed record belong to its content.
   S_VARIANTS_KEPT = 1u << 14,
 };
+// From this bit up, the word lists the pipeline tokens (PipelineToken bits)
+// any text of the record holds. The steps only move or drop the record's own
+// texts and write names that hold no token, so a record changed from this one
+// holds no token its word does not list.
+constexpr unsigned NOTE_TOKENS_SHIFT = 16;
 
 class PipelineRecord {
  public:

@@ -93,7 +93,7 @@ std::uint32_t TextPipeline::_pipeline_steps_for(const Json& event) {
   if (tokens & T_HIGH_SECT_NAME) steps |= S_HIGH_SECT;
   if (tokens & T_ALLIANCE_NAMES) steps |= S_ALLIANCE;
   if ((tokens & T_PILL_NAME) && _has_pending_pill_name(event)) steps |= S_PILL_NAMES;
-  return steps;
+  return steps | tokens << NOTE_TOKENS_SHIFT;
 }
 
 Json TextPipeline::_run_pipeline(PipelineRecord& rec, EventState& state) {
@@ -146,10 +146,12 @@ void TextPipeline::_run_pipeline_steps(PipelineRecord& rec, EventState& state) {
   // Step 6 (the three sects of lane "sect_trio") comes with the sect entry cards.
   // The later steps act only on a record holding their token (a quality roll,
   // a name to draw). Without the word, the record is read once for the tokens
-  // it holds, and again only after a step has written to it.
+  // it holds, and again only after a step has written to it; a token its word
+  // does not list is in no record made from it.
   std::uint32_t tokens = 0;
   std::optional<std::uint32_t> tokens_read_at;
   const auto holds = [&](std::uint32_t token) {
+    if (note && !((*note >> NOTE_TOKENS_SHIFT) & token)) return false;
     if (tokens_read_at != rec.edits()) {
       tokens = _scan_pipeline_tokens(rec.get());
       tokens_read_at = rec.edits();
