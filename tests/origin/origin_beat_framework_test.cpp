@@ -116,6 +116,49 @@ TEST(BeatVariantFamily, AStrictFamilyIsSpentByAnyShownMemberAndPartialReplayTake
   EXPECT_TRUE(life.sched.origin_beats()._pick_beat_variant(BASE, finder, life.events.played_ids, true).empty());
 }
 
+TEST(BeatVariantFamily, AGatedPickTakesOnlyOpenFreshMembersAndAShownSkinSpendsAStrictFamilyWhateverTheGates) {
+  // Three members; the second is shut to a life holding its excluded tag.
+  constexpr const char* SHUT_BY = "断籍之人";
+  auto records = std::make_shared<std::vector<Json>>();
+  for (const std::string& id : family_ids(BASE, 3)) {
+    Json record{{"id", id}, {"text", "……"}};
+    if (position_of(id) == 2) record["exclude_tags"] = Json::array({SHUT_BY});
+    records->push_back(std::move(record));
+  }
+  const OriginBeats::BeatFinder finder = [records](std::string_view id) -> const Json* {
+    for (const Json& record : *records)
+      if (json::get_text(record, "id") == id) return &record;
+    return nullptr;
+  };
+  struct Case {
+    const char* name;
+    bool holds_tag;
+    std::vector<int> played;
+    bool partial;
+    std::set<int> picks;  // every member that comes up; empty: none ever does
+  };
+  const Case cases[] = {
+      {"all open", false, {}, false, {1, 2, 3}},
+      {"the gate shuts the second", true, {}, false, {1, 3}},
+      {"a shown skin spends a strict family", false, {3}, false, {}},
+      {"spent though the base would be open", true, {3}, false, {}},
+      {"a shown base spends it too", true, {1}, false, {}},
+      {"partial replay takes the open rest", true, {3}, true, {1}},
+      {"partial replay with every fresh member shut", true, {1, 3}, true, {}},
+  };
+  for (const Case& c : cases) {
+    OriginLife life;
+    if (c.holds_tag) life.state.add_tag(SHUT_BY);
+    for (int n : c.played) life.events.played_ids.add((*records)[static_cast<std::size_t>(n - 1)]["id"].get<std::string>());
+    std::set<int> seen;
+    for (int draw = 0; draw < 60; ++draw) {
+      const Json* pick = life.sched.origin_beats()._pick_open_beat(BASE, finder, life.events, life.pools, c.partial);
+      if (pick) seen.insert(position_of(json::get_string(*pick, "id")));
+    }
+    EXPECT_EQ(seen, c.picks) << c.name;
+  }
+}
+
 TEST(OriginBeatClocks, TheMortalMinimumTurnIsTwoOrThreeForTheWholeRun) {
   std::set<std::int64_t> firsts;
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {

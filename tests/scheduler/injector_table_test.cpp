@@ -408,6 +408,23 @@ TEST(SchedulerInjectorTable, TheWalkAsksTheRowsTheLifeNowPassesThrough) {
   for (auto& r : life.sched.injector_table())
     if (r.kind == "sect_war_arc") r.gated = false;
   EXPECT_TRUE(asks("sect_war_arc"));
+  // So is a row whose operation or idle test changes there after a walk: the
+  // next walk runs the new operation, asks the new test, and leaves out a
+  // row left with none.
+  int swapped = 0;
+  for (auto& r : life.sched.injector_table()) {
+    if (r.kind == "sanxiu_arc") r.run = [&swapped](EventScheduler&, EventState&, EventPool&) {
+      ++swapped;
+      return Json();
+    };
+    if (r.kind == "sect_war_arc") r.run = InjectorRun();
+  }
+  EXPECT_FALSE(asks("sect_war_arc"));
+  EXPECT_EQ(swapped, 1);
+  for (auto& r : life.sched.injector_table())
+    if (r.kind == "sanxiu_arc") r.idle = [](const EventState&, const GameState&) { return true; };
+  EXPECT_TRUE(asks("opening"));
+  EXPECT_EQ(swapped, 1);
 }
 
 // A row that asks for a card again walks inside the walk: the inner walk asks

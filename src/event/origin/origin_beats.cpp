@@ -209,18 +209,23 @@ const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& 
   // first card answers without a look-up (found or not, nothing is given), a
   // later one as soon as it is found.
   if (!allow_partial_replay && played_ids.has(base_id)) return nullptr;
-  std::vector<const Json*> candidates;
-  candidates.reserve(BEAT_VARIANT_FAMILY_MAX);
   static thread_local std::string spelled;
+  std::array<const Json*, BEAT_VARIANT_FAMILY_MAX> fresh{};
+  std::size_t found = 0;
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
     const Json* member = finder(beat_member_id(base_id, n, spelled));
     if (!member) break;
-    if (!played_ids.has(json::get_text(*member, "id"))) {
-      if (!open || open(*member)) candidates.push_back(member);
-    } else if (!allow_partial_replay) {
+    if (!played_ids.has(json::get_text(*member, "id")))
+      fresh[found++] = member;
+    else if (!allow_partial_replay)
       return nullptr;
-    }
   }
+  // Gated only once the family is known unspent: a gate costs a draw's filter,
+  // and a strict family with a skin shown answers nothing whatever it says.
+  std::vector<const Json*> candidates;
+  candidates.reserve(found);
+  for (std::size_t i = 0; i < found; ++i)
+    if (!open || open(*fresh[i])) candidates.push_back(fresh[i]);
   if (candidates.empty()) return nullptr;
 
   int removed = -1;

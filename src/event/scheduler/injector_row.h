@@ -48,6 +48,8 @@ class InjectorRun {
   }
   Json operator()(EventScheduler& s, EventState& st, EventPool& p) const { return _fn ? _fn(s, st, p) : _other(s, st, p); }
   explicit operator bool() const { return _fn || _other; }
+  // The plain function, or null when a callable stands in its place.
+  Fn plain() const { return _fn; }
 
  private:
   Fn _fn = nullptr;
@@ -71,14 +73,26 @@ struct InjectorTableRow {
   std::int8_t tag_slot = -1;
 };
 
+// One row as the walk asks it, read out of the table when the rows are
+// gathered: its operation (null: the row's own callable), its idle test and
+// its tag slot side by side.
+struct InjectorWalkStep {
+  InjectorRun::Fn run = nullptr;
+  InjectorRowIdle idle = nullptr;
+  std::uint16_t row = 0;
+  std::int8_t tag_slot = -1;  // set only with an idle test
+};
+
 // The rows a life's origin, talent, realm and retirement let through their
-// gates, by place in the table: worked out again only when one of them moves.
+// gates, in table order: worked out again only when one of them moves, or
+// when the table's rows may have changed (`EventScheduler::injector_table`).
+// A row with no operation is left out.
 struct InjectorWalkRows {
   std::string origin;
   std::string talent;
   int realm = -1;
   bool retiree = false;
-  std::vector<std::uint16_t> rows;
+  std::vector<InjectorWalkStep> rows;
   // Set while the rows are walked: a walk inside a row does not rebuild them.
   bool walking = false;
   // The tag-only idle answers, a bit by tag slot (the last bit whether the

@@ -341,16 +341,16 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   const std::vector<InjectorRow>& table = _inj_table_cache.empty() ? shared_injector_table() : _inj_table_cache;
   // Only read before any row is asked: the gates are the life's at the walk's start.
-  auto fill = [&](std::vector<std::uint16_t>& rows) {
+  auto fill = [&](std::vector<InjectorWalkStep>& rows) {
     rows.clear();
     for (std::size_t i = 0; i < table.size(); ++i) {
       const InjectorRow& r = table[i];
       const RowGate& gate = r.gate;
-      if (retiree && !r.retiree_kept) continue;
+      if (!r.run || (retiree && !r.retiree_kept)) continue;
       if (r.gated && !((gate.origin.empty() || origin == gate.origin) && (gate.talent.empty() || talent == gate.talent) &&
                        realm >= gate.min_realm && realm <= gate.max_realm))
         continue;
-      rows.push_back(static_cast<std::uint16_t>(i));
+      rows.push_back({r.run.plain(), r.idle, static_cast<std::uint16_t>(i), r.idle ? r.tag_slot : std::int8_t{-1}});
     }
   };
   // A row that restarts the request walks again inside this walk. While the
@@ -359,7 +359,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const bool kept_fit =
       kept.realm == realm && kept.retiree == retiree && kept.origin == origin && kept.talent == talent;
   const bool own_rows = kept.walking && !kept_fit;
-  std::vector<std::uint16_t> inner;
+  std::vector<InjectorWalkStep> inner;
   if (own_rows) {
     fill(inner);
   } else if (!kept_fit) {
@@ -378,25 +378,23 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   // Only a row that runs may change the held tags: until one does, the
   // version read last still holds.
   bool tags_read = true;
-  for (const std::uint16_t i : own_rows ? inner : kept.rows) {
-    const InjectorRow& r = table[i];
-    if (!r.run) continue;
-    if (r.tag_slot >= 0 && r.idle) {
+  for (const InjectorWalkStep& step : own_rows ? inner : kept.rows) {
+    if (step.tag_slot >= 0) {
       if (!tags_read) {
         read_tags();
         tags_read = true;
       }
-      const std::uint32_t bit = std::uint32_t{1} << r.tag_slot;
+      const std::uint32_t bit = std::uint32_t{1} << step.tag_slot;
       if (!(kept.tag_known & bit)) {
         kept.tag_known |= bit;
-        kept.tag_idle = r.idle(state, _game) ? kept.tag_idle | bit : kept.tag_idle & ~bit;
+        kept.tag_idle = step.idle(state, _game) ? kept.tag_idle | bit : kept.tag_idle & ~bit;
       }
       if (kept.tag_idle & bit) continue;
-    } else if (r.idle && r.idle(state, _game)) {
+    } else if (step.idle && step.idle(state, _game)) {
       continue;
     }
     tags_read = false;
-    Json answer = r.run(*this, state, pools);
+    Json answer = step.run ? step.run(*this, state, pools) : table[step.row].run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.
     if (!_life_active()) return ended_result();
