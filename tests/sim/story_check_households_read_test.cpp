@@ -10,23 +10,16 @@
 
 #include <vector>
 
-#include "core/log.h"
-#include "services/services.h"
 #include "sim/story_check.h"
-#include "state/game_state.h"
 #include "support/story_case_life.h"
-#include "support/test_env.h"
 
 namespace xianlu {
 namespace {
 
 TEST(StoryCheck, ReadsHouseholdsLettersAndTheDeadAsACloseReadingDid) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
   using K = StoryCheck::Kind;
-  constexpr const char* F = "event:v19.mortal.regular.fixture";
+  const char* const F = test::STORY_FIXTURE_CARD;
   constexpr const char* LANTERN_WRITTEN = "你写下了几个名字，有的你还记得长相。";
   constexpr const char* LANTERN_SPOKEN = "你对着灯念了几个名字，有的你还记得长相。";
   constexpr const char* STONE_CUT = "你在土坡上给祖宗们立了一块碑，碑上刻着：“此地亦故乡。”";
@@ -78,7 +71,7 @@ TEST(StoryCheck, ReadsHouseholdsLettersAndTheDeadAsACloseReadingDid) {
        K::never_had, 1},
       {"peak masters picking in the outer court", "rural", {}, {{F, PEAK_MASTERS, 53}}, K::never_had, 0},
   };
-  test::expect_story_cases(state, cases);
+  test::expect_story_cases(room.state, cases);
 }
 
 }  // namespace
