@@ -1,10 +1,11 @@
 // The story check against what a close reading of the poor, the farm, the
 // clan and the camp caught: names written and words cut by the unlettered, a
 // coming of age and a first harvest at the ages a boy has them, the camp's
-// dugout given a house's laying hen, a method told bought that a card gave
-// otherwise, the shrine's old keeper back after his last night, a match
-// made for one already wed, a first exam told as failed again, and peak
-// masters picking from the outer court one an elder already took up.
+// dugout given a house's laying hen and a paper window, old wounds no card
+// gave, a method told bought that a card gave otherwise, the shrine's old
+// keeper back after his last night, a match made for one already wed, a
+// first exam told as failed again, and peak masters picking from the outer
+// court one an elder already took up.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,10 @@ TEST(StoryCheck, ReadsHouseholdsLettersAndTheDeadAsACloseReadingDid) {
   constexpr const char* COMING_OF_AGE = "你到了成丁的年纪。按乡里的规矩，这一年要行成丁礼。";
   constexpr const char* FIRST_HARVEST = "村里的老人说这孩子往后能顶一个劳力了。";
   constexpr const char* LAYING_HEN = "你娘把家里唯一一只下蛋的母鸡炖了。";
+  constexpr const char* PAPER_WINDOW = "半夜醒来，把这些年的事翻来覆去地想，想到窗纸发白。";
+  constexpr const char* DAWN = "半夜醒来，把这些年的事翻来覆去地想，想到天边发白。";
+  constexpr const char* OLD_WOUNDS = "身上那些早年落下的旧伤，阴雨天也不再作痛了。";
+  constexpr const char* OLD_ACHES = "身上那些经年累月落下的酸痛，阴雨天也不再犯了。";
   constexpr const char* BOOK_STALL = "你修的那本功法是从坊市书摊上买来的刻本。";
   constexpr const char* BOUGHT_NOW = "去年你在坊市书摊上买了一本刻本，上头画着你修的那门功法的行气图。";
   constexpr const char* RUBBING = "event:v19.tree.clan.support.rubbing";
@@ -52,6 +57,10 @@ TEST(StoryCheck, ReadsHouseholdsLettersAndTheDeadAsACloseReadingDid) {
       {"a first harvest share at seventeen", "rural", {}, {{F, FIRST_HARVEST, 17}}, K::child_scene, 0},
       {"a laying hen of the camp's dugout", "exile_people", {}, {{F, LAYING_HEN, 20}}, K::orphan_kin, 1},
       {"a laying hen of a farm", "rural", {}, {{F, LAYING_HEN, 20}}, K::orphan_kin, 0},
+      {"a paper window of the camp's dugout", "exile_people", {}, {{F, PAPER_WINDOW, 36}}, K::orphan_kin, 1},
+      {"the dawn over the camp", "exile_people", {}, {{F, DAWN, 36}}, K::orphan_kin, 0},
+      {"old wounds healed that no card gave", "clan_branch", {}, {{F, OLD_WOUNDS, 42}}, K::unintroduced, 1},
+      {"old aches eased", "clan_branch", {}, {{F, OLD_ACHES, 42}}, K::unintroduced, 0},
       {"a method told bought at a stall as the life's own past", "exile_people", {}, {{F, BOOK_STALL, 76}},
        K::unintroduced, 1},
       {"a copy bought at a stall on the card itself", "exile_people", {}, {{F, BOUGHT_NOW, 76}}, K::unintroduced, 0},
