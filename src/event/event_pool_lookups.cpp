@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "data/talent_definitions.h"
 #include "event/event_pool_readers.h"
+#include "event/story_households.h"
 #include "numeric/numeric_model.h"
 
 namespace xianlu {
@@ -243,8 +244,11 @@ const Json* EventPool::_find_mortal_step(std::string_view lane, std::string_view
   const bool by_step = key.empty() || key == "growth_step" || key == "order";
   if (by_step && known != _content->record_keys.end() && known->second.size() == records.size()) {
     // The step and gates as read at routing: the same walk without a key read per record.
+    // A step's age window holds too: a rite of youth is not a life's first step at twenty-three.
     const auto fits = [&](const Content::RecordKeys& k) {
       if (!key.empty() && (key == "order" ? k.order : k.growth_step) != value) return false;
+      if ((k.read.min_age > 0 || k.read.max_age > 0) && !story_age_fits(k.read.min_age, k.read.max_age, person.age()))
+        return false;
       return passes_person_gates(k.read, origin_id, person) && passes_tag_keys(k.read, person, true);
     };
     const auto own = [](const Content::RecordKeys& k) { return k.read.origin != Content::RecordGates::Names::any; };

@@ -84,14 +84,17 @@ inline constexpr std::array<std::string_view, 7> STORY_UNLETTERED_WORDS = {
     "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字",
     // A husband teaching his bride her first characters.
     "在灯下教你认字"};
-inline constexpr std::array<std::string_view, 11> STORY_LETTERED_WORDS = {
+inline constexpr std::array<std::string_view, 15> STORY_LETTERED_WORDS = {
     "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书", "替人抄书换饭吃",
     // Failing the county exams again: a candidate who sat them.
-    "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己",
+    "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己", "榜上没有你的名字",
+    "你从头看到尾，没有自己的名字",
     // IOUs one writes out oneself, a prescription written down for a messenger.
     "随手写张字据", "方子写给来人",
     // Rules carved in words on a stone at the salt road.
-    "把规矩刻进石头"};
+    "把规矩刻进石头",
+    // Names written on a river lantern, words cut in a stone for the forefathers.
+    "你写下了几个名字", "给祖宗们立了一块碑，碑上刻着"};
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
@@ -129,7 +132,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 34> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 36> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -173,6 +176,9 @@ inline constexpr std::array<StoryAgeWord, 34> STORY_SCENE_AGES = {{
     {"鬓边添了几点霜色", 40, 0},
     // The camp's girls of marrying age matched by the roll.
     {"到了岁数的姑娘", 0, 30},
+    // The rite that makes a boy a man, and a first harvest that makes him a hand in the fields.
+    {"到了成丁的年纪", 0, 21},
+    {"往后能顶一个劳力了", 0, 18},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 11> STORY_AGE_WORDS = {{

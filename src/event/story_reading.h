@@ -109,7 +109,7 @@ inline constexpr std::array<std::string_view, 65> STORY_ABBEY_STREET_WORDS = {
     "镇上这条船缺一个桨手", "你在集上捡到一个钱袋", "在人堆里捡到一个钱袋", "你在集上拾到一只钱袋",
     "在镇上的铁匠铺门口等人", "镇东头的武馆收徒", "镇子西头有座荒宅", "隔壁人家的土屋塌了半边"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 57> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 59> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -139,7 +139,9 @@ inline constexpr std::array<std::string_view, 57> STORY_CAMP_HOME_WORDS = {
     // her son's wife into the woodshed off the main room.
     "拄着在院里走了两圈", "有人在院门口喊你", "被儿媳赶到了柴房里住",
     // Rain on a tiled roof, and a ferry crossed and a tavern's evening, which no one held in the camp is free for.
-    "雨点打在瓦上", "渡船上两伙人为了争", "酒肆里几个脚夫"};
+    "雨点打在瓦上", "渡船上两伙人为了争", "酒肆里几个脚夫",
+    // A family's one laying hen stewed for a sick child, and a paper window turning pale at dawn.
+    "家里唯一一只下蛋的母鸡", "想到窗纸发白"};
 // The things an origin is born holding, as an ending names them, and the
 // thing itself: the royal heir's seal, the camp child's iron token. An ending
 // that has one in hand is told of a life that still holds it.
@@ -212,7 +214,7 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 47> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 52> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -233,7 +235,12 @@ inline constexpr std::array<std::string_view, 47> STORY_UNRECORDED_PASTS = {
     // A strength famed, a job and a shop held before the card, friends among the immortals and a city lord,
     // claw marks no autopsy found, a pill an elder promised, a furnace put out.
     "你一身蛮力在乡里出了名", "那年你在县里的布庄", "那年你在布庄做帮工", "你在镇上开了一间杂货铺",
-    "两位都是你认识的人", "献给城主", "爪印和牙印", "爪痕牙印", "当年长老许下的那枚筑基丹", "你熄了丹炉"};
+    "两位都是你认识的人", "献给城主", "爪印和牙印", "爪痕牙印", "当年长老许下的那枚筑基丹", "你熄了丹炉",
+    // A method bought at a book stall, for a life whose method a card gave it otherwise, and the
+    // fate chain's first exam told as one failed again.
+    "你修的那本功法是从坊市书摊上买来的", "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己",
+    // Old wounds healed by the qi, where no card gave one.
+    "身上那些早年落下的旧伤"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.

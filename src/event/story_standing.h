@@ -292,7 +292,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 200> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 207> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -549,6 +549,15 @@ inline constexpr std::array<StoryBelied, 200> STORY_BELIED = {{
     {"主持过数次大战，也平息过无数纷争", "魔道中人"},
     // Nor does it land on a masterless peak to stake it out before the loose cultivators round it.
     {"直到你落在峰顶", SectDefinitions::ON_ROLL_TAG},
+    // Nor is a match made for the clan of one already wed or bound to a Dao companion.
+    {"族里已经替你答应了一半", "成家立业"},
+    {"族里已经替你答应了一半", "儿孙满堂"},
+    {"族里已经替你答应了一半", "道侣同修"},
+    {"城东一户修真世家愿与你联姻", "成家立业"},
+    {"城东一户修真世家愿与你联姻", "儿孙满堂"},
+    {"城东一户修真世家愿与你联姻", "道侣同修"},
+    // Nor do the peak masters pick in the outer court one an elder took up to his own peak on entry.
+    {"几位峰主在外门挑弟子", "随长老上峰"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -114,6 +114,7 @@ TEST_F(EventPoolTest, EachMortalStepFindsItsOwnRecordAlone) {
     std::map<std::string, int> ids;
     for (const Json& r : records) ++ids[json::get_string(r, "id")];
     std::size_t alone = 0;
+    std::size_t windowed = 0;
     for (const Json& r : records) {
       const std::string id = json::get_string(r, "id");
       // Only a record whose gates a life can meet by its person alone.
@@ -127,17 +128,27 @@ TEST_F(EventPoolTest, EachMortalStepFindsItsOwnRecordAlone) {
       run.origin = origin ? origin->get<std::string>() : "clan_branch";
       run.talent_id = talent ? talent->get<std::string>() : "danlinggen";
       run.gender = json::get_string(r, "gender", "male");
+      // A step with an age window is found inside it only.
+      const std::int64_t low = json::get_int(r, "min_age", 0);
+      const std::int64_t high = json::get_int(r, "max_age", 0);
+      run.age = low > 0 ? low : (high > 0 ? high : 20);
       PlayedIds others;
       for (const Json& o : records)
         if (&o != &r) others.add(json::get_string(o, "id"));
       const std::int64_t step = json::get_int(r, lane.key, -1);
       EXPECT_EQ((pool.*lane.find)(step, others, run.origin), &r);
       EXPECT_EQ((pool.*lane.find)(step + 1, others, run.origin), nullptr);
+      if (low > 0 || high > 0) {
+        run.age = low > 0 ? low - 1 : high + 1;
+        EXPECT_EQ((pool.*lane.find)(step, others, run.origin), nullptr) << "outside its window at " << run.age;
+        ++windowed;
+      }
       others.add(id);
       EXPECT_EQ((pool.*lane.find)(step, others, run.origin), nullptr);
       ++alone;
     }
     EXPECT_GT(alone, 2u) << lane.name;
+    if (std::string_view(lane.name) == "mortal_growth") EXPECT_GT(windowed, 0u);
   }
 }
 

@@ -9,10 +9,23 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/log.h"
+#include "services/services.h"
 #include "sim/story_check.h"
 #include "state/game_state.h"
+#include "support/test_env.h"
 
 namespace xianlu::test {
+
+// The services a table of story cases reads its lives on: a scratch folder, the log kept quiet.
+struct StoryCaseRoom {
+  TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), repo_root()}};
+  GameState& state = services.game_state();
+};
+// A card of no shipped id, so only the words given are read.
+inline constexpr const char* STORY_FIXTURE_CARD = "event:v19.mortal.regular.fixture";
 
 inline void start_story_case_life(GameState& state, const char* origin, const char* gender, int realm,
                                   std::int64_t reached, const char* sect = nullptr) {
