@@ -467,12 +467,14 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   store._apply_unlock_flags(p);
   const std::vector<std::string>* lit_now = normalized ? &added : nullptr;
   out.achieved_epic = std::move(lit.achieved_epic);
+  // Its progression was normalised with these very marks and its flags set
+  // from it; its statistics are the written copy's own: a settlement's save.
   if (lit.earned.empty() && lit.meta_unlocks.empty()) {
     // A profile taken from the store goes back, settled as it was.
-    if (normalized) store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now);
+    if (normalized) store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now, true);
     return out;
   }
-  const bool saved = normalized ? store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now)
+  const bool saved = normalized ? store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now, true)
                                 : store.save_user_profile(p);
   if (!saved) {
     out.ok = false;

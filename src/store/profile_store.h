@@ -108,11 +108,12 @@ class ProfileStore {
   // `marks_added`: its Dao marks are the written copy's own, each already in
   // file order, but for the marks of these ids lit since: only those are put
   // in order key by key, and the marks among themselves.
-  // `life_settled`: a finished life's settlement, whose meta progression is
-  // the settlement's own, normalised with these very Dao marks (only its sand
-  // raised since), whose unlock flags were set from it, and whose lifetime
-  // statistics are clean ones with the life folded in: all are taken as they
-  // stand (the statistics' counts put in file order). In memory, when the
+  // `life_settled`: a settlement of a finished life or of a mark lit mid-run,
+  // whose meta progression is the settlement's own, normalised with these
+  // very Dao marks (only its sand raised since), whose unlock flags were set
+  // from it, and whose lifetime statistics are clean ones (the written
+  // copy's, with a finished life folded in): all are taken as they stand
+  // (the statistics' counts put in file order). In memory, when the
   // profile is the written copy a settlement took over (take_profile_to_settle)
   // with nothing written since, its other members are taken as they stand too,
   // but for the fulfillment counts, the last life's record and the refund
