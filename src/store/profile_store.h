@@ -283,6 +283,9 @@ class ProfileStore {
   std::uint64_t _written_serial = 0;
   // Moves on at every change of `_loaded` or of what it holds (held_change_serial).
   std::uint64_t _change_serial = 0;
+  // The change number at which `_loaded` was last seen to carry the random-all
+  // reset (0: not seen): until it moves, a read hands the copy as it is.
+  std::uint64_t _reset_seen_serial = 0;
   // The seen ids of the written copy numbered `_seen_index_serial` (0: none),
   // kept from one settled save to the next; pending from a merge until its save lands.
   TextListIndex _seen_index;
