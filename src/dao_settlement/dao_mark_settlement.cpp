@@ -414,6 +414,8 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     const bool same_life = tags.life && _tags_read.character == &character && _tags_read.mark.life == tags.life;
     _judge_memory->tags_as_before = same_life && _tags_read.mark.version == tags.version;
     _judge_memory->records_as_before = same_life && tags.records && _tags_read.mark.records == tags.records;
+    _judge_memory->possessions_as_before =
+        same_life && tags.possessions && _tags_read.mark.possessions == tags.possessions;
   }
   _tags_read = TagsRead{&character, tags};
   // The store's copy under the same change number holds the same counters.
