@@ -358,16 +358,11 @@ TEST_F(DaoMarkSettlementTest, MarksLitMidRunInMemoryKeepAndWriteWhatADiskStoreKe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::TempDir disk_dir, memory_dir;
-    SaveManager disk(disk_dir.path());
-    SaveManager memory(memory_dir.path(), true, true);
-    std::string kept[2], text[2];
-    SaveManager* managers[2] = {&disk, &memory};
-    for (int i = 0; i < 2; ++i) {
-      SaveManager& saves = *managers[i];
+    test::DiskAndMemory stores;
+    for (SaveManager* m : stores.both()) {
+      SaveManager& saves = *m;
       saves.set_dao_mark_catalog(&catalog);
       saves.set_dao_mark_judge(&judge);
-      saves.set_clock_for_tests([] { return 1700000000.0; });
       seed_global_rng(7);
       if (c.before) c.before(saves);
       for (const std::vector<std::string>& ids : c.lightings) {
@@ -376,13 +371,12 @@ TEST_F(DaoMarkSettlementTest, MarksLitMidRunInMemoryKeepAndWriteWhatADiskStoreKe
         ASSERT_TRUE(lit.ok);
         ASSERT_FALSE(ids_of(lit.earned).empty());
       }
-      kept[i] = saves.profile_store().get_user_profile_view()->dump();
-      text[i] = saves._read_store_file(saves._user_profile_path()).text;
     }
-    EXPECT_EQ(kept[1], kept[0]);
-    EXPECT_EQ(text[1], text[0]);
+    const std::string kept = stores.kept(stores.memory), text = stores.file_text(stores.memory);
+    EXPECT_EQ(kept, stores.kept(stores.disk));
+    EXPECT_EQ(text, stores.file_text(stores.disk));
     // What a fresh read of the file gives, key order included.
-    EXPECT_EQ(kept[1], memory.profile_store().normalize_profile(parse_json_text(text[1]).value).dump());
+    EXPECT_EQ(kept, stores.memory.profile_store().normalize_profile(parse_json_text(text).value).dump());
   }
   judge.mid_ids.clear();
 }

@@ -194,6 +194,29 @@ struct MarkedLife {
       earned.push_back(json::get_string(m, "id"));
     return {earned, expected};
   }
+  // A write of the life: whether the mark followed must move, and whether
+  // the step must light a mark.
+  struct Step {
+    const char* what;
+    std::function<void(GameState&)> change;
+    bool writes = true;
+    bool lights = false;
+  };
+  // Each step, then a settlement as `settle` makes it: `mark` moves exactly at
+  // the steps that write, and the settlement lights what the whole judge lights.
+  void play(const std::vector<Step>& steps, std::uint64_t (GameState::*mark)() const, bool possessions) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      const std::uint64_t before = (state.*mark)();
+      step.change(state);
+      EXPECT_EQ((state.*mark)() != before, step.writes);
+      const auto [earned, expected] = settle(true, possessions);
+      EXPECT_EQ(earned, expected);
+      if (step.lights) {
+        EXPECT_FALSE(earned.empty());
+      }
+    }
+  }
 };
 
 // Under the life's tags mark the settlement compares the tags only when the
@@ -243,13 +266,7 @@ TEST(MidRunMarks, RecordsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen)
   MarkedLife life;
   ASSERT_EQ(life.state.get_origin_id(), "clan_branch");
   Json saved;
-  struct Step {
-    const char* what;
-    std::function<void(GameState&)> change;
-    bool writes = true;   // the records mark must move
-    bool lights = false;  // the step must light a mark
-  };
-  const std::vector<Step> steps = {
+  const std::vector<MarkedLife::Step> steps = {
       {"the first answer", [](GameState&) {}, false},
       {"the realm through the state", [](GameState& s) { s.set_realm(3); }, true, true},
       {"nothing written", [](GameState&) {}, false},
@@ -270,17 +287,7 @@ TEST(MidRunMarks, RecordsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen)
       {"a life restored from before", [&](GameState& s) { ASSERT_TRUE(s.restore_from_save_data(saved)); }},
       {"a new life", [](GameState& s) { s.start_new_game(); }},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    const std::uint64_t before = life.state.records_version();
-    step.change(life.state);
-    EXPECT_EQ(life.state.records_version() != before, step.writes);
-    const auto [earned, expected] = life.settle(true);
-    EXPECT_EQ(earned, expected);
-    if (step.lights) {
-      EXPECT_FALSE(earned.empty());
-    }
-  }
+  life.play(steps, &GameState::records_version, false);
 }
 
 // Under the life's possessions mark the settlement compares the possessions
@@ -294,13 +301,7 @@ TEST(MidRunMarks, PossessionsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsS
     for (Json& p : s.get_character_ref()["possessions"])
       if (json::get_string(p, "name") == name) p["rarity"] = rarity;
   };
-  struct Step {
-    const char* what;
-    std::function<void(GameState&)> change;
-    bool writes = true;   // the possessions mark must move
-    bool lights = false;  // the step must light a mark
-  };
-  const std::vector<Step> steps = {
+  const std::vector<MarkedLife::Step> steps = {
       {"the first answer", [](GameState&) {}, false},
       {"a plain skill gained through the state", [](GameState& s) { s.add_possession("青木诀", "skills", "white", "t_skill"); }},
       {"nothing written", [](GameState&) {}, false},
@@ -314,17 +315,7 @@ TEST(MidRunMarks, PossessionsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsS
        true},
       {"a new life", [](GameState& s) { s.start_new_game(); }},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    const std::uint64_t before = life.state.possessions_epoch();
-    step.change(life.state);
-    EXPECT_EQ(life.state.possessions_epoch() != before, step.writes);
-    const auto [earned, expected] = life.settle(true, true);
-    EXPECT_EQ(earned, expected);
-    if (step.lights) {
-      EXPECT_FALSE(earned.empty());
-    }
-  }
+  life.play(steps, &GameState::possessions_epoch, true);
 }
 
 }  // namespace
