@@ -37,8 +37,10 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // The marks earned so far, the rows `passed_over` flags left out.
   Json evaluate(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over);
 
-  // How many rows the last answer judged (tests read it).
+  // How many rows the last answer judged, and the tags in order as the rows
+  // read them (tests read both).
   std::size_t rows_judged() const { return _judged; }
+  const std::vector<std::string_view>& tags_read() const { return _context.tags; }
 
   // Whether a condition can hold for a life not yet ended (false only when
   // every way it holds needs an ending).
@@ -109,8 +111,10 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // `head` is where the lists first differ.
   static constexpr std::size_t MAX_TAG_EDIT = 8;
   bool _edit_tags(const Json& now, std::size_t head, std::vector<std::string>& changed, bool& shentong_moved);
-  // Whether the held tags are all texts (an edit keeps them so).
+  // Whether the held tags are all texts (an edit keeps them so), and whether
+  // none of them is empty (a member's place is then its view's).
   bool _tags_texts_only = false;
+  bool _tags_none_empty = false;
   std::vector<std::string> _tags_leaving;
   std::vector<std::string> _tags_changed;
 
