@@ -401,22 +401,9 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vect
     if (stays != list.end()) _context.tag_set.insert(text(*stays));
     else changed.push_back(t);
   }
-  bool come_empty = false;
-  for (std::size_t j = 0; j < come; ++j) come_empty = come_empty || text(list[head + j]).empty();
-  std::vector<std::string_view>& views = _context.tags;
-  if (_tags_none_empty && !come_empty && views.size() + come == list.size() + gone) {
-    // The views follow the edit: the texts of the members around it stay
-    // where they were, only their places in the list move.
-    views.erase(views.begin() + static_cast<std::ptrdiff_t>(head),
-                views.begin() + static_cast<std::ptrdiff_t>(head + gone));
-    views.insert(views.begin() + static_cast<std::ptrdiff_t>(head), come, std::string_view());
-    for (std::size_t j = 0; j < come; ++j) views[head + j] = text(list[head + j]);
-  } else {
-    views.clear();
-    for (const Json& m : list)
-      if (!text(m).empty()) views.push_back(text(m));
-    _tags_none_empty = _tags_none_empty && !come_empty && views.size() == list.size();
-  }
+  _context.tags.clear();
+  for (const Json& m : list)
+    if (!text(m).empty()) _context.tags.push_back(text(m));
   shentong_moved = false;
   if (shentong_touched) {
     const auto before = std::move(_context.shentong_tags);
@@ -480,9 +467,6 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
         *_member[k] = tags;
         _tags_texts_only = tags.is_array() &&
                            std::all_of(tags.begin(), tags.end(), [](const Json& t) { return t.is_string(); });
-        _tags_none_empty = _tags_texts_only && std::none_of(tags.begin(), tags.end(), [](const Json& t) {
-                             return t.get_ref<const std::string&>().empty();
-                           });
       }
       continue;
     }

@@ -111,10 +111,8 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // `head` is where the lists first differ.
   static constexpr std::size_t MAX_TAG_EDIT = 8;
   bool _edit_tags(const Json& now, std::size_t head, std::vector<std::string>& changed, bool& shentong_moved);
-  // Whether the held tags are all texts (an edit keeps them so), and whether
-  // none of them is empty (a member's place is then its view's).
+  // Whether the held tags are all texts (an edit keeps them so).
   bool _tags_texts_only = false;
-  bool _tags_none_empty = false;
   std::vector<std::string> _tags_leaving;
   std::vector<std::string> _tags_changed;
 
