@@ -30,6 +30,7 @@ constexpr std::uint32_t member_bit(std::string_view name) { return 1u << member_
 // Worked out when compiled: every answer asks for these.
 constexpr std::size_t STATS_PLACE = member_place("stats");
 constexpr std::size_t TAGS_PLACE = member_place("tags");
+constexpr std::size_t POSSESSIONS_PLACE = member_place("possessions");
 constexpr std::uint32_t TAGS_BIT = member_bit("tags");
 constexpr std::uint32_t SIGNALS_MEMBER_BIT = member_bit("dao_mark_signals");
 constexpr std::uint32_t STATS_BIT = member_bit("stats");
@@ -318,8 +319,12 @@ const Json* DaoMarkMidRunJudge::_find_member(const Json& snapshot, std::size_t p
   return find_placed(snapshot, MEMBERS[place], MEMBER_HASHES[place], _member_at[place]);
 }
 
-bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json& snapshot, Json& before) {
-  const Json* now = _find_member(snapshot, place);
+DaoMarkMidRunJudge::ListPlace DaoMarkMidRunJudge::place_of(const Json* list) {
+  const Json::array_t* items = list ? list->get_ptr<const Json::array_t*>() : nullptr;
+  return ListPlace{list, items ? static_cast<const void*>(items->data()) : nullptr, items ? items->size() : 0};
+}
+
+bool DaoMarkMidRunJudge::_take_member(std::size_t place, const Json* now, Json& before) {
   if (place == STATS_PLACE) return _take_stats(now);
   Json& held = *_member[place];
   const Json& value = now ? *now : NO_MEMBER;
@@ -465,12 +470,21 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
       }
       continue;
     }
+    const Json* now = _find_member(snapshot, k);
+    if (k == POSSESSIONS_PLACE) {
+      // The life knows when its possessions are those last compared: the
+      // list is of records, and few cards write it.
+      const ListPlace place = place_of(now);
+      if (possessions_as_before && _possessions_current && place == _possessions_place) continue;
+      _possessions_place = place;
+    }
     // The life knows when those it marks are those last compared (they are
     // not visited): they seldom move.
-    if (_take_member(k, snapshot, before)) moved |= 1u << k;
+    if (_take_member(k, now, before)) moved |= 1u << k;
     _records_current |= (1u << k) & RECORD_MEMBERS;
   }
   _tags_current = (_watched & TAGS_BIT) != 0;
+  _possessions_current = (_watched & POSSESSIONS_BIT) != 0;
   const Json& counters = profile_counters.is_object() ? profile_counters : json::empty_object();
   if (_watched & PROFILE_COUNTERS) {
     // The caller knows when the counters are the ones last compared: the

@@ -37,8 +37,10 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // The marks earned so far, the rows `passed_over` flags left out.
   Json evaluate(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over);
 
-  // How many rows the last answer judged (tests read it).
+  // How many rows the last answer judged, and the tags in order as the rows
+  // read them (tests read both).
   std::size_t rows_judged() const { return _judged; }
+  const std::vector<std::string_view>& tags_read() const { return _context.tags; }
 
   // Whether a condition can hold for a life not yet ended (false only when
   // every way it holds needs an ending).
@@ -65,8 +67,20 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   Json _profile_counters = Json::object();
   // Whether `_profile_counters` are those of the last judgement (it compared them).
   bool _counters_current = false;
-  // The same for the held tags.
+  // The same for the held tags, and for the possessions.
   bool _tags_current = false;
+  bool _possessions_current = false;
+  // Where the possessions last compared stood in the snapshot: under the
+  // life's possessions mark, the same list in the same place and of the same
+  // length is not compared again.
+  struct ListPlace {
+    const Json* list = nullptr;
+    const void* items = nullptr;
+    std::size_t size = 0;
+    bool operator==(const ListPlace&) const = default;
+  };
+  static ListPlace place_of(const Json* list);
+  ListPlace _possessions_place;
   // The members the caller's records mark covers that were compared since it
   // last moved (by place).
   std::uint32_t _records_current = 0;
@@ -112,8 +126,9 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // The member in the snapshot, tried first where it was last found.
   const Json* _find_member(const Json& snapshot, std::size_t place);
   std::array<std::size_t, MEMBERS.size()> _member_at{};
-  // Whether the member moved since it was last judged; it is then copied.
-  bool _take_member(std::size_t place, const Json& snapshot, Json& before);
+  // Whether the member (`now` as the snapshot holds it) moved since it was
+  // last judged; it is then copied.
+  bool _take_member(std::size_t place, const Json* now, Json& before);
   // The stats the marks read, each held as a value (or none) with its last
   // place: they move on most cards, and only these few are compared.
   struct HeldStat {

@@ -414,6 +414,8 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     const bool same_life = tags.life && _tags_read.character == &character && _tags_read.mark.life == tags.life;
     _judge_memory->tags_as_before = same_life && _tags_read.mark.version == tags.version;
     _judge_memory->records_as_before = same_life && tags.records && _tags_read.mark.records == tags.records;
+    _judge_memory->possessions_as_before =
+        same_life && tags.possessions && _tags_read.mark.possessions == tags.possessions;
   }
   _tags_read = TagsRead{&character, tags};
   // The store's copy under the same change number holds the same counters.
@@ -467,12 +469,14 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   store._apply_unlock_flags(p);
   const std::vector<std::string>* lit_now = normalized ? &added : nullptr;
   out.achieved_epic = std::move(lit.achieved_epic);
+  // Its progression was normalised with these very marks and its flags set
+  // from it; its statistics are the written copy's own: a settlement's save.
   if (lit.earned.empty() && lit.meta_unlocks.empty()) {
     // A profile taken from the store goes back, settled as it was.
-    if (normalized) store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now);
+    if (normalized) store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now, true);
     return out;
   }
-  const bool saved = normalized ? store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now)
+  const bool saved = normalized ? store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now, true)
                                 : store.save_user_profile(p);
   if (!saved) {
     out.ok = false;

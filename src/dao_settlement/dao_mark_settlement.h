@@ -47,11 +47,13 @@ class DaoMarkSettlement {
   // moves whenever they may have moved (GameState::held_tags_version). With
   // it, tags that have not moved since the last settlement are not compared.
   // `records`, when given, is the same for its realm, identity and records
-  // (GameState::records_version).
+  // (GameState::records_version), and `possessions` for its possessions
+  // (GameState::possessions_epoch).
   struct TagsMark {
     const void* life = nullptr;
     std::uint64_t version = 0;
     std::optional<std::uint64_t> records;
+    std::optional<std::uint64_t> possessions;
   };
   MidRunSettled settle_mid_run(const Json& character, bool epic_wanted, TagsMark tags);
   MidRunSettled settle_mid_run(const Json& character, bool epic_wanted) {

@@ -29,6 +29,8 @@ class DaoMarkJudgeMemory {
   // The same for the realm, who the life is and its records: the members the
   // judge reads but the tags, the stats, the age and the possessions.
   bool records_as_before = false;
+  // The same for the possessions.
+  bool possessions_as_before = false;
 };
 
 // Judges which Dao marks a character snapshot earns. Both answers are lists

@@ -282,7 +282,8 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     if (_mid_run_saves && state.is_game_active()) {
       // Only the marks lit now are kept: the epic marks met again go unread.
       const DaoMarkSettlement::MidRunSettled settled = _mid_run_saves->dao_settlement().settle_mid_run(
-          state.character(), false, {&state, state.held_tags_version(), state.records_version()});
+          state.character(), false,
+          {&state, state.held_tags_version(), state.records_version(), state.possessions_epoch()});
       if (settled.ok && settled.earned.is_array() && !settled.earned.empty())
         state.record_mid_run_dao_marks(settled.earned);
     }

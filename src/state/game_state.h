@@ -229,6 +229,10 @@ class GameState final : public GameStateConstants,
   // limit bonus, terminal state), and whenever the record is handed out or
   // replaced; never the same number for two lives.
   std::uint64_t records_version() const { return _records_serial; }
+  // Moves on at each write of the possessions through the state (one gained,
+  // lost or advanced) and whenever the record is handed out or replaced: with
+  // the list in the same place and of the same length, they are as they were.
+  std::uint64_t possessions_epoch() const { return _held_tags.epoch; }
   std::vector<std::string> get_tags() const override;
   // The live record's tag list, read in place (an empty list when it holds none).
   const Json& tag_list() const {

@@ -102,6 +102,9 @@ void ProfileStore::patch_held_copies(const std::function<void(Json&)>& patch) {
 }
 
 ProfileStore::View ProfileStore::get_user_profile_view() {
+  // Every card's settlement reads the profile: the copy seen to carry the
+  // reset, unchanged since, is not searched for it again.
+  if (_loaded && _reset_seen_serial != 0 && _reset_seen_serial == _change_serial) return _loaded;
   std::string damaged_reason;
   View profile = _loaded ? _loaded : _load(damaged_reason);
   if (json::get_text(*profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
@@ -115,6 +118,7 @@ ProfileStore::View ProfileStore::get_user_profile_view() {
     else profile = std::make_shared<const Json>(std::move(reset));
   }
   if (!damaged_reason.empty()) _owner._set_last_error(damaged_reason);  // the reason stays visible
+  _reset_seen_serial = profile == _loaded && damaged_reason.empty() ? _change_serial : 0;
   return profile;
 }
 

@@ -108,11 +108,12 @@ class ProfileStore {
   // `marks_added`: its Dao marks are the written copy's own, each already in
   // file order, but for the marks of these ids lit since: only those are put
   // in order key by key, and the marks among themselves.
-  // `life_settled`: a finished life's settlement, whose meta progression is
-  // the settlement's own, normalised with these very Dao marks (only its sand
-  // raised since), whose unlock flags were set from it, and whose lifetime
-  // statistics are clean ones with the life folded in: all are taken as they
-  // stand (the statistics' counts put in file order). In memory, when the
+  // `life_settled`: a settlement of a finished life or of a mark lit mid-run,
+  // whose meta progression is the settlement's own, normalised with these
+  // very Dao marks (only its sand raised since), whose unlock flags were set
+  // from it, and whose lifetime statistics are clean ones (the written
+  // copy's, with a finished life folded in): all are taken as they stand
+  // (the statistics' counts put in file order). In memory, when the
   // profile is the written copy a settlement took over (take_profile_to_settle)
   // with nothing written since, its other members are taken as they stand too,
   // but for the fulfillment counts, the last life's record and the refund
@@ -282,6 +283,9 @@ class ProfileStore {
   std::uint64_t _written_serial = 0;
   // Moves on at every change of `_loaded` or of what it holds (held_change_serial).
   std::uint64_t _change_serial = 0;
+  // The change number at which `_loaded` was last seen to carry the random-all
+  // reset (0: not seen): until it moves, a read hands the copy as it is.
+  std::uint64_t _reset_seen_serial = 0;
   // The seen ids of the written copy numbered `_seen_index_serial` (0: none),
   // kept from one settled save to the next; pending from a merge until its save lands.
   TextListIndex _seen_index;

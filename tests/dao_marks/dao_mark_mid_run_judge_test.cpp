@@ -208,6 +208,13 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
     if (step.lights) {
       EXPECT_TRUE(lit(marks, step.lights)) << step.lights;
     }
+    // The tags as the rows read them, however the list moved: its texts in
+    // order, empty ones dropped.
+    std::vector<std::string> texts;
+    if (life.is_object())
+      for (const Json& t : json::array_ref(life, "tags"))
+        if (std::string text = json::loose_text(t); !text.empty()) texts.push_back(std::move(text));
+    EXPECT_EQ(std::vector<std::string>(judge.tags_read().begin(), judge.tags_read().end()), texts);
   }
   // A look that moved nothing judges again only the few rows that read what
   // no kept member holds.

@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "archive/archive_support.h"
+#include "core/content.h"
 #include "core/log.h"
+#include "core/random.h"
 #include "dao_settlement/dao_mark_settlement.h"
 #include "progression/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
@@ -310,6 +312,73 @@ TEST_F(DaoMarkSettlementTest, AMarkLitMidRunLeavesTheRestOfTheProfileInPlace) {
   ASSERT_TRUE(sm.archive_finished_life(character(), ending(), 3, {"qi_b", "qi_d", "qi_d", "qi_a"}));
   EXPECT_EQ(json::get_int(sm.archive_store().get_archived_endings()[0], "first_seen_count"), 1);
   EXPECT_EQ(sm.profile_store().get_user_profile()["seen_event_ids"], (Json{"qi_a", "qi_b", "qi_c", "qi_d"}));
+}
+
+// Marks lit mid-run one lighting after another, in memory (where the save
+// of the copy the settlement took over may keep it member by member), keep
+// and write what a store on disk keeps after normalising each save whole,
+// key order included: on a copy a plain save wrote, one with members the
+// defaults lack, one a finished life was settled into, and when the marks
+// pass milestones that turn the unlock flags.
+TEST_F(DaoMarkSettlementTest, MarksLitMidRunInMemoryKeepAndWriteWhatADiskStoreKeeps) {
+  struct Case {
+    const char* what;
+    void (*before)(SaveManager& saves);
+    std::vector<std::vector<std::string>> lightings;
+  };
+  const Case cases[] = {
+      {"a copy a plain save wrote", nullptr, {{"mark_01"}, {"mark_01", "mark_02", "mark_03"}}},
+      {"members the defaults lack, out of order",
+       [](SaveManager& saves) {
+         Json p = saves.profile_store().get_user_profile();
+         p["zz_unknown"] = Json{{"b", 1}, {"a", Json{{"y", 1}, {"x", 2}}}};
+         p["aa_unknown"] = "留";
+         p["meta_counters"]["zeta.count"] = 2;
+         p["unlocks"]["zz_flag"] = true;
+         ASSERT_TRUE(saves.profile_store().save_user_profile(p));
+       },
+       {{"mark_04"}, {"mark_05"}}},
+      {"a finished life settled in first",
+       [](SaveManager& saves) {
+         ASSERT_TRUE(saves.archive_finished_life(character(), ending(), 3, {"qi_b", "qi_a"}));
+       },
+       {{"mark_06"}, {"mark_06", "mark_07"}}},
+      {"milestones passed, an epic mark met again",
+       [](SaveManager& saves) {
+         Json p = saves.profile_store().get_user_profile();
+         for (int i = 1; i <= 9; ++i) {
+           char id[16];
+           std::snprintf(id, sizeof id, "mark_%02d", i);
+           p["dao_marks"]["nodes"][id] = Json{{"id", id}, {"points", 10}, {"axis", "karma"}, {"title", id}};
+         }
+         p["dao_marks"]["nodes"]["epic_sword"] = Json{{"id", "epic_sword"}, {"points", 30}, {"axis", "fate"}};
+         ASSERT_TRUE(saves.profile_store().save_user_profile(p));
+       },
+       {{"epic_sword", "mark_10"}, {"mark_11", "mark_12", "mark_13"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::DiskAndMemory stores;
+    for (SaveManager* m : stores.both()) {
+      SaveManager& saves = *m;
+      saves.set_dao_mark_catalog(&catalog);
+      saves.set_dao_mark_judge(&judge);
+      seed_global_rng(7);
+      if (c.before) c.before(saves);
+      for (const std::vector<std::string>& ids : c.lightings) {
+        judge.mid_ids = ids;
+        const DaoMarkSettlement::MidRunSettled lit = saves.dao_settlement().settle_mid_run(character("少年", 1), false);
+        ASSERT_TRUE(lit.ok);
+        ASSERT_FALSE(ids_of(lit.earned).empty());
+      }
+    }
+    const std::string kept = stores.kept(stores.memory), text = stores.file_text(stores.memory);
+    EXPECT_EQ(kept, stores.kept(stores.disk));
+    EXPECT_EQ(text, stores.file_text(stores.disk));
+    // What a fresh read of the file gives, key order included.
+    EXPECT_EQ(kept, stores.memory.profile_store().normalize_profile(parse_json_text(text).value).dump());
+  }
+  judge.mid_ids.clear();
 }
 
 TEST_F(DaoMarkSettlementTest, AFailedMidRunSaveReportsTheError) {

@@ -76,8 +76,8 @@ TEST(MidRunMarks, PassingLitMarksOverSettlesAsJudgingEveryRow) {
 // every origin, dice-rolled: with no row passed over, and with the lit marks
 // passed over as the settlement passes them, it answers as the whole judge,
 // while judging again only a small share of the rows. So does one told by
-// the life, as the batch tells it, when its tags and records are as before:
-// a write in play that moved neither mark would show here.
+// the life, as the batch tells it, when its tags, records and possessions
+// are as before: a write in play that moved none of its marks would show here.
 TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
   test::TempDir data;
   LogCapture quiet;
@@ -90,10 +90,10 @@ TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
   runner.set_origins({"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
                       "daoist_disciple", "sect_heaven_chosen"});
   DaoMarkMidRunJudge every_row, lit_passed_over, told;
-  std::size_t answers = 0, judged = 0, rows = 0, passing = 0, records_unmoved = 0;
+  std::size_t answers = 0, judged = 0, rows = 0, passing = 0, records_unmoved = 0, possessions_unmoved = 0;
   struct {
     const GameState* life = nullptr;
-    std::uint64_t tags = 0, records = 0;
+    std::uint64_t tags = 0, records = 0, possessions = 0;
   } told_last;
   const auto on_card = [&](const Json&, std::int64_t, std::int64_t, const Json&) {
     GameState& state = Services::current()->game_state();
@@ -113,8 +113,10 @@ TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
         << "answer " << answers;
     told.tags_as_before = told_last.life == &state && told_last.tags == state.held_tags_version();
     told.records_as_before = told_last.life == &state && told_last.records == state.records_version();
+    told.possessions_as_before = told_last.life == &state && told_last.possessions == state.possessions_epoch();
     if (told.records_as_before) ++records_unmoved;
-    told_last = {&state, state.held_tags_version(), state.records_version()};
+    if (told.possessions_as_before) ++possessions_unmoved;
+    told_last = {&state, state.held_tags_version(), state.records_version(), state.possessions_epoch()};
     ASSERT_EQ(told.evaluate(life, counters, passed).dump(),
               DaoMarkEvaluator::evaluate_mid_run(life, counters, passed).dump())
         << "answer " << answers << " told by the life";
@@ -126,8 +128,9 @@ TEST(MidRunMarks, KeptJudgeAnswersAsTheWholeJudgeAtEveryAnswer) {
   EXPECT_GT(answers, 300u);
   EXPECT_GT(passing, answers / 2);
   EXPECT_LT(judged * 10, rows) << "judged " << judged << " of " << rows;
-  // Most answers write none of the records.
+  // Most answers write none of the records, nor the possessions.
   EXPECT_GT(records_unmoved * 2, answers);
+  EXPECT_GT(possessions_unmoved * 2, answers);
 }
 
 // The kept judge reads the profile's counters again only when the store's
@@ -171,10 +174,10 @@ struct MarkedLife {
     seed_global_rng(6);
     state.start_new_game();
   }
-  // The ids the settlement lights now (under the tags mark, and the records
-  // mark when `records`), and those the whole judge lights that the profile
-  // does not hold yet.
-  std::pair<std::vector<std::string>, std::vector<std::string>> settle(bool records) {
+  // The ids the settlement lights now (under the tags mark, the records mark
+  // when `records` and the possessions mark when `possessions`), and those
+  // the whole judge lights that the profile does not hold yet.
+  std::pair<std::vector<std::string>, std::vector<std::string>> settle(bool records, bool possessions = false) {
     const ProfileStore::View held = saves.profile_store().get_user_profile_view();
     const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
     std::vector<std::string> expected;
@@ -183,12 +186,36 @@ struct MarkedLife {
       if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
     DaoMarkSettlement::TagsMark mark{&state, state.held_tags_version()};
     if (records) mark.records = state.records_version();
+    if (possessions) mark.possessions = state.possessions_epoch();
     const DaoMarkSettlement::MidRunSettled settled = saves.dao_settlement().settle_mid_run(state.character(), false, mark);
     EXPECT_TRUE(settled.ok);
     std::vector<std::string> earned;
     for (const Json& m : settled.earned.is_array() ? settled.earned : json::empty_array())
       earned.push_back(json::get_string(m, "id"));
     return {earned, expected};
+  }
+  // A write of the life: whether the mark followed must move, and whether
+  // the step must light a mark.
+  struct Step {
+    const char* what;
+    std::function<void(GameState&)> change;
+    bool writes = true;
+    bool lights = false;
+  };
+  // Each step, then a settlement as `settle` makes it: `mark` moves exactly at
+  // the steps that write, and the settlement lights what the whole judge lights.
+  void play(const std::vector<Step>& steps, std::uint64_t (GameState::*mark)() const, bool possessions) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      const std::uint64_t before = (state.*mark)();
+      step.change(state);
+      EXPECT_EQ((state.*mark)() != before, step.writes);
+      const auto [earned, expected] = settle(true, possessions);
+      EXPECT_EQ(earned, expected);
+      if (step.lights) {
+        EXPECT_FALSE(earned.empty());
+      }
+    }
   }
 };
 
@@ -239,13 +266,7 @@ TEST(MidRunMarks, RecordsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen)
   MarkedLife life;
   ASSERT_EQ(life.state.get_origin_id(), "clan_branch");
   Json saved;
-  struct Step {
-    const char* what;
-    std::function<void(GameState&)> change;
-    bool writes = true;   // the records mark must move
-    bool lights = false;  // the step must light a mark
-  };
-  const std::vector<Step> steps = {
+  const std::vector<MarkedLife::Step> steps = {
       {"the first answer", [](GameState&) {}, false},
       {"the realm through the state", [](GameState& s) { s.set_realm(3); }, true, true},
       {"nothing written", [](GameState&) {}, false},
@@ -266,17 +287,35 @@ TEST(MidRunMarks, RecordsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen)
       {"a life restored from before", [&](GameState& s) { ASSERT_TRUE(s.restore_from_save_data(saved)); }},
       {"a new life", [](GameState& s) { s.start_new_game(); }},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    const std::uint64_t before = life.state.records_version();
-    step.change(life.state);
-    EXPECT_EQ(life.state.records_version() != before, step.writes);
-    const auto [earned, expected] = life.settle(true);
-    EXPECT_EQ(earned, expected);
-    if (step.lights) {
-      EXPECT_FALSE(earned.empty());
-    }
-  }
+  life.play(steps, &GameState::records_version, false);
+}
+
+// Under the life's possessions mark the settlement compares the possessions
+// only when the life says they were written. Each write below, through the
+// state or straight into the live record, moves the mark, and what it
+// reaches lights at the very next answer, as the whole judge lights it; an
+// answer with nothing written leaves the mark alone.
+TEST(MidRunMarks, PossessionsTheLifeMarksUnwrittenAreNotComparedAndEveryWriteIsSeen) {
+  MarkedLife life;
+  const auto set_rarity = [](GameState& s, const char* name, const char* rarity) {
+    for (Json& p : s.get_character_ref()["possessions"])
+      if (json::get_string(p, "name") == name) p["rarity"] = rarity;
+  };
+  const std::vector<MarkedLife::Step> steps = {
+      {"the first answer", [](GameState&) {}, false},
+      {"a plain skill gained through the state", [](GameState& s) { s.add_possession("青木诀", "skills", "white", "t_skill"); }},
+      {"nothing written", [](GameState&) {}, false},
+      {"a red treasure gained through the state",
+       [](GameState& s) { s.add_possession("赤霄残片", "treasures", "red", "t_red"); }, true, true},
+      {"the skill advanced a stage through the state",
+       [](GameState& s) { ASSERT_TRUE(json::get_bool(s.skills_held().stage_up_skill("t_skill"), "ok")); }},
+      {"the treasure lost through the state", [](GameState& s) { ASSERT_TRUE(s.remove_possession("赤霄残片")); }},
+      {"nothing written again", [](GameState&) {}, false},
+      {"the skill made red straight in the live record", [&](GameState& s) { set_rarity(s, "青木诀", "red"); }, true,
+       true},
+      {"a new life", [](GameState& s) { s.start_new_game(); }},
+  };
+  life.play(steps, &GameState::possessions_epoch, true);
 }
 
 }  // namespace

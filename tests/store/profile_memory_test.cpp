@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "store/save_fakes.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
 
@@ -254,19 +255,13 @@ TEST(ProfileSettledInMemory, KeepsTheCopyADiskStoreKeeps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::TempDir disk_dir, memory_dir;
-    SaveManager disk(disk_dir.path());
-    SaveManager memory(memory_dir.path(), true, true);
-    std::string kept[2];
-    SaveManager* managers[2] = {&disk, &memory};
-    for (int i = 0; i < 2; ++i) {
-      managers[i]->set_clock_for_tests([] { return 1700000000.0; });
-      Json p = managers[i]->profile_store().get_user_profile();
+    test::DiskAndMemory stores;
+    for (SaveManager* m : stores.both()) {
+      Json p = m->profile_store().get_user_profile();
       c.settle(p);
-      ASSERT_TRUE(managers[i]->profile_store().save_settled_profile(p));
-      kept[i] = managers[i]->profile_store().get_user_profile_view()->dump();
+      ASSERT_TRUE(m->profile_store().save_settled_profile(p));
     }
-    EXPECT_EQ(kept[1], kept[0]);
+    EXPECT_EQ(stores.kept(stores.memory), stores.kept(stores.disk));
   }
 }
 
@@ -301,14 +296,9 @@ TEST(ProfileSettledInMemory, AFinishedLifesSaveOfTheWrittenCopyKeepsWhatADiskSto
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::TempDir disk_dir, memory_dir;
-    SaveManager disk(disk_dir.path());
-    SaveManager memory(memory_dir.path(), true, true);
-    std::string kept[2], text[2];
-    SaveManager* managers[2] = {&disk, &memory};
-    for (int i = 0; i < 2; ++i) {
-      managers[i]->set_clock_for_tests([] { return 1700000000.0; });
-      ProfileStore& store = managers[i]->profile_store();
+    test::DiskAndMemory stores;
+    for (SaveManager* m : stores.both()) {
+      ProfileStore& store = m->profile_store();
       // Two lives: the second settles the copy the first one's save wrote.
       for (int life = 0; life < 2; ++life) {
         ProfileStore::View held = store.get_user_profile_view();
@@ -318,11 +308,9 @@ TEST(ProfileSettledInMemory, AFinishedLifesSaveOfTheWrittenCopyKeepsWhatADiskSto
         if (life == 1) c.settle(p);
         ASSERT_TRUE(store.save_settled_profile(std::move(p), whispers, false, nullptr, true));
       }
-      kept[i] = store.get_user_profile_view()->dump();
-      text[i] = managers[i]->_read_store_file(managers[i]->_user_profile_path()).text;
     }
-    EXPECT_EQ(kept[1], kept[0]);
-    EXPECT_EQ(text[1], text[0]);
+    EXPECT_EQ(stores.kept(stores.memory), stores.kept(stores.disk));
+    EXPECT_EQ(stores.file_text(stores.memory), stores.file_text(stores.disk));
   }
 }
 

@@ -156,6 +156,25 @@ TEST_F(ProfileStoreTest, FirstReadOfAFreshInstallResetsTheRandomStartCounter) {
   EXPECT_EQ(sm.profile_store().get_user_profile()["meta_counters"]["random_all.starts"], 4);
 }
 
+// A read hands the copy in memory as it is while nothing changed it since it
+// was seen to carry the reset; a change in place that drops the reset is
+// read again, and the reset taken once more.
+TEST_F(ProfileStoreTest, ACopyThatLosesItsResetInPlaceIsResetAgainAtTheNextRead) {
+  test::TempDir here;
+  SaveManager memory(here.path(), true, true);
+  ProfileStore& store = memory.profile_store();
+  const ProfileStore::View first = store.get_user_profile_view();
+  EXPECT_EQ(store.get_user_profile_view(), first);
+  const auto drop_reset = [](Json& p) {
+    p.erase(ProfileStore::RANDOM_ALL_RESET_VERSION_KEY);
+    p["meta_counters"]["random_all.starts"] = 7;
+  };
+  store.patch_held_copies(drop_reset);
+  const ProfileStore::View again = store.get_user_profile_view();
+  EXPECT_EQ(json::get_text(*again, ProfileStore::RANDOM_ALL_RESET_VERSION_KEY), "v544");
+  EXPECT_EQ(json::get_int(json::object_ref(*again, "meta_counters"), "random_all.starts", -1), 0);
+}
+
 TEST_F(ProfileStoreTest, RecentIdsAreCappedAndTheBoundaryFollows) {
   write_profile(Json{{"recent_run_event_ids", ids("e", 0, 450)}});
   Json p = sm.profile_store().get_user_profile();

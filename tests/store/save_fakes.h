@@ -1,12 +1,14 @@
 #pragma once
 // Stand-ins for the services the save facade talks to.
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "store/save_manager.h"
+#include "support/test_env.h"
 
 namespace xianlu::test {
 
@@ -62,6 +64,21 @@ class FakeArchiver : public LifeArchiver {
     calls.push_back({character, ending, event_count, played});
     return true;
   }
+};
+
+// A store on disk and one in memory, each in a folder of its own, both
+// clocks stopped at one time: the same steps played on each must keep the
+// same profile (its dump, key order included) and write the same file.
+struct DiskAndMemory {
+  DiskAndMemory() {
+    for (SaveManager* m : both()) m->set_clock_for_tests([] { return 1700000000.0; });
+  }
+  std::array<SaveManager*, 2> both() { return {&disk, &memory}; }
+  static std::string kept(SaveManager& m) { return m.profile_store().get_user_profile_view()->dump(); }
+  static std::string file_text(SaveManager& m) { return m._read_store_file(m._user_profile_path()).text; }
+  TempDir disk_dir, memory_dir;
+  SaveManager disk{disk_dir.path()};
+  SaveManager memory{memory_dir.path(), true, true};
 };
 
 }  // namespace xianlu::test
