@@ -184,7 +184,7 @@ struct MarkedLife {
     for (const Json& mark :
          DaoMarkEvaluator::evaluate_mid_run(state.character(), json::object_ref(*held, "meta_counters")))
       if (!nodes.contains(json::get_string(mark, "id"))) expected.push_back(json::get_string(mark, "id"));
-    DaoMarkSettlement::TagsMark mark{&state, state.held_tags_version()};
+    DaoMarkSettlement::TagsMark mark{.life = &state, .version = state.held_tags_version(), .records = {}, .possessions = {}};
     if (records) mark.records = state.records_version();
     if (possessions) mark.possessions = state.possessions_epoch();
     const DaoMarkSettlement::MidRunSettled settled = saves.dao_settlement().settle_mid_run(state.character(), false, mark);

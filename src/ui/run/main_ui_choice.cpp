@@ -71,7 +71,7 @@ void MainUI::_check_mid_run_dao_marks() {
   GameState& game = services().game_state();
   if (!game.is_game_active()) return;
   const Json result = services().save_manager().dao_settlement().settle_mid_run_dao_marks(
-      game.character(), {&game, game.held_tags_version(), game.records_version()});
+      game.character(), {&game, game.held_tags_version(), game.records_version(), game.possessions_epoch()});
   if (!json::get_bool(result, "ok")) return;
   const Json earned = json::get_array(result, "earned");
   const Json unlocks = json::get_array(result, "meta_unlocks");
