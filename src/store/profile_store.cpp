@@ -15,6 +15,7 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/text_controls.h"
 #include "core/text_key_hash.h"
 #include "store/ending_archive_store.h"
 #include "store/profile_normal_form.h"
