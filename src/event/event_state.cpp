@@ -590,12 +590,6 @@ const ChainSlot& EventState::chain(int realm) const {
   return realm >= 0 && realm < 6 ? chain_slots[static_cast<std::size_t>(realm)] : spare_chain();
 }
 
-ChainSlot& EventState::chain_of(const Json& realm_record) {
-  for (int r = 0; r < 6; ++r)
-    if (realm_state(r) == &realm_record) return chain_slots[static_cast<std::size_t>(r)];
-  return spare_chain();
-}
-
 Json* EventState::state_for_stage(std::string_view stage) {
   if (stage == "youth" || stage == "mid" || stage == "old") return &mortal_state;
   if (stage == "qi") return &qi_state;

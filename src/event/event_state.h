@@ -177,8 +177,6 @@ class EventState {
   // The chain slot of realm 0..5; outside, a spare whose writes are dropped.
   ChainSlot& chain(int realm_index);
   const ChainSlot& chain(int realm_index) const;
-  // The slot of a realm record of this state (by address); the spare for any other record.
-  ChainSlot& chain_of(const Json& realm_record);
   // The realm's record and slot as a new life has them.
   void reset_realm(int realm_index);
   // The realm record of a life stage ("youth" .. "spirit_transformation").

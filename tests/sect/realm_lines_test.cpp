@@ -242,14 +242,14 @@ TEST(DoomLines, EchoesWaitThreePassesAndNeverPassThree) {
   RealmLife life(3, "hanmen", "danlinggen");
   life.state.add_tag("永失道侣", "ming");
   Json& fd = life.events.fd_state;
-  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
-  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
+  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
   EXPECT_EQ(std::string(life.events.chain(3).event_id()), "") << "no echo before the third pass";
   EXPECT_GE(json::get_int(fd, "echo_threshold"), 3);
   fd["spouse_echo_used"] = Json::array({"a", "b", "c"});
   fd["echo_counter"] = 0;
   for (int i = 0; i < 30; ++i)
-    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
   EXPECT_EQ(json::get_int(fd, "echo_counter"), 0) << "a fourth echo is never counted towards";
   EXPECT_EQ(fd["spouse_echo_used"].size(), 3u);
 }
@@ -260,7 +260,7 @@ TEST(DoomLines, AnExhaustedEchoPoolArmsNothingAndCountsNoEcho) {
   ASSERT_FALSE(life.pools.pool("spouse_echo").empty());
   for (const Json& e : life.pools.pool("spouse_echo")) life.events.played_ids.add(json::get_string(e, "id"));
   for (int i = 0; i < 80; ++i)
-    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.ys_state);
+    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 4);
   EXPECT_EQ(std::string(life.events.chain(4).event_id()), "");
   EXPECT_TRUE(json::array_ref(life.events.fd_state, "spouse_echo_used").empty());
 }
@@ -273,7 +273,7 @@ TEST(DoomLines, AnEchoOfDaysSharedComesOnlyToOneWhoSharedThem) {
     life.state.add_tag("永失道侣", "ming");
     if (bonded) life.state.add_tag("曾结道侣");
     for (int i = 0; i < 80 && !life.events.chain(3).armed(); ++i)
-      life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+      life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
     const std::string echo = std::string(life.events.chain(3).event_id());
     if (bonded)
       EXPECT_TRUE(echo.starts_with("event:v19.gc.spouse_echo.")) << echo;

@@ -58,9 +58,9 @@ void UpperRealmLines::_run_gc_phase_checks(EventState& state, EventPool& pools) 
     }
   }
   if (armed()) return;
-  _s.sect_lines()._roll_doom_for(state, pools, "gc", gc);
+  _s.sect_lines()._roll_doom_for(state, pools, "gc", 3);
   if (armed()) return;
-  _s.sect_lines()._maybe_present_spouse_echo(state, pools, gc);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, 3);
   if (armed()) return;
   _roll_gc_milestones(state, pools);
   if (armed()) return;

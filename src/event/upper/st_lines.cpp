@@ -47,7 +47,7 @@ void UpperRealmLines::_run_st_phase_checks(EventState& state, EventPool& pools) 
   if (_s._tick_chain_cooldown(state.chain(5), "st")) return;
   _s.sect_lines()._roll_st_doom(state, pools);
   if (armed()) return;
-  _s.sect_lines()._maybe_present_spouse_echo(state, pools, st);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, 5);
   if (armed()) return;
   // A window line armed here still lets the cap make the tribulation pending in the same pass.
   _check_st_window_lines(state, pools);

@@ -58,9 +58,9 @@ void UpperRealmLines::_run_ys_phase_checks(EventState& state, EventPool& pools) 
   if (_s._tick_chain_cooldown(state.chain(4), "ys")) return;
   _maybe_shentong_echo(state);
   if (armed()) return;
-  _s.sect_lines()._roll_doom_for(state, pools, "ys", ys);
+  _s.sect_lines()._roll_doom_for(state, pools, "ys", 4);
   if (armed()) return;
-  _s.sect_lines()._maybe_present_spouse_echo(state, pools, ys);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, 4);
   if (armed()) return;
   _roll_ys_milestones(state, pools);
   if (armed()) return;
