@@ -120,6 +120,18 @@ TEST(ChainSlot, ASavedSlotReadsAsItsReadersReadIt) {
   }
 }
 
+// A realm without a slot takes writes and drops them, as a realm without a
+// record does: the next hand-out is empty and no realm's slot moved.
+TEST(ChainSlot, ARealmOutsideTheSixDropsWhatIsWritten) {
+  EventState s = EventState::for_new_life();
+  const EventState before = s;
+  for (int outside : {-1, 6}) {
+    s.chain(outside).set_due("event:x", 50, 60);
+    EXPECT_FALSE(s.chain(outside).armed()) << outside;
+  }
+  for (int r = 0; r < 6; ++r) EXPECT_TRUE(s.chain(r) == before.chain(r)) << r;
+}
+
 // Lives of every origin played card by card: no writer puts a chain member
 // into a realm record behind the slot's back, and a life saved and read back
 // at any card has the same slots.
