@@ -78,6 +78,55 @@ Json ConsumedAssist::to_json() const {
   return Json{{"target", target}, {"category", category}, {"name", name}, {"age", age}};
 }
 
+// ---------------------------------------------------------------- chain slot
+
+void ChainSlot::set_due(std::string_view id, std::int64_t due_age, std::int64_t latest_age) {
+  set_event(id);
+  _due_for.assign(id);
+  _due_age = due_age;
+  _latest_age = latest_age;
+  _written |= DUE_FOR | DUE_AGE | LATEST_AGE;
+}
+
+void ChainSlot::set_due_without_wait(std::string_view id) {
+  set_event(id);
+  _due_for.assign(id);
+  _due_age = 0;
+  _written = (_written | DUE_FOR) & ~DUE_AGE;
+}
+
+void ChainSlot::write_into(Json& record) const {
+  if (!record.is_object()) record = Json::object();
+  if (_written & EVENT) record["chain_event_id"] = _event_id;
+  if (_written & DUE_FOR) record["chain_due_for"] = _due_for;
+  if (_written & DUE_AGE) record["chain_due_age"] = _due_age;
+  if (_written & LATEST_AGE) record["chain_latest_age"] = _latest_age;
+  if (_written & COOLDOWN) record["chain_cooldown"] = _cooldown;
+  if (_written & BEATS) record["chain_cooldown_beats"] = _cooldown_beats;
+}
+
+ChainSlot ChainSlot::take_from(Json& record) {
+  ChainSlot slot;
+  Json::object_t* members = record.get_ptr<Json::object_t*>();
+  if (!members) return slot;
+  // The readers' own readings: a text that is no text is empty, a number that
+  // is no number is zero, a flag that is no flag is down.
+  auto take = [&](std::string_view key, unsigned bit, auto&& read) {
+    const auto it = members->find(key);
+    if (it == members->end()) return;
+    read(it->second);
+    slot._written |= bit;
+    members->erase(it);
+  };
+  take("chain_event_id", EVENT, [&](const Json& v) { slot._event_id = v.is_string() ? v.get<std::string>() : ""; });
+  take("chain_due_for", DUE_FOR, [&](const Json& v) { slot._due_for = v.is_string() ? v.get<std::string>() : ""; });
+  take("chain_due_age", DUE_AGE, [&](const Json& v) { slot._due_age = json::to_int(v); });
+  take("chain_latest_age", LATEST_AGE, [&](const Json& v) { slot._latest_age = json::to_int(v); });
+  take("chain_cooldown", COOLDOWN, [&](const Json& v) { slot._cooldown = json::to_bool(v); });
+  take("chain_cooldown_beats", BEATS, [&](const Json& v) { slot._cooldown_beats = json::to_int(v); });
+  return slot;
+}
+
 // ---------------------------------------------------------------- sub-states
 
 namespace {
@@ -324,26 +373,38 @@ Json copy_kind(const Json* v, bool want_array) {
 
 namespace {
 
-// The key rows never change, so each realm's record is built once and copied.
+// A realm's defaults: the record without its chain members, and the slot holding them.
+struct RealmDefaults {
+  Json record = Json::object();
+  ChainSlot chain;
+};
+
+// The key rows never change, so each realm's defaults are built once and copied.
 template <bool reset_only>
-const Json& realm_defaults(int realm) {
-  static const std::array<Json, 6> built = [] {
-    std::array<Json, 6> out;
+const RealmDefaults& realm_defaults(int realm) {
+  static const std::array<RealmDefaults, 6> built = [] {
+    std::array<RealmDefaults, 6> out;
     for (int r = 0; r < 6; ++r) {
-      Json& record = out[static_cast<std::size_t>(r)] = Json::object();
+      RealmDefaults& d = out[static_cast<std::size_t>(r)];
       for (const auto& row : rows_for(r))
-        if ((!reset_only || row.in_reset) && !row.dflt.is_null()) record[row.key] = row.dflt;
+        if ((!reset_only || row.in_reset) && !row.dflt.is_null()) d.record[row.key] = row.dflt;
+      d.chain = ChainSlot::take_from(d.record);
     }
     return out;
   }();
-  return realm >= 0 && realm < 6 ? built[static_cast<std::size_t>(realm)] : json::empty_object();
+  static const RealmDefaults NONE;
+  return realm >= 0 && realm < 6 ? built[static_cast<std::size_t>(realm)] : NONE;
 }
 
 }  // namespace
 
-Json EventState::construction_realm_state(int realm) { return realm_defaults<false>(realm); }
-
-Json EventState::reset_realm_state(int realm) { return realm_defaults<true>(realm); }
+void EventState::reset_realm(int realm) {
+  Json* record = realm_state(realm);
+  if (!record) return;
+  const RealmDefaults& d = realm_defaults<true>(realm);
+  *record = d.record;
+  chain(realm) = d.chain;
+}
 
 Json EventState::default_fate_state() {
   static const Json fate = {{"stage_checked", {{"youth", false}, {"mid", false}, {"old", false}}},
@@ -365,12 +426,11 @@ Json EventState::default_fellow_state() {
 // ---------------------------------------------------------------- lifecycle
 
 EventState::EventState() : EventState(Bare{}) {
-  mortal_state = construction_realm_state(0);
-  qi_state = construction_realm_state(1);
-  fd_state = construction_realm_state(2);
-  gc_state = construction_realm_state(3);
-  ys_state = construction_realm_state(4);
-  st_state = construction_realm_state(5);
+  for (int r = 0; r < 6; ++r) {
+    const RealmDefaults& d = realm_defaults<false>(r);
+    *realm_state(r) = d.record;
+    chain(r) = d.chain;
+  }
 }
 
 void EventState::reset() { set_defaults(true); }
@@ -389,7 +449,7 @@ void EventState::set_defaults(bool keep_carried) {
 
 EventState EventState::for_new_life() {
   EventState state{Bare{}};
-  for (int r = 0; r < 6; ++r) *state.realm_state(r) = reset_realm_state(r);
+  for (int r = 0; r < 6; ++r) state.reset_realm(r);
   return state;
 }
 
@@ -427,7 +487,10 @@ Json EventState::get_save_data() const {
   out["post_dao_event_count"] = post_dao_event_count;
   out["name_echo_count"] = name_echo_count;
   const Json* realms[6] = {&mortal_state, &qi_state, &fd_state, &gc_state, &ys_state, &st_state};
-  for (int r = 0; r < 6; ++r) out[REALM_STATE_KEYS[r]] = *realms[r];
+  for (int r = 0; r < 6; ++r) {
+    Json& record = out[REALM_STATE_KEYS[r]] = *realms[r];
+    chain_slots[static_cast<std::size_t>(r)].write_into(record);
+  }
   out["fellow_state"] = fellow_state;
   out["tree_states"] = tree_states;
   out["gearing_state"] = gearing_state;
@@ -485,7 +548,10 @@ void EventState::restore_from_save_data(const Json& data) {
     if (!fellow.contains(k)) fellow[k] = v;
   fellow_state = std::move(fellow);
 
-  for (int r = 0; r < 6; ++r) *realm_state(r) = restore_realm_state(r, json::find(d, REALM_STATE_KEYS[r]));
+  for (int r = 0; r < 6; ++r) {
+    Json& record = *realm_state(r) = restore_realm_state(r, json::find(d, REALM_STATE_KEYS[r]));
+    chain(r) = ChainSlot::take_from(record);
+  }
   tree_states = obj("tree_states");
   gearing_state = obj("gearing_state");
   lifespan_stage = obj("lifespan_stage");
@@ -503,6 +569,25 @@ Json* EventState::realm_state(int realm) {
     case 5: return &st_state;
   }
   return nullptr;
+}
+
+namespace {
+
+// Where writes to a realm without a slot go; each hand-out starts empty.
+ChainSlot& spare_chain() {
+  static thread_local ChainSlot spare;
+  spare = ChainSlot{};
+  return spare;
+}
+
+}  // namespace
+
+ChainSlot& EventState::chain(int realm) {
+  return realm >= 0 && realm < 6 ? chain_slots[static_cast<std::size_t>(realm)] : spare_chain();
+}
+
+const ChainSlot& EventState::chain(int realm) const {
+  return realm >= 0 && realm < 6 ? chain_slots[static_cast<std::size_t>(realm)] : spare_chain();
 }
 
 Json* EventState::state_for_stage(std::string_view stage) {

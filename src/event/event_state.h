@@ -4,6 +4,7 @@
 // realm). It holds no rules; the scheduler and the settlement write it, and
 // the run save carries it.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -100,6 +101,57 @@ struct ConsumedAssist {
   Json to_json() const;
 };
 
+// A realm's chain slot: the line card it holds, the age a follow-up waits
+// for, and the cooldown after a line closes. Every card asks it, so it is held
+// typed, the truth behind the realm record's chain_* members: the saved record
+// is made from it and a restore takes them out. A member this life never wrote
+// stays out of the save, so each remembers whether it was written.
+class ChainSlot {
+ public:
+  std::string_view event_id() const { return _event_id; }
+  bool armed() const { return !_event_id.empty(); }
+  void set_event(std::string_view id) {
+    _event_id.assign(id);
+    _written |= EVENT;
+  }
+  void clear_event() { set_event({}); }
+  // A follow-up held until `due_age`; the latest age it may still come is kept for the save.
+  void set_due(std::string_view id, std::int64_t due_age, std::int64_t latest_age);
+  // The answer's own follow-up: named as due, but without an age to wait for.
+  void set_due_without_wait(std::string_view id);
+  std::string_view due_for() const { return _due_for; }
+  // Holds `id` as a follow-up whose due age is still ahead of `age`.
+  bool waits_at(std::int64_t age) const {
+    return !_event_id.empty() && age < _due_age && _event_id == _due_for;
+  }
+  bool cooling() const { return _cooldown; }
+  std::int64_t cooldown_beats() const { return _cooldown_beats; }
+  void set_cooldown(bool on) {
+    _cooldown = on;
+    _written |= COOLDOWN;
+  }
+  void set_cooldown_beats(std::int64_t beats) {
+    _cooldown_beats = beats;
+    _written |= BEATS;
+  }
+
+  // The written members into a realm record, as its chain_* keys.
+  void write_into(Json& record) const;
+  // Takes the chain_* keys out of a realm record, read as the readers read them.
+  static ChainSlot take_from(Json& record);
+  bool operator==(const ChainSlot& o) const = default;
+
+ private:
+  enum : unsigned { EVENT = 1, DUE_FOR = 2, DUE_AGE = 4, LATEST_AGE = 8, COOLDOWN = 16, BEATS = 32 };
+  std::string _event_id;
+  std::string _due_for;
+  std::int64_t _due_age = 0;
+  std::int64_t _latest_age = 0;
+  std::int64_t _cooldown_beats = 0;
+  bool _cooldown = false;
+  unsigned _written = 0;
+};
+
 class EventState {
  public:
   EventState();
@@ -120,7 +172,13 @@ class EventState {
                                                                  std::int64_t age);
 
   // The realm record by realm index 0..5 (mortal_state .. st_state); null outside.
+  // Its chain_* members live in chain(realm_index), never in the record.
   Json* realm_state(int realm_index);
+  // The chain slot of realm 0..5; outside, a spare whose writes are dropped.
+  ChainSlot& chain(int realm_index);
+  const ChainSlot& chain(int realm_index) const;
+  // The realm's record and slot as a new life has them.
+  void reset_realm(int realm_index);
   // The realm record of a life stage ("youth" .. "spirit_transformation").
   Json* state_for_stage(std::string_view stage);
   // The record of the realm a breakthrough to `target` starts from.
@@ -133,9 +191,6 @@ class EventState {
   // Defaults of the sub-records, for readers and tests.
   static Json default_fate_state();
   static Json default_fellow_state();
-  // The sub-state key sets: construction, reset, and what a restore fills in.
-  static Json construction_realm_state(int realm_index);
-  static Json reset_realm_state(int realm_index);
 
   PlayedIds played_ids;
   Json fate_state = default_fate_state();
@@ -170,6 +225,7 @@ class EventState {
   std::int64_t post_dao_event_count = 0;
   std::int64_t name_echo_count = 0;
   Json mortal_state, qi_state, fd_state, gc_state, ys_state, st_state;
+  std::array<ChainSlot, 6> chain_slots;
   Json fellow_state = default_fellow_state();
   Json tree_states = Json::object();
   Json gearing_state = Json::object();

@@ -298,7 +298,7 @@ TEST(AssistChains, ACompletedChainQueuesItsCeremonyButRegistersNothingTwice) {
   life.events.qi_state["assists"] = Json::array({"foundation_pill"});
   life.events.qi_state["assist_names"] = Json{{"foundation_pill", "宗门赐丹"}};
   life.events.qi_state["assist_variants"] = Json{{"foundation_pill", "sect_bestowal"}};
-  life.events.qi_state["chain_event_id"] = "event:v19.qi.found_open.ruined_furnace";
+  life.events.chain(1).set_event("event:v19.qi.found_open.ruined_furnace");
   const Json shown = life.next();
   ASSERT_EQ(kind_of(shown), "qi_chain");
   EXPECT_EQ(test::card_of(shown)["id"], "event:v19.qi.found_open.ruined_furnace");
@@ -308,14 +308,14 @@ TEST(AssistChains, ACompletedChainQueuesItsCeremonyButRegistersNothingTwice) {
   EXPECT_EQ(life.events.qi_state["pending_foundation_finals"], Json::array({final_id}));
   EXPECT_EQ(life.events.qi_state["assists"], Json::array({"foundation_pill"}));
   EXPECT_EQ(life.events.qi_state["assist_variants"]["foundation_pill"], "sect_bestowal");
-  EXPECT_EQ(life.events.qi_state["chain_event_id"], "");
-  EXPECT_EQ(life.events.qi_state["chain_cooldown"], true);
+  EXPECT_EQ(life.events.chain(1).event_id(), "");
+  EXPECT_TRUE(life.events.chain(1).cooling());
   EXPECT_FALSE(life.events.played_ids.has(final_id)) << "the final waits as a ceremony";
   EXPECT_TRUE(life.state.has_tag("残炉遗丹"));
 
   // A new category registers at once and shows in the character's view.
   GateLife fresh(1);
-  fresh.events.qi_state["chain_event_id"] = "event:v19.qi.found_open.rented_cave";
+  fresh.events.chain(1).set_event("event:v19.qi.found_open.rented_cave");
   ASSERT_EQ(kind_of(fresh.next()), "qi_chain");
   fresh.answer(0);
   EXPECT_EQ(fresh.events.qi_state["assists"], Json::array({"spirit_vein"}));
@@ -323,7 +323,7 @@ TEST(AssistChains, ACompletedChainQueuesItsCeremonyButRegistersNothingTwice) {
   EXPECT_EQ(fresh.record()["pending_assist_view"]["foundation"]["assists"], Json::array({"spirit_vein"}));
   // Leaving the chain ends it without an assist.
   GateLife left(1);
-  left.events.qi_state["chain_event_id"] = "event:v19.qi.found_open.rented_cave";
+  left.events.chain(1).set_event("event:v19.qi.found_open.rented_cave");
   ASSERT_EQ(kind_of(left.next()), "qi_chain");
   left.answer(1);
   EXPECT_EQ(json::array_ref(left.events.qi_state, "assists"), Json::array());
@@ -355,7 +355,7 @@ TEST(AssistChains, CeremoniesPlayInQueueOrderThenTheRollAndTheSentinelIsClearedA
     life.answer(0);
   }
   EXPECT_EQ(shown_ids, (std::vector<std::string>{PILL_FINAL, CAVE_FINAL}));
-  EXPECT_EQ(life.events.qi_state["chain_event_id"], EventScheduler::FOUNDATION_CEREMONY_SENTINEL);
+  EXPECT_EQ(life.events.chain(1).event_id(), EventScheduler::FOUNDATION_CEREMONY_SENTINEL);
   EXPECT_EQ(life.events.qi_state["pending_foundation_finals"], Json::array());
 
   const Json roll = life.next();
@@ -369,7 +369,7 @@ TEST(AssistChains, CeremoniesPlayInQueueOrderThenTheRollAndTheSentinelIsClearedA
   EXPECT_EQ(life.state.gate_assists().get_consumed_assists().size(), 2u);
 
   life.next();
-  EXPECT_NE(life.events.qi_state["chain_event_id"], EventScheduler::FOUNDATION_CEREMONY_SENTINEL)
+  EXPECT_NE(life.events.chain(1).event_id(), EventScheduler::FOUNDATION_CEREMONY_SENTINEL)
       << "the next walk past the qi row frees the slot";
 }
 

@@ -446,14 +446,14 @@ TEST(DemonGearingArm, AChainTheDemonPathCannotShowIsEmptiedFromTheLateSlots) {
   DemonLife life;
   life.state.add_tag("魔道中人");
   life.events.ys_state["entered_ys"] = true;  // the first awakening is behind
-  life.events.ys_state["chain_event_id"] = "event:v19.ys.regular.never_demon";
+  life.events.chain(4).set_event("event:v19.ys.regular.never_demon");
   EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools).empty());
-  EXPECT_EQ(life.events.ys_state["chain_event_id"], "");
+  EXPECT_EQ(life.events.chain(4).event_id(), "");
   DemonLife fd(2);
   fd.state.add_tag("魔道中人");
-  fd.events.fd_state["chain_event_id"] = "event:v19.fd.regular.first_flight";
+  fd.events.chain(2).set_event("event:v19.fd.regular.first_flight");
   EXPECT_TRUE(SchedulerTestPeer(fd.sched).inj_realm_phase_arm(fd.events, fd.pools).empty());
-  EXPECT_EQ(fd.events.fd_state["chain_event_id"], "event:v19.fd.regular.first_flight") << "kept below realm 4";
+  EXPECT_EQ(fd.events.chain(2).event_id(), "event:v19.fd.regular.first_flight") << "kept below realm 4";
   EXPECT_TRUE(DemonLines::_demon_chain_presentable(life.pools, "event:v19.ys.shentong"));
   EXPECT_TRUE(DemonLines::_demon_chain_presentable(life.pools, "event:v19.ys.shentong.echo"));
 }

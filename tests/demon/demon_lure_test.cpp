@@ -151,9 +151,9 @@ TEST(DemonWarning, TheLineTheSlotAndTheRearm) {
   life.set_stat("inner_demon", line - 1);
   EXPECT_TRUE(life.warn().empty());
   life.set_stat("inner_demon", line);
-  life.events.gc_state["chain_event_id"] = "event:v19.gc.regular.some_chain";
+  life.events.chain(3).set_event("event:v19.gc.regular.some_chain");
   EXPECT_TRUE(life.warn().empty()) << "another chain holds a slot";
-  life.events.gc_state["chain_event_id"] = "event:v19.gc.trial.heart";
+  life.events.chain(3).set_event("event:v19.gc.trial.heart");
   const Json card = life.warn();
   ASSERT_FALSE(card.empty()) << "a trial in the slot does not block";
   EXPECT_EQ(test::card_of(card)["_v19_kind"], "demon_warning");

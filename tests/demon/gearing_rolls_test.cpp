@@ -40,8 +40,7 @@ struct ChainLife : test::SchedulerLife {
     for (const std::string& id : ids) events.played_ids.add(id);
   }
   std::string slot(int realm) const {
-    const Json* records[] = {nullptr, &events.qi_state, &events.fd_state, &events.gc_state, &events.ys_state, &events.st_state};
-    return json::get_string(*records[realm], "chain_event_id");
+    return std::string(events.chain(realm).event_id());
   }
   void give_bell() {
     state.get_character_ref()["possessions"].push_back(
@@ -133,12 +132,12 @@ TEST(GearingRoll, EachRoleArmsOnceAtItsRatioAndAMissingRoleWaits) {
 TEST(GearingRoll, AnArmedSlotHoldsItBackAndADoneRoleNeverComesAgain) {
   ChainLife life(3);
   life.set_stat("cultivation", NumericModel::get_transition_cultivation_threshold(3, true));
-  life.events.gc_state["chain_event_id"] = "event:v19.gc.regular.something";
+  life.events.chain(3).set_event("event:v19.gc.regular.something");
   life.sched.demon_lines()._maybe_roll_gearing(life.events, life.pools);
   EXPECT_EQ(life.slot(3), "event:v19.gc.regular.something");
   std::set<std::string> armed;
   for (int beat = 0; beat < 4; ++beat) {
-    life.events.gc_state["chain_event_id"] = "";
+    life.events.chain(3).clear_event();
     life.sched.demon_lines()._maybe_roll_gearing(life.events, life.pools);
     if (!life.slot(3).empty()) armed.insert(life.slot(3));
   }
@@ -164,7 +163,7 @@ TEST(BeastRoll, OneRollPerRealmFromTheThirdCardAndABeastLeavesItsCompanion) {
       EXPECT_TRUE(listed_in(life.ids_of(life.pools.beast_pool_for(1)), id));
       EXPECT_TRUE(life.events.played_ids.has(id));
     }
-    life.events.qi_state["chain_event_id"] = "";
+    life.events.chain(1).clear_event();
     life.sched.demon_lines()._maybe_roll_beast(life.events, life.pools);
     EXPECT_TRUE(life.slot(1).empty()) << "the realm's roll is spent";
   }
@@ -215,7 +214,7 @@ TEST(GearingRoll, ACardClosedSinceItWasArmedIsDroppedUnseen) {
   const std::string found_lineage = "event:v19.gc.gearing_choice.found_lineage";
   for (const bool closed : {false, true}) {
     ChainLife life(3);
-    life.events.gc_state["chain_event_id"] = found_lineage;
+    life.events.chain(3).set_event(found_lineage);
     if (closed) life.state.add_tag("内门弟子");
     const Json shown = life.sched.upper_realms()._present_gc_chain_event(life.events, life.pools);
     const std::string id = json::get_string(json::object_ref(shown, "event"), "id");
@@ -238,7 +237,7 @@ TEST(DemonTrial, ALowerRealmsTrialGoesToItsOwnSlotAndCountsWhereItWasArmed) {
   EXPECT_EQ(life.events.demon_trials_used.count(2), 0u);
   // Every trial of the realm's lists played: the check is over for good.
   life.play_all(life.ids_of(life.pools.pool("fd_demon_trial")));
-  life.events.fd_state["chain_event_id"] = "";
+  life.events.chain(2).clear_event();
   life.set_stat("inner_demon", 90);
   life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
   EXPECT_FALSE(EventScheduler::any_realm_chain_occupied(life.events));
@@ -273,9 +272,9 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
     EXPECT_TRUE(life.state.relics().has_relic(PossessionDefinitions::PURE_HEART_BELL)) << "a deaf bell is not spent";
     EXPECT_EQ(life.state.get_character()["history"].size(), before + 1);
     EXPECT_TRUE(EventScheduler::any_realm_chain_occupied(life.events)) << "the trial still comes";
-    life.events.gc_state["chain_event_id"] = "";
-    life.events.fd_state["chain_event_id"] = "";
-    life.events.qi_state["chain_event_id"] = "";
+    life.events.chain(3).clear_event();
+    life.events.chain(2).clear_event();
+    life.events.chain(1).clear_event();
     life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_EQ(life.state.get_character()["history"].size(), before + 1) << "the notice comes once a life";
   }
@@ -290,7 +289,7 @@ TEST(StatChains, NothingIsArmedWhileAnyRealmChainRuns) {
     ChainLife life(2);
     life.give_bell();
     for (const char* s : {"inner_demon", "calamity", "mortal_heart"}) life.set_stat(s, 60);
-    life.events.qi_state["chain_event_id"] = "v19_foundation_ceremony_complete";
+    life.events.chain(1).set_event("v19_foundation_ceremony_complete");
     (life.sched.demon_lines().*check)(life.events, life.pools);
     EXPECT_TRUE(life.slot(2).empty()) << what;
     EXPECT_EQ(life.stat("inner_demon"), 60) << what << ": the bell stays quiet too";
@@ -308,7 +307,7 @@ TEST(StatChains, ACalamityComesAtItsLineUntilThePoolIsUsedUp) {
   for (std::size_t i = 0; i <= pool.size(); ++i) {
     life.sched.demon_lines()._run_calamity_check(life.events, life.pools);
     if (!life.slot(2).empty()) seen.insert(life.slot(2));
-    life.events.fd_state["chain_event_id"] = "";
+    life.events.chain(2).clear_event();
   }
   EXPECT_EQ(seen, std::set<std::string>(pool.begin(), pool.end()));
 }
@@ -332,7 +331,7 @@ TEST(StatChains, TheMortalHeartComesOncePerPoolAndNeverToThoseWhoCutTheirTies) {
     EXPECT_EQ(!life.slot(2).empty(), c.armed) << c.what;
     if (!c.armed) continue;
     EXPECT_TRUE(json::get_bool(life.events.mortal_heart_fired, "fd"));
-    life.events.fd_state["chain_event_id"] = "";
+    life.events.chain(2).clear_event();
     life.sched.demon_lines()._run_mortal_heart_check(life.events, life.pools);
     EXPECT_TRUE(life.slot(2).empty()) << "once per pool";
   }
@@ -353,7 +352,7 @@ TEST(DemonShentongGate, TheFirstAwakeningOffersDemonAbilitiesAndTheSecondWaitsFo
   life.set_stat("cultivation", NumericModel::get_transition_cultivation_threshold(4, true));
   life.sched.demon_lines()._run_demon_shentong_gate(life.events);
   EXPECT_EQ(life.slot(4), EventScheduler::YS_SHENTONG_CHAIN_ID) << "the first card still waits";
-  life.events.ys_state["chain_event_id"] = "";
+  life.events.chain(4).clear_event();
   life.sched.demon_lines()._run_demon_shentong_gate(life.events);
   EXPECT_EQ(life.slot(4), EventScheduler::YS_SHENTONG_ECHO_CHAIN_ID);
 }
@@ -399,7 +398,7 @@ TEST(StatChains, AMortalHeartCardArmedYearsAgoIsShownOnlyWithinItsAges) {
   for (const Case& c : std::vector<Case>{{50, true}, {60, true}, {65, false}}) {
     ChainLife life(1);
     life.state.get_character_ref()["age"] = c.age;
-    life.events.qi_state["chain_event_id"] = id;
+    life.events.chain(1).set_event(id);
     life.events.mortal_heart_fired["qi"] = true;
     life.next();
     EXPECT_EQ(json::get_string(life.sched.current_event, "id") == id, c.shown) << c.age;

@@ -376,10 +376,9 @@ TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
   // Row 11 stands before the realm chains, but a line's step that is due now
   // is told first: its words follow the card before.
   clean.state.add_tag("黑市污点");
-  clean.events.fd_state["chain_event_id"] = "event:v19.fd.exile.camp.open";
+  clean.events.chain(2).set_event("event:v19.fd.exile.camp.open");
   EXPECT_TRUE(clean.sched.origin_beats()._inj_exile_doom(clean.events, clean.pools).empty()) << "a step is due";
-  clean.events.fd_state["chain_due_for"] = "event:v19.fd.exile.camp.open";
-  clean.events.fd_state["chain_due_age"] = clean.state.get_age() + 5;
+  clean.events.chain(2).set_due("event:v19.fd.exile.camp.open", clean.state.get_age() + 5, clean.state.get_age() + 5);
   const Json first = clean.next();
   EXPECT_EQ(card_of(first)["_v19_kind"], "exile_doom") << "a step that waits for its time holds nothing back";
 }
@@ -427,7 +426,7 @@ TEST(RoyalBeats, TheSealLightsTheHuntWhoseFirstCardCarriesItsTagThenTheNoticesFo
   const auto notices = ask_over_turns(life, &OriginBeats::_inj_hunt, 40, 10);
   EXPECT_EQ(notices, (std::vector<std::string>{std::string(EventScheduler::HUNT_AMBIENT_IDS[0]),
                                                std::string(EventScheduler::HUNT_AMBIENT_IDS[1])}));
-  life.events.qi_state = EventState::reset_realm_state(1);
+  life.events.reset_realm(1);
   EXPECT_TRUE(ask_over_turns(life, &OriginBeats::_inj_hunt, 40).empty())
       << "the spy family is spent for the run and both notices were shown";
 
@@ -444,7 +443,7 @@ TEST(RoyalBeats, AtTheThirdStageThePressComesOnceARunAndNoNoticeFollowsIt) {
   const auto shown = ask_over_turns(life, &OriginBeats::_inj_hunt, 40);
   ASSERT_EQ(shown.size(), 1u) << "a cap of two, but the press family is spent by its one card";
   EXPECT_NE(shown[0].find("fd.royal.hunt.press"), std::string::npos);
-  life.events.fd_state = EventState::reset_realm_state(2);
+  life.events.reset_realm(2);
   EXPECT_TRUE(ask_over_turns(life, &OriginBeats::_inj_hunt, 40).empty()) << "once a run";
 }
 

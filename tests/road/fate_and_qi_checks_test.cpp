@@ -154,7 +154,7 @@ TEST(QiPhaseChecks, LowYearsArmTheLastStandPromptOnce) {
   SchedulerLife life(1, 80);
   life.state.get_character_ref()["stats"]["lifespan"] = 75;
   life.sched.road_lines()._check_last_stand(life.events);
-  EXPECT_EQ(json::get_string(life.events.qi_state, "chain_event_id"), EventScheduler::LAST_STAND_PROMPT_EVENT_ID);
+  EXPECT_EQ(std::string(life.events.chain(1).event_id()), EventScheduler::LAST_STAND_PROMPT_EVENT_ID);
   EXPECT_TRUE(json::get_bool(life.events.qi_state, "last_stand_prompted"));
   EXPECT_TRUE(life.events.played_ids.has(EventScheduler::LAST_STAND_PROMPT_EVENT_ID));
   SchedulerLife young(1, 30);
@@ -169,6 +169,7 @@ TEST(QiPhaseChecks, TheLastStandLineFollowsTheContractInForce) {
   life.state.get_character_ref()["stats"]["lifespan"] = 76;
   const auto arms = [&life] {
     life.events.qi_state = Json::object();
+    life.events.chain(1) = ChainSlot{};
     life.sched.road_lines()._check_last_stand(life.events);
     return json::get_bool(life.events.qi_state, "last_stand_prompted");
   };
@@ -206,7 +207,7 @@ TEST(QiPhaseChecks, PassedMilestonesRollInOrderAndStopAtTheFirstOpening) {
     const Json& checked = json::object_ref(life.events.qi_state, "foundation_milestones_checked");
     EXPECT_EQ(checked.size(), c.rolled_before.size() + 1) << checked.dump();
     EXPECT_TRUE(json::get_bool(checked, c.opens));
-    const std::string id = json::get_string(life.events.qi_state, "chain_event_id");
+    const std::string id = std::string(life.events.chain(1).event_id());
     EXPECT_NE(id.find(".found_open."), std::string::npos) << id;
     EXPECT_TRUE(life.events.played_ids.has(id));
   }

@@ -19,13 +19,13 @@ TEST(QiPoolDraw, TheTalentBeatComesFirstThenThePoolsAndTheCooldownEnds) {
   SchedulerLife life(1, 20);
   life.pools.initialize();
   life.pools.begin_run(life.state.get_talent_rank(), json::get_string(life.state.get_character_ref(), "talent_type"));
-  life.events.qi_state["chain_cooldown"] = true;
-  life.events.qi_state["chain_cooldown_beats"] = 2;
+  life.events.chain(1).set_cooldown(true);
+  life.events.chain(1).set_cooldown_beats(2);
   const bool has_talent = !life.pools.talent_events_unplayed(life.events.played_ids, "hanmen").empty();
   const Json first = SchedulerTestPeer(life.sched).present_qi_pool_event(life.events, life.pools);
   EXPECT_FALSE(first.empty());
-  EXPECT_FALSE(json::get_bool(life.events.qi_state, "chain_cooldown"));
-  EXPECT_EQ(json::get_int(life.events.qi_state, "chain_cooldown_beats"), 0);
+  EXPECT_FALSE(life.events.chain(1).cooling());
+  EXPECT_EQ(life.events.chain(1).cooldown_beats(), 0);
   EXPECT_EQ(json::get_bool(life.events.qi_state["talent_beat_state"], "qi"), has_talent);
   // A pending first sect card comes from the sect pool.
   life.events.qi_state["sect_joined"] = true;

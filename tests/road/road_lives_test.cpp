@@ -108,7 +108,7 @@ TEST(RoadLives, AFoundationMilestoneOfTheQiRealmArmsAnAssistOpeningThatSettles) 
       break;
     }
     ASSERT_TRUE(no_flow_error(life.answer_first(card))) << json::get_string(card, "id");
-    if (armed.empty()) armed = json::get_string(life.runtime.get_qi_state(), "chain_event_id");
+    if (armed.empty()) armed = std::string(life.runtime.event_state().chain(1).event_id());
   }
   ASSERT_FALSE(opening.empty()) << "no assist opening came";
   EXPECT_EQ(json::get_string(opening, "id"), armed) << "the card shown is the one the milestone armed";
@@ -116,7 +116,7 @@ TEST(RoadLives, AFoundationMilestoneOfTheQiRealmArmsAnAssistOpeningThatSettles) 
 
   const Json outcome = life.runtime.resolve_choice(0);
   EXPECT_TRUE(no_flow_error(outcome));
-  EXPECT_NE(json::get_string(life.runtime.get_qi_state(), "chain_event_id"), armed) << "the slot moved on";
+  EXPECT_NE(std::string(life.runtime.event_state().chain(1).event_id()), armed) << "the slot moved on";
   EXPECT_FALSE(life.next().empty());
 }
 

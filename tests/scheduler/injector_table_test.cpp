@@ -316,8 +316,8 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
   };
   const Wake wakes[] = {
       {"injury_recovery", [](EventState& e, GameState&) { e.recovery_pending = "minor"; }},
-      {"qi_chain", [](EventState& e, GameState&) { e.qi_state["chain_event_id"] = "event:x"; }},
-      {"st_chain", [](EventState& e, GameState&) { e.st_state["chain_event_id"] = "event:x"; }},
+      {"qi_chain", [](EventState& e, GameState&) { e.chain(1).set_event("event:x"); }},
+      {"st_chain", [](EventState& e, GameState&) { e.chain(5).set_event("event:x"); }},
       {"breakthrough_card", [](EventState& e, GameState&) { e.breakthrough_pending = true; }},
       {"egg_offer", [](EventState& e, GameState&) { e.breakthrough_pending = true; }},
       {"breakthrough_roll", [](EventState& e, GameState&) { e.pending_breakthrough_roll = Json{{"target", "foundation"}}; }},

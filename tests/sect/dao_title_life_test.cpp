@@ -72,7 +72,7 @@ TEST(DaoTitleLife, TheDemonTitleIsTakenWithItsHistoryLineOrRefusedWithout) {
     flow.select_choice(index);
     const Json st = flow.runtime().get_st_state();
     EXPECT_FALSE(json::get_bool(st, "demon_title_pending"));
-    EXPECT_NE(json::get_string(st, "chain_event_id"), EventScheduler::ST_DEMON_TITLE_EVENT_ID);
+    EXPECT_NE(flow.runtime().event_state().chain(5).event_id(), EventScheduler::ST_DEMON_TITLE_EVENT_ID);
     const std::vector<Json> told = history_entries(state, "魔号告天");
     if (c.takes) {
       const std::string name = json::get_string(choices[0], "name");
@@ -127,8 +127,7 @@ TEST(DaoTitleLife, TheUpgradeCardRaisesTheTitleARungAndTellsIt) {
     life.state.set_dao_title(old_name, c.category, "镇岳", c.suffix);
     const char* key = c.realm == 4 ? "ys" : "st";
     life.sched.dao_titles()._maybe_dao_title_upgrade(life.events, key);
-    Json& record = c.realm == 4 ? life.events.ys_state : life.events.st_state;
-    ASSERT_FALSE(json::get_string(record, "chain_event_id").empty());
+    ASSERT_TRUE(life.events.chain(static_cast<int>(c.realm)).armed());
     const Json card = life.sched.dao_titles()._present_dao_title_upgrade(life.events, key)["event"];
     // The run screen labels its one button from the presentation's own key.
     EXPECT_EQ(json::get_string(card, "continue_button_text"), json::get_string(card["choices"][0], "text"));
@@ -142,8 +141,8 @@ TEST(DaoTitleLife, TheUpgradeCardRaisesTheTitleARungAndTellsIt) {
     EXPECT_EQ(info["stem"], "镇岳");
     EXPECT_EQ(json::get_string(out, "result_text"), std::string("自此，世间称你") + c.raised + "。");
     EXPECT_EQ(life.state.get_age(), age + 1) << "the card passes one year";
-    EXPECT_EQ(json::get_string(record, "chain_event_id"), "");
-    EXPECT_TRUE(json::get_bool(record, "chain_cooldown"));
+    EXPECT_EQ(std::string(life.events.chain(static_cast<int>(c.realm)).event_id()), "");
+    EXPECT_TRUE(life.events.chain(static_cast<int>(c.realm)).cooling());
     const std::vector<Json> told = history_entries(life.state, "新号告天");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0]["age"], age);

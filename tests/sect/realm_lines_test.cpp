@@ -42,17 +42,17 @@ TEST(FoundationChecks, AStuckFirstCheckArmsTheLastStandAndPostponesTheAppointmen
   life.set_stat("lifespan", 1);
   Json& fd = life.events.fd_state;
   life.sched.sect_lines()._run_fd_phase_checks(life.events, life.pools);
-  EXPECT_EQ(fd["chain_event_id"], EventScheduler::FD_LAST_STAND_PROMPT_ID);
+  EXPECT_EQ(life.events.chain(2).event_id(), EventScheduler::FD_LAST_STAND_PROMPT_ID);
   EXPECT_FALSE(json::get_bool(fd, "entered_fd"));
-  fd["chain_event_id"] = "";
+  life.events.chain(2).clear_event();
   life.sched.sect_lines()._run_fd_phase_checks(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(fd, "entered_fd"));
-  EXPECT_EQ(fd["chain_event_id"], "event:v19.fd.sect.appointment");
+  EXPECT_EQ(life.events.chain(2).event_id(), "event:v19.fd.sect.appointment");
   EXPECT_EQ(json::get_int(fd, "sect_role_pending"), 2);
   EXPECT_EQ(json::get_int(fd, "sect_ceremony_pending"), 1);
   for (std::string_view id : EventScheduler::FD_SECT_APPOINTMENT_HEAD_IDS) EXPECT_TRUE(life.events.played_ids.has(id));
   EXPECT_FALSE(json::get_bool(fd, "spouse_roll_done")) << "the spouse roll waits while the head holds the slot";
-  fd["chain_event_id"] = "";
+  life.events.chain(2).clear_event();
   life.sched.sect_lines()._run_fd_phase_checks(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(fd, "spouse_roll_done"));
 }
@@ -72,11 +72,11 @@ TEST(FoundationChecks, TheFameOpeningWaitsForTheExpectationAndThenGivesFame) {
     return key == "cangzhuo_ledger" ? Json{{"expectation", expectation}} : Json::object();
   };
   life.sched.sect_lines()._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
-  EXPECT_EQ(fd["chain_event_id"], "");
+  EXPECT_EQ(life.events.chain(2).event_id(), "");
   EXPECT_FALSE(json::get_bool(json::object_ref(fd, "tianjiao_rolls"), "0.2")) << "the milestone is rolled again later";
   expectation = 3;
   life.sched.sect_lines()._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
-  ASSERT_EQ(fd["chain_event_id"], EventScheduler::FD_TIANJIAO_FAME_OPEN_ID);
+  ASSERT_EQ(life.events.chain(2).event_id(), EventScheduler::FD_TIANJIAO_FAME_OPEN_ID);
   EXPECT_FALSE(life.state.has_tag("盛名"));
   const Json card = life.sched.sect_lines()._present_fd_chain_event(life.events, life.pools);
   EXPECT_EQ(card["status"], "event_ready");
@@ -91,7 +91,7 @@ TEST(FoundationChecks, TheVoidRootRollsNoAssistMilestone) {
     life.set_stat("fortune", 0);
     life.sched.sect_lines()._roll_core_milestones(life.events, life.pools);
     const bool rolled = !json::object_ref(life.events.fd_state, "core_milestones_checked").empty() ||
-                        !json::get_string(life.events.fd_state, "chain_event_id").empty();
+                        life.events.chain(2).armed();
     EXPECT_EQ(rolled, std::string(talent) != "xulinggen") << talent;
   }
 }
@@ -107,7 +107,7 @@ TEST(SpouseLine, AClosedLineRollsNeitherChanceAndAnOpenOneGetsOneMoreAtItsShare)
     life.set_stat("cultivation", life.fd_threshold());
     life.sched.sect_lines()._roll_spouse_second_chance(life.events, life.pools);
     EXPECT_TRUE(json::get_bool(fd, "spouse_second_roll_done"));
-    EXPECT_EQ(json::get_string(fd, "chain_event_id"), "");
+    EXPECT_EQ(std::string(life.events.chain(2).event_id()), "");
   }
   int armed = 0;
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
@@ -125,7 +125,7 @@ TEST(SpouseLine, AClosedLineRollsNeitherChanceAndAnOpenOneGetsOneMoreAtItsShare)
     life.set_stat("cultivation", share);
     life.sched.sect_lines()._roll_spouse_second_chance(life.events, life.pools);
     EXPECT_TRUE(json::get_bool(fd, "spouse_second_roll_done"));
-    const std::string slot = json::get_string(fd, "chain_event_id");
+    const std::string slot = std::string(life.events.chain(2).event_id());
     if (!slot.empty()) {
       ++armed;
       EXPECT_EQ(slot.rfind("event:v19.fd.spouse.", 0), 0u) << slot;
@@ -133,10 +133,10 @@ TEST(SpouseLine, AClosedLineRollsNeitherChanceAndAnOpenOneGetsOneMoreAtItsShare)
       EXPECT_NE(slot.find(json::get_string(fd, "spouse_variant")), std::string::npos) << "the variant's own opening";
       EXPECT_EQ(fd["spouse_gender"], life.state.get_gender() == "male" ? "female" : "male");
     }
-    fd["chain_event_id"] = "";
+    life.events.chain(2).clear_event();
     const double next_draw = Rng(global_rng()).real();
     life.sched.sect_lines()._roll_spouse_second_chance(life.events, life.pools);
-    EXPECT_EQ(json::get_string(fd, "chain_event_id"), "") << "the second chance is spent";
+    EXPECT_EQ(std::string(life.events.chain(2).event_id()), "") << "the second chance is spent";
     EXPECT_DOUBLE_EQ(global_rng().real(), next_draw) << "and draws nothing";
   }
   EXPECT_GT(armed, 0);
@@ -176,7 +176,7 @@ TEST(FoundationChecks, AnAssistMilestoneWonWithoutAnOpeningIsRolledAgain) {
     life.set_stat("cultivation",
                   static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * first));
     life.sched.sect_lines()._roll_core_milestones(life.events, life.pools);
-    EXPECT_EQ(json::get_string(life.events.fd_state, "chain_event_id"), "") << seed;
+    EXPECT_EQ(std::string(life.events.chain(2).event_id()), "") << seed;
     // Only the first milestone is reached, so an empty record means it was won and kept.
     kept_open = kept_open || json::object_ref(life.events.fd_state, "core_milestones_checked").empty();
   }
@@ -218,7 +218,7 @@ TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
     EXPECT_EQ(st["spouse_line"], "trial");
     EXPECT_EQ(st["doom_cause"], "haunt");
     EXPECT_EQ(st["doom_sub"], "grudge");
-    EXPECT_EQ(json::get_string(st, "chain_event_id"),
+    EXPECT_EQ(std::string(life.events.chain(5).event_id()),
               overture ? "event:v19.st.doom.haunt.grudge.overture" : "event:v19.st.doom.haunt.grudge.crisis");
   }
 }
@@ -242,14 +242,14 @@ TEST(DoomLines, EchoesWaitThreePassesAndNeverPassThree) {
   RealmLife life(3, "hanmen", "danlinggen");
   life.state.add_tag("永失道侣", "ming");
   Json& fd = life.events.fd_state;
-  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
-  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
-  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "") << "no echo before the third pass";
+  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
+  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
+  EXPECT_EQ(std::string(life.events.chain(3).event_id()), "") << "no echo before the third pass";
   EXPECT_GE(json::get_int(fd, "echo_threshold"), 3);
   fd["spouse_echo_used"] = Json::array({"a", "b", "c"});
   fd["echo_counter"] = 0;
   for (int i = 0; i < 30; ++i)
-    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
   EXPECT_EQ(json::get_int(fd, "echo_counter"), 0) << "a fourth echo is never counted towards";
   EXPECT_EQ(fd["spouse_echo_used"].size(), 3u);
 }
@@ -260,8 +260,8 @@ TEST(DoomLines, AnExhaustedEchoPoolArmsNothingAndCountsNoEcho) {
   ASSERT_FALSE(life.pools.pool("spouse_echo").empty());
   for (const Json& e : life.pools.pool("spouse_echo")) life.events.played_ids.add(json::get_string(e, "id"));
   for (int i = 0; i < 80; ++i)
-    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.ys_state);
-  EXPECT_EQ(json::get_string(life.events.ys_state, "chain_event_id"), "");
+    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 4);
+  EXPECT_EQ(std::string(life.events.chain(4).event_id()), "");
   EXPECT_TRUE(json::array_ref(life.events.fd_state, "spouse_echo_used").empty());
 }
 
@@ -272,9 +272,9 @@ TEST(DoomLines, AnEchoOfDaysSharedComesOnlyToOneWhoSharedThem) {
     RealmLife life(3, "hanmen", "danlinggen");
     life.state.add_tag("永失道侣", "ming");
     if (bonded) life.state.add_tag("曾结道侣");
-    for (int i = 0; i < 80 && json::get_string(life.events.gc_state, "chain_event_id").empty(); ++i)
-      life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
-    const std::string echo = json::get_string(life.events.gc_state, "chain_event_id");
+    for (int i = 0; i < 80 && !life.events.chain(3).armed(); ++i)
+      life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, 3);
+    const std::string echo = std::string(life.events.chain(3).event_id());
     if (bonded)
       EXPECT_TRUE(echo.starts_with("event:v19.gc.spouse_echo.")) << echo;
     else
@@ -302,13 +302,13 @@ TEST(DaoTitles, LadderTitlesRiseRungByRungAndOthersStand) {
   life.state.set_dao_title("青霜剑主", "jianxin", "青霜", "剑主");
   life.sched.dao_titles()._maybe_dao_title_upgrade(life.events, "ys");
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "daohao_up_done"));
-  EXPECT_EQ(json::get_string(life.events.ys_state, "chain_event_id"), "");
+  EXPECT_EQ(std::string(life.events.chain(4).event_id()), "");
   EXPECT_EQ(life.state.get_dao_title_name(), "青霜剑主");
 
   RealmLife ladder(4, "hanmen", "danlinggen");
   ladder.state.set_dao_title("镇岳真人", "weiming", "镇岳", "真人");
   ladder.sched.dao_titles()._maybe_dao_title_upgrade(ladder.events, "ys");
-  EXPECT_EQ(ladder.events.ys_state["chain_event_id"], EventScheduler::YS_DAOHAO_UP_EVENT_ID);
+  EXPECT_EQ(ladder.events.chain(4).event_id(), EventScheduler::YS_DAOHAO_UP_EVENT_ID);
   const Json card = ladder.sched.dao_titles()._present_dao_title_upgrade(ladder.events, "ys");
   EXPECT_EQ(card["event"]["title"], "新号告天");
   EXPECT_EQ(ladder.sched.current_event["result_text"],
@@ -367,27 +367,26 @@ TEST(RealmChains, LanesDecideWhetherTheChainGoesOnOrRests) {
     for (const char* k : {"entered_fd", "spouse_roll_done", "spouse_second_roll_done", "fd_last_stand_prompted"}) fd[k] = true;
     fd["mystic_line_open"] = false;
     const Json spouse = "spouse";
-    fd["chain_event_id"] = "event:v19.fd.spouse.rescue.open";
+    life.events.chain(2).set_event("event:v19.fd.spouse.rescue.open");
     life.settle._resolve_fd_chain(card("foundation", &spouse, failing), 0, life.events, life.pools, life.sched);
     EXPECT_EQ(json::get_int(fd, "spouse_state"), 1) << "a spouse card counts even when its gate fails";
-    EXPECT_EQ(fd["chain_event_id"], "");
-    EXPECT_TRUE(json::get_bool(fd, "chain_cooldown"));
-    fd["chain_cooldown"] = false;
+    EXPECT_EQ(life.events.chain(2).event_id(), "");
+    EXPECT_TRUE(life.events.chain(2).cooling());
+    life.events.chain(2).set_cooldown(false);
     const Json odd = "odd_lane";
-    fd["chain_event_id"] = "event:v19.fd.odd";
+    life.events.chain(2).set_event("event:v19.fd.odd");
     life.settle._resolve_fd_chain(card("foundation", &odd, passing), 0, life.events, life.pools, life.sched);
-    EXPECT_EQ(fd["chain_event_id"], "");
-    EXPECT_FALSE(json::get_bool(fd, "chain_cooldown")) << "an fd card of an unlisted lane rests no chain";
+    EXPECT_EQ(life.events.chain(2).event_id(), "");
+    EXPECT_FALSE(life.events.chain(2).cooling()) << "an fd card of an unlisted lane rests no chain";
   }
   RealmLife life(3, "hanmen", "danlinggen");
-  Json& gc = life.events.gc_state;
   const Json odd = "odd_lane";
   life.settle._resolve_gc_chain(card("golden_core", &odd, passing), 0, life.events, life.pools, life.sched);
-  EXPECT_EQ(gc["chain_event_id"], "");
-  EXPECT_TRUE(json::get_bool(gc, "chain_cooldown")) << "a gc card of an unlisted lane ends with the cooldown";
-  gc["chain_cooldown"] = false;
+  EXPECT_EQ(life.events.chain(3).event_id(), "");
+  EXPECT_TRUE(life.events.chain(3).cooling()) << "a gc card of an unlisted lane ends with the cooldown";
+  life.events.chain(3).set_cooldown(false);
   life.settle._resolve_gc_chain(card("golden_core", nullptr, passing), 0, life.events, life.pools, life.sched);
-  EXPECT_EQ(gc["chain_event_id"], "event:v19.gc.regular.next") << "a gc card without a lane follows its next card";
+  EXPECT_EQ(life.events.chain(3).event_id(), "event:v19.gc.regular.next") << "a gc card without a lane follows its next card";
   EXPECT_TRUE(life.events.played_ids.has("event:v19.gc.regular.next"));
 }
 
@@ -406,8 +405,8 @@ TEST(RealmChains, AFailedLineCardEndsWithItsFailureAndAQuietSilentCardTellsItsYe
     EXPECT_FALSE(json::get_bool(out, "success"));
     EXPECT_EQ(json::get_string(out, "result_text"), "你被挡了回来。");
     EXPECT_EQ(life.state.get_stat("inner_demon"), demon + 2);
-    EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "") << "a failed gate ends the line";
-    EXPECT_TRUE(json::get_bool(life.events.gc_state, "chain_cooldown"));
+    EXPECT_EQ(std::string(life.events.chain(3).event_id()), "") << "a failed gate ends the line";
+    EXPECT_TRUE(life.events.chain(3).cooling());
   }
   for (const std::int64_t years : {2, 0}) {
     SCOPED_TRACE(years);
@@ -418,8 +417,8 @@ TEST(RealmChains, AFailedLineCardEndsWithItsFailureAndAQuietSilentCardTellsItsYe
     life.sched.pending_rolled_years = years;
     const Json out = life.settle._resolve_gc_chain(card, 0, life.events, life.pools, life.sched);
     EXPECT_EQ(json::get_string(out, "result_text").empty(), years == 0) << "only passed years are told";
-    EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
-    EXPECT_TRUE(json::get_bool(life.events.gc_state, "chain_cooldown"));
+    EXPECT_EQ(std::string(life.events.chain(3).event_id()), "");
+    EXPECT_TRUE(life.events.chain(3).cooling());
   }
 }
 

@@ -44,7 +44,7 @@ TEST(SectEntry, AHeavenChosenDiscipleIsEnrolledWithoutARoll) {
     SectLife life(Json{{"origin_id", "sect_heaven_chosen"}, {"talent_id", "danlinggen"}}, 1, seed);
     life.sched.sect_lines()._run_qi_sect_steps(life.events, life.pools);
     const Json& qi = life.events.qi_state;
-    EXPECT_EQ(qi["chain_event_id"], EventScheduler::SECT_ENTRY_EVENT_ID_TIANJIAO) << seed;
+    EXPECT_EQ(life.events.chain(1).event_id(), EventScheduler::SECT_ENTRY_EVENT_ID_TIANJIAO) << seed;
     EXPECT_TRUE(json::get_bool(qi, "sect_joined"));
     EXPECT_TRUE(json::get_bool(qi, "sect_direct_affiliated"));
     EXPECT_FALSE(json::has(qi, "sect_trio_candidates")) << "no roll is made";
@@ -90,20 +90,20 @@ TEST(SectEntry, ARefuserGetsTheSecondOfferOnceAtItsShareWithANewSect) {
   const std::int64_t need = static_cast<std::int64_t>(static_cast<double>(life.qi_threshold()) * 0.8);
   life.set_stat("cultivation", need - 1);
   life.sched.sect_lines()._run_qi_sect_steps(life.events, life.pools);
-  EXPECT_EQ(qi["chain_event_id"], "") << "below 0.8 of the threshold nothing comes";
+  EXPECT_EQ(life.events.chain(1).event_id(), "") << "below 0.8 of the threshold nothing comes";
   life.set_stat("cultivation", need);
   for (int i = 0; i < 20; ++i) {
     life.sched.sect_lines()._offer_sect_second_chance(life.events, life.pools);
     if (i == 0) {
-      ASSERT_EQ(qi["chain_event_id"], EventScheduler::SECT_SECOND_CHANCE_EVENT_ID);
+      ASSERT_EQ(life.events.chain(1).event_id(), EventScheduler::SECT_SECOND_CHANCE_EVENT_ID);
       const std::string name = json::get_string(qi, "sect_name");
       EXPECT_NE(name, "青云门");
       EXPECT_NE(name, "天剑宗");
       EXPECT_NE(name, "万法阁");
-      qi["chain_event_id"] = "";
+      life.events.chain(1).clear_event();
     }
   }
-  EXPECT_EQ(qi["chain_event_id"], "") << "the second offer comes once";
+  EXPECT_EQ(life.events.chain(1).event_id(), "") << "the second offer comes once";
 }
 
 TEST(SectEntry, TheFirstRollNeverDrawsTheSecondOffer) {
@@ -111,7 +111,7 @@ TEST(SectEntry, TheFirstRollNeverDrawsTheSecondOffer) {
     SectLife life(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, 1, seed);
     life.set_stat("fortune", 35);
     life.sched.sect_lines()._roll_sect_entry(life.events, life.pools);
-    EXPECT_NE(life.events.qi_state["chain_event_id"], EventScheduler::SECT_SECOND_CHANCE_EVENT_ID) << seed;
+    EXPECT_NE(life.events.chain(1).event_id(), EventScheduler::SECT_SECOND_CHANCE_EVENT_ID) << seed;
   }
 }
 
@@ -124,7 +124,7 @@ TEST(SectEntry, ARareOriginAndRootAreOfferedTheTrioAboutHalfTheTimeWithThreeSect
     life.set_stat("fortune", 35);
     life.sched.sect_lines()._roll_sect_entry(life.events, life.pools);
     const Json& qi = life.events.qi_state;
-    const std::string slot = json::get_string(qi, "chain_event_id");
+    const std::string slot = std::string(life.events.chain(1).event_id());
     if (slot == EventScheduler::SECT_TRIO_EVENT_ID) {
       ++trios;
       const Json& candidates = qi["sect_trio_candidates"];
@@ -182,7 +182,7 @@ TEST(SectSettlement, JoinBJoinsTheSecondCandidateAndDropsBothLists) {
   EXPECT_TRUE(json::get_bool(qi, "sect_joined"));
   EXPECT_FALSE(qi.contains("sect_trio_candidates"));
   EXPECT_FALSE(qi.contains("offered_sect_names"));
-  EXPECT_EQ(qi["chain_event_id"], EventScheduler::SECT_ENTRY_EVENT_ID_MUTANT);
+  EXPECT_EQ(life.events.chain(1).event_id(), EventScheduler::SECT_ENTRY_EVENT_ID_MUTANT);
   EXPECT_TRUE(life.state.has_tag("乙门"));
   EXPECT_FALSE(life.state.has_tag("散修"));
   EXPECT_NE(std::find(out["tags_removed"].begin(), out["tags_removed"].end(), "散修"), out["tags_removed"].end());
@@ -202,7 +202,7 @@ TEST(SectSettlement, AFailedGateOnJoinStillJoinsAndTwoRefusalsEmptyTheSect) {
     const Json out = life.settle._resolve_qi_chain(card, 0, life.events, life.pools, life.sched);
     EXPECT_FALSE(json::get_bool(out, "success"));
     EXPECT_TRUE(json::get_bool(life.events.qi_state, "sect_joined"));
-    EXPECT_EQ(life.events.qi_state["chain_event_id"], "event:v19.qi.sect.entry.pure");
+    EXPECT_EQ(life.events.chain(1).event_id(), "event:v19.qi.sect.entry.pure");
   }
   SectLife life(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}});
   Json& qi = life.events.qi_state;
@@ -214,7 +214,7 @@ TEST(SectSettlement, AFailedGateOnJoinStillJoinsAndTwoRefusalsEmptyTheSect) {
   EXPECT_FALSE(json::get_bool(qi, "sect_second_offer_done"));
   EXPECT_TRUE(life.state.has_tag("散修"));
   EXPECT_NE(std::find(first["tags_added"].begin(), first["tags_added"].end(), "散修"), first["tags_added"].end());
-  qi["chain_event_id"] = "";
+  life.events.chain(1).clear_event();
   life.settle._resolve_qi_chain(card, 1, life.events, life.pools, life.sched);
   EXPECT_EQ(qi["sect_name"], "");
   EXPECT_EQ(qi["skill_name"], "");

@@ -16,9 +16,7 @@ using test::SettlementScene;
 using test::stat_effect;
 
 std::string chain_slot(const EventState& events, int realm) {
-  const Json* records[] = {&events.mortal_state, &events.qi_state, &events.fd_state,
-                           &events.gc_state,     &events.ys_state, &events.st_state};
-  return json::get_string(*records[realm], "chain_event_id");
+  return std::string(events.chain(realm).event_id());
 }
 
 TEST(SettlementChoice, FollowUpCardIsMarkedAndArmedInTheCurrentRealmsSlot) {

@@ -254,7 +254,7 @@ TEST(RealmChainCards, APoachCardMovesTheSectAndAFoundationCardShowsTheSeal) {
   scene.state.add_tag("青云门", "ming");
   scene.events.qi_state["sect_name"] = "青云门";
   scene.events.gc_state["poach_sect_name"] = "九幽魔宗";
-  scene.events.gc_state["chain_event_id"] = "event:v19.gc.sect_poach.offer";
+  scene.events.chain(3).set_event("event:v19.gc.sect_poach.offer");
   const Json poach = choice_card("event:v19.gc.sect_poach.offer",
                                  Json::array({Json{{"text", "改投"}, {"transfer_sect", true}}, Json{{"text", "留下"}}}),
                                  Json{{"stage", "golden_core"}, {"lane", "sect_poach"}, {"advance_override", 0}});

@@ -109,7 +109,7 @@ TEST(ThemeTreeCard, TheInnerSectFinaleDealsItsRewardCardOnlyOnce) {
     const bool first = std::string_view(id).ends_with(".a");
     life.add_tree("sect_inner", "qi", finale(id));
     life.events.tree_states["sect_inner"] = {{"phase", "finale_due"}, {"used", Json::array()}};
-    life.events.qi_state["chain_event_id"] = "";
+    life.events.chain(1).clear_event();
     Json shown = finale(id);
     shown["_tree_id"] = "sect_inner";
     EXPECT_EQ(life.events.played_ids.has("event:v19.qi.found_open.sect_bestowal"), !first);
@@ -117,7 +117,7 @@ TEST(ThemeTreeCard, TheInnerSectFinaleDealsItsRewardCardOnlyOnce) {
     // Dealt once, and marked met; the second finale leaves the slot to the road.
     EXPECT_TRUE(life.events.played_ids.has("event:v19.qi.found_open.sect_bestowal"));
     if (!first) {
-      EXPECT_NE(json::get_string(life.events.qi_state, "chain_event_id"), "event:v19.qi.found_open.sect_bestowal")
+      EXPECT_NE(std::string(life.events.chain(1).event_id()), "event:v19.qi.found_open.sect_bestowal")
           << "a reward card already met is not dealt again";
     }
   }
@@ -171,7 +171,7 @@ TEST(ThemeTreeCard, TheDuePassWaitsOnlyBehindAFollowUpDueNowAndClosesABrokenOffT
     const char* name;
     std::string phase;
     std::int64_t years_since_step;
-    Json slot;  // the realm's chain slot
+    Json slot;  // the realm's chain slot, as a save holds it
     std::string shown;
     std::int64_t realm = 2;
   };
@@ -200,7 +200,8 @@ TEST(ThemeTreeCard, TheDuePassWaitsOnlyBehindAFollowUpDueNowAndClosesABrokenOffT
     life.events.tree_states["t"] = {{"phase", c.phase},    {"counter", 0},
                                     {"threshold", 9},      {"used", Json::array()},
                                     {"accepted", 1},       {"step_age", life.state.get_age() - c.years_since_step}};
-    for (auto& [k, v] : c.slot.items()) (*life.events.realm_state(static_cast<int>(c.realm)))[k] = v;
+    Json saved = c.slot;
+    life.events.chain(static_cast<int>(c.realm)) = ChainSlot::take_from(saved);
     const Json out = life.sched.tree_sources()._inj_tree_due(life.events, life.pools);
     EXPECT_EQ(out.empty() ? "" : json::get_string(test::card_of(out), "id"), c.shown);
   }

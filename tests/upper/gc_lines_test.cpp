@@ -26,17 +26,17 @@ struct CoreLife : test::SchedulerLife {
 
 TEST(GoldenCoreChecks, TheCooldownHoldsTheTitleCardThenTheEntryArmsIt) {
   CoreLife life;
-  life.events.gc_state["chain_cooldown"] = true;
+  life.events.chain(3).set_cooldown(true);
   life.sched.upper_realms()._run_gc_phase_checks(life.events, life.pools);
   EXPECT_FALSE(json::get_bool(life.events.gc_state, "entered_gc"));
-  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
+  EXPECT_EQ(std::string(life.events.chain(3).event_id()), "");
 
   EXPECT_FALSE(
       life.sched.upper_realms()._present_gc_pool_event(life.events, life.pools).empty());  // a golden-core pool card
-  EXPECT_FALSE(json::get_bool(life.events.gc_state, "chain_cooldown"));
+  EXPECT_FALSE(life.events.chain(3).cooling());
   const Json shown = SchedulerTestPeer(life.sched).inj_realm_phase_arm(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
-  EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_DAOHAO_EVENT_ID);
+  EXPECT_EQ(life.events.chain(3).event_id(), EventScheduler::GC_DAOHAO_EVENT_ID);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(life.sched.current_kind, "gc_chain");
   EXPECT_GE(test::card_of(shown)["choices"].size(), 1u);
@@ -55,7 +55,7 @@ TEST(GoldenCoreChecks, TheFounderSkipsTheElderLineWhileTheDomainLineConsumesItsM
   life.sched.upper_realms()._roll_gc_line_milestones(life.events, life.pools, "domain");
   EXPECT_FALSE(json::object_ref(life.events.gc_state, "domain_rolls").empty());
   EXPECT_LE(json::object_ref(life.events.gc_state, "domain_rolls").size(), 3u);
-  EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(json::get_string(life.events.gc_state, "chain_event_id")),
+  EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(std::string(life.events.chain(3).event_id())),
                              "lane"),
             "domain");
   EXPECT_EQ(json::get_int(life.events.gc_state, "sect_ceremony_pending"), 1);
@@ -101,7 +101,7 @@ TEST(GoldenCoreChecks, AnEmptyTitleListGoesOnToTheLaterChecksInTheSamePass) {
   EventScheduler::reset_for_tests();
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
   EXPECT_FALSE(json::get_bool(life.events.gc_state, "dao_hao_done"));
-  EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_LAST_STAND_PROMPT_ID);
+  EXPECT_EQ(life.events.chain(3).event_id(), EventScheduler::GC_LAST_STAND_PROMPT_ID);
 }
 
 TEST(GoldenCoreChecks, AVoidRootWinsNoAssistOpeningsWhileOthersRollEachReachedMilestone) {
@@ -115,7 +115,7 @@ TEST(GoldenCoreChecks, AVoidRootWinsNoAssistOpeningsWhileOthersRollEachReachedMi
     life.set_stat("fortune", 200);
     life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold() * 9 / 10);
     life.sched.upper_realms()._roll_gc_milestones(life.events, life.pools);
-    const std::string id = json::get_string(life.events.gc_state, "chain_event_id");
+    const std::string id = std::string(life.events.chain(3).event_id());
     EXPECT_EQ(!json::object_ref(life.events.gc_state, "milestones_checked").empty(), c.opens) << c.talent;
     EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(id), "lane") == "nascent_open", c.opens) << c.talent;
   }
@@ -145,7 +145,7 @@ TEST(GoldenCoreChecks, APoorCoreCarriesTheFlawThatOpensTheReshapeLine) {
   life.state.add_tag("假丹之瑕", "suo");
   life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold() * 3 / 10);
   life.sched.upper_realms()._check_gc_reshape(life.events, life.pools);
-  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "event:v19.gc.reshape.open");
+  EXPECT_EQ(std::string(life.events.chain(3).event_id()), "event:v19.gc.reshape.open");
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "reshape_started"));
 }
 
@@ -177,7 +177,7 @@ TEST(GoldenCoreChecks, TheBloodOathPrefersItsEchoWhileItCanStillBeDrawn) {
     gc["echo_threshold"] = 3;
     gc["echo_counter"] = 3;
     life.sched.upper_realms()._check_gc_echo(life.events, life.pools);
-    const std::string armed = json::get_string(gc, "chain_event_id");
+    const std::string armed = std::string(life.events.chain(3).event_id());
     const std::string expect = c.expect;
     SCOPED_TRACE(testing::Message() << c.oath << c.echo07_played << c.used_before);
     if (expect.empty()) {
@@ -222,11 +222,11 @@ TEST(GoldenCoreChecks, ALifeOutOfYearsArmsTheLastStandOnce) {
   CoreLife life;
   life.set_stat("lifespan", 0);
   life.sched.upper_realms()._check_gc_last_stand(life.events);
-  EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_LAST_STAND_PROMPT_ID);
+  EXPECT_EQ(life.events.chain(3).event_id(), EventScheduler::GC_LAST_STAND_PROMPT_ID);
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "last_stand_prompted"));
-  life.events.gc_state["chain_event_id"] = "";
+  life.events.chain(3).clear_event();
   life.sched.upper_realms()._check_gc_last_stand(life.events);
-  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
+  EXPECT_EQ(std::string(life.events.chain(3).event_id()), "");
 }
 
 }  // namespace
@@ -244,8 +244,8 @@ TEST(GoldenCoreChecks, TheTitleCardsPickBecomesTheDaoTitle) {
   const std::string name = choices[0]["name"];
   settle.resolve_choice("gc_chain", life.sched.current_event, 0, life.events, life.pools, life.sched);
   EXPECT_EQ(life.state.get_dao_title_name(), name);
-  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
-  EXPECT_TRUE(json::get_bool(life.events.gc_state, "chain_cooldown"));
+  EXPECT_EQ(std::string(life.events.chain(3).event_id()), "");
+  EXPECT_TRUE(life.events.chain(3).cooling());
 }
 
 // The answer that accepts the realm's years leaves 认命安度: from then on the
@@ -258,7 +258,7 @@ TEST(AcceptedYears, NoAssistNorLastStandAfterTheLifeAcceptsItsYears) {
     life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold() * 9 / 10);
     life.sched.upper_realms()._roll_gc_milestones(life.events, life.pools);
     EXPECT_EQ(json::object_ref(life.events.gc_state, "milestones_checked").empty(), accepted) << accepted;
-    life.events.gc_state["chain_event_id"] = "";
+    life.events.chain(3).clear_event();
     // With every other card of the realm played, only the last stand is left to draw.
     for (const char* realm : {"gc", "ys"}) {
       const std::string prefix(realm);

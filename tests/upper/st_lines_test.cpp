@@ -38,7 +38,7 @@ struct SpiritLife : test::TopRealmLife {
       sched.upper_realms()._run_st_phase_checks(events, pools);
       if (!slot().empty()) {
         fired.emplace_back(json::get_int(events.st_state, "window_counter"), slot());
-        events.st_state["chain_event_id"] = "";
+        events.chain(5).clear_event();
       }
     }
     return fired;
@@ -71,7 +71,7 @@ TEST(SpiritChecks, EntryArmsTheDaoRuleCardWhosePickGrantsTheRuleInOneYear) {
   EXPECT_TRUE(life.state.has_tag(rule));
   EXPECT_EQ(life.state.get_age(), age + 1);
   EXPECT_EQ(life.slot(), "");
-  EXPECT_TRUE(json::get_bool(life.events.st_state, "chain_cooldown"));
+  EXPECT_TRUE(life.events.chain(5).cooling());
   const Json& history = life.state.get_character_ref()["history"];
   ASSERT_FALSE(history.empty());
   EXPECT_EQ(json::get_string(history.back(), "milestone"), "daoze");
@@ -80,7 +80,7 @@ TEST(SpiritChecks, EntryArmsTheDaoRuleCardWhosePickGrantsTheRuleInOneYear) {
   life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
   EXPECT_FALSE(life.state.has_tag("天劫将至"));
   life.sched.upper_realms()._present_st_pool_event(life.events, life.pools);
-  EXPECT_FALSE(json::get_bool(life.events.st_state, "chain_cooldown"));
+  EXPECT_FALSE(life.events.chain(5).cooling());
   life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
   EXPECT_TRUE(life.state.has_tag("天劫将至"));
 }
@@ -213,7 +213,7 @@ TEST(SpiritChecks, TheCapInTheSamePassAsAWindowLineStillMakesThePendingTribulati
   EXPECT_TRUE(json::get_bool(life.events.st_state, "tribulation_pending"));
   EXPECT_EQ(life.state.breakthroughs().get_terminal_state(), "pending");
   EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty()) << "the card waits for the slot";
-  life.events.st_state["chain_event_id"] = "";
+  life.events.chain(5).clear_event();
   EXPECT_EQ(test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events))["id"],
             TribulationEvent::TRIBULATION_CARD_ID);
   // Once the method is chosen the window lines stop.
@@ -238,7 +238,7 @@ TEST(SpiritChecks, OnTheDemonPathNoDaoRuleNoWindowAndNoTribulationCard) {
   life.events.st_state["tribulation_pending"] = true;
   EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty());
   // A line of the realm's own waits in its slot: the demon path shows only its gearing there.
-  life.events.st_state["chain_event_id"] = "event:v19.st.farewell.1.open";
+  life.events.chain(5).set_event("event:v19.st.farewell.1.open");
   EXPECT_TRUE(SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools).empty());
   EXPECT_EQ(life.slot(), "event:v19.st.farewell.1.open");
 }
@@ -279,7 +279,7 @@ TEST(SpiritChecks, TheChainPresenterDropsWhatItCannotShowAndStartsOver) {
     SCOPED_TRACE(c.id);
     SpiritLife life;
     if (c.tag) life.state.add_tag(c.tag);
-    life.events.st_state["chain_event_id"] = c.id;
+    life.events.chain(5).set_event(c.id);
     life.events.st_state["window_fired"] = Json::array({c.id});
     const Json shown = SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools);
     if (c.shown) {
@@ -299,7 +299,7 @@ TEST(SpiritChecks, AWindowLineRunsItsChainAndItsOptionsMoveTheTribulationOdds) {
   SpiritLife life;
   life.skip_entry();
   life.events.st_state["tribulation_chance_delta"] = 0.09;
-  life.events.st_state["chain_event_id"] = "event:v19.st.farewell.1.open";
+  life.events.chain(5).set_event("event:v19.st.farewell.1.open");
   SchedulerTestPeer(life.sched).inj_st_chain(life.events, life.pools);
   const Json open = life.sched.current_event;
   ASSERT_EQ(open["id"], "event:v19.st.farewell.1.open");
@@ -312,15 +312,15 @@ TEST(SpiritChecks, AWindowLineRunsItsChainAndItsOptionsMoveTheTribulationOdds) {
   life.settle.resolve_choice("st_chain", life.sched.current_event, 0, life.events, life.pools, life.sched);
   EXPECT_NEAR(json::get_real(life.events.st_state, "tribulation_chance_delta"), 0.1, 1e-9) << "kept within 0.1";
   EXPECT_EQ(life.slot(), "");
-  EXPECT_TRUE(json::get_bool(life.events.st_state, "chain_cooldown"));
+  EXPECT_TRUE(life.events.chain(5).cooling());
 }
 
 TEST(SpiritChecks, ThePoolDrawClearsTheCooldownAndGivesTheSectListOnlyToMembers) {
   SpiritLife outsider;
   for (int i = 0; i < 30; ++i) {
-    outsider.events.st_state["chain_cooldown"] = true;
+    outsider.events.chain(5).set_cooldown(true);
     const Json shown = outsider.sched.upper_realms()._present_st_pool_event(outsider.events, outsider.pools);
-    EXPECT_FALSE(json::get_bool(outsider.events.st_state, "chain_cooldown"));
+    EXPECT_FALSE(outsider.events.chain(5).cooling());
     const std::string id = json::get_string(test::card_of(shown), "id");
     EXPECT_EQ(id.rfind("event:v19.st.sect.", 0), std::string::npos) << id;
   }

@@ -21,7 +21,7 @@ struct TopRealmLife : SchedulerLife {
     events.st_state["beast_rolled"] = true;
   }
   void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
-  std::string slot() const { return json::get_string(events.st_state, "chain_event_id"); }
+  std::string slot() const { return std::string(events.chain(5).event_id()); }
 };
 
 }  // namespace xianlu::test

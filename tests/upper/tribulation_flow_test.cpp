@@ -105,7 +105,7 @@ TEST(TribulationFlow, AMethodRunsTheWavesThenTheRollEndsTheLife) {
   EXPECT_EQ(life.events.st_state["tribulation_method"], "steady");
   std::int64_t order = 0;
   for (int guard = 0; guard < 10; ++guard) {
-    const std::string slot = json::get_string(life.events.st_state, "chain_event_id");
+    const std::string slot = std::string(life.events.chain(5).event_id());
     if (slot == EventScheduler::TRIBULATION_ROLL_EVENT_ID) break;
     const Json wave = life.pools.find_st_event_by_id(slot);
     ASSERT_EQ(wave["lane"], "tribulation_wave") << slot;
@@ -127,7 +127,7 @@ TEST(TribulationFlow, AMethodRunsTheWavesThenTheRollEndsTheLife) {
   EXPECT_FALSE(life.state.is_game_active());
   EXPECT_TRUE(life.is_tribulation_ending());
   EXPECT_EQ(life.state.breakthroughs().get_terminal_state(), "resolved");
-  EXPECT_EQ(json::get_string(life.events.st_state, "chain_event_id"), "");
+  EXPECT_EQ(std::string(life.events.chain(5).event_id()), "");
   const Json ending = life.state.get_last_ending();
   EXPECT_EQ(out["result_text"].get<std::string>().substr(0, 10), ending["text"].get<std::string>().substr(0, 10));
 }

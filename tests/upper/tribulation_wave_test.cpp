@@ -68,7 +68,7 @@ TEST(TribulationWave, TheGateChoosesWhichDeltaMovesTheChance) {
     EXPECT_EQ(json::get_string(out, "result_text"), c.gate_fails ? "雷火焚身。" : "雷光散尽。");
     EXPECT_EQ(life.state.get_age(), age) << "no years pass during the waves";
     EXPECT_EQ(json::get_int(life.events.st_state, "tribulation_wave_index"), 51);
-    EXPECT_EQ(life.events.st_state["chain_event_id"], EventScheduler::TRIBULATION_ROLL_EVENT_ID);
+    EXPECT_EQ(life.events.chain(5).event_id(), EventScheduler::TRIBULATION_ROLL_EVENT_ID);
   }
 }
 
@@ -81,7 +81,7 @@ TEST(TribulationWave, ABadIndexIsNoOptionOnAWaveAndRefusedOnTheCard) {
   EXPECT_TRUE(json::get_bool(out, "success"));
   EXPECT_NEAR(life.delta(), 0.02, 1e-9);
   EXPECT_EQ(life.state.get_stat("inner_demon"), 0);
-  EXPECT_EQ(life.events.st_state["chain_event_id"], EventScheduler::TRIBULATION_ROLL_EVENT_ID);
+  EXPECT_EQ(life.events.chain(5).event_id(), EventScheduler::TRIBULATION_ROLL_EVENT_ID);
   EXPECT_TRUE(life.state.is_game_active());
 
   // On the tribulation card itself a bad index is refused and nothing is chosen.
@@ -114,7 +114,7 @@ TEST(TribulationWave, TheStrawSubstituteHalvesAFailedWavesLosses) {
 TEST(TribulationWave, TheDemonPathEndsOnTheDemonicStepWithItsCeremony) {
   WaveLife life;
   life.state.add_tag("魔道中人");
-  life.events.st_state["chain_event_id"] = EventScheduler::TRIBULATION_ROLL_EVENT_ID;
+  life.events.chain(5).set_event(EventScheduler::TRIBULATION_ROLL_EVENT_ID);
   const Json out = life.settle._finish_tribulation_roll(life.events, life.pools, life.sched);
   EXPECT_FALSE(out.contains("ending"));
   EXPECT_FALSE(life.state.is_game_active());
@@ -122,7 +122,7 @@ TEST(TribulationWave, TheDemonPathEndsOnTheDemonicStepWithItsCeremony) {
   EXPECT_EQ(life.state.breakthroughs().get_terminal_state(), "resolved");
   EXPECT_EQ(life.state.breakthroughs().peek_breakthrough_reveal()["profile_id"], "demon_trib")
       << "the demonic ceremony is staged";
-  EXPECT_EQ(json::get_string(life.events.st_state, "chain_event_id"), "");
+  EXPECT_EQ(std::string(life.events.chain(5).event_id()), "");
   EXPECT_TRUE(listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES,
                      std::string_view(json::get_string(life.state.get_last_ending(), "type"))));
 }

@@ -29,7 +29,7 @@ struct NascentLife : test::SchedulerLife {
   }
   void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
   std::int64_t t4() const { return sched.upper_realms()._upper_threshold(4); }
-  std::string slot() const { return json::get_string(events.ys_state, "chain_event_id"); }
+  std::string slot() const { return std::string(events.chain(4).event_id()); }
   // This life's share of the plain ability list.
   static Json share() {
     return RunNameSampler::subpool(json::array_ref(UpperRealmLines::_load_shentong(), "shentong"), "shentong");
@@ -67,7 +67,7 @@ TEST(NascentSoulAwakening, EntryOffersThreeAbilitiesAndTheCardGrantsOneInAYear) 
   EXPECT_EQ(life.state.get_age(), age + 1);
   EXPECT_EQ(json::get_string(life.state.get_history_snapshot().back(), "milestone"), "shentong");
   EXPECT_EQ(life.slot(), "");
-  EXPECT_TRUE(json::get_bool(life.events.ys_state, "chain_cooldown"));
+  EXPECT_TRUE(life.events.chain(4).cooling());
   // The settled beat moved the realm's echo clock.
   EXPECT_EQ(json::get_int(life.events.ys_state, "echo_counter"), 1);
 }
@@ -113,7 +113,7 @@ TEST(NascentSoulAwakening, AShortAbilityListGivesNoAwakeningAndThePassGoesOn) {
     EXPECT_FALSE(json::get_bool(life.events.ys_state, "shentong_done"));
     EXPECT_EQ(json::get_string(life.pools.find_ys_event_by_id(life.slot()), "kalpa"), "decay");
     // Without the first card the second never comes.
-    life.events.ys_state["chain_event_id"] = "";
+    life.events.chain(4).clear_event();
     life.set_stat("cultivation", life.t4());
     life.sched.upper_realms()._maybe_shentong_echo(life.events);
     EXPECT_FALSE(json::get_bool(life.events.ys_state, "shentong_echo_done"));
@@ -177,7 +177,7 @@ TEST(NascentSoulTribulations, TheFirstHoldingKindWithACardIsArmedAndTheLaterOnes
   EXPECT_FALSE(checked.contains("challenge"));
 
   // The next pass spends "challenge"; a kind whose condition never held stays open.
-  life.events.ys_state["chain_event_id"] = "";
+  life.events.chain(4).clear_event();
   life.sched.upper_realms()._check_ys_tribulations(life.events, life.pools);
   EXPECT_EQ(json::get_string(life.pools.find_ys_event_by_id(life.slot()), "kalpa"), "challenge");
   EXPECT_FALSE(life.events.ys_state["kalpa_checked"].contains("heaven"));
@@ -201,13 +201,13 @@ TEST(NascentSoulLines, TheCooldownHoldsTheLinesUntilAPoolCard) {
   Json& ys = life.events.ys_state;
   ys["entered_ys"] = true;
   ys["daohao_up_done"] = true;
-  ys["chain_cooldown"] = true;
+  life.events.chain(4).set_cooldown(true);
   life.set_stat("lifespan", 0);  // the decay tribulation would arm at once
   life.sched.upper_realms()._run_ys_phase_checks(life.events, life.pools);
   EXPECT_EQ(life.slot(), "");
   const Json drawn = life.sched.upper_realms()._present_ys_pool_event(life.events, life.pools);
   EXPECT_FALSE(drawn.empty());
-  EXPECT_FALSE(json::get_bool(ys, "chain_cooldown"));
+  EXPECT_FALSE(life.events.chain(4).cooling());
   life.sched.upper_realms()._run_ys_phase_checks(life.events, life.pools);
   EXPECT_EQ(json::get_string(life.pools.find_ys_event_by_id(life.slot()), "kalpa"), "decay");
 }

@@ -94,16 +94,16 @@ Json DemonLines::_inj_demon_gearing_arm(EventState& state, EventPool& pools) {
   if (realm < 2 || realm > 5) return EventScheduler::no_card();
   if (RoadLines::_ripple_budget_active(state)) return EventScheduler::no_card();
   if (demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return EventScheduler::no_card();
-  Json& slot = *state.realm_state(realm);
+  ChainSlot& slot = state.chain(realm);
   // A nascent-soul or spirit-transformation chain the demon path can never show
   // would hold the slot for the rest of the life.
   if (realm >= 4) {
-    const std::string held = json::get_string(slot, "chain_event_id");
-    if (!held.empty() && !_demon_chain_presentable(pools, held)) slot["chain_event_id"] = "";
+    const std::string held = std::string(slot.event_id());
+    if (!held.empty() && !_demon_chain_presentable(pools, held)) slot.clear_event();
   }
   if (realm == 4) _run_demon_shentong_gate(state);
-  if (json::get_text(slot, "chain_event_id").empty()) _maybe_roll_gearing(state, pools);
-  const std::string id = json::get_string(slot, "chain_event_id");
+  if (!slot.armed()) _maybe_roll_gearing(state, pools);
+  const std::string id(slot.event_id());
   if (id.empty() || !_demon_chain_presentable(pools, id)) return EventScheduler::no_card();
   if (realm == 2) return _s.sect_lines()._present_fd_chain_event(state, pools);
   if (realm == 3) return _s.upper_realms()._present_gc_chain_event(state, pools);
@@ -114,7 +114,7 @@ Json DemonLines::_inj_demon_gearing_arm(EventState& state, EventPool& pools) {
 void DemonLines::_run_demon_shentong_gate(EventState& state) {
   Json& ys = state.ys_state;
   if (json::get_bool(ys, "entered_ys")) {
-    if (json::get_text(ys, "chain_event_id").empty()) _s.upper_realms()._maybe_shentong_echo(state);
+    if (!state.chain(4).armed()) _s.upper_realms()._maybe_shentong_echo(state);
     return;
   }
   ys["entered_ys"] = true;
@@ -124,7 +124,7 @@ void DemonLines::_run_demon_shentong_gate(EventState& state) {
   ys["shentong_done"] = true;
   ys["shentong_choices"] = std::move(offer);
   ys["shentong_text"] = _s.upper_realms()._pick_shentong_text();
-  ys["chain_event_id"] = std::string(YS_SHENTONG_CHAIN_ID);
+  state.chain(4).set_event(std::string(YS_SHENTONG_CHAIN_ID));
   state.played_ids.add(std::string(YS_SHENTONG_CHAIN_ID));
 }
 

@@ -125,7 +125,7 @@ Json DemonLines::_inj_demon_warning(EventState& state) {
 bool DemonLines::_demon_warning_slot_free(EventState& state) {
   if (EventScheduler::is_chain_active(state)) return false;
   for (int realm = 1; realm <= 5; ++realm) {
-    const std::string_view id = json::get_text(_s._realm_state_for(state, realm), "chain_event_id");
+    const std::string_view id = state.chain(realm).event_id();
     if (!id.empty() && id.find(".trial.") == std::string_view::npos) return false;
   }
   return state.pending_breakthrough_roll.empty();

@@ -37,12 +37,12 @@ constexpr const char* BELL_CHIP_TEMPLATE = "心魔 −%d";
 
 void DemonLines::_set_gearing_chain(EventState& state, int realm_index, std::string_view event_id) {
   if (realm_index < 2 || realm_index > 5) return;
-  (*state.realm_state(realm_index))["chain_event_id"] = std::string(event_id);
+  state.chain(realm_index).set_event(std::string(event_id));
 }
 
 void DemonLines::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   const int realm = _s._game.get_realm_index();
-  if (realm < 2 || realm > 5 || !json::get_text(*state.realm_state(realm), "chain_event_id").empty()) return;
+  if (realm < 2 || realm > 5 || state.chain(realm).armed()) return;
   static constexpr std::array<std::string_view, 6> realm_keys = {"0", "1", "2", "3", "4", "5"};
   const std::string_view key = realm_keys[static_cast<std::size_t>(realm)];
   const Json& record = json::object_ref(state.gearing_state, key);
@@ -88,7 +88,7 @@ void DemonLines::_maybe_roll_beast(EventState& state, EventPool& pools) {
   const int realm = _s._game.get_realm_index();
   if (realm < 1 || realm > 5) return;
   Json& record = _s._realm_state_for(state, realm);
-  if (json::get_bool(record, "beast_rolled") || !json::get_text(record, "chain_event_id").empty()) return;
+  if (json::get_bool(record, "beast_rolled") || state.chain(realm).armed()) return;
   if (state.realm_turn_count < BEAST_MIN_REALM_TURNS) return;
   const EventList candidates =
       pools.available_beast(realm, state.played_ids, _s._game.get_origin_id(), EventScheduler::sect_truth(state));
@@ -99,7 +99,7 @@ void DemonLines::_maybe_roll_beast(EventState& state, EventPool& pools) {
   const Json* picked = candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   const std::string id = json::get_string(*picked, "id");
   state.played_ids.add(id);
-  record["chain_event_id"] = id;
+  state.chain(realm).set_event(id);
 }
 
 void DemonLines::_place_stat_chain_event(EventState& state, const EventPool& pools, const std::string& id) {
@@ -109,7 +109,7 @@ void DemonLines::_place_stat_chain_event(EventState& state, const EventPool& poo
       slot = realm;
       break;
     }
-  (*state.realm_state(slot))["chain_event_id"] = id;
+  state.chain(slot).set_event(id);
   state.played_ids.add(id);
 }
 

@@ -144,7 +144,7 @@ Json OriginBeats::_inj_exile_doom(EventState& state, EventPool& pools) {
   if (!NumericModel::is_realm_late_or_near_end(realm, _s._game.get_stat("cultivation"), _s._game.get_stat("lifespan")))
     return EventScheduler::no_card();
   // A line's next step, due now, is told first: its words follow the card before.
-  if (!json::get_text(*realm_state, "chain_event_id").empty() && !_s._chain_slot_waiting(*realm_state))
+  if (state.chain(realm).armed() && !_s._chain_slot_waiting(state.chain(realm)))
     return EventScheduler::no_card();
   const EventList doom = pools.exile_doom_events_for_realm(realm, state.played_ids, _s._game.get_origin_id());
   if (doom.empty()) return EventScheduler::no_card();

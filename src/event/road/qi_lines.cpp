@@ -23,7 +23,7 @@ std::int64_t qi_foundation_threshold(const GameState& game) {
   return NumericModel::get_transition_cultivation_threshold(1, game.is_dao_initiated());
 }
 
-bool qi_slot_taken(const EventState& state) { return !json::get_text(state.qi_state, "chain_event_id").empty(); }
+bool qi_slot_taken(const EventState& state) { return state.chain(1).armed(); }
 
 // The qi realm's numbers its checks ask on every beat, from the contract
 // alone: read again only after the contract changes, as typed numbers.
@@ -50,7 +50,7 @@ const QiCheckNumbers& qi_check_numbers() {
 
 void RoadLines::_run_qi_phase_checks(EventState& state, EventPool& pools) {
   if (_s._game.get_realm_index() != 1) return;
-  if (EventScheduler::_tick_chain_cooldown(state.qi_state, "qi")) return;
+  if (EventScheduler::_tick_chain_cooldown(state.chain(1), "qi")) return;
   const Json& qi = state.qi_state;
   if (json::get_bool(qi, "sect_roll_done") && json::get_bool(qi, "sect_second_roll_done")) _grant_de_facto_sanxiu(state);
   _check_last_stand(state);
@@ -98,7 +98,7 @@ void RoadLines::_check_last_stand(EventState& state) {
   const std::int64_t failure_floor = numbers.last_stand_failure_floor;
   if (_s._game.get_stat("lifespan") > line && _s._game.yize().get_breakthrough_failures() < failure_floor) return;
   qi["last_stand_prompted"] = true;
-  qi["chain_event_id"] = LAST_STAND_PROMPT_EVENT_ID;
+  state.chain(1).set_event(LAST_STAND_PROMPT_EVENT_ID);
   state.played_ids.add(LAST_STAND_PROMPT_EVENT_ID);
 }
 
@@ -123,7 +123,7 @@ void RoadLines::_roll_foundation_milestones(EventState& state, EventPool& pools)
     const Json* open = _pick_found_open(state, pools);
     if (!open || open->empty()) continue;
     const std::string id = json::get_string(*open, "id");
-    qi["chain_event_id"] = id;
+    state.chain(1).set_event(id);
     state.played_ids.add(id);
     return;
   }

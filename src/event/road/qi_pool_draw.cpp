@@ -11,8 +11,8 @@ namespace xianlu {
 
 Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools) {
   Json& qi = state.qi_state;
-  qi["chain_cooldown"] = false;
-  qi["chain_cooldown_beats"] = 0;
+  state.chain(1).set_cooldown(false);
+  state.chain(1).set_cooldown_beats(0);
   const std::string origin = _game.get_origin_id();
   const bool joined = sect_truth(state);
   const EventList talent = pools.talent_events_unplayed(state.played_ids, origin, joined);

@@ -196,7 +196,7 @@ Json EventScheduler::_present_armed_ceremony(EventState& state, EventPool& pools
   for (int realm = 1; realm <= 5; ++realm) {
     const Json* record = state.realm_state(realm);
     if (!record) continue;
-    const std::string id = json::get_string(*record, "chain_event_id");
+    const std::string id(state.chain(realm).event_id());
     if (id.empty() || id.rfind("v19_", 0) == 0) continue;
     const Json& event = or_empty(realm_event(pools, realm, id));
     if (event.empty() || !is_assist_lane(json::get_string(event, "lane"))) continue;

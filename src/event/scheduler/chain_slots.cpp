@@ -19,27 +19,21 @@ constexpr const char* CHAIN_KIND_BY_REALM[6] = {"", "qi_chain", "fd_chain", "gc_
 
 }  // namespace
 
-bool EventScheduler::_chain_slot_waiting(const Json& realm_record) const {
-  const std::string_view id = json::get_text(realm_record, "chain_event_id");
-  return !id.empty() && id == json::get_text(realm_record, "chain_due_for") &&
-         _game.get_age() < json::get_int(realm_record, "chain_due_age");
-}
+bool EventScheduler::_chain_slot_waiting(const ChainSlot& slot) const { return slot.waits_at(_game.get_age()); }
 
 Json EventScheduler::_inj_qi_chain(EventState& state, EventPool& pools) {
-  if (json::get_text(state.qi_state, "chain_event_id").empty() || _chain_slot_waiting(state.qi_state))
-    return no_card();
+  if (!state.chain(1).armed() || _chain_slot_waiting(state.chain(1))) return no_card();
   return _present_qi_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
-  if (json::get_text(state.fd_state, "chain_event_id").empty() || _chain_slot_waiting(state.fd_state))
-    return no_card();
+  if (!state.chain(2).armed() || _chain_slot_waiting(state.chain(2))) return no_card();
   return sect_lines()._present_fd_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
-  const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
-  if (id.empty() || _chain_slot_waiting(state.gc_state)) return no_card();
+  const std::string_view id = state.chain(3).event_id();
+  if (id.empty() || _chain_slot_waiting(state.chain(3))) return no_card();
   if (id != GC_DAOHAO_EVENT_ID) {
     const Json& event = or_empty(pools.gc_event(id));
     if (event.empty() || is_assist_lane(json::get_string(event, "lane")))
@@ -50,8 +44,8 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG)) return no_card();
-  const std::string_view id = json::get_text(state.ys_state, "chain_event_id");
-  if (id.empty() || _chain_slot_waiting(state.ys_state)) return no_card();
+  const std::string_view id = state.chain(4).event_id();
+  if (id.empty() || _chain_slot_waiting(state.chain(4))) return no_card();
   // The demon path shows only the awakening cards and its own gearing cards here.
   const bool awakening = id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID;
   if (_game.is_demon_path_active() && !awakening && !pools.chain_event_is_demon_gearing(id)) return no_card();
@@ -60,8 +54,8 @@ Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG)) return no_card();
-  const std::string_view id = json::get_text(state.st_state, "chain_event_id");
-  if (id.empty() || _chain_slot_waiting(state.st_state)) return no_card();
+  const std::string_view id = state.chain(5).event_id();
+  if (id.empty() || _chain_slot_waiting(state.chain(5))) return no_card();
   // The demon path shows only its own gearing cards here; the slot waits otherwise.
   if (_game.is_demon_path_active() && !pools.chain_event_is_demon_gearing(id)) return no_card();
   return upper_realms()._present_st_chain_event(state, pools);
@@ -69,11 +63,11 @@ Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools) {
   // Read in place: the slot is written only after its last look.
-  const std::string_view id = json::get_text(state.qi_state, "chain_event_id");
+  const std::string_view id = state.chain(1).event_id();
   const Json* found = pools.qi_event(id);
   // 1. A sentinel or a vanished card frees the slot and the request starts over.
   if (!found || found->empty()) {
-    state.qi_state["chain_event_id"] = "";
+    state.chain(1).clear_event();
     return _restart_request(state, pools);
   }
   const std::string_view lane = json::get_text(*found, "lane");
@@ -81,7 +75,7 @@ Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools
   // unseen, and a mortal-heart card leaves the realm free to arm another.
   if (!story_age_fits(json::get_int(*found, "min_age", 0), json::get_int(*found, "max_age", 0), _game.get_age())) {
     if (lane == "mortal_heart") state.mortal_heart_fired.erase("qi");
-    state.qi_state["chain_event_id"] = "";
+    state.chain(1).clear_event();
     return _restart_request(state, pools);
   }
   // 2. The three-sect names come with the sect trio; any other card is read in
@@ -105,10 +99,10 @@ Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools
 Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index) {
   Json* record = state.realm_state(realm_index);
   if (!record) return Json::object();
-  const std::string id = json::get_string(*record, "chain_event_id");
+  const std::string id(state.chain(realm_index).event_id());
   const Json& event = or_empty(realm_event(pools, realm_index, id));
   if (event.empty()) {
-    (*record)["chain_event_id"] = "";
+    state.chain(realm_index).clear_event();
     return _restart_request(state, pools);
   }
   // Its callers come here only for an assist lane's ceremony; the realm's
@@ -119,15 +113,15 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
 Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   if (_game.is_demon_path_active()) return demon_lines()._inj_demon_gearing_arm(state, pools);
   const int realm = _game.get_realm_index();
-  auto armed = [](const Json& record) { return !json::get_text(record, "chain_event_id").empty(); };
   // While breakthrough ripples play, no gearing or beast card pushes in.
   const bool ripples = RoadLines::_ripple_budget_active(state);
-  if (realm >= 1 && realm <= 5 && _chain_slot_waiting(*state.realm_state(realm))) return no_card();
+  if (realm >= 1 && realm <= 5 && _chain_slot_waiting(state.chain(realm))) return no_card();
+  const ChainSlot& slot = state.chain(realm);
   if (realm == 1) {
     sect_lines()._run_qi_sect_steps(state, pools);
-    if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
+    if (slot.armed()) return _present_qi_chain_event(state, pools);
     if (!ripples) demon_lines()._maybe_roll_beast(state, pools);
-    if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
+    if (slot.armed()) return _present_qi_chain_event(state, pools);
     return no_card();
   }
   if (realm < 2 || realm > 5) return no_card();
@@ -155,25 +149,25 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   const Json& record = *state.realm_state(realm);
   if (json::get_bool(record, arm.entered)) {
     if (!ripples) demon_lines()._maybe_roll_gearing(state, pools);
-    if (armed(record)) return arm.show(*this, state, pools);
+    if (slot.armed()) return arm.show(*this, state, pools);
   }
   arm.checks(*this, state, pools);
-  if (armed(record)) return arm.show(*this, state, pools);
+  if (slot.armed()) return arm.show(*this, state, pools);
   if (!ripples) demon_lines()._maybe_roll_beast(state, pools);
-  if (armed(record)) return arm.show(*this, state, pools);
+  if (slot.armed()) return arm.show(*this, state, pools);
   return no_card();
 }
 
-bool EventScheduler::_tick_chain_cooldown(Json& realm_state, std::string_view realm_key) {
-  if (!json::get_bool(realm_state, "chain_cooldown")) return false;
+bool EventScheduler::_tick_chain_cooldown(ChainSlot& slot, std::string_view realm_key) {
+  if (!slot.cooling()) return false;
   if (realm_key != "qi" && realm_key != "fd") return true;
-  const std::int64_t beats = json::get_int(realm_state, "chain_cooldown_beats") + 1;
+  const std::int64_t beats = slot.cooldown_beats() + 1;
   if (beats < CHAIN_COOLDOWN_MAX_BEATS) {
-    realm_state["chain_cooldown_beats"] = beats;
+    slot.set_cooldown_beats(beats);
     return true;
   }
-  realm_state["chain_cooldown"] = false;
-  realm_state["chain_cooldown_beats"] = 0;
+  slot.set_cooldown(false);
+  slot.set_cooldown_beats(0);
   return true;
 }
 
@@ -186,18 +180,13 @@ Json& EventScheduler::_realm_state_for(EventState& state, int realm_index) {
 }
 
 std::string EventScheduler::_realm_chain_event_id(const EventState& state, int realm_index) {
-  switch (realm_index) {
-    case 2: return json::get_string(state.fd_state, "chain_event_id");
-    case 3: return json::get_string(state.gc_state, "chain_event_id");
-    case 4: return json::get_string(state.ys_state, "chain_event_id");
-    case 5: return json::get_string(state.st_state, "chain_event_id");
-    default: return "";
-  }
+  if (realm_index < 2 || realm_index > 5) return "";
+  return std::string(state.chain(realm_index).event_id());
 }
 
 bool EventScheduler::any_realm_chain_occupied(const EventState& state) {
-  for (const Json* r : {&state.qi_state, &state.fd_state, &state.gc_state, &state.ys_state, &state.st_state})
-    if (!json::get_text(*r, "chain_event_id").empty()) return true;
+  for (int realm = 1; realm <= 5; ++realm)
+    if (state.chain(realm).armed()) return true;
   return false;
 }
 

@@ -211,13 +211,13 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _present_qi_chain_event(EventState& state, EventPool& pools);
   Json _present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index);
   // True: skip the rest of the realm's phase checks this beat.
-  static bool _tick_chain_cooldown(Json& realm_state, std::string_view realm_key = "");
+  static bool _tick_chain_cooldown(ChainSlot& slot, std::string_view realm_key = "");
   // The live record of realms 1 .. 5; any other index gives a scratch record.
   Json& _realm_state_for(EventState& state, int realm_index);
   static std::string _realm_chain_event_id(const EventState& state, int realm_index);
   // A follow-up armed with a promised time that has not come yet: the slot
   // holds it, and nothing else may take the slot meanwhile.
-  bool _chain_slot_waiting(const Json& realm_record) const;
+  bool _chain_slot_waiting(const ChainSlot& slot) const;
   bool _natural_death_resume_tried = false;
   std::int64_t _silent_streak = 0;  // quiet cards drawn in a row
   // A save just kept the life: its notice goes on the next card, never under the farewell.

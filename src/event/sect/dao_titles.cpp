@@ -190,7 +190,8 @@ Json DaoTitles::dao_title_upgrade_chips(const Json& upgrade) const {
 
 void DaoTitles::_maybe_dao_title_upgrade(EventState& state, std::string_view stage_key) {
   Json& record = stage_key == "st" ? state.st_state : state.ys_state;
-  if (json::get_bool(record, "daohao_up_done") || !json::get_text(record, "chain_event_id").empty()) return;
+  ChainSlot& slot = state.chain(stage_key == "st" ? 5 : 4);
+  if (json::get_bool(record, "daohao_up_done") || slot.armed()) return;
   record["daohao_up_done"] = true;
   const std::string old_name = _s._game.get_dao_title_name();
   Json target =
@@ -205,7 +206,7 @@ void DaoTitles::_maybe_dao_title_upgrade(EventState& state, std::string_view sta
   target["text"] = text;
   target["event_id"] = id;
   record["daohao_up"] = std::move(target);
-  record["chain_event_id"] = id;
+  slot.set_event(id);
 }
 
 Json DaoTitles::_present_dao_title_upgrade(EventState& state, std::string_view stage_key) {

@@ -103,9 +103,11 @@ Json SectLines::_find_doom_event(const EventPool& pools, std::string_view event_
   return Json::object();
 }
 
-void SectLines::_roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key, Json& realm_state) {
+void SectLines::_roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key, int realm) {
+  Json& realm_state = *state.realm_state(realm);
+  ChainSlot& slot = state.chain(realm);
   if (json::get_bool(realm_state, "doom_done") || !_s._game.has_tag(COMPANION_TAG)) return;
-  if (!json::get_text(realm_state, "chain_event_id").empty() || state.realm_turn_count < 2) return;
+  if (slot.armed() || state.realm_turn_count < 2) return;
   realm_state["doom_done"] = true;
   const NumericModel::SpouseDoomParams params = NumericModel::get_spouse_doom_params();
   const std::string line = _pick_doom_cause(doom_list(DOOM_LINES), params.line_weights);
@@ -138,25 +140,26 @@ void SectLines::_roll_doom_for(EventState& state, EventPool& pools, std::string_
   std::string id = "event:v19." + std::string(realm_key) + ".doom." + id_tail;
   if (line == "trial") id += _find_doom_event(pools, id + ".overture").empty() ? ".crisis" : ".overture";
   if (_find_doom_event(pools, id).empty()) return;
-  realm_state["chain_event_id"] = id;
+  slot.set_event(id);
   state.played_ids.add(id);
 }
 
 void SectLines::_roll_gc_doom(EventState& state, EventPool& pools) {
-  _roll_doom_for(state, pools, "gc", state.gc_state);
+  _roll_doom_for(state, pools, "gc", 3);
 }
 void SectLines::_roll_ys_doom(EventState& state, EventPool& pools) {
-  _roll_doom_for(state, pools, "ys", state.ys_state);
+  _roll_doom_for(state, pools, "ys", 4);
 }
 void SectLines::_roll_st_doom(EventState& state, EventPool& pools) {
-  _roll_doom_for(state, pools, "st", state.st_state);
+  _roll_doom_for(state, pools, "st", 5);
 }
 
-void SectLines::_maybe_present_spouse_echo(EventState& state, EventPool& pools, Json& realm_state) {
+void SectLines::_maybe_present_spouse_echo(EventState& state, EventPool& pools, int realm) {
   Json& fd = state.fd_state;
+  ChainSlot& slot = state.chain(realm);
   if (!_s._game.has_tag(COMPANION_LOST_TAG)) return;
   if (static_cast<int>(json::ensure_array(fd, "spouse_echo_used").size()) >= SPOUSE_ECHO_MAX) return;
-  if (!json::get_text(realm_state, "chain_event_id").empty()) return;
+  if (slot.armed()) return;
   Rng& rng = global_rng();
   if (json::get_int(fd, "echo_threshold") <= 0) fd["echo_threshold"] = 3 + static_cast<std::int64_t>(rng.below(3));
   fd["echo_counter"] = json::get_int(fd, "echo_counter") + 1;
@@ -171,7 +174,7 @@ void SectLines::_maybe_present_spouse_echo(EventState& state, EventPool& pools, 
     if (!state.played_ids.has(json::get_text(e, "id")) && EventPool::matches_requires_tags(e, held)) open.push_back(&e);
   if (open.empty()) return;
   const std::string id = json::get_string(*open[rng.below(static_cast<std::uint32_t>(open.size()))], "id");
-  realm_state["chain_event_id"] = id;
+  slot.set_event(id);
   state.played_ids.add(id);
   // Looked up again: the writes above may have moved the record's entries.
   json::ensure_array(fd, "spouse_echo_used").push_back(id);

@@ -35,7 +35,7 @@ std::int64_t fd_share_of(std::int64_t threshold, double ratio) {
 
 void SectLines::_run_qi_sect_steps(EventState& state, EventPool& pools) {
   if (_s._game.get_realm_index() != 1) return;
-  auto slot_free = [&] { return json::get_text(state.qi_state, "chain_event_id").empty(); };
+  auto slot_free = [&] { return !state.chain(1).armed(); };
   if (!slot_free()) return;
   _prepare_sect_direct_affiliation(state);
   if (slot_free()) _roll_sect_entry(state, pools);
@@ -80,8 +80,8 @@ bool SectLines::_lane_forbidden_now(std::string_view lane) const {
 
 Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
-  fd["chain_cooldown"] = false;
-  fd["chain_cooldown_beats"] = 0;
+  state.chain(2).set_cooldown(false);
+  state.chain(2).set_cooldown_beats(0);
   const std::string origin = _s._game.get_origin_id();
   const bool member = EventScheduler::sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
@@ -124,12 +124,11 @@ Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
 // --- chain presenter
 
 Json SectLines::_present_fd_chain_event(EventState& state, EventPool& pools) {
-  Json& fd = state.fd_state;
   // Read in place: the slot is written only after its last look.
-  const std::string_view id = json::get_text(fd, "chain_event_id");
+  const std::string_view id = state.chain(2).event_id();
   const Json& event = or_empty(pools.fd_event(id));
   if (event.empty() || _lane_forbidden_now(json::get_text(event, "lane"))) {
-    fd["chain_event_id"] = "";
+    state.chain(2).clear_event();
     return _s._restart_request(state, pools);
   }
   if (json::get_text(event, "lane") == "core_assist") return _s._present_assist_ceremony(event, "fd_chain");
@@ -146,9 +145,9 @@ Json SectLines::_present_fd_chain_event(EventState& state, EventPool& pools) {
 void SectLines::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   if (_s._game.get_realm_index() != 2) return;
   Json& fd = state.fd_state;
-  if (EventScheduler::_tick_chain_cooldown(fd, "fd")) return;
+  if (EventScheduler::_tick_chain_cooldown(state.chain(2), "fd")) return;
   _s.road_lines()._grant_de_facto_sanxiu_on_exit(state);
-  auto armed = [&fd] { return !json::get_text(fd, "chain_event_id").empty(); };
+  auto armed = [&] { return state.chain(2).armed(); };
   // An appointment waiting in the slot holds the spouse roll back to a later check.
   if (armed()) return;
   _check_fd_last_stand(state);
@@ -159,7 +158,7 @@ void SectLines::_run_fd_phase_checks(EventState& state, EventPool& pools) {
       fd["sect_role_pending"] = 2;
       fd["sect_ceremony_pending"] = 1;
       const std::string head = _fd_sect_appointment_head(json::get_string(state.qi_state, "sect_tier"));
-      fd["chain_event_id"] = head;
+      state.chain(2).set_event(head);
       for (std::string_view h : FD_SECT_APPOINTMENT_HEAD_IDS) state.played_ids.add(std::string(h));
     }
   }
@@ -193,7 +192,7 @@ void SectLines::_check_fd_last_stand(EventState& state) {
                                  p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;
   fd["fd_last_stand_prompted"] = true;
-  fd["chain_event_id"] = FD_LAST_STAND_PROMPT_ID;
+  state.chain(2).set_event(FD_LAST_STAND_PROMPT_ID);
   state.played_ids.add(FD_LAST_STAND_PROMPT_ID);
 }
 
@@ -250,7 +249,7 @@ void SectLines::_start_spouse_chain(EventState& state, EventPool& pools) {
                                                   variant, EventScheduler::sect_truth(state));
   if (!opening) return;
   const std::string id = json::get_string(*opening, "id");
-  fd["chain_event_id"] = id;
+  state.chain(2).set_event(id);
   state.played_ids.add(id);
 }
 
@@ -296,7 +295,7 @@ void SectLines::_roll_core_milestones(EventState& state, EventPool& pools) {
       if (!open || open->empty()) continue;
       checked[key] = true;
       const std::string id = json::get_string(*open, "id");
-      fd["chain_event_id"] = id;
+      state.chain(2).set_event(id);
       state.played_ids.add(id);
       return;
     }
@@ -353,7 +352,7 @@ void SectLines::_roll_fd_line_milestones(EventState& state, EventPool& pools, st
       progress.erase(key);
       return;
     }
-    fd["chain_event_id"] = id;
+    state.chain(2).set_event(id);
     state.played_ids.add(id);
     return;
   }

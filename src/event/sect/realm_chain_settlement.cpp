@@ -26,17 +26,15 @@ bool realm_lane_in(const std::array<std::string_view, N>& lanes, std::string_vie
   return std::find(lanes.begin(), lanes.end(), lane) != lanes.end();
 }
 
-void realm_chain_end(Json& record) {
-  record["chain_event_id"] = "";
-  record["chain_cooldown"] = true;
+void realm_chain_end(ChainSlot& slot) {
+  slot.clear_event();
+  slot.set_cooldown(true);
 }
 
 // The slot holds the answer's own follow-up, due on the next card: a theme
 // tree's step waits behind it, not behind a card the realm armed by itself.
-void realm_chain_move(Json& record, EventState& state, const std::string& next) {
-  record["chain_event_id"] = next;
-  record["chain_due_for"] = next;
-  record.erase("chain_due_age");
+void realm_chain_move(ChainSlot& slot, EventState& state, const std::string& next) {
+  slot.set_due_without_wait(next);
   state.played_ids.add(next);
 }
 
@@ -45,30 +43,30 @@ void realm_chain_move(Json& record, EventState& state, const std::string& next) 
 void EventSettlement::_fd_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state) {
   const std::string next = _resolve_chain_next(option);
   if (!fail_mode && !next.empty())
-    realm_chain_move(state.fd_state, state, next);
+    realm_chain_move(state.chain(2), state, next);
   else
-    realm_chain_end(state.fd_state);
+    realm_chain_end(state.chain(2));
 }
 
 void EventSettlement::_gc_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state) {
   const std::string next = _resolve_chain_next(option);
   if (!fail_mode && !next.empty())
-    realm_chain_move(state.gc_state, state, next);
+    realm_chain_move(state.chain(3), state, next);
   else
-    realm_chain_end(state.gc_state);
+    realm_chain_end(state.chain(3));
 }
 
 void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state) {
   const std::string next = _resolve_chain_next(option);
   if (!fail_mode && !next.empty())
-    realm_chain_move(state.ys_state, state, next);
+    realm_chain_move(state.chain(4), state, next);
   else
-    realm_chain_end(state.ys_state);
+    realm_chain_end(state.chain(4));
 }
 
 // --- silent chain cards
 
-#define XIANLU_SILENT_CHAIN_BODY(record)                                                                        \
+#define XIANLU_SILENT_CHAIN_BODY(slot)                                                                          \
   const std::int64_t years =                                                                                   \
       _resolve_advance_years(card, json::empty_object(), 0, scheduler, scheduler.pending_rolled_years);       \
   Json outcome = _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), \
@@ -77,9 +75,9 @@ void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fa
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, json::empty_object()));         \
   const std::string next = _resolve_chain_next(card);                                                          \
   if (!next.empty())                                                                                           \
-    realm_chain_move(record, state, next);                                                                     \
+    realm_chain_move(slot, state, next);                                                                       \
   else                                                                                                         \
-    realm_chain_end(record);                                                                                   \
+    realm_chain_end(slot);                                                                                     \
   const std::int64_t age_before = _game.get_age();                                                             \
   _finish_step(years, outcome, json::get_string(card, "result_text"), state, pools, scheduler, gain);         \
   if (json::get_text(outcome, "result_text").empty()) {                                                      \
@@ -90,12 +88,12 @@ void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fa
 
 Json EventSettlement::_resolve_fd_silent_chain(const Json& card, EventState& state, EventPool& pools,
                                                EventScheduler& scheduler) {
-  XIANLU_SILENT_CHAIN_BODY(state.fd_state)
+  XIANLU_SILENT_CHAIN_BODY(state.chain(2))
 }
 
 Json EventSettlement::_resolve_gc_silent_chain(const Json& card, EventState& state, EventPool& pools,
                                                EventScheduler& scheduler) {
-  XIANLU_SILENT_CHAIN_BODY(state.gc_state)
+  XIANLU_SILENT_CHAIN_BODY(state.chain(3))
 }
 
 // The title-upgrade card raises the title before it passes its year.
@@ -103,14 +101,14 @@ Json EventSettlement::_resolve_ys_silent_chain(const Json& card, EventState& sta
                                                EventScheduler& scheduler) {
   if (json::get_text(card, "id") == EventScheduler::YS_DAOHAO_UP_EVENT_ID)
     _apply_dao_title_upgrade(state.ys_state, scheduler);
-  XIANLU_SILENT_CHAIN_BODY(state.ys_state)
+  XIANLU_SILENT_CHAIN_BODY(state.chain(4))
 }
 
 Json EventSettlement::_resolve_st_silent_chain(const Json& card, EventState& state, EventPool& pools,
                                                EventScheduler& scheduler) {
   if (json::get_text(card, "id") == EventScheduler::ST_DAOHAO_UP_EVENT_ID)
     _apply_dao_title_upgrade(state.st_state, scheduler);
-  XIANLU_SILENT_CHAIN_BODY(state.st_state)
+  XIANLU_SILENT_CHAIN_BODY(state.chain(5))
 }
 
 #undef XIANLU_SILENT_CHAIN_BODY
@@ -170,7 +168,7 @@ Json EventSettlement::_resolve_fd_chain(const Json& card, std::int64_t choice_in
     } else if (realm_lane_in(FD_LINE_LANES, lane)) {
       _fd_line_chain_continue_or_end(option, gate.fail_mode, state);
     } else {
-      state.fd_state["chain_event_id"] = "";
+      state.chain(2).clear_event();
     }
   };
   return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
@@ -191,9 +189,9 @@ Json EventSettlement::_resolve_gc_chain(const Json& card, std::int64_t choice_in
     } else {
       const std::string next = _resolve_chain_next(option);
       if (!gate.fail_mode && !json::has(card, "lane") && !next.empty())
-        realm_chain_move(state.gc_state, state, next);
+        realm_chain_move(state.chain(3), state, next);
       else
-        realm_chain_end(state.gc_state);
+        realm_chain_end(state.chain(3));
     }
   };
   return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
@@ -210,7 +208,7 @@ Json EventSettlement::_resolve_ys_chain(const Json& card, std::int64_t choice_in
     else if (realm_lane_in(YS_LINE_LANES, lane))
       _ys_line_chain_continue_or_end(option, gate.fail_mode, state);
     else
-      realm_chain_end(state.ys_state);
+      realm_chain_end(state.chain(4));
   };
   return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
 }
@@ -227,9 +225,9 @@ Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_in
       _add_tribulation_delta(state.st_state, delta);
     const std::string next = _resolve_chain_next(option);
     if (!gate.fail_mode && !next.empty())
-      realm_chain_move(state.st_state, state, next);
+      realm_chain_move(state.chain(5), state, next);
     else
-      realm_chain_end(state.st_state);
+      realm_chain_end(state.chain(5));
   };
   return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
 }

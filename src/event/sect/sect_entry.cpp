@@ -111,7 +111,7 @@ void SectLines::_prepare_sect_direct_affiliation(EventState& state) {
   qi["sect_joined"] = true;
   qi["sect_direct_affiliated"] = true;
   const std::string entry = _sect_entry_event_id();
-  qi["chain_event_id"] = entry;
+  state.chain(1).set_event(entry);
   state.played_ids.add(entry);
   mark_generic_entries_played(state, entry);
   const Json pick = _pick_sect_for_character();
@@ -135,7 +135,7 @@ void SectLines::_roll_sect_entry(EventState& state, EventPool& pools) {
 
 void SectLines::_prepare_sect_open(const Json& opening, EventState& state) {
   const std::string id = json::get_string(opening, "id");
-  state.qi_state["chain_event_id"] = id;
+  state.chain(1).set_event(id);
   state.played_ids.add(id);
   store_sect_pick(state.qi_state, _pick_sect_for_character());
 }
@@ -177,7 +177,7 @@ bool SectLines::_prepare_sect_trio(EventState& state, EventPool& pools) {
   Json names = Json::array();
   for (const Json& c : candidates) names.push_back(json::get_string(c, "sect_name"));
   qi["sect_trio_candidates"] = candidates;
-  qi["chain_event_id"] = SECT_TRIO_EVENT_ID;
+  state.chain(1).set_event(SECT_TRIO_EVENT_ID);
   state.played_ids.add(SECT_TRIO_EVENT_ID);
   qi["offered_sect_names"] = std::move(names);
   store_sect_pick(qi, candidates.at(0));
@@ -211,7 +211,7 @@ void SectLines::_offer_sect_second_chance(EventState& state, EventPool& pools) {
   if (_s._game.get_stat("cultivation") < need) return;
   qi["sect_second_offer_done"] = true;
   if (!pools.qi_event(SECT_SECOND_CHANCE_EVENT_ID)) return;
-  qi["chain_event_id"] = SECT_SECOND_CHANCE_EVENT_ID;
+  state.chain(1).set_event(SECT_SECOND_CHANCE_EVENT_ID);
   state.played_ids.add(SECT_SECOND_CHANCE_EVENT_ID);
   const std::string refused = json::get_string(qi, "sect_name");
   if (refused.empty()) return;

@@ -66,12 +66,12 @@ class SectLines : public SchedulerTopic, private EventSchedulerTables, private P
 
   // --- doom lines and spouse echoes (src/event/sect/doom_lines.cpp)
   void _roll_st_doom(EventState& state, EventPool& pools);
-  void _roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key, Json& realm_state);
+  void _roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key, int realm);
   static std::string _pick_doom_cause(const std::vector<std::string>& candidates, const Json& weights,
                                       const std::vector<std::string>& used = {});
   static std::vector<std::string> _prior_doom_causes(const EventState& state, std::string_view realm_key);
   static std::vector<std::string> _expand_doom_families(const std::vector<std::string>& prior);
-  void _maybe_present_spouse_echo(EventState& state, EventPool& pools, Json& realm_state);
+  void _maybe_present_spouse_echo(EventState& state, EventPool& pools, int realm);
 
  private:
   // The sect steps of the qi phase checks, in the order they run.

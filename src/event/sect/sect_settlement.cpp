@@ -72,7 +72,7 @@ void EventSettlement::_sect_join(EventState& state, SectLaneNote& note) {
   Json& qi = state.qi_state;
   qi["sect_joined"] = true;
   const std::string entry = SectLines::resolve_sect_entry_event_id(_game.get_talent_id(), _game.get_origin_id());
-  qi["chain_event_id"] = entry;
+  state.chain(1).set_event(entry);
   for (std::string_view id : EventScheduler::SECT_ENTRY_GENERIC_IDS) state.played_ids.add(std::string(id));
   _take_sect_standing(qi, "你拜入的一方山门，自此写在命数里。", note);
   qi["sect_declined"] = false;
@@ -80,7 +80,7 @@ void EventSettlement::_sect_join(EventState& state, SectLaneNote& note) {
 
 void EventSettlement::_sect_refuse(EventState& state, bool trio, SectLaneNote& note) {
   Json& qi = state.qi_state;
-  qi["chain_event_id"] = "";
+  state.chain(1).clear_event();
   if (!json::get_bool(qi, "sect_declined")) {
     qi["sect_declined"] = true;
     qi["sect_second_offer_done"] = false;
@@ -136,18 +136,16 @@ void EventSettlement::_qi_sect_lane_step(const Json& card, const Json& option, b
   const std::string next = passed ? _resolve_chain_next(option) : "";
   if (lane == "sect" || lane == "sanxiu") {
     if (!next.empty()) {
-      qi["chain_event_id"] = next;
-      qi["chain_due_for"] = next;
-      qi.erase("chain_due_age");
+      state.chain(1).set_due_without_wait(next);
       state.played_ids.add(next);
       return;
     }
-    qi["chain_event_id"] = "";
+    state.chain(1).clear_event();
     // The sect's own pool cards follow the line that introduced it.
     if (lane == "sect") qi["sect_first_pending"] = 2;
     return;
   }
-  qi["chain_event_id"] = "";
+  state.chain(1).clear_event();
 }
 
 void EventSettlement::_settle_sect_direct_affiliation(EventState& state, Json& outcome, std::string& result_text,

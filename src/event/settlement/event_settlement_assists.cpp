@@ -140,19 +140,17 @@ void EventSettlement::_assist_chain_step(const Json& card, const Json& option, b
       if (f->realm == 2) _register_core_assist(next, state, pools);
       if (f->realm == 3) _register_nascent_assist(next, state, pools);
       if (f->realm == 4) _register_spirit_assist(next, state, pools);
-      record["chain_event_id"] = "";
-      record["chain_cooldown"] = true;
+      state.chain(f->realm).clear_event();
+      state.chain(f->realm).set_cooldown(true);
       return;
     }
-    record["chain_event_id"] = next;
     // The answer's own follow-up: a theme tree's step waits behind it.
-    record["chain_due_for"] = next;
-    record.erase("chain_due_age");
+    state.chain(f->realm).set_due_without_wait(next);
     state.played_ids.add(next);
     return;
   }
-  record["chain_event_id"] = "";
-  record["chain_cooldown"] = true;
+  state.chain(f->realm).clear_event();
+  state.chain(f->realm).set_cooldown(true);
 }
 
 namespace {
@@ -200,11 +198,11 @@ Json assist_ceremony_outcome(GameState& game, const Json& card, double combat_sc
   return outcome;
 }
 
-void advance_ceremony_queue(Json& record, const char* queue_key, const char* sentinel) {
+void advance_ceremony_queue(Json& record, ChainSlot& slot, const char* queue_key, const char* sentinel) {
   Json& queue = json::ensure_array(record, queue_key);
   if (!queue.empty()) queue.erase(queue.begin());
-  record["chain_event_id"] = queue.empty() ? std::string(sentinel) : json::loose_text(queue.front());
-  record["chain_cooldown"] = true;
+  slot.set_event(queue.empty() ? std::string(sentinel) : json::loose_text(queue.front()));
+  slot.set_cooldown(true);
 }
 
 }  // namespace
@@ -213,7 +211,7 @@ void advance_ceremony_queue(Json& record, const char* queue_key, const char* sen
   Json EventSettlement::Fn(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler) { \
     const AssistFamily& f = ASSIST_FAMILIES[index];                                                     \
     Json outcome = assist_ceremony_outcome(_game, card, _combat_scale_for_event(card, scheduler));       \
-    advance_ceremony_queue(*state.realm_state(f.realm), f.queue_key, f.sentinel);                       \
+    advance_ceremony_queue(*state.realm_state(f.realm), state.chain(f.realm), f.queue_key, f.sentinel); \
     _finish_step(0, outcome, "", state, pools, scheduler);                                              \
     return outcome;                                                                                     \
   }

@@ -134,7 +134,7 @@ Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choic
   const Json& queue = queue_record ? json::array_ref(*queue_record, gate.queue_key) : json::empty_array();
   if (queue.empty()) return _finish_breakthrough_roll(state, pools, scheduler);
 
-  (*queue_record)["chain_event_id"] = json::loose_text(queue.front());
+  state.chain(gate.queue_realm).set_event(json::loose_text(queue.front()));
   Json outcome = base_result();
   outcome["success"] = true;
   std::string confirm = json::get_string(option, "confirm_text");

@@ -67,10 +67,7 @@ std::int64_t EventSettlement::_set_realm_chain_from_pool(EventState& state, cons
   if (promised >= 0) years = std::min(years, std::max<std::int64_t>(1, promised));
   const std::int64_t span = NumericModel::get_year_interval(realm).second;
   const story_time::ChainWindow window = story_time::chain_window(_game.get_age(), promised, span);
-  (*record)["chain_event_id"] = event_id;
-  (*record)["chain_due_for"] = event_id;
-  (*record)["chain_due_age"] = window.due;
-  (*record)["chain_latest_age"] = window.latest;
+  state.chain(realm).set_due(event_id, window.due, window.latest);
   return years;
 }
 

@@ -110,7 +110,7 @@ Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t 
     // The reward is the pill toward foundation: a life that met it already, or
     // that reached foundation before the tree ended, is not offered it again.
     if (!chain.empty() && !state.played_ids.has(chain) && _game.get_realm_index() == 1) {
-      state.qi_state["chain_event_id"] = chain;
+      state.chain(1).set_event(chain);
       state.played_ids.add(chain);
     }
   }

@@ -48,9 +48,8 @@ Json TreeSources::_present_tree_card(const TreePick& pick, std::string_view mode
   return answer;
 }
 
-bool TreeSources::follow_up_due_now(const Json& realm_record) const {
-  const std::string_view id = json::get_text(realm_record, "chain_event_id");
-  return !id.empty() && id == json::get_text(realm_record, "chain_due_for") && !_s._chain_slot_waiting(realm_record);
+bool TreeSources::follow_up_due_now(const ChainSlot& slot) const {
+  return slot.armed() && slot.event_id() == slot.due_for() && !_s._chain_slot_waiting(slot);
 }
 
 Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
@@ -61,7 +60,7 @@ Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
   if (_s._game.has_tag(RETIREE_TAG) || _s._game.is_demon_path_active()) return EventScheduler::no_card();
   TreeGameScope scope(_s._game);
   const bool window = _s._game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
-                      json::get_text(state.st_state, "chain_event_id").empty() &&
+                      !state.chain(5).armed() &&
                       json::get_text(state.st_state, "tribulation_method").empty();
   // A tree left lying goes on here, unless a chained follow-up is due now. A
   // matter the realm is about to open comes with follow-ups of its own: a
@@ -71,9 +70,9 @@ Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
   bool chain_waiting = EventScheduler::is_chain_active(state);
   bool matter_opening = false;
   for (int realm = 1; realm <= 5 && !chain_waiting; ++realm) {
-    const Json* rec = state.realm_state(realm);
-    if (!rec || json::get_text(*rec, "chain_event_id").empty() || _s._chain_slot_waiting(*rec)) continue;
-    if (follow_up_due_now(*rec)) chain_waiting = true;
+    const ChainSlot& slot = state.chain(realm);
+    if (!slot.armed() || _s._chain_slot_waiting(slot)) continue;
+    if (follow_up_due_now(slot)) chain_waiting = true;
     else if (realm == _s._game.get_realm_index() && realm >= 2) matter_opening = true;
   }
   const std::int64_t overdue_beats = chain_waiting ? 0 : matter_opening ? 2 : 1;

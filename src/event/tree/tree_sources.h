@@ -33,7 +33,7 @@ class TreeSources : public SchedulerTopic, private EventSchedulerTables, private
   Json _inj_tree_due(EventState& state, EventPool& pools);
   // A realm slot holding a chained follow-up whose time has come: it goes
   // before a tree's step. A card the realm armed on its own may wait a card.
-  bool follow_up_due_now(const Json& realm_record) const;
+  bool follow_up_due_now(const ChainSlot& slot) const;
   // A broken-off tree's closure card as shown, or no card.
   Json _present_closure(Json card, EventState& state);
   Json _inj_theme_tree(EventState& state, EventPool& pools);

@@ -27,8 +27,8 @@ constexpr const char* GC_FALSE_CORE_TAG = "假丹之瑕";
 constexpr const char* GC_BLOOD_OATH_TAG = "血脉旧誓";
 constexpr const char* GC_BLOOD_OATH_ECHO_ID = "event:v19.gc.echo.07";
 
-void gc_arm(Json& gc, EventState& state, const std::string& id) {
-  gc["chain_event_id"] = id;
+void gc_arm(EventState& state, const std::string& id) {
+  state.chain(3).set_event(id);
   state.played_ids.add(id);
 }
 
@@ -44,8 +44,8 @@ void UpperRealmLines::_advance_gc_echo_counter(EventState& state) {
 void UpperRealmLines::_run_gc_phase_checks(EventState& state, EventPool& pools) {
   if (_s._game.get_realm_index() != 3) return;
   Json& gc = state.gc_state;
-  if (_s._tick_chain_cooldown(gc, "gc")) return;
-  auto armed = [&gc] { return !json::get_text(gc, "chain_event_id").empty(); };
+  if (_s._tick_chain_cooldown(state.chain(3), "gc")) return;
+  auto armed = [&] { return state.chain(3).armed(); };
   if (!json::get_bool(gc, "entered_gc")) {
     gc["entered_gc"] = true;
     const Json choices = _s.dao_titles()._roll_dao_hao_choices();
@@ -53,14 +53,14 @@ void UpperRealmLines::_run_gc_phase_checks(EventState& state, EventPool& pools) 
       gc["dao_hao_done"] = true;
       gc["dao_hao_choices"] = choices;
       gc["dao_hao_text"] = _s.dao_titles()._pick_dao_hao_text();
-      gc_arm(gc, state, GC_DAOHAO_EVENT_ID);
+      gc_arm(state, GC_DAOHAO_EVENT_ID);
       return;
     }
   }
   if (armed()) return;
-  _s.sect_lines()._roll_doom_for(state, pools, "gc", gc);
+  _s.sect_lines()._roll_doom_for(state, pools, "gc", 3);
   if (armed()) return;
-  _s.sect_lines()._maybe_present_spouse_echo(state, pools, gc);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, 3);
   if (armed()) return;
   _roll_gc_milestones(state, pools);
   if (armed()) return;
@@ -110,7 +110,7 @@ void UpperRealmLines::_check_gc_reshape(EventState& state, EventPool& pools) {
                                                 "", _s.sect_truth(state));
   if (!pick) return;
   gc["reshape_started"] = true;
-  gc_arm(gc, state, json::get_string(*pick, "id"));
+  gc_arm(state, json::get_string(*pick, "id"));
 }
 
 void UpperRealmLines::_check_gc_last_stand(EventState& state) { _check_upper_last_stand(state, 3); }
@@ -129,12 +129,12 @@ Json UpperRealmLines::_present_gc_pool_event(EventState& state, EventPool& pools
 
 Json UpperRealmLines::_present_gc_chain_event(EventState& state, EventPool& pools) {
   // Read in place: the slot is written only after its last look.
-  const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
+  const std::string_view id = state.chain(3).event_id();
   Json dao_hao;
   const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _s.dao_titles()._build_dao_hao_event(state))
                                                : or_empty(pools.gc_event(id));
   if (event.empty() || _gearing_closed(event, pools)) {
-    state.gc_state["chain_event_id"] = "";
+    state.chain(3).clear_event();
     return _s._restart_request(state, pools);
   }
   if (json::get_text(event, "lane") == "nascent_assist") return _s._present_assist_ceremony(event, "gc_chain");

@@ -30,7 +30,7 @@ bool st_window_fired(const Json& fired, std::string_view id) {
 void UpperRealmLines::_run_st_phase_checks(EventState& state, EventPool& pools) {
   if (_s._game.get_realm_index() != 5 || _s._game.is_demon_path_active()) return;
   Json& st = state.st_state;
-  auto armed = [&st] { return !json::get_text(st, "chain_event_id").empty(); };
+  auto armed = [&] { return state.chain(5).armed(); };
   if (!json::get_bool(st, "entered_st")) {
     st["entered_st"] = true;
     Json offer = _roll_daoze_choices();
@@ -38,16 +38,16 @@ void UpperRealmLines::_run_st_phase_checks(EventState& state, EventPool& pools) 
       st["daoze_done"] = true;
       st["daoze_choices"] = std::move(offer);
       st["daoze_text"] = _pick_daoze_text();
-      st["chain_event_id"] = ST_DAOZE_EVENT_ID;
+      state.chain(5).set_event(ST_DAOZE_EVENT_ID);
       return;
     }
   }
   _s.dao_titles()._maybe_dao_title_upgrade(state, "st");
   if (armed()) return;
-  if (_s._tick_chain_cooldown(st, "st")) return;
+  if (_s._tick_chain_cooldown(state.chain(5), "st")) return;
   _s.sect_lines()._roll_st_doom(state, pools);
   if (armed()) return;
-  _s.sect_lines()._maybe_present_spouse_echo(state, pools, st);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, 5);
   if (armed()) return;
   // A window line armed here still lets the cap make the tribulation pending in the same pass.
   _check_st_window_lines(state, pools);
@@ -110,7 +110,7 @@ void UpperRealmLines::_check_st_window_lines(EventState& state, EventPool& pools
   fired.push_back(chosen);
   st["window_last_fired"] = counter;
   st["window_next"] = 0;
-  st["chain_event_id"] = chosen;
+  state.chain(5).set_event(chosen);
 }
 
 bool UpperRealmLines::_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
@@ -128,9 +128,8 @@ bool UpperRealmLines::_chain_tag_gates_met(const Json& event, const EventPool& p
 }
 
 Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pools) {
-  Json& st = state.st_state;
   // Read in place: the slot is written only after its last look.
-  const std::string_view id = json::get_text(st, "chain_event_id");
+  const std::string_view id = state.chain(5).event_id();
   if (id == ST_DAOHAO_UP_EVENT_ID) return _s.dao_titles()._present_dao_title_upgrade(state, "st");
   if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
   Json daoze;
@@ -140,7 +139,7 @@ Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pool
   const bool no_option =
       json::get_text(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
   if (event.empty() || no_option || !_chain_tag_gates_met(event, pools)) {
-    st["chain_event_id"] = "";
+    state.chain(5).clear_event();
     return _s._restart_request(state, pools);
   }
   Json result = _s._build_presentation(event, json::get_string(event, "mode", "choice"), true, state);

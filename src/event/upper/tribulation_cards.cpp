@@ -51,7 +51,7 @@ Json UpperRealmLines::_inj_tribulation_card(EventState& state) {
   if (state.post_dao_event_count < json::get_int(state.st_state, "tribulation_card_next"))
     return EventScheduler::no_card();
   if (!json::get_bool(state.st_state, "tribulation_pending")) return EventScheduler::no_card();
-  if (!json::get_text(state.st_state, "chain_event_id").empty()) return EventScheduler::no_card();
+  if (state.chain(5).armed()) return EventScheduler::no_card();
   if (!json::get_string(state.st_state, "tribulation_method").empty()) return EventScheduler::no_card();
   if (_s._game.has_tag("墟灵根")) return _present_xu_terminal_card();
   return _present_tribulation_card(state);

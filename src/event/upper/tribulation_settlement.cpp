@@ -64,7 +64,7 @@ Json EventSettlement::_resolve_tribulation_card(const Json& card, std::int64_t c
   if (!wave) return _finish_tribulation_with_method(id, state, pools, scheduler);
   std::string wave_id = json::get_string(*wave, "id");
   state.played_ids.add(wave_id);
-  state.st_state["chain_event_id"] = std::move(wave_id);
+  state.chain(5).set_event(std::move(wave_id));
   Json outcome = base_result();
   _finish_step(0, outcome, TRIB_FIRST_WAVE_TEXT, state, pools, scheduler);
   return outcome;
@@ -110,11 +110,11 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
   outcome["success"] = !gate.fail_mode;
   state.st_state["tribulation_wave_index"] = json::get_int(state.st_state, "tribulation_wave_index") + 1;
   if (const Json* next = _pick_next_wave(state, pools, scheduler); !next) {
-    state.st_state["chain_event_id"] = EventScheduler::TRIBULATION_ROLL_EVENT_ID;
+    state.chain(5).set_event(EventScheduler::TRIBULATION_ROLL_EVENT_ID);
   } else {
     std::string wave_id = json::get_string(*next, "id");
     state.played_ids.add(wave_id);
-    state.st_state["chain_event_id"] = std::move(wave_id);
+    state.chain(5).set_event(std::move(wave_id));
   }
   _finish_step(0, outcome, std::move(gate.result_text), state, pools, scheduler);
   return outcome;
@@ -163,7 +163,7 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   else
     result["result_text"] = json::get_string(ending, "text");
   // Cleared after the beat's own checks, which could arm a card for a life that ends here.
-  state.st_state["chain_event_id"] = "";
+  state.chain(5).clear_event();
   _game.end_game(ending);
   return result;
 }

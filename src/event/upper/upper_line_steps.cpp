@@ -49,8 +49,8 @@ const Json& kept_upper_line_params(int realm, std::string_view line) {
   return kept.back().cache.get(build);
 }
 
-void upper_arm(Json& record, EventState& state, const std::string& id) {
-  record["chain_event_id"] = id;
+void upper_arm(ChainSlot& slot, EventState& state, const std::string& id) {
+  slot.set_event(id);
   state.played_ids.add(id);
 }
 
@@ -80,7 +80,7 @@ void UpperRealmLines::_roll_upper_assist_milestones(EventState& state, EventPool
     if (global_rng().real() >= p) continue;
     const Json* open = realm == 3 ? _pick_nascent_open(state, pools) : _pick_spirit_open(state, pools);
     if (!open) continue;
-    upper_arm(record, state, json::get_string(*open, "id"));
+    upper_arm(state.chain(realm), state, json::get_string(*open, "id"));
     return;
   }
 }
@@ -111,7 +111,7 @@ bool UpperRealmLines::_roll_upper_line_milestones(EventState& state, EventPool& 
                                          json::get_string(state.qi_state, "sect_tier"), member)
             : pools.pick_ys_line_opening(pools.pool(pool_name), state.played_ids, _s._game.get_origin_id(), member);
     if (!pick) continue;
-    upper_arm(record, state, json::get_string(*pick, "id"));
+    upper_arm(state.chain(realm), state, json::get_string(*pick, "id"));
     return true;
   }
   return false;
@@ -139,7 +139,7 @@ void UpperRealmLines::_check_upper_echo(EventState& state, EventPool& pools, int
   record["echo_threshold"] = 0;
   if (chosen.empty()) return;
   used.push_back(chosen);
-  upper_arm(record, state, chosen);
+  upper_arm(state.chain(realm), state, chosen);
 }
 
 void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
@@ -158,7 +158,7 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
                                  p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;
   record["last_stand_prompted"] = true;
-  upper_arm(record, state, realm == 3 ? GC_LAST_STAND_PROMPT_ID : YS_LAST_STAND_PROMPT_ID);
+  upper_arm(state.chain(realm), state, realm == 3 ? GC_LAST_STAND_PROMPT_ID : YS_LAST_STAND_PROMPT_ID);
 }
 
 Json UpperRealmLines::_present_upper_pool_event(int realm, EventState& state, EventPool& pools) {
@@ -174,8 +174,8 @@ Json UpperRealmLines::_present_upper_pool_event(int realm, EventState& state, Ev
   const UpperPools& row = ROWS[realm - 3];
   const std::string prefix = row.prefix;
   Json& record = *state.realm_state(realm);
-  record["chain_cooldown"] = false;
-  record["chain_cooldown_beats"] = 0;
+  state.chain(realm).set_cooldown(false);
+  state.chain(realm).set_cooldown_beats(0);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   std::vector<WeightedList> lists;
   lists.push_back(_lane_list(pools.pool(prefix + "_regular"), 1.0, "", state, pools));

@@ -27,7 +27,7 @@ constexpr const char* YS_PHANTOM_INFANT_TAG = "虚影婴成";
 constexpr double YS_WENYANG_START_RATIO = 0.3;
 
 void ys_arm(EventState& state, const std::string& id) {
-  state.ys_state["chain_event_id"] = id;
+  state.chain(4).set_event(id);
   state.played_ids.add(id);
 }
 
@@ -41,7 +41,7 @@ void UpperRealmLines::_advance_ys_echo_counter(EventState& state) {
 void UpperRealmLines::_run_ys_phase_checks(EventState& state, EventPool& pools) {
   if (_s._game.get_realm_index() != 4) return;
   Json& ys = state.ys_state;
-  auto armed = [&ys] { return !json::get_text(ys, "chain_event_id").empty(); };
+  auto armed = [&] { return state.chain(4).armed(); };
   if (!json::get_bool(ys, "entered_ys")) {
     ys["entered_ys"] = true;
     Json offer = _roll_shentong_choices();
@@ -55,12 +55,12 @@ void UpperRealmLines::_run_ys_phase_checks(EventState& state, EventPool& pools) 
   }
   _s.dao_titles()._maybe_dao_title_upgrade(state, "ys");
   if (armed()) return;
-  if (_s._tick_chain_cooldown(ys, "ys")) return;
+  if (_s._tick_chain_cooldown(state.chain(4), "ys")) return;
   _maybe_shentong_echo(state);
   if (armed()) return;
-  _s.sect_lines()._roll_doom_for(state, pools, "ys", ys);
+  _s.sect_lines()._roll_doom_for(state, pools, "ys", 4);
   if (armed()) return;
-  _s.sect_lines()._maybe_present_spouse_echo(state, pools, ys);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, 4);
   if (armed()) return;
   _roll_ys_milestones(state, pools);
   if (armed()) return;
@@ -147,14 +147,14 @@ Json UpperRealmLines::_present_ys_pool_event(EventState& state, EventPool& pools
 
 Json UpperRealmLines::_present_ys_chain_event(EventState& state, EventPool& pools) {
   // Read in place: the slot is written only after its last look.
-  const std::string_view id = json::get_text(state.ys_state, "chain_event_id");
+  const std::string_view id = state.chain(4).event_id();
   if (id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID) {
     return _present_upper_chain_card(_build_shentong_event(state), "ys_chain", state);
   }
   if (id == YS_DAOHAO_UP_EVENT_ID) return _s.dao_titles()._present_dao_title_upgrade(state, "ys");
   const Json& event = or_empty(pools.ys_event(id));
   if (event.empty() || _gearing_closed(event, pools)) {
-    state.ys_state["chain_event_id"] = "";
+    state.chain(4).clear_event();
     return _s._restart_request(state, pools);
   }
   if (json::get_text(event, "lane") == "spirit_assist") return _s._present_assist_ceremony(event, "ys_chain");

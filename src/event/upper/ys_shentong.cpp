@@ -71,7 +71,7 @@ void UpperRealmLines::_maybe_shentong_echo(EventState& state) {
   Json offer = _roll_shentong_echo_choices();
   if (offer.empty()) return;
   ys["shentong_echo_choices"] = std::move(offer);
-  ys["chain_event_id"] = std::string(YS_SHENTONG_ECHO_CHAIN_ID);
+  state.chain(4).set_event(std::string(YS_SHENTONG_ECHO_CHAIN_ID));
   state.played_ids.add(std::string(YS_SHENTONG_ECHO_CHAIN_ID));
 }
 
@@ -84,7 +84,7 @@ Json UpperRealmLines::_roll_shentong_echo_choices() const {
 
 Json UpperRealmLines::_build_shentong_event(const EventState& state) const {
   const Json& ys = state.ys_state;
-  const bool echo = json::get_text(ys, "chain_event_id") == YS_SHENTONG_ECHO_CHAIN_ID;
+  const bool echo = state.chain(4).event_id() == YS_SHENTONG_ECHO_CHAIN_ID;
   std::string text;
   if (echo) {
     text = std::string(SHENTONG_ECHO_TEXTS[static_cast<std::size_t>(
