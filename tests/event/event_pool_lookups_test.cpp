@@ -148,7 +148,9 @@ TEST_F(EventPoolTest, EachMortalStepFindsItsOwnRecordAlone) {
       ++alone;
     }
     EXPECT_GT(alone, 2u) << lane.name;
-    if (std::string_view(lane.name) == "mortal_growth") EXPECT_GT(windowed, 0u);
+    if (std::string_view(lane.name) == "mortal_growth") {
+      EXPECT_GT(windowed, 0u);
+    }
   }
 }
 
