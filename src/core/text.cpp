@@ -33,11 +33,15 @@ bool all_ascii(std::string_view s) {
   return true;
 }
 
-// Ids and keys are ASCII: nothing to cut, and no decoding at all, when neither end is a space.
+// Ids and keys are ASCII: nothing to cut, and no decoding at all, when both
+// ends are printable ASCII (above the space, below 0x80). A control byte at an
+// end takes the decoding path, which answers the same.
 bool ascii_untrimmable(std::string_view s) {
-  return !s.empty() && static_cast<unsigned char>(s.front()) < 0x80 && static_cast<unsigned char>(s.back()) < 0x80 &&
-         !is_space(static_cast<unsigned char>(s.front())) && !is_space(static_cast<unsigned char>(s.back())) &&
-         all_ascii(s);
+  const auto printable = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b > 0x20 && b < 0x80;
+  };
+  return !s.empty() && printable(s.front()) && printable(s.back()) && all_ascii(s);
 }
 
 }  // namespace

@@ -519,7 +519,10 @@ TEST(Text, CodePointOperations) {
   // Texts with nothing to cut, and a space at only one end, of either kind.
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
            {"救人一命", "救人一命"}, {"a b", "a b"}, {"x", "x"}, {"a\u3000", "a"}, {"\u00A0a", "a"},
-           {"救 ", "救"}, {"\t救", "救"}, {"\u3000", ""}, {" qi_id\n", "qi_id"}, {"", ""}}) {
+           {"救 ", "救"}, {"\t救", "救"}, {"\u3000", ""}, {" qi_id\n", "qi_id"}, {"", ""},
+           // Every ASCII space at an end is cut; control bytes and DEL that are no space stay.
+           {" ", ""}, {"\va\f", "a"}, {"\ra\x7f", "a\x7f"}, {"\x01" "a", "\x01" "a"}, {"a\x1f", "a\x1f"},
+           {"\x1f\x01", "\x1f\x01"}, {"!~", "!~"}}) {
     EXPECT_EQ(text::trim(in), out) << in;
     std::string buffer;
     EXPECT_EQ(text::trim_into(in, buffer), out) << in;
