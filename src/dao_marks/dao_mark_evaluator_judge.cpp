@@ -41,4 +41,18 @@ Json DaoMarkEvaluatorJudge::evaluate_mid_run_remembered(const Json& character, c
   return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters, passed_over);
 }
 
+const std::vector<std::string_view>* DaoMarkEvaluatorJudge::judge_mid_run_ids(
+    const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over,
+    DaoMarkJudgeMemory* memory) const {
+  if (!memory || typeid(*memory) != typeid(DaoMarkMidRunJudge)) return nullptr;
+  auto& judge = static_cast<DaoMarkMidRunJudge&>(*memory);
+  judge.judge(character, profile_counters, passed_over);
+  return &judge.answer_ids();
+}
+
+Json DaoMarkEvaluatorJudge::mid_run_marks_judged(const DaoMarkJudgeMemory& memory) const {
+  if (typeid(memory) != typeid(DaoMarkMidRunJudge)) return Json::array();
+  return static_cast<const DaoMarkMidRunJudge&>(memory).answer();
+}
+
 }  // namespace xianlu

@@ -413,8 +413,8 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vect
   return true;
 }
 
-Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_counters,
-                                  std::span<const unsigned char> passed_over) {
+void DaoMarkMidRunJudge::judge(const Json& character, const Json& profile_counters,
+                               std::span<const unsigned char> passed_over) {
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   const InputIndex& index = input_index();
   const Json& snapshot = character.is_object() ? character : json::empty_object();
@@ -583,11 +583,18 @@ Json DaoMarkMidRunJudge::evaluate(const Json& character, const Json& profile_cou
     // Most lit rows are marks the profile holds, passed over card after card:
     // the rows answered are listed again only when either side moves.
     _shown_rows.clear();
+    _shown_ids.clear();
     for (std::size_t i = 0; i < _lit.size(); ++i)
-      if (_lit[i] && !passed(passed_over, i)) _shown_rows.push_back(static_cast<std::uint16_t>(i));
+      if (_lit[i] && !passed(passed_over, i)) {
+        _shown_rows.push_back(static_cast<std::uint16_t>(i));
+        _shown_ids.push_back(catalogue.rows[i].id);
+      }
     _shown_known = true;
   }
+}
 
+Json DaoMarkMidRunJudge::answer() const {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
   Json out = Json::array();
   for (const std::uint16_t place : _shown_rows)
     out.push_back(earned_mark_of(*catalogue.rows[place].row, _evidence[place]));

@@ -35,7 +35,15 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   DaoMarkMidRunJudge& operator=(const DaoMarkMidRunJudge&) = delete;
 
   // The marks earned so far, the rows `passed_over` flags left out.
-  Json evaluate(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over);
+  Json evaluate(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over) {
+    judge(character, profile_counters, passed_over);
+    return answer();
+  }
+  // The same in two steps: the judgement, whose marks' ids stand until the
+  // next one, and its marks built (most answers are read only by id).
+  void judge(const Json& character, const Json& profile_counters, std::span<const unsigned char> passed_over);
+  const std::vector<std::string_view>& answer_ids() const { return _shown_ids; }
+  Json answer() const;
 
   // How many rows the last answer judged, and the tags in order as the rows
   // read them (tests read both).
@@ -101,6 +109,7 @@ class DaoMarkMidRunJudge final : public DaoMarkJudgeMemory {
   // The lit rows the last flags did not pass over, in catalogue order, and
   // whether they still stand for those flags.
   std::vector<std::uint16_t> _shown_rows;
+  std::vector<std::string_view> _shown_ids;
   bool _shown_known = false;
   std::size_t _judged = 0;
 

@@ -423,8 +423,22 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   _counters_read = held_copy ? CountersRead{held.get(), store_now.held_change_serial(), normalized ? &nodes : nullptr,
                                             &counters}
                              : CountersRead{};
-  Json marks = _judge() ? _judge()->evaluate_mid_run_remembered(character, counters, passed_over, _judge_memory.get())
-                        : Json::array();
+  // A judge that answers by id first lets a card that lights nothing new and
+  // wants no epic marks go without building one.
+  const std::vector<std::string_view>* ids =
+      _judge() && _judge_memory ? _judge()->judge_mid_run_ids(character, counters, passed_over, _judge_memory.get())
+                                : nullptr;
+  if (ids && !epic_wanted) {
+    std::string trimmed;
+    const auto lit_before = [&](std::string_view id) {
+      const std::string_view key = text::trim_into(id, trimmed);
+      return key.empty() || json::has(nodes, key);
+    };
+    if (std::all_of(ids->begin(), ids->end(), lit_before)) return out;
+  }
+  Json marks = ids         ? _judge()->mid_run_marks_judged(*_judge_memory)
+               : _judge() ? _judge()->evaluate_mid_run_remembered(character, counters, passed_over, _judge_memory.get())
+                          : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();
   bool lights_new = false;
   for (const Json& mark : judged) {

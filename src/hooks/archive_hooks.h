@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json.h"
@@ -74,6 +75,21 @@ class DaoMarkJudge {
                                            DaoMarkJudgeMemory* memory) const {
     (void)memory;
     return evaluate_mid_run_in_place(character, profile_counters, passed_over);
+  }
+  // The same judgement made into `memory` without building its marks: their
+  // ids in order (each its catalogue row's), standing until the memory judges
+  // again, or null when this judge cannot answer so (the caller then asks the
+  // one above). A caller that finds nothing new in the ids builds no mark.
+  virtual const std::vector<std::string_view>* judge_mid_run_ids(const Json& character, const Json& profile_counters,
+                                                                 std::span<const unsigned char> passed_over,
+                                                                 DaoMarkJudgeMemory* memory) const {
+    (void)character, (void)profile_counters, (void)passed_over, (void)memory;
+    return nullptr;
+  }
+  // The marks of the judgement judge_mid_run_ids last made into `memory`.
+  virtual Json mid_run_marks_judged(const DaoMarkJudgeMemory& memory) const {
+    (void)memory;
+    return Json::array();
   }
 };
 

@@ -205,6 +205,10 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
     const std::vector<unsigned char> passed = DME::catalogue_rows_of(step.passed);
     const Json marks = judge.evaluate(life, counters, passed);
     EXPECT_EQ(marks.dump(), DME::evaluate_mid_run(life, counters, passed).dump());
+    // The ids a caller reads before any mark is built are the marks' own.
+    std::vector<std::string> ids;
+    for (const Json& m : marks) ids.push_back(json::get_string(m, "id"));
+    EXPECT_EQ(std::vector<std::string>(judge.answer_ids().begin(), judge.answer_ids().end()), ids);
     if (step.lights) {
       EXPECT_TRUE(lit(marks, step.lights)) << step.lights;
     }
