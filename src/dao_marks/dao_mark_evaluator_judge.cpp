@@ -50,9 +50,12 @@ const std::vector<std::string_view>* DaoMarkEvaluatorJudge::judge_mid_run_ids(
   return &judge.answer_ids();
 }
 
-Json DaoMarkEvaluatorJudge::mid_run_marks_judged(const DaoMarkJudgeMemory& memory) const {
-  if (typeid(memory) != typeid(DaoMarkMidRunJudge)) return Json::array();
-  return static_cast<const DaoMarkMidRunJudge&>(memory).answer();
+Json DaoMarkEvaluatorJudge::mid_run_marks_judged(const Json& character, const Json& profile_counters,
+                                                std::span<const unsigned char> passed_over,
+                                                DaoMarkJudgeMemory& memory) const {
+  // The ids came from this memory's judgement of these inputs: its marks are built from it.
+  if (typeid(memory) == typeid(DaoMarkMidRunJudge)) return static_cast<const DaoMarkMidRunJudge&>(memory).answer();
+  return DaoMarkJudge::mid_run_marks_judged(character, profile_counters, passed_over, memory);
 }
 
 }  // namespace xianlu

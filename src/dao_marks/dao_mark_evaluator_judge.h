@@ -24,7 +24,8 @@ class DaoMarkEvaluatorJudge : public DaoMarkJudge, public DaoMarkEvaluatorView {
   const std::vector<std::string_view>* judge_mid_run_ids(const Json& character, const Json& profile_counters,
                                                          std::span<const unsigned char> passed_over,
                                                          DaoMarkJudgeMemory* memory) const override;
-  Json mid_run_marks_judged(const DaoMarkJudgeMemory& memory) const override;
+  Json mid_run_marks_judged(const Json& character, const Json& profile_counters,
+                            std::span<const unsigned char> passed_over, DaoMarkJudgeMemory& memory) const override;
 };
 
 }  // namespace xianlu

@@ -436,7 +436,7 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
     };
     if (std::all_of(ids->begin(), ids->end(), lit_before)) return out;
   }
-  Json marks = ids         ? _judge()->mid_run_marks_judged(*_judge_memory)
+  Json marks = ids         ? _judge()->mid_run_marks_judged(character, counters, passed_over, *_judge_memory)
                : _judge() ? _judge()->evaluate_mid_run_remembered(character, counters, passed_over, _judge_memory.get())
                           : Json::array();
   const Json& judged = marks.is_array() ? marks : json::empty_array();

@@ -86,10 +86,12 @@ class DaoMarkJudge {
     (void)character, (void)profile_counters, (void)passed_over, (void)memory;
     return nullptr;
   }
-  // The marks of the judgement judge_mid_run_ids last made into `memory`.
-  virtual Json mid_run_marks_judged(const DaoMarkJudgeMemory& memory) const {
-    (void)memory;
-    return Json::array();
+  // The marks of the judgement judge_mid_run_ids last made into `memory`, for
+  // the same inputs. A judge that answers ids without building from its memory
+  // still answers right here, by judging the inputs again.
+  virtual Json mid_run_marks_judged(const Json& character, const Json& profile_counters,
+                                    std::span<const unsigned char> passed_over, DaoMarkJudgeMemory& memory) const {
+    return evaluate_mid_run_remembered(character, profile_counters, passed_over, &memory);
   }
 };
 
