@@ -107,6 +107,19 @@ TEST(FateStageCheck, ALuckyVariantIsOnlyForTheFortunate) {
   EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "hanmen", "old"), 0) << "no variants";
 }
 
+TEST(FateStageCheck, AVariantOfTheOtherSexGivesWayToTheNext) {
+  test::ShippedContentWith chain(FateChain::CONTENT_PATH, R"({"default": {"stages": {"mid": {
+      "a1": [{"id": "v0", "gender": "male"}, {"id": "v1", "gender": "male"}, {"id": "v2"}],
+      "a2": [{"id": "w0"}, {"id": "w1"}, {"id": "w2"}]}}}})",
+                                 [] { FateChain::reset_for_tests(); });
+  MortalLife life(30);
+  // 12345 mod 3 = 0: the exam hall for a man, the next open variant for a woman.
+  life.state.get_character_ref()["gender"] = "male";
+  EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "hanmen", "mid"), 0);
+  life.state.get_character_ref()["gender"] = "female";
+  EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "hanmen", "mid"), 2);
+}
+
 TEST(FateStageCheck, AVariantTheLifeHasClosedGivesWayToTheNext) {
   test::ShippedContentWith chain(FateChain::CONTENT_PATH, R"({"default": {"stages": {"old": {
       "a1": [{"id": "v0", "exclude_tags": ["出族自立"]}, {"id": "v1", "exclude_tags": ["出族自立"]}, {"id": "v2"}],

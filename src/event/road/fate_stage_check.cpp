@@ -48,7 +48,7 @@ std::int64_t RoadLines::_derive_chain_variant(double roll, std::string_view orig
   const std::int64_t count = FateChain::get_variant_count(origin_id, stage_id);
   if (count <= 1) return 0;
   std::int64_t index = static_cast<std::int64_t>(roll * 100000) % count;
-  // A variant whose first card the life has closed gives way to the next one it has not.
+  // A variant whose first card the life has closed (by a tag, or by sex) gives way to the next one it has not.
   if (const std::int64_t open = _open_chain_variant(origin_id, stage_id, index, count); open >= 0) index = open;
   const std::vector<bool> flags = FateChain::get_lucky_flags(origin_id, stage_id);
   if (std::find(flags.begin(), flags.end(), true) == flags.end()) return index;
@@ -66,6 +66,9 @@ std::int64_t RoadLines::_open_chain_variant(std::string_view origin_id, std::str
   const auto closed = [&](std::int64_t variant) {
     const Json* card = FateChain::find_chain_event(origin_id, stage_id, "a1", variant);
     if (!card) return false;
+    // A scene of one sex only (the exam hall) is closed to the other.
+    if (const std::string_view only = json::get_text(*card, "gender"); !only.empty() && only != _s._game.get_gender())
+      return true;
     for (const Json& tag : json::array_ref(*card, "exclude_tags"))
       if (tag.is_string() && _s._game.has_tag(tag.get_ref<const std::string&>())) return true;
     return false;
