@@ -21,10 +21,8 @@ namespace xianlu {
 namespace {
 
 TEST(StoryCheck, ReadsChargesAndHoldingsNoCardGave) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   using K = StoryCheck::Kind;
   constexpr const char* F = "event:v19.mortal.regular.fixture";
   constexpr const char* TOMB_OF_OLD = "村后那座前朝古陵，官府托你家世代看守，只是这些年巡陵的一向是你父亲。";

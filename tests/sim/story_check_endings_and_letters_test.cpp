@@ -21,10 +21,8 @@ namespace xianlu {
 namespace {
 
 TEST(StoryCheck, ReadsLettersAndEndingsAgainstTheLife) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   using K = StoryCheck::Kind;
   struct Card {
     const char* text;

@@ -22,10 +22,8 @@ namespace xianlu {
 namespace {
 
 TEST(StoryCheck, ReadsPastsTheLifeNeverRecordedAgainstIt) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   using K = StoryCheck::Kind;
   constexpr const char* F = "event:v19.mortal.regular.fixture";
   constexpr const char* OWN_DEED = "他记得你，说你当年一念之差做下的事，害他师门覆灭。";

@@ -93,10 +93,8 @@ namespace xianlu {
 namespace {
 
 TEST(StoryCheck, ReadsWhatAFurtherReadingOfWholeLivesCounts) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   using K = StoryCheck::Kind;
   struct Card {
     const char* text;

@@ -30,10 +30,8 @@ namespace xianlu {
 namespace {
 
 TEST(StoryCheck, ReadsTheLifesScaleAndHouseholdAgainstIt) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   using K = StoryCheck::Kind;
   constexpr const char* FIXTURE = "event:v19.mortal.regular.fixture";
   constexpr const char* POOR_SECT = "{sect_name}穷，过年时掌门亲自下厨，给全宗二十几个弟子包饺子。";
