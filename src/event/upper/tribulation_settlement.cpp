@@ -2,7 +2,6 @@
 // the chance, and the final step that rolls the outcome and ends the life.
 
 #include <algorithm>
-#include <optional>
 
 #include "core/log.h"
 #include "core/random.h"
@@ -141,20 +140,23 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   // The roll and the ending read the life lent with its live stats; the
   // demonic ceremony staged between them writes nothing of the record.
   const bool demonic = method == "demonic";
-  std::optional<LiveStatsLoan> loan(std::in_place, _game);
-  const Json& live = loan->view();
-  const bool guaranteed = LateGameDefinitions::tribulation_guarantee_qualified(live);
-  Json outcome = LateGameDefinitions::get_tribulation_outcome(live, method, delta, guaranteed);
-  if (method == "xu_departure" || method == "xu_ascending") {
-    outcome["success"] = true;
-    outcome["ending_type"] = method;
-    outcome["failure_reasons"] = Json::array();
+  Json outcome;
+  Json ending;
+  {
+    const LiveStatsLoan loan(_game);
+    const Json& live = loan.view();
+    const bool guaranteed = LateGameDefinitions::tribulation_guarantee_qualified(live);
+    outcome = LateGameDefinitions::get_tribulation_outcome(live, method, delta, guaranteed);
+    if (method == "xu_departure" || method == "xu_ascending") {
+      outcome["success"] = true;
+      outcome["ending_type"] = method;
+      outcome["failure_reasons"] = Json::array();
+    }
+    logf("GameState: 渡劫掷定 — chance=%.2f score=%d method=%s guaranteed=%s", json::get_real(outcome, "chance"),
+         static_cast<int>(json::get_int(outcome, "score")), method, guaranteed ? "true" : "false");
+    if (demonic) _game.breakthroughs().stage_tribulation_ceremony(json::get_bool(outcome, "success"));
+    ending = LateGameDefinitions::build_tribulation_ending(live, outcome);
   }
-  logf("GameState: 渡劫掷定 — chance=%.2f score=%d method=%s guaranteed=%s", json::get_real(outcome, "chance"),
-       static_cast<int>(json::get_int(outcome, "score")), method, guaranteed ? "true" : "false");
-  if (demonic) _game.breakthroughs().stage_tribulation_ceremony(json::get_bool(outcome, "success"));
-  const Json ending = LateGameDefinitions::build_tribulation_ending(live, outcome);
-  loan.reset();
   _game.breakthroughs().set_terminal_state("resolved");
   Json result = base_result();
   // A beat that already ended (a tree finale) is not ended a second time.
