@@ -7,21 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
 #include "event/scheduler/event_scheduler.h"
 #include "sim/story_check.h"
-#include "services/services.h"
 #include "state/game_state.h"
-#include "support/test_env.h"
+#include "support/story_case_life.h"
 
 namespace xianlu {
 namespace {
 
 TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   using K = StoryCheck::Kind;
   struct Case {
     const char* what;
@@ -393,10 +389,8 @@ TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
 // life that left the clan, the camp's hero for a sect's elder, a breach of
 // heaven told as a death, and a clean karma beside a review that owes.
 TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   using K = StoryCheck::Kind;
   struct Card {
     const char* id;
@@ -526,10 +520,8 @@ TEST(StoryCheck, ReadsWhatTheLaterCardsOfALifeBelie) {
 // goes on after it is counted; one that ended on it, or a death on a failed
 // check that a save refused, is not.
 TEST(StoryCheck, ALifeGoingOnAfterTheEndingItChoseIsCounted) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   const Json chosen = Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}, {"chosen", true}};
   const Json death = Json{{"type", "forced_ending"}, {"ending", "heng_death"}};
   const struct {
@@ -560,10 +552,8 @@ TEST(StoryCheck, ALifeGoingOnAfterTheEndingItChoseIsCounted) {
 }
 
 TEST(StoryCheck, TheCampsSickbedIsCountedOnlyOfALifeAlreadyInItsCaveAbode) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
   const char* sickbed = "那一冬你病得只剩一口气，同乡连草席都备下了。垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。";
   const struct {
     const char* what;
