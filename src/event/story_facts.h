@@ -165,7 +165,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 19> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 20> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -208,6 +208,9 @@ inline constexpr std::array<StoryScene, 19> STORY_SCENES = {{
     // The abbey's bronze bell cracking: in the middle years or in old age, one bell and one crack a life, since
     // a second telling finds whole the bell the first recast, hooped or let fall silent.
     {"abbey_bell", "铜钟之事", {"钟裂", "哑钟", "", ""}},
+    // Swallows under the eaves in old age: a pair nesting, or the old nest's pair not back; either way a
+    // board is nailed under it, so a second telling nests them anew under the board the first put up.
+    {"swallows", "燕巢之事", {"归燕", "檐下燕", "", ""}},
 }};
 
 }  // namespace xianlu
