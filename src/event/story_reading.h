@@ -335,6 +335,18 @@ inline constexpr std::array<std::u32string_view, 4> STORY_YEARS_ON_LEADS = {U"�
 inline constexpr std::array<std::u32string_view, 3> STORY_YEARS_ON_TAILS = {U"年后", U"年之后", U"年过去"};
 inline constexpr std::array<std::u32string_view, 4> STORY_NEXT_YEAR_WORDS = {U"第二年", U"次年", U"翌年", U"隔年"};
 
+// Words counting many years since what began it ("追了你几十年"), with the
+// tag that records the beginning and the fewest years the words need.
+struct StoryLongSince {
+  std::string_view word;
+  std::string_view tag;
+  std::int64_t years;
+};
+inline constexpr std::array<StoryLongSince, 1> STORY_LONG_SINCE = {{
+    // The hunter grown old, counted from the hunt the secret realm's key or an old warrant began.
+    {"追了你几十年", "追杀在身", 20},
+}};
+
 // Scenes of one kind a life meets once, told by their titles or by words of
 // their opening.
 struct StoryReadScene {
