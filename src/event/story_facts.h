@@ -122,10 +122,10 @@ inline constexpr std::array<StoryFact, 34> STORY_FACTS = {{
     // The iron sword worn since the first steps on the road, until sold for a pill at the market.
     {"old_sword", true, {}, {}, "旧剑已卖", "", {"炼气那些年防身用的铁剑", "炼气时用的第一柄飞剑"},
      {"掌柜收剑时多看了你一眼", "", "", "", "", ""}},
-    // The sword worn for years, which breaks once: in a bout, at the sword tomb's keeper, or in a fight long
-    // after; a life that broke it is not told it breaking again.
+    // The sword worn for years, which breaks once: in a bout or at the sword tomb's keeper; a life that broke
+    // it there is not told it breaking again in a fight long after.
     {"worn_sword", true, {}, {}, "佩剑已断", "", {"你佩了多年的那柄剑"},
-     {"你的剑断了", "把你手里的剑震成了两截", "终于在一次斗法里断了", "", "", ""}},
+     {"你的剑断了", "把你手里的剑震成了两截", "", "", "", ""}},
     // A daughter of one's blood raised by a mother the life never knew: only a love left owing brings her in.
     {"unknown_daughter", false, {"情债未了", "", ""}, {"两滴融成了一滴", "你想不起她娘的样子"}, "", "", {}, {}},
     // The family house that burned with the village in two cultivators' fight: the survivors build again, the
