@@ -2,7 +2,7 @@
 // master's disciple told he belongs to no peak, and one of no peak sent to
 // win a child for "his" peak; a sword broken a second time; the swallows'
 // nest under the eaves told twice; a hunter grown old on a hunt of a decade
-// counted as decades.
+// counted as decades; a treaty the life once stood guarantor for.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,9 @@ TEST(StoryCheck, ReadsPeaksSwordsSwallowsAndLongHunts) {
   constexpr const char* RIVAL_PEAK = "今年入门的弟子里有一个上品灵根，你所在的峰头和隔壁峰都想要。峰主派你去劝那孩子。";
   constexpr const char* WORN_SWORD = "你佩了多年的那柄剑，终于在一次斗法里断了。";
   constexpr const char* OLD_HUNTER = "追了你几十年的那个人，终于又一次站到了你面前。";
+  constexpr const char* OWN_TREATY = "多年以前，燕、赵两国在黄河边会盟，请你做了保人。老宰相捧着那卷盟书跪在你门外。";
+  constexpr const char* ANOTHERS_TREATY =
+      "燕、赵两国当年在黄河边会盟，请一位过路的仙人做了保人。老宰相捧着那卷盟书跪在你门外。";
   const std::vector<test::StoryCase> cases = {
       {"no peak for a peak master's disciple", "royal_orphan", {"峰主门下"}, {{F, NO_PEAK, 412}}, K::never_had, 1, 4,
        365},
@@ -46,6 +49,10 @@ TEST(StoryCheck, ReadsPeaksSwordsSwallowsAndLongHunts) {
        K::elapsed_claim, 1, 3, 401},
       {"a hunt of forty years told as decades", "royal_orphan", {"追杀在身"}, {{F, OLD_HUNTER, 441}},
        K::elapsed_claim, 0, 3, 401},
+      {"a treaty guaranteed in a past no card gave", "medicine_child", {}, {{F, OWN_TREATY, 421}}, K::unintroduced, 1,
+       4, 366},
+      {"a treaty another immortal guaranteed", "medicine_child", {}, {{F, ANOTHERS_TREATY, 421}}, K::unintroduced, 0,
+       4, 366},
   };
   test::expect_story_cases(room.state, cases);
 }
