@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 33> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 34> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -122,6 +122,10 @@ inline constexpr std::array<StoryFact, 33> STORY_FACTS = {{
     // The iron sword worn since the first steps on the road, until sold for a pill at the market.
     {"old_sword", true, {}, {}, "旧剑已卖", "", {"炼气那些年防身用的铁剑", "炼气时用的第一柄飞剑"},
      {"掌柜收剑时多看了你一眼", "", "", "", "", ""}},
+    // The sword worn for years, which breaks once: in a bout or at the sword tomb's keeper; a life that broke
+    // it there is not told it breaking again in a fight long after.
+    {"worn_sword", true, {}, {}, "佩剑已断", "", {"你佩了多年的那柄剑"},
+     {"你的剑断了", "把你手里的剑震成了两截", "", "", "", ""}},
     // A daughter of one's blood raised by a mother the life never knew: only a love left owing brings her in.
     {"unknown_daughter", false, {"情债未了", "", ""}, {"两滴融成了一滴", "你想不起她娘的样子"}, "", "", {}, {}},
     // The family house that burned with the village in two cultivators' fight: the survivors build again, the
@@ -161,7 +165,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 19> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 20> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -204,6 +208,9 @@ inline constexpr std::array<StoryScene, 19> STORY_SCENES = {{
     // The abbey's bronze bell cracking: in the middle years or in old age, one bell and one crack a life, since
     // a second telling finds whole the bell the first recast, hooped or let fall silent.
     {"abbey_bell", "铜钟之事", {"钟裂", "哑钟", "", ""}},
+    // Swallows under the eaves in old age: a pair nesting, or the old nest's pair not back; either way a
+    // board is nailed under it, so a second telling nests them anew under the board the first put up.
+    {"swallows", "燕巢之事", {"归燕", "檐下燕", "", ""}},
 }};
 
 }  // namespace xianlu

@@ -214,7 +214,7 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 52> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 54> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -239,8 +239,9 @@ inline constexpr std::array<std::string_view, 52> STORY_UNRECORDED_PASTS = {
     // A method bought at a book stall, for a life whose method a card gave it otherwise, and the
     // fate chain's first exam told as one failed again.
     "你修的那本功法是从坊市书摊上买来的", "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己",
-    // Old wounds healed by the qi, where no card gave one.
-    "身上那些早年落下的旧伤"};
+    // Old wounds healed by the qi, where no card gave one; a treaty between two kingdoms the life stood
+    // guarantor for, which no card had it sign.
+    "身上那些早年落下的旧伤", "请你做了保人", "上面的墨迹是你亲手所落"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.
@@ -334,6 +335,18 @@ inline constexpr std::array<StoryAgeWord, 12> STORY_MORTAL_PEERS = {{
 inline constexpr std::array<std::u32string_view, 4> STORY_YEARS_ON_LEADS = {U"又过了", U"过了", U"又", U""};
 inline constexpr std::array<std::u32string_view, 3> STORY_YEARS_ON_TAILS = {U"年后", U"年之后", U"年过去"};
 inline constexpr std::array<std::u32string_view, 4> STORY_NEXT_YEAR_WORDS = {U"第二年", U"次年", U"翌年", U"隔年"};
+
+// Words counting many years since what began it ("追了你几十年"), with the
+// tag that records the beginning and the fewest years the words need.
+struct StoryLongSince {
+  std::string_view word;
+  std::string_view tag;
+  std::int64_t years;
+};
+inline constexpr std::array<StoryLongSince, 1> STORY_LONG_SINCE = {{
+    // The hunter grown old, counted from the hunt the secret realm's key or an old warrant began.
+    {"追了你几十年", "追杀在身", 20},
+}};
 
 // Scenes of one kind a life meets once, told by their titles or by words of
 // their opening.

@@ -272,7 +272,7 @@ struct StoryHeld {
   std::string_view word;
   std::array<std::string_view, 3> tags;
 };
-inline constexpr std::array<StoryHeld, 6> STORY_HELD = {{
+inline constexpr std::array<StoryHeld, 7> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
@@ -283,6 +283,8 @@ inline constexpr std::array<StoryHeld, 6> STORY_HELD = {{
     // A herb garden of one's own in the sect, which only its keeper has; a chance snatched from another.
     {"你名下的灵药园", {"打理药园", "", ""}},
     {"夺走了他眼看就要到手的机缘", {"夺人机缘", "", ""}},
+    // A peak of one's own in the sect, which only a peak master's pick or an elder's on entry gives.
+    {"隔壁峰", {"峰主门下", "随长老上峰", ""}},
 }};
 
 // Words a fact of the life makes false, with the tag that records the fact
@@ -292,7 +294,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 207> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 209> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -558,6 +560,9 @@ inline constexpr std::array<StoryBelied, 207> STORY_BELIED = {{
     {"城东一户修真世家愿与你联姻", "道侣同修"},
     // Nor do the peak masters pick in the outer court one an elder took up to his own peak on entry.
     {"几位峰主在外门挑弟子", "随长老上峰"},
+    // Nor is one who followed a peak master, or an elder up to his peak, told it belongs to no peak.
+    {"不属任何一峰", "峰主门下"},
+    {"不属任何一峰", "随长老上峰"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -140,6 +140,13 @@ bool StoryCheck::_back_since_loss(const StoryFact& f, const GameState& state) co
 
 void StoryCheck::_check_clocks(const std::string& id, const Json* definition, const std::string& said,
                                std::int64_t age) {
+  // Many years counted from what began them, against the age its tag was recorded at.
+  for (const StoryLongSince& w : STORY_LONG_SINCE) {
+    if (!text::contains(said, w.word)) continue;
+    if (const auto at = _tag_age.find(w.tag); at != _tag_age.end() && age - at->second < w.years)
+      _add(Kind::elapsed_claim, id,
+           tfmt("（%s %d 岁起，%d 岁）%s", std::string(w.tag), at->second, age, _sentence_with(said, w.word)));
+  }
   // A claim of days passed tells of what came before where the card opens on
   // it; further in, it is the card's own scene moving on. (A short promise is
   // read where it is made: a follow-up that keeps it late is found by the chain.)
