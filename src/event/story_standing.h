@@ -105,10 +105,13 @@ inline constexpr std::array<StoryFirstStep, 4> STORY_FIRST_STEPS = {{
 
 // Words of a core or a soul of the character's own, or of its divine sense,
 // with the realm that first has one.
-inline constexpr std::array<StoryFirstStep, 3> STORY_REALM_FLOORS = {{
+inline constexpr std::array<StoryFirstStep, 5> STORY_REALM_FLOORS = {{
     {"你的金丹", 3},
     {"你的元婴", 4},
     {"你以神识", 2},
+    // A core told formed and brightening, which the dual root's late trial may meet at the foundation.
+    {"凝成一颗透亮的丹", 3},
+    {"金丹越来越亮", 3},
 }};
 
 // Words that give the character a rank in a sect, with the tags any one of
