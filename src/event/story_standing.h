@@ -295,7 +295,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 208> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 209> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -314,6 +314,8 @@ inline constexpr std::array<StoryBelied, 208> STORY_BELIED = {{
     {"罪籍出身的弟子不得入内门", "执掌外事堂"},
     // Nor is it barred from the inner court once an elder took it up to his own peak on entry.
     {"罪籍出身的弟子不得入内门", "随长老上峰"},
+    // Nor does the main line seat as its head one who split off a hall of its own.
+    {"不如请那位结了丹的旁支来做家主", "分宗另立"},
     // The clan's head asks no elder's leave, nor waits to be chosen by them.
     {"旁支子弟要用，得族老签字", "族中砥柱"},
     {"按规矩旁支用不得", "族中砥柱"},
