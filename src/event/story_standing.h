@@ -123,10 +123,12 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 16> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 17> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // The chances of one's own sect, missed while away from it.
+    {"门中的机缘", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"你这个内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
     {"你是内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
     {"你这位金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
