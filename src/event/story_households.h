@@ -132,7 +132,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 36> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 37> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -179,6 +179,8 @@ inline constexpr std::array<StoryAgeWord, 36> STORY_SCENE_AGES = {{
     // The rite that makes a boy a man, and a first harvest that makes him a hand in the fields.
     {"到了成丁的年纪", 0, 21},
     {"往后能顶一个劳力了", 0, 18},
+    // A death written down as one that came young, which a first qi-drawing in middle age is not.
+    {"早夭", 0, 25},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 11> STORY_AGE_WORDS = {{

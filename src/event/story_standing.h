@@ -105,10 +105,13 @@ inline constexpr std::array<StoryFirstStep, 4> STORY_FIRST_STEPS = {{
 
 // Words of a core or a soul of the character's own, or of its divine sense,
 // with the realm that first has one.
-inline constexpr std::array<StoryFirstStep, 3> STORY_REALM_FLOORS = {{
+inline constexpr std::array<StoryFirstStep, 5> STORY_REALM_FLOORS = {{
     {"你的金丹", 3},
     {"你的元婴", 4},
     {"你以神识", 2},
+    // A core told formed and brightening, which the dual root's late trial may meet at the foundation.
+    {"凝成一颗透亮的丹", 3},
+    {"金丹越来越亮", 3},
 }};
 
 // Words that give the character a rank in a sect, with the tags any one of
@@ -120,10 +123,12 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 16> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 17> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // The chances of one's own sect, missed while away from it.
+    {"门中的机缘", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"你这个内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
     {"你是内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
     {"你这位金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
@@ -311,6 +316,10 @@ inline constexpr std::array<StoryBelied, 209> STORY_BELIED = {{
     // Nor is the head of a hall the sect's master appointed kept from it.
     {"罪籍出身的弟子不得入内门", "执掌戒律堂"},
     {"罪籍出身的弟子不得入内门", "执掌外事堂"},
+    // Nor is it barred from the inner court once an elder took it up to his own peak on entry.
+    {"罪籍出身的弟子不得入内门", "随长老上峰"},
+    // Nor does the main line seat as its head one who split off a hall of its own.
+    {"不如请那位结了丹的旁支来做家主", "分宗另立"},
     // The clan's head asks no elder's leave, nor waits to be chosen by them.
     {"旁支子弟要用，得族老签字", "族中砥柱"},
     {"按规矩旁支用不得", "族中砥柱"},
