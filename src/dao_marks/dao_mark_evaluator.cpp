@@ -73,30 +73,14 @@ void count_recorded_signals(const Json& character, std::map<std::string, std::in
 Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run,
                           std::span<const unsigned char> passed_over = {}) {
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
-  // A gated row whose tags the life holds none of cannot light, nor a row
-  // of another origin, nor one that needs another ending: they are passed over.
-  constexpr unsigned char TAGS_OPEN = 1, ENDING_OPEN = 2;
-  std::vector<unsigned char> open(catalogue.rows.size(), 0);
-  for (const std::string_view tag : context.tags)
-    if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
-      for (const std::uint16_t place : it->second) open[place] |= TAGS_OPEN;
-  if (!context.ending_type.empty())
-    if (const auto it = catalogue.gated_rows_by_ending.find(context.ending_type);
-        it != catalogue.gated_rows_by_ending.end())
-      for (const std::uint16_t place : it->second) open[place] |= ENDING_OPEN;
+  const std::vector<unsigned char> open = row_openings(context);
   Json out = Json::array();
   std::string evidence;
   for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
-    const CatalogueRow& row = catalogue.rows[i];
-    if (mid_run && row.end_run_only) continue;
+    if (mid_run && catalogue.rows[i].end_run_only) continue;
     if (i < passed_over.size() && passed_over[i]) continue;
-    // Most rows are closed to the life: they are passed over here, without a call.
-    if (!row.anchor && ((row.condition.gated && !(open[i] & TAGS_OPEN)) ||
-                        (row.condition.ending_gated && !(open[i] & ENDING_OPEN)) ||
-                        (row.condition.origin_slot != NO_ORIGIN_SLOT &&
-                         !_origin_answer_at(row.condition.origin_slot, context))))
-      continue;
-    if (judge_row(row, (open[i] & TAGS_OPEN) != 0, context, evidence)) out.push_back(earned_mark_of(*row.row, std::move(evidence)));
+    if (judge_catalogue_row(catalogue.rows[i], open[i], context, evidence))
+      out.push_back(earned_mark_of(*catalogue.rows[i].row, std::move(evidence)));
   }
   return out;
 }
@@ -164,6 +148,19 @@ const Catalogue& catalogue() {
   return catalogue;
 }
 
+std::vector<unsigned char> row_openings(const DaoMarkContext& context) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  std::vector<unsigned char> open(catalogue.rows.size(), 0);
+  for (const std::string_view tag : context.tags)
+    if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
+      for (const std::uint16_t place : it->second) open[place] |= ROW_TAGS_OPEN;
+  if (!context.ending_type.empty())
+    if (const auto it = catalogue.gated_rows_by_ending.find(context.ending_type);
+        it != catalogue.gated_rows_by_ending.end())
+      for (const std::uint16_t place : it->second) open[place] |= ROW_ENDING_OPEN;
+  return open;
+}
+
 bool judge_row(const CatalogueRow& row, bool open, const DaoMarkContext& context, std::string& evidence) {
   if (row.anchor && counter_whole_value(row.anchor_in_profile ? *context.profile_counters : *context.dao_counters,
                                         row.anchor_name) >= row.anchor_min) {
@@ -199,6 +196,42 @@ void read_tags(DaoMarkContext& context, const Json& snapshot) {
       context.tags.push_back(tag);
     }
   }
+  read_shentong_tags(context);
+}
+
+std::vector<std::string> tag_texts(const Json& snapshot) {
+  std::vector<std::string> out;
+  if (const Json* tags = json::find(snapshot, "tags"); tags && tags->is_array()) {
+    out.reserve(tags->size());
+    for (const Json& t : *tags) {
+      std::string text = t.is_string() ? t.get_ref<const std::string&>() : json::loose_text(t);
+      if (!text.empty()) out.push_back(std::move(text));
+    }
+  }
+  return out;
+}
+
+bool tags_read_as(const Json& snapshot, const std::vector<std::string>& texts) {
+  const Json* tags = json::find(snapshot, "tags");
+  if (!tags || !tags->is_array()) return texts.empty();
+  std::size_t at = 0;
+  std::string loose;
+  for (const Json& t : *tags) {
+    if (!t.is_string()) loose = json::loose_text(t);
+    const std::string& text = t.is_string() ? t.get_ref<const std::string&>() : loose;
+    if (text.empty()) continue;
+    if (at == texts.size() || texts[at] != text) return false;
+    ++at;
+  }
+  return at == texts.size();
+}
+
+void read_tag_texts(DaoMarkContext& context, const std::vector<std::string>& texts) {
+  context.tags.assign(texts.begin(), texts.end());
+  context.tag_set.clear();
+  context.tag_set.reserve(texts.size());
+  context.tag_set.insert(context.tags.begin(), context.tags.end());
+  context.loose_tags.clear();
   read_shentong_tags(context);
 }
 
