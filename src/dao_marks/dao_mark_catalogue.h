@@ -55,10 +55,9 @@ bool judge_row(const CatalogueRow& row, bool open, const DaoMarkContext& context
 // to the life is passed over here, without a call (most rows are).
 inline bool judge_catalogue_row(const CatalogueRow& row, unsigned char open, const DaoMarkContext& context,
                                 std::string& evidence) {
-  if (!row.anchor && ((row.condition.gated && !(open & ROW_TAGS_OPEN)) ||
-                      (row.condition.ending_gated && !(open & ROW_ENDING_OPEN)) ||
-                      (row.condition.origin_slot != NO_ORIGIN_SLOT &&
-                       !_origin_answer_at(row.condition.origin_slot, context))))
+  if (!row.anchor &&
+      ((row.condition.gated && !(open & ROW_TAGS_OPEN)) || (row.condition.ending_gated && !(open & ROW_ENDING_OPEN)) ||
+       (row.condition.origin_slot != NO_ORIGIN_SLOT && !_origin_answer_at(row.condition.origin_slot, context))))
     return false;
   return judge_row(row, (open & ROW_TAGS_OPEN) != 0, context, evidence);
 }

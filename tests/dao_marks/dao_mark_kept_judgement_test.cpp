@@ -42,7 +42,11 @@ TEST(DaoMarkKeptJudgement, JudgedAgainAnswersAsTheWholeJudgeForEveryInputThatMov
        [](Json& l, Json& e) { l["dao_marks_earned"] = DME::evaluate(l, e); }, false},
       {"the ending's fulfilment tier", none, [](Json&, Json& e) { e["fulfillment_tier"] = "圆满"; }, false},
       {"a profile counter", none, [](Json& l, Json&) { l["profile_counters"]["random_all.starts"] = 23; }, true},
-      {"a run counter", none, [](Json& l, Json&) { l["dao_counters"] = Json{{"ming.overflow", 57}}; }, true},
+      {"a run counter", none,
+       [](Json& l, Json&) {
+         l["dao_counters"] = Json{{"ming.overflow", 57}};
+       },
+       true},
       {"a tag", none, [](Json& l, Json&) { tag(l, "正脉翘楚"); }, true},
       {"the demon path's tag", [](Json& l, Json&) { l["realm"] = 3; }, [](Json& l, Json&) { tag(l, "魔道中人"); },
        true},
@@ -64,7 +68,10 @@ TEST(DaoMarkKeptJudgement, JudgedAgainAnswersAsTheWholeJudgeForEveryInputThatMov
          l["origin_id"] = "daoist_disciple";
          tag(l, "画皮魔心");
        },
-       [](Json& l, Json&) { l["incense_ledger"] = Json{{"earned_total", 12}}; }, true},
+       [](Json& l, Json&) {
+         l["incense_ledger"] = Json{{"earned_total", 12}};
+       },
+       true},
       {"the terminal state and a recorded signal",
        [](Json& l, Json& e) {
          l["realm"] = 5;
@@ -86,7 +93,8 @@ TEST(DaoMarkKeptJudgement, JudgedAgainAnswersAsTheWholeJudgeForEveryInputThatMov
       {"the ending's type", none, [](Json&, Json& e) { e["type"] = "half_ascended"; }, true},
       {"the ending's title", [](Json&, Json& e) { e = mark_ending("half_ascended", "半步飞升"); },
        [](Json&, Json& e) { e["title"] = "天门半开"; }, true},
-      {"the ending's base type", [](Json& l, Json& e) {
+      {"the ending's base type",
+       [](Json& l, Json& e) {
          l["age"] = 300;
          e = mark_ending("legacy_chosen");
        },
