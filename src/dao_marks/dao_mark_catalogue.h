@@ -44,9 +44,23 @@ struct Catalogue {
 
 const Catalogue& catalogue();
 
+// Per catalogue row, what the context opens of its gates: a tag it needs is
+// held (ROW_TAGS_OPEN), an ending it needs is the one reached (ROW_ENDING_OPEN).
+inline constexpr unsigned char ROW_TAGS_OPEN = 1, ROW_ENDING_OPEN = 2;
+std::vector<unsigned char> row_openings(const DaoMarkContext& context);
 // Whether the row lights for the context; `open` says a gated row's tags
 // let it be judged. Its evidence is written only when it lights.
 bool judge_row(const CatalogueRow& row, bool open, const DaoMarkContext& context, std::string& evidence);
+// The same, its gates opened by `open` (its row_openings entry): a row closed
+// to the life is passed over here, without a call (most rows are).
+inline bool judge_catalogue_row(const CatalogueRow& row, unsigned char open, const DaoMarkContext& context,
+                                std::string& evidence) {
+  if (!row.anchor &&
+      ((row.condition.gated && !(open & ROW_TAGS_OPEN)) || (row.condition.ending_gated && !(open & ROW_ENDING_OPEN)) ||
+       (row.condition.origin_slot != NO_ORIGIN_SLOT && !_origin_answer_at(row.condition.origin_slot, context))))
+    return false;
+  return judge_row(row, (open & ROW_TAGS_OPEN) != 0, context, evidence);
+}
 // A copy of the catalogue row with its evidence, as the judge answers it.
 Json earned_mark_of(const Json& row, std::string evidence);
 
@@ -54,6 +68,12 @@ Json earned_mark_of(const Json& row, std::string evidence);
 namespace context_parts {
 // `tags`: tags, tag_set, loose_tags, shentong_tags.
 void read_tags(DaoMarkContext& context, const Json& snapshot);
+// The snapshot's tags as read_tags reads them (in order, empty ones dropped),
+// as texts of their own; whether the snapshot's tags read as such texts; and
+// the tag parts read from them (the context views the texts).
+std::vector<std::string> tag_texts(const Json& snapshot);
+bool tags_read_as(const Json& snapshot, const std::vector<std::string>& texts);
+void read_tag_texts(DaoMarkContext& context, const std::vector<std::string>& texts);
 // shentong_tags from `tags`: the held divine arts, in the tags' order.
 void read_shentong_tags(DaoMarkContext& context);
 // `dao_mark_signals` and the tag set: recorded_signals and signals.

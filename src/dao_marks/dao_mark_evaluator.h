@@ -2,9 +2,10 @@
 // DaoMarkEvaluator: which Dao marks a life has earned, mid-run and at its
 // end, how far its countable marks have come, and (through the reach gates)
 // which unlit marks it can still reach. Constants and pure functions: every
-// entry point builds its own context from the snapshot it is given and keeps
-// nothing, so the same character, ending and profile counters always give
-// the same answer. Callers pass a copy of the character with the profile's
+// entry point builds its own context from the snapshot it is given, so the
+// same character, ending and profile counters always give the same answer
+// (the one judgement a thread keeps for evaluate_again changes none).
+// Callers pass a copy of the character with the profile's
 // `meta_counters` added under `profile_counters`.
 //
 // The predicates and the condition table are in dao_mark_conditions.h.
@@ -101,6 +102,20 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 5> CO
 // Every mark the finished life has earned, judged with its ending ({} allowed):
 // copies of the catalogue rows, each with its `evidence`, in catalogue order.
 Json evaluate(const Json& character, const Json& ending);
+// The same, the judgement kept on this thread for evaluate_again: the close
+// of a life, which its archiving judges again a moment later. It is kept only
+// once this thread has asked evaluate_again (a batch that archives nothing
+// keeps nothing).
+Json evaluate_kept(const Json& character, const Json& ending);
+// The answer of evaluate, worked out from the judgement this thread kept:
+// only the rows whose inputs (the parts of the context, of the snapshot and
+// the ending they read) moved since it are judged again. Without a kept
+// judgement it is evaluate's own; the kept judgement stays.
+Json evaluate_again(const Json& character, const Json& ending);
+// Forgets the kept judgement and that evaluate_again was asked (tests).
+void forget_kept_judgement();
+// How many rows the last evaluate_again of this thread judged (tests).
+std::size_t rows_judged_again();
 // The marks earned so far, judged without an ending and without END_RUN_ONLY_NODES.
 Json evaluate_mid_run(const Json& character);
 // The same for a character read in place, the profile's counters beside it

@@ -7,9 +7,17 @@
 
 namespace xianlu {
 
-Json DaoMarkEvaluatorJudge::evaluate(const Json& snapshot, const Json& ending) const {
-  return DaoMarkEvaluator::evaluate(snapshot, ending);
+namespace dao_mark_judge_doors {
+
+Json SettlementDoor::evaluate(const Json& snapshot, const Json& ending) const {
+  return DaoMarkEvaluator::evaluate_again(snapshot, ending);
 }
+
+Json LifeEndDoor::evaluate(const Json& character, const Json& ending) const {
+  return DaoMarkEvaluator::evaluate_kept(character, ending);
+}
+
+}  // namespace dao_mark_judge_doors
 
 Json DaoMarkEvaluatorJudge::evaluate_mid_run(const Json& snapshot) const {
   return DaoMarkEvaluator::evaluate_mid_run(snapshot);

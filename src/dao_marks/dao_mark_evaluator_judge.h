@@ -1,7 +1,8 @@
 #pragma once
 // DaoMarkEvaluatorJudge: DaoMarkEvaluator behind the two doors that judge a
 // life's marks, the save facade's settlement (mid-run and at archiving) and
-// the end of a life in GameState. Stateless; Services registers one.
+// the end of a life in GameState. Stateless but for the one judgement a
+// thread keeps (DaoMarkEvaluator::evaluate_kept); Services registers one.
 
 #include "core/json.h"
 #include "hooks/archive_hooks.h"
@@ -9,9 +10,21 @@
 
 namespace xianlu {
 
-class DaoMarkEvaluatorJudge : public DaoMarkJudge, public DaoMarkEvaluatorView {
+// The two doors' evaluate apart: the end of a life keeps its judgement, and
+// the settlement (the archiving of that life) judges again against it.
+namespace dao_mark_judge_doors {
+class SettlementDoor : public DaoMarkJudge {
  public:
-  Json evaluate(const Json& snapshot, const Json& ending) const override;
+  Json evaluate(const Json& snapshot, const Json& ending) const final;
+};
+class LifeEndDoor : public DaoMarkEvaluatorView {
+ public:
+  Json evaluate(const Json& character, const Json& ending) const final;
+};
+}  // namespace dao_mark_judge_doors
+
+class DaoMarkEvaluatorJudge : public dao_mark_judge_doors::SettlementDoor, public dao_mark_judge_doors::LifeEndDoor {
+ public:
   Json evaluate_mid_run(const Json& snapshot) const override;
   Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters) const override;
   std::vector<unsigned char> mid_run_rows_of(const std::vector<std::string>& ids) const override;
