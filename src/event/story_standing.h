@@ -292,7 +292,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 208> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 209> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -558,8 +558,10 @@ inline constexpr std::array<StoryBelied, 208> STORY_BELIED = {{
     {"城东一户修真世家愿与你联姻", "道侣同修"},
     // Nor do the peak masters pick in the outer court one an elder took up to his own peak on entry.
     {"几位峰主在外门挑弟子", "随长老上峰"},
-    // Nor is one sent word to come home who stays in the village to hold it against the bandits.
+    // Nor is one sent word to come home who stays in the village to hold it against the bandits, nor is
+    // one a clan house's man took in told that no one recommended him.
     {"问你几时回去看看", "守村之约"},
+    {"也没有人引荐", "世家门下"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll
