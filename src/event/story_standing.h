@@ -120,7 +120,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 16> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 18> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -142,6 +142,9 @@ inline constexpr std::array<StoryRankWord, 16> STORY_RANK_WORDS = {{
     {"内门筑基的弟子却有三十多人报了名", 0, {"内门弟子", "", "", "", "", ""}},
     {"内门报名的筑基弟子", 0, {"内门弟子", "", "", "", "", ""}},
     {"内门里报名的筑基弟子", 0, {"内门弟子", "", "", "", "", ""}},
+    // A sect to stay behind in, and its grand elders to call on: a loose cultivator has neither.
+    {"你留守宗门", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"请宗门太上长老", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
 // Words that put the character beneath or outside where its origin stands,
