@@ -48,6 +48,13 @@ inline constexpr std::array<std::pair<std::u32string_view, int>, 10> STORY_REALM
 inline constexpr std::array<std::u32string_view, 4> STORY_BIRTH_WORDS = {U"被抱出宫", U"你出生", U"生下你",
                                                                        U"你生下来"};
 inline constexpr std::int64_t STORY_PAST_SLACK = 2;
+// Deeds told as done a count of years ago ("十多年前你在某处救过他一命"),
+// with the tag that recorded the deed: the count is held to the years since.
+struct StoryDeedYears {
+  std::u32string_view word;
+  std::string_view tag;
+};
+inline constexpr std::array<StoryDeedYears, 1> STORY_DEED_YEARS = {{{U"救过他一命", "救人一命"}}};
 // What the character was "N年前" ("当年你不过是个路过的炼气弟子"): the words that
 // turn a sentence to the character then, and the realms it may be said to
 // have held, each held to the realm the life had reached at that age.
