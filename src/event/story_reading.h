@@ -418,6 +418,8 @@ inline constexpr std::string_view STORY_DEMON_FILLER = "event:v19.demon.filler."
 inline constexpr std::string_view STORY_FELLOW_LINE = "event:v19.talent.fellow.";
 inline constexpr std::string_view STORY_FELLOW_FAREWELL = "event:v19.talent.fellow.first.words";
 // Words of his line that send him away for good: after them, any advice of his is a gone man's.
-inline constexpr std::array<std::string_view, 1> STORY_FELLOW_GONE_WORDS = {"他再没来找过你"};
+// (Sent word not to come again, or gone without a word.)
+inline constexpr std::array<std::string_view, 3> STORY_FELLOW_GONE_WORDS = {"他再没来找过你", "他听完只点了点头",
+                                                                          "那之后他再没来过"};
 
 }  // namespace xianlu

@@ -551,8 +551,9 @@ Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_v
                                  [&](const auto& p) { return p.first == target_id; });
   description += "\n" + (gate != XU_GATE_TEXT.end() ? std::string(gate->second) : json::get_string(target, "text"));
   // The fellow says farewell in the qi years and is met again only after the
-  // foundation, so no advice of his is given at its gate.
-  if (game.has_tag(XU_FELLOW_TAG) && target_id != "foundation" && TextVariantRng::roll_index(100) < 35)
+  // foundation, so no advice of his is given at its gate, nor at any once he stopped coming.
+  if (game.has_tag(XU_FELLOW_TAG) && !game.has_tag(XU_FELLOW_GONE_TAG) && target_id != "foundation" &&
+      TextVariantRng::roll_index(100) < 35)
     description += "\n" + std::string(XU_ADVICE[static_cast<std::size_t>(TextVariantRng::roll_index(5))]);
 
   Json choices = plan.wanderer_returns;
