@@ -295,7 +295,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 209> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 210> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -564,6 +564,7 @@ inline constexpr std::array<StoryBelied, 209> STORY_BELIED = {{
     // Nor is one sent word to come home who stays in the village to hold it against the bandits, nor is
     // one a clan house's man took in told that no one recommended him.
     {"问你几时回去看看", "守村之约"},
+    {"循着炊烟下山，回家住几天", "守村之约"},
     {"也没有人引荐", "世家门下"},
 }};
 
