@@ -30,6 +30,7 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
   constexpr const char* STAY_IN_CAVE = "让道侣前去，你留在洞府筹措丹药。";
   constexpr const char* GRAND_ELDER = "你请宗门太上长老出手镇压。";
   constexpr const char* WORD_FROM_HOME = "同乡的货郎捎来口信：家里的屋顶漏了，问你几时回去看看。";
+  constexpr const char* SMOKE_OF_HOME = "风里飘来一阵炊烟的味道。你循着炊烟下山，回家住几天。";
   constexpr const char* NO_PATRON = "你不在哪家宗门的名册上，也没有人引荐，揣着几块下品灵石走进了落雁坊。";
   constexpr const char* RESCUE_YEARS = "他说十多年前你在某处救过他一命，那时他还是个孩子。";
   constexpr const char* RESCUE_KIN = "他说家里有位长辈受过你的救命之恩，一直念着要报答。";
@@ -52,6 +53,8 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
       {"word to come home to one staying in the village against the bandits", "rural", {"守村之约"},
        {{F, WORD_FROM_HOME, 49}}, K::never_had, 1, 1},
       {"word to come home to one away", "rural", {}, {{F, WORD_FROM_HOME, 49}}, K::never_had, 0, 1},
+      {"the smoke of home calling down one staying in the village", "rural", {"守村之约"}, {{F, SMOKE_OF_HOME, 63}},
+       K::never_had, 1, 1},
       {"no one's recommendation told to a clan house's man", "hanmen", {"世家门下"}, {{F, NO_PATRON, 64}},
        K::never_had, 1, 1},
       {"no one's recommendation told to one no house took in", "hanmen", {}, {{F, NO_PATRON, 64}}, K::never_had, 0,
