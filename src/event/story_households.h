@@ -98,7 +98,7 @@ inline constexpr std::array<std::string_view, 15> STORY_LETTERED_WORDS = {
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
-inline constexpr std::array<std::string_view, 18> STORY_STUDIED_WORDS = {
+inline constexpr std::array<std::string_view, 19> STORY_STUDIED_WORDS = {
     "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "念过一阵子书的那间乡塾",
     "念过书的乡塾", "读过书的那间乡塾", "在那里念过一阵书",
     // A living made by the brush before the card, and the teacher of one's first characters.
@@ -115,8 +115,8 @@ inline constexpr std::array<std::string_view, 18> STORY_STUDIED_WORDS = {
     "你背着书箱去省城赴考",
     // A teacher to go over one's essays, which only one who writes them needs.
     "指点你的文章",
-    // The old teacher who taught one to read, come to his deathbed.
-    "教你识字的老先生"};
+    // The old teacher who taught one to read, come to his deathbed, and the first county exam sat.
+    "教你识字的老先生", "你第一次进考场"};
 // The origins that learn no letters as children.
 inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
 // Words that put the life's schooling in its childhood, which a life of those
