@@ -1,9 +1,10 @@
 // The story check against what a close reading of lives chosen for their
-// rare cards found: an old teacher of letters no card gave, the fellow from
-// home advising after he stopped coming, a sect to stay behind in and its
-// grand elders told to a loose cultivator, word from home to one who stays
-// in the village against the bandits, no one's recommendation told to a
-// clan house's man, and a rescue "ten-odd years ago" two centuries on.
+// rare cards found: an old teacher of letters and a county exam no card gave
+// the schooling for, the fellow from home advising after he stopped coming,
+// a sect to stay behind in and its grand elders told to a loose cultivator,
+// word and the smoke of home calling down one who stays in the village
+// against the bandits, no one's recommendation told to a clan house's man,
+// and a rescue "ten-odd years ago" two centuries on.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
   using K = StoryCheck::Kind;
   const char* const F = test::STORY_FIXTURE_CARD;
   constexpr const char* OLD_TEACHER = "教你识字的老先生病重了，托人捎信叫你回去。";
+  constexpr const char* FIRST_EXAM = "你第一次进考场。号舍窄得转不开身。";
   constexpr const char* FELLOW_LINE = "event:v19.talent.fellow.crack.peak";
   constexpr const char* SENT_AWAY = "捎话的人回来说，他听完只点了点头。";
   constexpr const char* RUN_AFTER = "你追出半条街。他把点心塞给你，骂你没出息，骂完自己先笑了。";
@@ -38,6 +40,9 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
       {"the old teacher of one's letters, no card having taught them", "hanmen", {}, {{F, OLD_TEACHER, 69}},
        K::literacy, 1},
       {"the old teacher of letters a card taught", "hanmen", {"识文断字"}, {{F, OLD_TEACHER, 69}}, K::literacy, 0},
+      {"a farm boy no card taught letters sitting the county exam", "rural", {}, {{F, FIRST_EXAM, 20}}, K::literacy,
+       1},
+      {"a clan boy sitting the county exam", "clan_branch", {}, {{F, FIRST_EXAM, 20}}, K::literacy, 0},
       {"the fellow's advice after he was sent word not to come", "hanmen", {},
        {{FELLOW_LINE, SENT_AWAY, 374}, {F, ADVICE, 503}}, K::gone_acting, 1},
       {"the fellow's advice after he left without a word", "hanmen", {},
