@@ -187,7 +187,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 19> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "收徒传艺", ""}},
@@ -215,6 +215,8 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
     {"渡的不是雷劫", {"魔道中人", "", ""}},
     // A breathing formula said under one's breath, which only a life that found or was taught one knows.
     {"心里默念那句口诀", {"残诀夜读", "崖边吐纳", "捷径功法"}},
+    // Nights of sitting to breathe kept up as before, which only a life that found or was taught a way has.
+    {"夜里照旧打坐吐纳", {"残诀夜读", "崖边吐纳", "捷径功法"}},
 }};
 
 // Words that tell as the life's own a past no card records (a deed it did, a
