@@ -1,6 +1,7 @@
 // The story check against what a close reading of lives chosen for their
 // rare cards found: an old teacher of letters and a county exam no card gave
-// the schooling for, the fellow from home advising after he stopped coming,
+// the schooling for, nights of breathing kept up with no way to breathe ever
+// found, the fellow from home advising after he stopped coming,
 // a sect to stay behind in and its grand elders told to a loose cultivator,
 // word and the smoke of home calling down one who stays in the village
 // against the bandits, no one's recommendation told to a clan house's man,
@@ -22,6 +23,7 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
   const char* const F = test::STORY_FIXTURE_CARD;
   constexpr const char* OLD_TEACHER = "教你识字的老先生病重了，托人捎信叫你回去。";
   constexpr const char* FIRST_EXAM = "你第一次进考场。号舍窄得转不开身。";
+  constexpr const char* BREATHING_AS_BEFORE = "你只糊白天的，夜里照旧打坐吐纳。";
   constexpr const char* FELLOW_LINE = "event:v19.talent.fellow.crack.peak";
   constexpr const char* SENT_AWAY = "捎话的人回来说，他听完只点了点头。";
   constexpr const char* RUN_AFTER = "你追出半条街。他把点心塞给你，骂你没出息，骂完自己先笑了。";
@@ -43,6 +45,10 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
       {"a farm boy no card taught letters sitting the county exam", "rural", {}, {{F, FIRST_EXAM, 20}}, K::literacy,
        1},
       {"a clan boy sitting the county exam", "clan_branch", {}, {{F, FIRST_EXAM, 20}}, K::literacy, 0},
+      {"nights of breathing kept up by one who sold the half book unread", "hanmen", {"半本书已失"},
+       {{F, BREATHING_AS_BEFORE, 29}}, K::never_had, 1},
+      {"nights of breathing kept up by one who breathed at the cliff", "hanmen", {"崖边吐纳"},
+       {{F, BREATHING_AS_BEFORE, 29}}, K::never_had, 0},
       {"the fellow's advice after he was sent word not to come", "hanmen", {},
        {{FELLOW_LINE, SENT_AWAY, 374}, {F, ADVICE, 503}}, K::gone_acting, 1},
       {"the fellow's advice after he left without a word", "hanmen", {},
