@@ -1,11 +1,11 @@
 // The story check against what a close reading of lives chosen for their
-// rare cards found: an old teacher of letters and a county exam no card gave
-// the schooling for, nights of breathing kept up with no way to breathe ever
-// found, the fellow from home advising after he stopped coming,
-// a sect to stay behind in and its grand elders told to a loose cultivator,
-// word and the smoke of home calling down one who stays in the village
-// against the bandits, no one's recommendation told to a clan house's man,
-// and a rescue "ten-odd years ago" two centuries on.
+// rare cards found: an old teacher of letters, a county exam and a lantern's
+// name read where no card gave the schooling, nights of breathing kept up
+// with no way to breathe ever found, the fellow from home advising after he
+// stopped coming, a sect to stay behind in and its grand elders told to a
+// loose cultivator, word and the smoke of home calling down one who stays in
+// the village against the bandits, no one's recommendation told to a clan
+// house's man, and a rescue "ten-odd years ago" two centuries on.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
   const char* const F = test::STORY_FIXTURE_CARD;
   constexpr const char* OLD_TEACHER = "教你识字的老先生病重了，托人捎信叫你回去。";
   constexpr const char* FIRST_EXAM = "你第一次进考场。号舍窄得转不开身。";
+  constexpr const char* LANTERN_READ = "捡到第七盏时，你愣住了：灯上写的名字，是住在你家隔壁的孙婆婆。";
+  constexpr const char* LANTERN_READ_TO = "一旁识字的老渔翁念出了灯上的名字，你愣住了：是住在你家隔壁的孙婆婆。";
   constexpr const char* BREATHING_AS_BEFORE = "你只糊白天的，夜里照旧打坐吐纳。";
   constexpr const char* FELLOW_LINE = "event:v19.talent.fellow.crack.peak";
   constexpr const char* SENT_AWAY = "捎话的人回来说，他听完只点了点头。";
@@ -45,6 +47,9 @@ TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
       {"a farm boy no card taught letters sitting the county exam", "rural", {}, {{F, FIRST_EXAM, 20}}, K::literacy,
        1},
       {"a clan boy sitting the county exam", "clan_branch", {}, {{F, FIRST_EXAM, 20}}, K::literacy, 0},
+      {"a lantern's name read by a farm lad no card taught letters", "rural", {}, {{F, LANTERN_READ, 23}}, K::literacy,
+       1},
+      {"a lantern's name read out to him by one who reads", "rural", {}, {{F, LANTERN_READ_TO, 23}}, K::literacy, 0},
       {"nights of breathing kept up by one who sold the half book unread", "hanmen", {"半本书已失"},
        {{F, BREATHING_AS_BEFORE, 29}}, K::never_had, 1},
       {"nights of breathing kept up by one who breathed at the cliff", "hanmen", {"崖边吐纳"},
