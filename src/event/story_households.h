@@ -84,7 +84,7 @@ inline constexpr std::array<std::string_view, 7> STORY_UNLETTERED_WORDS = {
     "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字",
     // A husband teaching his bride her first characters.
     "在灯下教你认字"};
-inline constexpr std::array<std::string_view, 15> STORY_LETTERED_WORDS = {
+inline constexpr std::array<std::string_view, 16> STORY_LETTERED_WORDS = {
     "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书", "替人抄书换饭吃",
     // Failing the county exams again: a candidate who sat them.
     "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己", "榜上没有你的名字",
@@ -94,11 +94,13 @@ inline constexpr std::array<std::string_view, 15> STORY_LETTERED_WORDS = {
     // Rules carved in words on a stone at the salt road.
     "把规矩刻进石头",
     // Names written on a river lantern, words cut in a stone for the forefathers.
-    "你写下了几个名字", "给祖宗们立了一块碑，碑上刻着"};
+    "你写下了几个名字", "给祖宗们立了一块碑，碑上刻着",
+    // A name read off a river lantern.
+    "你愣住了：灯上写的名字"};
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.
-inline constexpr std::array<std::string_view, 17> STORY_STUDIED_WORDS = {
+inline constexpr std::array<std::string_view, 19> STORY_STUDIED_WORDS = {
     "书读了半辈子",       "你那一手好字",         "夜里读书靠的是",         "念过一阵子书的那间乡塾",
     "念过书的乡塾", "读过书的那间乡塾", "在那里念过一阵书",
     // A living made by the brush before the card, and the teacher of one's first characters.
@@ -114,7 +116,9 @@ inline constexpr std::array<std::string_view, 17> STORY_STUDIED_WORDS = {
     // A candidate on the road to the provincial exam, who studied for it.
     "你背着书箱去省城赴考",
     // A teacher to go over one's essays, which only one who writes them needs.
-    "指点你的文章"};
+    "指点你的文章",
+    // The old teacher who taught one to read, come to his deathbed, and the first county exam sat.
+    "教你识字的老先生", "你第一次进考场"};
 // The origins that learn no letters as children.
 inline constexpr std::array<std::string_view, 3> STORY_UNLETTERED_ORIGINS = {"hanmen", "rural", "exile_people"};
 // Words that put the life's schooling in its childhood, which a life of those

@@ -48,6 +48,13 @@ inline constexpr std::array<std::pair<std::u32string_view, int>, 10> STORY_REALM
 inline constexpr std::array<std::u32string_view, 4> STORY_BIRTH_WORDS = {U"被抱出宫", U"你出生", U"生下你",
                                                                        U"你生下来"};
 inline constexpr std::int64_t STORY_PAST_SLACK = 2;
+// Deeds told as done a count of years ago ("十多年前你在某处救过他一命"),
+// with the tag that recorded the deed: the count is held to the years since.
+struct StoryDeedYears {
+  std::u32string_view word;
+  std::string_view tag;
+};
+inline constexpr std::array<StoryDeedYears, 1> STORY_DEED_YEARS = {{{U"救过他一命", "救人一命"}}};
 // What the character was "N年前" ("当年你不过是个路过的炼气弟子"): the words that
 // turn a sentence to the character then, and the realms it may be said to
 // have held, each held to the realm the life had reached at that age.
@@ -180,7 +187,7 @@ inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算�
 
 // Words that take as had something only some roads bring, with the tags any
 // one of which records it (all empty: a sect of one's own, by name or rank tag).
-inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
+inline constexpr std::array<StoryHeld, 19> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "收徒传艺", ""}},
@@ -208,6 +215,8 @@ inline constexpr std::array<StoryHeld, 18> STORY_NEEDS = {{
     {"渡的不是雷劫", {"魔道中人", "", ""}},
     // A breathing formula said under one's breath, which only a life that found or was taught one knows.
     {"心里默念那句口诀", {"残诀夜读", "崖边吐纳", "捷径功法"}},
+    // Nights of sitting to breathe kept up as before, which only a life that found or was taught a way has.
+    {"夜里照旧打坐吐纳", {"残诀夜读", "崖边吐纳", "捷径功法"}},
 }};
 
 // Words that tell as the life's own a past no card records (a deed it did, a
@@ -424,6 +433,8 @@ inline constexpr std::string_view STORY_DEMON_FILLER = "event:v19.demon.filler."
 inline constexpr std::string_view STORY_FELLOW_LINE = "event:v19.talent.fellow.";
 inline constexpr std::string_view STORY_FELLOW_FAREWELL = "event:v19.talent.fellow.first.words";
 // Words of his line that send him away for good: after them, any advice of his is a gone man's.
-inline constexpr std::array<std::string_view, 1> STORY_FELLOW_GONE_WORDS = {"他再没来找过你"};
+// (Sent word not to come again, or gone without a word.)
+inline constexpr std::array<std::string_view, 3> STORY_FELLOW_GONE_WORDS = {"他再没来找过你", "他听完只点了点头",
+                                                                          "那之后他再没来过"};
 
 }  // namespace xianlu

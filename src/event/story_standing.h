@@ -123,7 +123,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 17> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 18> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -147,6 +147,9 @@ inline constexpr std::array<StoryRankWord, 17> STORY_RANK_WORDS = {{
     {"内门筑基的弟子却有三十多人报了名", 0, {"内门弟子", "", "", "", "", ""}},
     {"内门报名的筑基弟子", 0, {"内门弟子", "", "", "", "", ""}},
     {"内门里报名的筑基弟子", 0, {"内门弟子", "", "", "", "", ""}},
+    // A sect to stay behind in, and its grand elders to call on: a loose cultivator has neither.
+    {"你留守宗门", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"请宗门太上长老", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
 // Words that put the character beneath or outside where its origin stands,
@@ -299,7 +302,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 211> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 214> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -572,6 +575,11 @@ inline constexpr std::array<StoryBelied, 211> STORY_BELIED = {{
     // Nor is one who followed a peak master, or an elder up to his peak, told it belongs to no peak.
     {"不属任何一峰", "峰主门下"},
     {"不属任何一峰", "随长老上峰"},
+    // Nor is one sent word to come home who stays in the village to hold it against the bandits, nor is
+    // one a clan house's man took in told that no one recommended him.
+    {"问你几时回去看看", "守村之约"},
+    {"循着炊烟下山，回家住几天", "守村之约"},
+    {"也没有人引荐", "世家门下"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -441,10 +441,19 @@ void StoryCheck::_check_years_ago(const std::string& id, std::int64_t age, const
     const bool own = birth || (!lead.empty() && (own_lead == U"你" || of_the_character(lead))) ||
                      ((lead.empty() || lead.ends_with(U"，")) && of_the_character(next));
     _check_realm_then(id, age, years, floor, whole);
-    if (!own) continue;
-    // Counted from birth, a floor ("二十多年") spans its decade.
+    // A floor ("二十多年") spans its decade.
     const std::int64_t most =
         years + (floor ? std::max<std::int64_t>(9, years / 2) : std::max<std::int64_t>(1, years / 10));
+    // A deed the sentence names counts from the tag that recorded it, whoever tells it.
+    for (const StoryDeedYears& d : STORY_DEED_YEARS) {
+      const auto done = _tag_age.find(std::string(d.tag));
+      if (whole.find(d.word) == std::u32string_view::npos || done == _tag_age.end()) continue;
+      const std::int64_t since = age - done->second;
+      if (since > most + STORY_PAST_SLACK || since + STORY_PAST_SLACK < years)
+        _add(Kind::elapsed_claim, id, tfmt("（%d 岁，%s 于 %d 岁）%s", age, std::string(d.tag), done->second,
+                                           text::from_u32(whole)));
+    }
+    if (!own) continue;
     const bool before_birth = years > age;
     const bool off_birth = birth && (age > most + STORY_PAST_SLACK || age + STORY_PAST_SLACK < years);
     // A follow-up that opens on its cause counts the years since it.

@@ -4,6 +4,15 @@
 // hall of its own, a sect's chances told to one on no sect's roll, a core told
 // brightening at the foundation, and a first qi-drawing's death in middle age
 // written down as one in youth.
+//
+// And what a close reading of lives chosen for their
+// rare cards found: an old teacher of letters, a county exam and a lantern's
+// name read where no card gave the schooling, nights of breathing kept up
+// with no way to breathe ever found, the fellow from home advising after he
+// stopped coming, a sect to stay behind in and its grand elders told to a
+// loose cultivator, word and the smoke of home calling down one who stays in
+// the village against the bandits, no one's recommendation told to a clan
+// house's man, and a rescue "ten-odd years ago" two centuries on.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +89,74 @@ TEST(StoryCheck, ReadsAnEndingsWordsOfYouthAgainstTheAgeItEndsAt) {
                   state);
     EXPECT_EQ(check.count(StoryCheck::Kind::child_scene), c.expected);
   }
+}
+
+TEST(StoryCheck, ReadsWhatLivesOfRareCardsBroke) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  const char* const F = test::STORY_FIXTURE_CARD;
+  constexpr const char* OLD_TEACHER = "教你识字的老先生病重了，托人捎信叫你回去。";
+  constexpr const char* FIRST_EXAM = "你第一次进考场。号舍窄得转不开身。";
+  constexpr const char* LANTERN_READ = "捡到第七盏时，你愣住了：灯上写的名字，是住在你家隔壁的孙婆婆。";
+  constexpr const char* LANTERN_READ_TO = "一旁识字的老渔翁念出了灯上的名字，你愣住了：是住在你家隔壁的孙婆婆。";
+  constexpr const char* BREATHING_AS_BEFORE = "你只糊白天的，夜里照旧打坐吐纳。";
+  constexpr const char* FELLOW_LINE = "event:v19.talent.fellow.crack.peak";
+  constexpr const char* SENT_AWAY = "捎话的人回来说，他听完只点了点头。";
+  constexpr const char* RUN_AFTER = "你追出半条街。他把点心塞给你，骂你没出息，骂完自己先笑了。";
+  constexpr const char* QUIET_EXIT = "event:v19.talent.fellow.quiet_exit";
+  constexpr const char* NO_MORE = "案上的东西你一直没动。那之后他再没来过。";
+  constexpr const char* ADVICE = "同乡拍着你的肩膀笑：“要就要最好的！来都来了，总不能空着手回去。”";
+  constexpr const char* STAY_IN_SECT = "让道侣前去，你留守宗门筹措丹药。";
+  constexpr const char* STAY_IN_CAVE = "让道侣前去，你留在洞府筹措丹药。";
+  constexpr const char* GRAND_ELDER = "你请宗门太上长老出手镇压。";
+  constexpr const char* WORD_FROM_HOME = "同乡的货郎捎来口信：家里的屋顶漏了，问你几时回去看看。";
+  constexpr const char* SMOKE_OF_HOME = "风里飘来一阵炊烟的味道。你循着炊烟下山，回家住几天。";
+  constexpr const char* NO_PATRON = "你不在哪家宗门的名册上，也没有人引荐，揣着几块下品灵石走进了落雁坊。";
+  constexpr const char* RESCUE_YEARS = "他说十多年前你在某处救过他一命，那时他还是个孩子。";
+  constexpr const char* RESCUE_KIN = "他说家里有位长辈受过你的救命之恩，一直念着要报答。";
+  const std::vector<test::StoryCase> cases = {
+      {"the old teacher of one's letters, no card having taught them", "hanmen", {}, {{F, OLD_TEACHER, 69}},
+       K::literacy, 1},
+      {"the old teacher of letters a card taught", "hanmen", {"识文断字"}, {{F, OLD_TEACHER, 69}}, K::literacy, 0},
+      {"a farm boy no card taught letters sitting the county exam", "rural", {}, {{F, FIRST_EXAM, 20}}, K::literacy,
+       1},
+      {"a clan boy sitting the county exam", "clan_branch", {}, {{F, FIRST_EXAM, 20}}, K::literacy, 0},
+      {"a lantern's name read by a farm lad no card taught letters", "rural", {}, {{F, LANTERN_READ, 23}}, K::literacy,
+       1},
+      {"a lantern's name read out to him by one who reads", "rural", {}, {{F, LANTERN_READ_TO, 23}}, K::literacy, 0},
+      {"nights of breathing kept up by one who sold the half book unread", "hanmen", {"半本书已失"},
+       {{F, BREATHING_AS_BEFORE, 29}}, K::never_had, 1},
+      {"nights of breathing kept up by one who breathed at the cliff", "hanmen", {"崖边吐纳"},
+       {{F, BREATHING_AS_BEFORE, 29}}, K::never_had, 0},
+      {"the fellow's advice after he was sent word not to come", "hanmen", {},
+       {{FELLOW_LINE, SENT_AWAY, 374}, {F, ADVICE, 503}}, K::gone_acting, 1},
+      {"the fellow's advice after he left without a word", "hanmen", {},
+       {{QUIET_EXIT, NO_MORE, 300}, {F, ADVICE, 503}}, K::gone_acting, 1},
+      {"the fellow's advice after a visit", "hanmen", {}, {{FELLOW_LINE, RUN_AFTER, 374}, {F, ADVICE, 503}},
+       K::gone_acting, 0},
+      {"a loose cultivator staying behind in a sect", "rural", {}, {{F, STAY_IN_SECT, 268}}, K::sect_standing, 1, 3},
+      {"a disciple staying behind in the sect", "rural", {"内门弟子"}, {{F, STAY_IN_SECT, 268}}, K::sect_standing, 0,
+       3},
+      {"a loose cultivator staying behind in the cave", "rural", {}, {{F, STAY_IN_CAVE, 268}}, K::sect_standing, 0, 3},
+      {"a loose cultivator calling on a sect's grand elder", "rural", {}, {{F, GRAND_ELDER, 336}}, K::sect_standing,
+       1, 4},
+      {"word to come home to one staying in the village against the bandits", "rural", {"守村之约"},
+       {{F, WORD_FROM_HOME, 49}}, K::never_had, 1, 1},
+      {"word to come home to one away", "rural", {}, {{F, WORD_FROM_HOME, 49}}, K::never_had, 0, 1},
+      {"the smoke of home calling down one staying in the village", "rural", {"守村之约"}, {{F, SMOKE_OF_HOME, 63}},
+       K::never_had, 1, 1},
+      {"no one's recommendation told to a clan house's man", "hanmen", {"世家门下"}, {{F, NO_PATRON, 64}},
+       K::never_had, 1, 1},
+      {"no one's recommendation told to one no house took in", "hanmen", {}, {{F, NO_PATRON, 64}}, K::never_had, 0,
+       1},
+      {"a rescue ten-odd years ago, two centuries after it", "rural", {"救人一命"}, {{F, RESCUE_YEARS, 225}},
+       K::elapsed_claim, 1, 2, 25},
+      {"a rescue ten-odd years ago, fifteen years after it", "rural", {"救人一命"}, {{F, RESCUE_YEARS, 225}},
+       K::elapsed_claim, 0, 2, 210},
+      {"a rescue told by the rescued one's kin", "rural", {"救人一命"}, {{F, RESCUE_KIN, 225}}, K::elapsed_claim, 0,
+       2, 25},
+  };
+  test::expect_story_cases(room.state, cases);
 }
 
 }  // namespace

@@ -551,9 +551,12 @@ Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_v
                                  [&](const auto& p) { return p.first == target_id; });
   description += "\n" + (gate != XU_GATE_TEXT.end() ? std::string(gate->second) : json::get_string(target, "text"));
   // The fellow says farewell in the qi years and is met again only after the
-  // foundation, so no advice of his is given at its gate.
-  if (game.has_tag(XU_FELLOW_TAG) && target_id != "foundation" && TextVariantRng::roll_index(100) < 35)
-    description += "\n" + std::string(XU_ADVICE[static_cast<std::size_t>(TextVariantRng::roll_index(5))]);
+  // foundation, so no advice of his is given at its gate; nor at any once he
+  // stopped coming, where the draws are still made so the life plays on as it would.
+  if (game.has_tag(XU_FELLOW_TAG) && target_id != "foundation" && TextVariantRng::roll_index(100) < 35) {
+    const std::string_view advice = XU_ADVICE[static_cast<std::size_t>(TextVariantRng::roll_index(5))];
+    if (!game.has_tag(XU_FELLOW_GONE_TAG)) description += "\n" + std::string(advice);
+  }
 
   Json choices = plan.wanderer_returns;
   if (game.get_stat("lifespan") > 1)

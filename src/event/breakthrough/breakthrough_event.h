@@ -52,6 +52,8 @@ class BreakthroughEvent {
   static constexpr std::string_view XU_TALENT_ID = "xulinggen";
   static constexpr std::string_view XU_TITLE = "去留之问";
   static constexpr std::string_view XU_FELLOW_TAG = "同乡来客";
+  // Recorded when the fellow stops coming (sent word, or gone without a word).
+  static constexpr std::string_view XU_FELLOW_GONE_TAG = "同乡不再来";
   static constexpr std::string_view XU_RETURN_LABEL = "兴尽，遂返";
   static constexpr std::string_view XU_RETURN_TIER_LABEL = "兴尽，遂返·%s";
   static constexpr std::string_view XU_RETURN_CONFIRM = "兴尽而返。";

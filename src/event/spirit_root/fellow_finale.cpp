@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/random.h"
+#include "event/breakthrough/breakthrough_event.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/text_pipeline.h"
 #include "event/spirit_root/fellow_lookup.h"
@@ -37,7 +38,8 @@ const Json& fellow_quiet_exit_card() {
       {"title", "不告而别"},
       {"text",
        "他来得越来越少。最后一回，他坐了一盏茶的工夫，话不多，走时把那几枚磨亮的铜钱、半截旧绳和一只缺口的茶盏都留在了你的案上。你以为他忘了，替他收着。"},
-      {"effects", Json::array()},
+      // His going is recorded, so no gate hears his advice after it.
+      {"effects", Json::array({Json{{"type", "tag_add"}, {"tag", BreakthroughEvent::XU_FELLOW_GONE_TAG}}})},
       {"result_text", "那之后他再没来过。案上的东西你一直没动，落了灰，也还是他放下时的样子。"}};
   return card;
 }
