@@ -578,13 +578,26 @@ struct StoryCompanionEnd {
   std::string_view word;
   std::int64_t years;
 };
-inline constexpr std::array<StoryCompanionEnd, 2> STORY_COMPANION_NEAR_END = {{
+inline constexpr std::array<StoryCompanionEnd, 3> STORY_COMPANION_NEAR_END = {{
     {"寿限只剩不到二十载", 20},
     {"只多得了几年寿数", 10},
+    // Held at the foundation's peak for years while the character's core lengthens its span by centuries.
+    {"困在筑基巅峰多年", 100},
 }};
 inline constexpr std::string_view STORY_COMPANION_BOND = "道侣同修";
 // The companion's step to a new realm told on the card, which lifts its span.
 inline constexpr std::array<std::string_view, 1> STORY_COMPANION_SPAN_LIFTED = {"眉心多了一粒金芒"};
+// Words that count a sect's disciples at a ceremony in the thousands, with the
+// lowest tier of sect that has so many: a small sect's hall holds a few hundred.
+struct StorySectSize {
+  std::string_view word;
+  std::string_view min_tier;
+};
+inline constexpr std::array<StorySectSize, 3> STORY_SECT_SIZE_WORDS = {{
+    {"殿下千余弟子", "purple"},
+    {"殿下一千多名弟子", "purple"},
+    {"殿前千余弟子", "purple"},
+}};
 // The years left told on the last choice of a lifespan ("（寿元尚余四载）"): the
 // card that tells them covers no more years than that.
 inline constexpr std::u32string_view STORY_YEARS_LEFT_LEAD = U"寿元尚余";
