@@ -161,7 +161,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 19> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 20> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -204,6 +204,9 @@ inline constexpr std::array<StoryScene, 19> STORY_SCENES = {{
     // The abbey's bronze bell cracking: in the middle years or in old age, one bell and one crack a life, since
     // a second telling finds whole the bell the first recast, hooped or let fall silent.
     {"abbey_bell", "铜钟之事", {"钟裂", "哑钟", "", ""}},
+    // A mortal's whole life dreamt at the top realm, a family and an old age in a cottage: a wept-over dream
+    // or a silent thousand-year one, one such dream a life.
+    {"mortal_dream", "凡梦之事", {"旧梦", "千年一梦", "", ""}},
 }};
 
 }  // namespace xianlu

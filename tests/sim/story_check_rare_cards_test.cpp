@@ -4,7 +4,8 @@
 // pills brewed before, a bout told as the last with another to come, a golden
 // rain dated to years left behind, a lineage's relics never found, a
 // companion held at the foundation's peak still beside one three centuries
-// on, and a small sect's hall of a thousand disciples.
+// on, a mortal's life dreamt twice, and a small sect's hall of a thousand
+// disciples.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,11 @@ TEST(StoryCheck, ReadsRareCardsAsACloseReadingOfThemDid) {
       {"a companion held at the foundation's peak, mourned before the centuries pass", "daoist_disciple",
        {"道侣同修"}, {{F, HELD_BACK, 292}, {F, "你路过一座荒山，山脚下有座无名的小冢。", 570, "道侣同修"}},
        K::death_near, 0},
+      {"a mortal's whole life dreamt twice at the top realm", "daoist_disciple", {},
+       {{"event:v19.st.regular.heart_demon_last_dream", "", 597}, {"event:v19.st.regular.thousand_dream", "", 637}},
+       K::repeated_scene, 1, 5, 514},
+      {"a mortal's whole life dreamt once", "daoist_disciple", {}, {{"event:v19.st.regular.thousand_dream", "", 637}},
+       K::repeated_scene, 0, 5, 514},
   };
   test::expect_story_cases(room.state, cases);
 }
