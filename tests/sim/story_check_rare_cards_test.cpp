@@ -2,10 +2,10 @@
 // cards caught: teeth marks followed after a rite that found claw prints, a
 // crane saved and an abbot's tablet set up that no card told, a furnace of
 // pills brewed before, a bout told as the last with another to come, a golden
-// rain dated to years left behind, a lineage's relics never found, a
-// companion held at the foundation's peak still beside one three centuries
-// on, a mortal's life dreamt twice, and a small sect's hall of a thousand
-// disciples.
+// rain dated to years left behind, a lineage's relics never found, a herb
+// field and a master's robe no card gave, a companion held at the
+// foundation's peak still beside one three centuries on, a mortal's life
+// dreamt twice, and a small sect's hall of a thousand disciples.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +64,14 @@ TEST(StoryCheck, ReadsRareCardsAsACloseReadingOfThemDid) {
       {"a companion held at the foundation's peak, mourned before the centuries pass", "daoist_disciple",
        {"道侣同修"}, {{F, HELD_BACK, 292}, {F, "你路过一座荒山，山脚下有座无名的小冢。", 570, "道侣同修"}},
        K::death_near, 0},
+      {"a herb field of the life's own no card gave", "sect_heaven_chosen", {},
+       {{F, "你开的那片灵田里，三株紫纹参眼看就要成熟。", 111}}, K::unintroduced, 1},
+      {"a herb field dug on the card", "sect_heaven_chosen", {},
+       {{F, "你在洞府边开出一小片灵田，种下的三株紫纹参眼看就要成熟。", 111}}, K::unintroduced, 0},
+      {"a master's robe no card gave", "daoist_disciple", {}, {{F, "你把师父的道袍送给了他，说这一脉你传下去了。", 535}},
+       K::unintroduced, 1},
+      {"the life's own robe given", "daoist_disciple", {},
+       {{F, "你把自己穿了多年的那件道袍送给了他，说这一脉你传下去了。", 535}}, K::unintroduced, 0},
       {"a mortal's whole life dreamt twice at the top realm", "daoist_disciple", {},
        {{"event:v19.st.regular.heart_demon_last_dream", "", 597}, {"event:v19.st.regular.thousand_dream", "", 637}},
        K::repeated_scene, 1, 5, 514},
