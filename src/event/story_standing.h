@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 50> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 51> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -87,6 +87,8 @@ inline constexpr std::array<StoryBreakthroughWord, 50> STORY_BREAKTHROUGH_WORDS 
     {"筑基之后，你每晚", 2, 10},
     // A core not yet settled, told as a few years old.
     {"你结丹才几年", 3, 10},
+    // The first of nine dream doors opening as the core forms.
+    {"金丹成时，梦里的第一道门开了", 3, 5},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.

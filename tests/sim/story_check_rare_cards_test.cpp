@@ -2,10 +2,11 @@
 // cards caught: teeth marks followed after a rite that found claw prints, a
 // crane saved and an abbot's tablet set up that no card told, a furnace of
 // pills brewed before, a bout told as the last with another to come, a golden
-// rain dated to years left behind, a lineage's relics never found, a herb
-// field and a master's robe no card gave, a companion held at the
-// foundation's peak still beside one three centuries on, a mortal's life
-// dreamt twice, and a small sect's hall of a thousand disciples.
+// rain dated to years left behind, the first dream door told opening with a
+// core two centuries old, a lineage's relics never found, a herb field and a
+// master's robe no card gave, a companion held at the foundation's peak still
+// beside one three centuries on, a mortal's life dreamt twice, and a small
+// sect's hall of a thousand disciples.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,12 @@ TEST(StoryCheck, ReadsRareCardsAsACloseReadingOfThemDid) {
        K::unintroduced, 1},
       {"the life's own robe given", "daoist_disciple", {},
        {{F, "你把自己穿了多年的那件道袍送给了他，说这一脉你传下去了。", 535}}, K::unintroduced, 0},
+      {"the first dream door told opening as the core forms, two centuries on", "sect_heaven_chosen", {},
+       {{F, "金丹成时，梦里的第一道门开了，门后那人朝你点了点头。", 376}}, K::breakthrough_far, 1, 3, 173},
+      {"the first dream door told opening as the core forms, that year", "sect_heaven_chosen", {},
+       {{F, "金丹成时，梦里的第一道门开了，门后那人朝你点了点头。", 175}}, K::breakthrough_far, 0, 3, 173},
+      {"the first dream door opening some night after the core", "sect_heaven_chosen", {},
+       {{F, "结丹以后的一个夜里，梦里的第一道门开了，门后那人朝你点了点头。", 376}}, K::breakthrough_far, 0, 3, 173},
       {"a mortal's whole life dreamt twice at the top realm", "daoist_disciple", {},
        {{"event:v19.st.regular.heart_demon_last_dream", "", 597}, {"event:v19.st.regular.thousand_dream", "", 637}},
        K::repeated_scene, 1, 5, 514},
