@@ -165,7 +165,7 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 20> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 21> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     // The drought, and the villagers at the abbey gate begging its rain rite; the dry months the
@@ -211,6 +211,9 @@ inline constexpr std::array<StoryScene, 20> STORY_SCENES = {{
     // Swallows under the eaves in old age: a pair nesting, or the old nest's pair not back; either way a
     // board is nailed under it, so a second telling nests them anew under the board the first put up.
     {"swallows", "燕巢之事", {"归燕", "檐下燕", "", ""}},
+    // A mortal's whole life dreamt at the top realm, a family and an old age in a cottage: a wept-over dream
+    // or a silent thousand-year one, one such dream a life.
+    {"mortal_dream", "凡梦之事", {"旧梦", "千年一梦", "", ""}},
 }};
 
 }  // namespace xianlu

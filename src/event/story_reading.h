@@ -223,7 +223,7 @@ inline constexpr std::array<StoryHeld, 19> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 54> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 66> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -250,7 +250,17 @@ inline constexpr std::array<std::string_view, 54> STORY_UNRECORDED_PASTS = {
     "你修的那本功法是从坊市书摊上买来的", "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己",
     // Old wounds healed by the qi, where no card gave one; a treaty between two kingdoms the life stood
     // guarantor for, which no card had it sign.
-    "身上那些早年落下的旧伤", "请你做了保人", "上面的墨迹是你亲手所落"};
+    "身上那些早年落下的旧伤", "请你做了保人", "上面的墨迹是你亲手所落",
+    // The teeth marks on the dead followed after a rite that found claw prints in the ash instead, a crane
+    // saved, a tablet set up for an abbot whose passing no card told, and a pill brewed before.
+    "顺着牙印", "那些牙印的去向", "原来是多年前你救下的那只灵鹤", "你当年亲手为老观主立的", "你炼过，成过一回",
+    // A bout told as the last with another still to come, a golden rain dated to a foundation the life may
+    // have left, and a lineage's relics told found (a second one, all of them, a few on the shelf) where the
+    // steps that find them were not drawn.
+    "论剑台最后一场", "你筑基中期时，金雨又来了", "你找到的第二件遗物", "东西都找回来了，可这一脉没有山门",
+    "遗物你找回了几件",
+    // A herb field of one's own and a master's robe, which no card gave.
+    "你开的那片灵田", "你把师父的道袍送给了他"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.

@@ -22,7 +22,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 50> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 51> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -87,6 +87,8 @@ inline constexpr std::array<StoryBreakthroughWord, 50> STORY_BREAKTHROUGH_WORDS 
     {"筑基之后，你每晚", 2, 10},
     // A core not yet settled, told as a few years old.
     {"你结丹才几年", 3, 10},
+    // The first of nine dream doors opening as the core forms.
+    {"金丹成时，梦里的第一道门开了", 3, 5},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -123,7 +125,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 18> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 19> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -600,13 +602,26 @@ struct StoryCompanionEnd {
   std::string_view word;
   std::int64_t years;
 };
-inline constexpr std::array<StoryCompanionEnd, 2> STORY_COMPANION_NEAR_END = {{
+inline constexpr std::array<StoryCompanionEnd, 3> STORY_COMPANION_NEAR_END = {{
     {"寿限只剩不到二十载", 20},
     {"只多得了几年寿数", 10},
+    // Held at the foundation's peak for years while the character's core lengthens its span by centuries.
+    {"困在筑基巅峰多年", 100},
 }};
 inline constexpr std::string_view STORY_COMPANION_BOND = "道侣同修";
 // The companion's step to a new realm told on the card, which lifts its span.
 inline constexpr std::array<std::string_view, 1> STORY_COMPANION_SPAN_LIFTED = {"眉心多了一粒金芒"};
+// Words that count a sect's disciples at a ceremony in the thousands, with the
+// lowest tier of sect that has so many: a small sect's hall holds a few hundred.
+struct StorySectSize {
+  std::string_view word;
+  std::string_view min_tier;
+};
+inline constexpr std::array<StorySectSize, 3> STORY_SECT_SIZE_WORDS = {{
+    {"殿下千余弟子", "purple"},
+    {"殿下一千多名弟子", "purple"},
+    {"殿前千余弟子", "purple"},
+}};
 // The years left told on the last choice of a lifespan ("（寿元尚余四载）"): the
 // card that tells them covers no more years than that.
 inline constexpr std::u32string_view STORY_YEARS_LEFT_LEAD = U"寿元尚余";

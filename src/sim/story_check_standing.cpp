@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "endings/ending_true_to_life.h"
 #include "sim/story_check.h"
+#include "event/event_pool.h"
 #include "event/story_standing.h"
 #include "event/story_time.h"
 #include "state/game_state.h"
@@ -67,6 +68,10 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
     if (!told)
       _add(Kind::sect_standing, id, tfmt("（门中：%s）%s", state.get_sect_name_display(), _sentence_with(said, w)));
   }
+  const std::string tier = state.get_sect_tier_display();
+  for (const StorySectSize& w : STORY_SECT_SIZE_WORDS)
+    if (member && text::contains(said, w.word) && EventPool::sect_tier_rank(tier) < EventPool::sect_tier_rank(w.min_tier))
+      _add(Kind::sect_standing, id, tfmt("（%s）%s", tier, _sentence_with(said, w.word)));
   for (const StoryHeld& h : STORY_HELD)
     if (text::contains(said, h.word) && !holds(h.tags)) _add(Kind::never_had, id, _sentence_with(said, h.word));
   for (std::string_view w : STORY_DEATH_NEAR) {

@@ -4,7 +4,8 @@
 // "within_years_of_breakthrough", a rank behind the sect or the rank's tag,
 // elders speaking behind a "max_age" they can live to, a craft or tie behind
 // "presupposes", words beneath an origin behind its exclusion, a secret kept
-// behind the tag that lets it out, death near behind "max_years_left". The words are the table the story check reads too.
+// behind the tag that lets it out, death near behind "max_years_left", a hall
+// of a thousand disciples behind the "min_sect_tier" that has them. The words are the table the story check reads too.
 
 #include <algorithm>
 #include <string>
@@ -14,6 +15,7 @@
 #include "content/story_reference_checks.h"
 #include "core/json.h"
 #include "core/text.h"
+#include "event/event_pool.h"
 #include "event/story_standing.h"
 
 namespace xianlu::content_check {
@@ -70,6 +72,10 @@ inline std::vector<std::string> unclocked_standing(const Json& event) {
     if (!text::contains(said, h.word)) continue;
     if (!vouches(h.tags)) faults.push_back("takes '" + std::string(h.word) + "' as had without presupposing it");
   }
+  for (const StorySectSize& w : STORY_SECT_SIZE_WORDS)
+    if (text::contains(said, w.word) &&
+        EventPool::sect_tier_rank(json::get_text(event, "min_sect_tier")) < EventPool::sect_tier_rank(w.min_tier))
+      faults.push_back("counts '" + std::string(w.word) + "' without min_sect_tier " + std::string(w.min_tier));
   for (std::string_view w : STORY_DEATH_NEAR)
     if (text::contains(said, w)) {
       const std::int64_t left = gate("max_years_left");

@@ -85,6 +85,12 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
       {"the hunt's arrow on any road", card_saying("放箭的人袖口露出一圈云纹。"), true},
       {"the hunt's arrow for one who rode to it",
        with(card_saying("放箭的人袖口露出一圈云纹。"), {{"requires_tags", Json::array({"随驾秋狝"})}}), false},
+      // A thousand disciples bowing at the elder's seal, in a small sect of three hundred.
+      {"a hall of a thousand in any sect", card_saying("钟响九声，殿下千余弟子齐齐行礼。"), true},
+      {"a hall of a thousand in a small sect's reach",
+       with(card_saying("钟响九声，殿下千余弟子齐齐行礼。"), {{"min_sect_tier", "blue"}}), true},
+      {"a hall of a thousand in a great sect",
+       with(card_saying("钟响九声，殿下千余弟子齐齐行礼。"), {{"min_sect_tier", "purple"}}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unclocked_standing(c.card).empty(), c.faulty) << c.what;
 }
