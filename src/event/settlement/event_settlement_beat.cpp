@@ -42,10 +42,6 @@ std::optional<std::int64_t> number_of(const Json* v) {
   return json::to_int(*v);
 }
 
-std::optional<std::int64_t> int_field(const Json& record, std::string_view key) {
-  return number_of(json::find(record, key));
-}
-
 bool is_stat_delta_on(const Json& effect, std::string_view stat) {
   return json::get_text(effect, "type") == "stat_delta" && json::get_text(effect, "stat") == stat;
 }
@@ -152,14 +148,23 @@ std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const Jso
 
 std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const GateResult::OptionMembers& option,
                                                      std::int64_t pre_rolled_years) {
-  std::optional<std::int64_t> override_years = int_field(card, "advance_override");
+  CardMembers read;
+  read.advance_override = json::find(card, "advance_override");
+  read.min_advance = json::find(card, "min_advance");
+  return _resolve_advance_years(read, option, pre_rolled_years);
+}
+
+std::int64_t EventSettlement::_resolve_advance_years(const CardMembers& card,
+                                                     const GateResult::OptionMembers& option,
+                                                     std::int64_t pre_rolled_years) {
+  std::optional<std::int64_t> override_years = number_of(card.advance_override);
   if (auto own = number_of(option.advance_override)) override_years = own;
   // An override is the beat's length as written: no floor, 0 included.
   if (override_years) return *override_years;
 
   std::int64_t years = pre_rolled_years;
   if (years <= 0) years = NumericModel::roll_advance_years(_game.get_realm_index());
-  std::int64_t floor = std::max<std::int64_t>(0, json::get_int(card, "min_advance"));
+  std::int64_t floor = std::max<std::int64_t>(0, json::literal::int_or(card.min_advance, 0));
   if (auto own = number_of(option.min_advance)) floor = std::max<std::int64_t>(0, *own);
   return std::max(years, floor);
 }
@@ -380,8 +385,14 @@ bool EventSettlement::_gain_suppressed(const Json& card, const Json& option) {
 }
 
 bool EventSettlement::_gain_suppressed(const Json& card, const GateResult::OptionMembers& option) {
+  CardMembers read;
+  read.suppress_passive_cultivation = json::find(card, "suppress_passive_cultivation");
+  return _gain_suppressed(read, option);
+}
+
+bool EventSettlement::_gain_suppressed(const CardMembers& card, const GateResult::OptionMembers& option) {
   if (const Json* own = option.suppress_passive_cultivation) return json::to_bool(*own);
-  if (const Json* carded = json::find(card, "suppress_passive_cultivation")) return json::to_bool(*carded);
+  if (const Json* carded = card.suppress_passive_cultivation) return json::to_bool(*carded);
   // A choice whose failure can end the life gains nothing while it is weighed.
   return _has_forced_ending(json::array_or_empty(option.fail_effects));
 }

@@ -182,12 +182,21 @@ std::string_view text_of(const Json* v) {
 
 void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed) {
   if (failed) return;
+  CardMembers read;
+  read.fellow_talk = json::find(card, FELLOW_KEYS[TALK]);
+  read.fellow_care = json::find(card, FELLOW_KEYS[CARE]);
+  read.fellow_interest = json::find(card, FELLOW_KEYS[INTEREST]);
+  _apply_fellow_talk(read, option, state, failed);
+}
+
+void EventSettlement::_apply_fellow_talk(const CardMembers& card, const Json& option, EventState& state,
+                                         bool failed) {
+  if (failed) return;
   Json& fellow = state.fellow_state;
   const std::array<const Json*, 8> own = find_members(option, FELLOW_KEYS);
+  const std::array<const Json*, 3> carded = {card.fellow_talk, card.fellow_care, card.fellow_interest};
   // Each amount is the option's own, else the card's.
-  const auto fellow_amount = [&](FellowKey key) {
-    return amount_of(own[key] ? own[key] : json::find(card, FELLOW_KEYS[key]));
-  };
+  const auto fellow_amount = [&](FellowKey key) { return amount_of(own[key] ? own[key] : carded[key]); };
   if (const std::int64_t talk = fellow_amount(TALK); talk != 0)
     fellow["score"] = json::get_int(fellow, "score") + talk;
   if (const std::int64_t care = fellow_amount(CARE); care != 0)
