@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/literal_key.h"
 #include "core/text.h"
 #include "data/rarity_table.h"
 #include "data/stat_table.h"
@@ -86,22 +87,22 @@ struct EffectKeys {
     for (const auto& [name, value] : members) {
       const std::string_view key = name;
       switch (key.size()) {
-        case 3: if (text::same_text(key, "tag")) tag = &value; break;
+        case 3: if (text::same_name(key, "tag")) tag = &value; break;
         case 4:
-          if (text::same_text(key, "type")) type_text = &value;
-          else if (text::same_text(key, "stat")) stat = &value;
+          if (text::same_name(key, "type")) type_text = &value;
+          else if (text::same_name(key, "stat")) stat = &value;
           break;
         case 5:
-          if (text::same_text(key, "delta")) delta = &value;
-          else if (text::same_text(key, "years")) years = &value;
+          if (text::same_name(key, "delta")) delta = &value;
+          else if (text::same_name(key, "years")) years = &value;
           break;
         case 6:
-          if (text::same_text(key, "ladder")) ladder = &value;
-          else if (text::same_text(key, "rarity")) rarity = &value;
+          if (text::same_name(key, "ladder")) ladder = &value;
+          else if (text::same_name(key, "rarity")) rarity = &value;
           break;
-        case 8: if (text::same_text(key, "category")) category = &value; break;
-        case 11: if (text::same_text(key, "no_mitigate")) no_mitigate = &value; break;
-        case 12: if (text::same_text(key, "upgrade_from")) upgrade_from = &value; break;
+        case 8: if (text::same_name(key, "category")) category = &value; break;
+        case 11: if (text::same_name(key, "no_mitigate")) no_mitigate = &value; break;
+        case 12: if (text::same_name(key, "upgrade_from")) upgrade_from = &value; break;
         default: break;
       }
     }
@@ -110,13 +111,13 @@ struct EffectKeys {
 
   static EffectType type_of(std::string_view text) {
     switch (text.size()) {
-      case 7: return text::same_text(text, "tag_add") ? EffectType::tag_add : EffectType::other;
+      case 7: return text::same_name(text, "tag_add") ? EffectType::tag_add : EffectType::other;
       case 10:
-        if (text::same_text(text, "stat_delta")) return EffectType::stat_delta;
-        return text::same_text(text, "tag_remove") ? EffectType::tag_remove : EffectType::other;
-      case 13: return text::same_text(text, "forced_ending") ? EffectType::forced_ending : EffectType::other;
-      case 15: return text::same_text(text, "possession_gain") ? EffectType::possession_gain : EffectType::other;
-      case 17: return text::same_text(text, "possession_remove") ? EffectType::possession_remove : EffectType::other;
+        if (text::same_name(text, "stat_delta")) return EffectType::stat_delta;
+        return text::same_name(text, "tag_remove") ? EffectType::tag_remove : EffectType::other;
+      case 13: return text::same_name(text, "forced_ending") ? EffectType::forced_ending : EffectType::other;
+      case 15: return text::same_name(text, "possession_gain") ? EffectType::possession_gain : EffectType::other;
+      case 17: return text::same_name(text, "possession_remove") ? EffectType::possession_remove : EffectType::other;
       default: return EffectType::other;
     }
   }

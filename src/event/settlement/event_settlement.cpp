@@ -71,39 +71,39 @@ CardMembers::CardMembers(const Json& card) : record(&card) {
   for (const auto& [name, value] : *members) {
     const std::string_view key = name;
     switch (key.size()) {
-      case 2: if (same_name(key, "id")) id = &value; break;
+      case 2: if (text::same_name(key, "id")) id = &value; break;
       case 4:
-        if (same_name(key, "lane")) lane = &value;
-        else if (same_name(key, "text")) text = &value;
+        if (text::same_name(key, "lane")) lane = &value;
+        else if (text::same_name(key, "text")) text = &value;
         break;
       case 5:
-        if (same_name(key, "stage")) stage = &value;
-        else if (same_name(key, "title")) title = &value;
+        if (text::same_name(key, "stage")) stage = &value;
+        else if (text::same_name(key, "title")) title = &value;
         break;
       case 7:
-        if (same_name(key, "choices")) choices = &value;
-        else if (same_name(key, "effects")) effects = &value;
+        if (text::same_name(key, "choices")) choices = &value;
+        else if (text::same_name(key, "effects")) effects = &value;
         break;
-      case 8: if (same_name(key, "mut_pool")) mut_pool = &value; break;
+      case 8: if (text::same_name(key, "mut_pool")) mut_pool = &value; break;
       case 9:
-        if (same_name(key, "milestone")) milestone = &value;
-        else if (same_name(key, "dual_pool")) dual_pool = &value;
+        if (text::same_name(key, "milestone")) milestone = &value;
+        else if (text::same_name(key, "dual_pool")) dual_pool = &value;
         break;
       case 10:
-        if (same_name(key, "tree_stage")) tree_stage = &value;
-        else if (same_name(key, "sword_pool")) sword_pool = &value;
+        if (text::same_name(key, "tree_stage")) tree_stage = &value;
+        else if (text::same_name(key, "sword_pool")) sword_pool = &value;
         break;
       case 11:
-        if (same_name(key, "result_text")) result_text = &value;
-        else if (same_name(key, "min_advance")) min_advance = &value;
-        else if (same_name(key, "fellow_talk")) fellow_talk = &value;
-        else if (same_name(key, "fellow_care")) fellow_care = &value;
+        if (text::same_name(key, "result_text")) result_text = &value;
+        else if (text::same_name(key, "min_advance")) min_advance = &value;
+        else if (text::same_name(key, "fellow_talk")) fellow_talk = &value;
+        else if (text::same_name(key, "fellow_care")) fellow_care = &value;
         break;
-      case 12: if (same_name(key, "resolve_gain")) resolve_gain = &value; break;
-      case 15: if (same_name(key, "fellow_interest")) fellow_interest = &value; break;
-      case 16: if (same_name(key, "advance_override")) advance_override = &value; break;
+      case 12: if (text::same_name(key, "resolve_gain")) resolve_gain = &value; break;
+      case 15: if (text::same_name(key, "fellow_interest")) fellow_interest = &value; break;
+      case 16: if (text::same_name(key, "advance_override")) advance_override = &value; break;
       case 28:
-        if (same_name(key, "suppress_passive_cultivation")) suppress_passive_cultivation = &value;
+        if (text::same_name(key, "suppress_passive_cultivation")) suppress_passive_cultivation = &value;
         break;
       default: break;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/literal_key.h"
 #include "event/settlement/settlement_tables.h"
 
 namespace xianlu {
@@ -41,13 +42,6 @@ class FortuneScale {
   mutable double _value = 1.0;
   mutable bool _known = true;
 };
-
-// Whether a member's `key` is `name`, for the walks that find a record's
-// members in one pass: a fixed-size compare the compiler does in place.
-template <std::size_t N>
-bool same_name(std::string_view key, const char (&name)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
-}
 
 // The option gate's verdict: what to apply and what to say.
 struct GateResult {

@@ -83,31 +83,31 @@ struct GateKeys {
     for (const auto& [name, value] : *members) {
       const std::string_view key = name;
       switch (key.size()) {
-        case 4: if (same_name(key, "rate")) rate = &value; break;
-        case 5: if (same_name(key, "check")) check = &value; break;
+        case 4: if (text::same_name(key, "rate")) rate = &value; break;
+        case 5: if (text::same_name(key, "check")) check = &value; break;
         case 7:
-          if (same_name(key, "require")) require = &value;
-          else if (same_name(key, "effects")) effects = &value;
+          if (text::same_name(key, "require")) require = &value;
+          else if (text::same_name(key, "effects")) effects = &value;
           break;
-        case 8: if (same_name(key, "any_tags")) any_tags = &value; break;
-        case 10: if (same_name(key, "chain_next")) after.chain_next = &value; break;
+        case 8: if (text::same_name(key, "any_tags")) any_tags = &value; break;
+        case 10: if (text::same_name(key, "chain_next")) after.chain_next = &value; break;
         case 11:
-          if (same_name(key, "result_text")) result_text = &value;
-          else if (same_name(key, "min_advance")) after.min_advance = &value;
-          else if (same_name(key, "dao_attempt")) after.dao_attempt = &value;
+          if (text::same_name(key, "result_text")) result_text = &value;
+          else if (text::same_name(key, "min_advance")) after.min_advance = &value;
+          else if (text::same_name(key, "dao_attempt")) after.dao_attempt = &value;
           break;
         case 12:
-          if (same_name(key, "require_tags")) require_tags = &value;
-          else if (same_name(key, "result_texts")) result_texts = &value;
-          else if (same_name(key, "fail_effects")) after.fail_effects = &value;
+          if (text::same_name(key, "require_tags")) require_tags = &value;
+          else if (text::same_name(key, "result_texts")) result_texts = &value;
+          else if (text::same_name(key, "fail_effects")) after.fail_effects = &value;
           break;
-        case 13: if (same_name(key, "transfer_sect")) after.transfer_sect = &value; break;
-        case 16: if (same_name(key, "advance_override")) after.advance_override = &value; break;
-        case 17: if (same_name(key, "demon_sever_bonds")) after.demon_sever_bonds = &value; break;
-        case 18: if (same_name(key, "require_possession")) require_possession = &value; break;
-        case 21: if (same_name(key, "requires_tags_visible")) requires_tags_visible = &value; break;
+        case 13: if (text::same_name(key, "transfer_sect")) after.transfer_sect = &value; break;
+        case 16: if (text::same_name(key, "advance_override")) after.advance_override = &value; break;
+        case 17: if (text::same_name(key, "demon_sever_bonds")) after.demon_sever_bonds = &value; break;
+        case 18: if (text::same_name(key, "require_possession")) require_possession = &value; break;
+        case 21: if (text::same_name(key, "requires_tags_visible")) requires_tags_visible = &value; break;
         case 28:
-          if (same_name(key, "suppress_passive_cultivation")) after.suppress_passive_cultivation = &value;
+          if (text::same_name(key, "suppress_passive_cultivation")) after.suppress_passive_cultivation = &value;
           break;
         default: break;
       }
