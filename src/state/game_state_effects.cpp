@@ -1,9 +1,12 @@
 // GameState: the effect interpreter.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,11 +43,16 @@ enum class Outcome : std::size_t {
   ok, stat_changes, tags_added, tags_new, tags_removed, gained_names, removed_names,
   removed_tag_rarities, removed_possession_rarities, ending, count
 };
-constexpr const char* OUTCOME_KEYS[] = {"ok",           "stat_changes",         "tags_added",
-                                        "tags_new",     "tags_removed",         "gained_names",
-                                        "removed_names", "removed_tag_rarities", "removed_possession_rarities",
-                                        "ending"};
-static_assert(std::size(OUTCOME_KEYS) == static_cast<std::size_t>(Outcome::count));
+constexpr std::array<std::string_view, static_cast<std::size_t>(Outcome::count)> OUTCOME_KEYS = {
+    "ok",           "stat_changes",  "tags_added",           "tags_new",
+    "tags_removed", "gained_names",  "removed_names",        "removed_tag_rarities",
+    "removed_possession_rarities",   "ending"};
+
+// The kind of value a member holds before any effect.
+constexpr Json::value_t empty_kind(Outcome at) {
+  if (at == Outcome::ok) return Json::value_t::boolean;
+  return at >= Outcome::tags_added && at <= Outcome::removed_names ? Json::value_t::array : Json::value_t::object;
+}
 
 // The outcome before any effect, built once: each application copies it.
 const Json& empty_outcome() {
@@ -52,16 +60,48 @@ const Json& empty_outcome() {
     Json result = Json::object();
     Json::object_t& members = result.get_ref<Json::object_t&>();
     members.reserve(std::size(OUTCOME_KEYS));
-    for (std::size_t i = 0; i < std::size(OUTCOME_KEYS); ++i) {
+    for (std::size_t i = 0; i < OUTCOME_KEYS.size(); ++i) {
       const auto at = static_cast<Outcome>(i);
-      const Json::value_t type = at == Outcome::ok ? Json::value_t::boolean
-                                 : at >= Outcome::tags_added && at <= Outcome::removed_names ? Json::value_t::array
-                                                                                             : Json::value_t::object;
-      members.emplace(OUTCOME_KEYS[i], at == Outcome::ok ? Json(true) : Json(type));
+      members.emplace(OUTCOME_KEYS[i], at == Outcome::ok ? Json(true) : Json(empty_kind(at)));
     }
     return result;
   }();
   return outcome;
+}
+
+// Whether the record opens with the outcome's members in their order: each
+// key is told by a compare of its own fixed size.
+template <std::size_t... I>
+bool opens_with_outcome_keys(const Json::object_t& members, std::index_sequence<I...>) {
+  const auto named = [&members](std::size_t i, std::string_view key) {
+    const std::string& have = (members.begin() + static_cast<std::ptrdiff_t>(i))->first;
+    return have.size() == key.size() && std::memcmp(have.data(), key.data(), key.size()) == 0;
+  };
+  return members.size() >= sizeof...(I) && (named(I, OUTCOME_KEYS[I]) && ...);
+}
+
+// Makes an outcome given back the outcome before any effect, in its own
+// storage, as json::refill_from_form would from empty_outcome(): its ten
+// members emptied in place and the members after them dropped. False, with
+// the record untouched, when it does not open with the ten keys.
+bool refill_spent_outcome(Json& spent) {
+  Json::object_t* members = spent.get_ptr<Json::object_t*>();
+  if (!members || !opens_with_outcome_keys(*members, std::make_index_sequence<OUTCOME_KEYS.size()>{})) return false;
+  auto at = members->begin();
+  for (std::size_t i = 0; i < OUTCOME_KEYS.size(); ++i, ++at) {
+    const Json::value_t kind = empty_kind(static_cast<Outcome>(i));
+    Json& have = at->second;
+    if (kind == Json::value_t::boolean)
+      have = true;
+    else if (kind == Json::value_t::array && have.is_array())
+      have.get_ref<Json::array_t&>().clear();
+    else if (kind == Json::value_t::object && have.is_object())
+      have.get_ref<Json::object_t&>().clear();
+    else
+      have = Json(kind);
+  }
+  members->erase(at, members->end());
+  return true;
 }
 
 // What an effect does, told by its type.
@@ -186,10 +226,9 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
   // Room for the members the settlement adds after (success, chips, result text),
   // so they do not move the ten copied here.
   Json result = std::move(_spent_effect_result);  // leaves null behind
-  const Json::object_t& form = empty_outcome().get_ref<const Json::object_t&>();
-  if (!json::refill_from_form(result, form)) {
+  if (!refill_spent_outcome(result)) {
     result = Json(Json::value_t::object);
-    result.get_ref<Json::object_t&>() = form.copy_with_room(4);
+    result.get_ref<Json::object_t&>() = empty_outcome().get_ref<const Json::object_t&>().copy_with_room(4);
   }
   // The members stay where they are: nothing is added to the result in this function.
   const auto member = [&result](Outcome at) -> Json& {
