@@ -210,8 +210,12 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
 
   // An option without a requirement is met whatever the scales.
   bool met = !keys.require || _choice_requirement_met(option, combat_scale, fortune_scale.get());
-  if (met) {
-    for (const Json& tag : json::array_or_empty(keys.require_tags))
+  // Most options list no tags: an absent list is not walked.
+  const auto tags_of = [](const Json* list) -> const Json::array_t* {
+    return list ? list->get_ptr<const Json::array_t*>() : nullptr;
+  };
+  if (const Json::array_t* required = tags_of(keys.require_tags); met && required) {
+    for (const Json& tag : *required)
       if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
         met = false;
         break;
@@ -219,8 +223,10 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   }
   // Every tag of the list or none listed; only texts count.
   const auto holds_any = [&](const Json* list) {
+    const Json::array_t* tags = tags_of(list);
+    if (!tags) return true;
     bool listed_any = false;
-    for (const Json& tag : json::array_or_empty(list)) {
+    for (const Json& tag : *tags) {
       if (!tag.is_string()) continue;
       if (_game.has_tag(tag.get_ref<const std::string&>())) return true;
       listed_any = true;
