@@ -78,6 +78,15 @@ struct GateResult {
   Json _own;
 };
 
+// The items of a list as the vector that holds them, an empty one for anything
+// else: a walk of it takes none of the record's own iterators, which cost the
+// most on the lists most cards leave empty.
+inline const Json::array_t& items_of(const Json& list) {
+  static const Json::array_t none;
+  const Json::array_t* items = list.get_ptr<const Json::array_t*>();
+  return items ? *items : none;
+}
+
 // The members of a card the settlement reads, found in one walk of the card
 // instead of a look-up each (null when absent); they point into the card, so
 // the view is made where it is read and lives no longer than the card stands

@@ -409,7 +409,7 @@ Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
 }
 
 bool EventSettlement::_has_forced_ending(const Json& effects) {
-  const Json& list = effects.is_array() ? effects : json::empty_array();
+  const Json::array_t& list = items_of(effects);
   return std::any_of(list.begin(), list.end(),
                      [](const Json& e) { return json::get_text(e, "type") == "forced_ending"; });
 }
@@ -544,7 +544,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     FirstWhispers::drain_into(state.first_whisper_queue);
   }
   // A walk out of the sect takes the life off its roll: the lines and gates of a member close to it.
-  const Json& removed = json::array_ref(result, "tags_removed");
+  const Json::array_t& removed = items_of(json::array_ref(result, "tags_removed"));
   if (std::any_of(removed.begin(), removed.end(),
                   [](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == SectDefinitions::ON_ROLL_TAG; }) &&
       !_game.has_tag(SectDefinitions::ON_ROLL_TAG)) {

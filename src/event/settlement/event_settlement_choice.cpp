@@ -87,7 +87,7 @@ struct RevealTags {
 
 RevealTags reveal_tags_gained(const Json& added) {
   RevealTags found;
-  for (const Json& t : added) {
+  for (const Json& t : items_of(added)) {
     if (!t.is_string()) continue;
     const std::string& tag = t.get_ref<const std::string&>();
     if (tag == "斩妖") found.slay = true;
@@ -101,7 +101,7 @@ RevealTags reveal_tags_gained(const Json& added) {
 // The first red possession gain of the option that `fits`, or nullptr.
 template <typename Fits>
 const Json* first_red_gain(const Json& option, Fits fits) {
-  for (const Json& effect : json::array_ref(option, "effects")) {
+  for (const Json& effect : items_of(json::array_ref(option, "effects"))) {
     if (json::get_text(effect, "type") != "possession_gain" || json::get_text(effect, "rarity") != "red") continue;
     if (fits(effect)) return &effect;
   }

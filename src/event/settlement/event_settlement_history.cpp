@@ -555,7 +555,7 @@ void EventSettlement::_record_regular_history_entry(const CardMembers& card, std
   // The Dao found inside this card's result is told by this entry alone
   // (the tags are read in place: most cards gain none, and none is copied).
   if (!card.dual_pool && !card.mut_pool && !card.sword_pool)
-    for (const Json& tag : json::array_ref(outcome, "tags_added"))
+    for (const Json& tag : items_of(json::array_ref(outcome, "tags_added")))
       if (tag.is_string() && tag.get_ref<const std::string&>() == DAO_FOUND_TAG)
         chips.push_back(Json{{"kind", "tag_added"}, {"text", std::string(DAO_FOUND_TAG)}});
 
