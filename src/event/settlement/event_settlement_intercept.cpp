@@ -156,13 +156,18 @@ template <std::size_t N>
 std::array<const Json*, N> find_members(const Json& record, const std::array<std::string_view, N>& names) {
   std::array<const Json*, N> found{};
   if (const Json::object_t* members = record.get_ptr<const Json::object_t*>()) {
-    for (const auto& [key, value] : *members)
+    // The names' lengths: a member of any other length (most of a record's) is passed at once.
+    std::uint64_t lengths = 0;
+    for (const std::string_view name : names) lengths |= std::uint64_t{1} << (name.size() & 63);
+    for (const auto& [key, value] : *members) {
+      if (!(lengths >> (key.size() & 63) & 1)) continue;
       for (std::size_t i = 0; i < N; ++i)
         // The first byte before the rest: many keys share a name's length.
         if (key.size() == names[i].size() && key[0] == names[i][0] && std::string_view(key) == names[i]) {
           found[i] = &value;
           break;
         }
+    }
   }
   return found;
 }
