@@ -90,7 +90,8 @@ inline const Json::array_t& items_of(const Json& list) {
 // The members of a card the settlement reads, found in one walk of the card
 // instead of a look-up each (null when absent); they point into the card, so
 // the view is made where it is read and lives no longer than the card stands
-// unchanged. `record` is the card itself.
+// unchanged. `record` is the card itself; a view a helper fills for its own
+// few members holds only those.
 struct CardMembers {
   const Json* record = nullptr;
   const Json* id = nullptr;

@@ -148,7 +148,9 @@ std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const Jso
 
 std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const GateResult::OptionMembers& option,
                                                      std::int64_t pre_rolled_years) {
+  // Only the members read below are looked up.
   CardMembers read;
+  read.record = &card;
   read.advance_override = json::find(card, "advance_override");
   read.min_advance = json::find(card, "min_advance");
   return _resolve_advance_years(read, option, pre_rolled_years);
@@ -391,7 +393,9 @@ bool EventSettlement::_gain_suppressed(const Json& card, const Json& option) {
 }
 
 bool EventSettlement::_gain_suppressed(const Json& card, const GateResult::OptionMembers& option) {
+  // Only the members read below are looked up.
   CardMembers read;
+  read.record = &card;
   read.suppress_passive_cultivation = json::find(card, "suppress_passive_cultivation");
   return _gain_suppressed(read, option);
 }

@@ -187,7 +187,9 @@ std::string_view text_of(const Json* v) {
 
 void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed) {
   if (failed) return;
+  // Only the members read below are looked up.
   CardMembers read;
+  read.record = &card;
   read.fellow_talk = json::find(card, FELLOW_KEYS[TALK]);
   read.fellow_care = json::find(card, FELLOW_KEYS[CARE]);
   read.fellow_interest = json::find(card, FELLOW_KEYS[INTEREST]);
