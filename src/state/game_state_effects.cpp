@@ -1,12 +1,16 @@
 // GameState: the effect interpreter.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/literal_key.h"
 #include "core/text.h"
 #include "data/rarity_table.h"
 #include "data/stat_table.h"
@@ -39,11 +43,16 @@ enum class Outcome : std::size_t {
   ok, stat_changes, tags_added, tags_new, tags_removed, gained_names, removed_names,
   removed_tag_rarities, removed_possession_rarities, ending, count
 };
-constexpr const char* OUTCOME_KEYS[] = {"ok",           "stat_changes",         "tags_added",
-                                        "tags_new",     "tags_removed",         "gained_names",
-                                        "removed_names", "removed_tag_rarities", "removed_possession_rarities",
-                                        "ending"};
-static_assert(std::size(OUTCOME_KEYS) == static_cast<std::size_t>(Outcome::count));
+constexpr std::array<std::string_view, static_cast<std::size_t>(Outcome::count)> OUTCOME_KEYS = {
+    "ok",           "stat_changes",  "tags_added",           "tags_new",
+    "tags_removed", "gained_names",  "removed_names",        "removed_tag_rarities",
+    "removed_possession_rarities",   "ending"};
+
+// The kind of value a member holds before any effect.
+constexpr Json::value_t empty_kind(Outcome at) {
+  if (at == Outcome::ok) return Json::value_t::boolean;
+  return at >= Outcome::tags_added && at <= Outcome::removed_names ? Json::value_t::array : Json::value_t::object;
+}
 
 // The outcome before any effect, built once: each application copies it.
 const Json& empty_outcome() {
@@ -51,16 +60,115 @@ const Json& empty_outcome() {
     Json result = Json::object();
     Json::object_t& members = result.get_ref<Json::object_t&>();
     members.reserve(std::size(OUTCOME_KEYS));
-    for (std::size_t i = 0; i < std::size(OUTCOME_KEYS); ++i) {
+    for (std::size_t i = 0; i < OUTCOME_KEYS.size(); ++i) {
       const auto at = static_cast<Outcome>(i);
-      const Json::value_t type = at == Outcome::ok ? Json::value_t::boolean
-                                 : at >= Outcome::tags_added && at <= Outcome::removed_names ? Json::value_t::array
-                                                                                             : Json::value_t::object;
-      members.emplace(OUTCOME_KEYS[i], at == Outcome::ok ? Json(true) : Json(type));
+      members.emplace(OUTCOME_KEYS[i], at == Outcome::ok ? Json(true) : Json(empty_kind(at)));
     }
     return result;
   }();
   return outcome;
+}
+
+// Whether the record opens with the outcome's members in their order: each
+// key is told by a compare of its own fixed size.
+template <std::size_t... I>
+bool opens_with_outcome_keys(const Json::object_t& members, std::index_sequence<I...>) {
+  const auto named = [&members](std::size_t i, std::string_view key) {
+    const std::string& have = (members.begin() + static_cast<std::ptrdiff_t>(i))->first;
+    return have.size() == key.size() && std::memcmp(have.data(), key.data(), key.size()) == 0;
+  };
+  return members.size() >= sizeof...(I) && (named(I, OUTCOME_KEYS[I]) && ...);
+}
+
+// Makes an outcome given back the outcome before any effect, in its own
+// storage, as json::refill_from_form would from empty_outcome(): its ten
+// members emptied in place and the members after them dropped. False, with
+// the record untouched, when it does not open with the ten keys.
+bool refill_spent_outcome(Json& spent) {
+  Json::object_t* members = spent.get_ptr<Json::object_t*>();
+  if (!members || !opens_with_outcome_keys(*members, std::make_index_sequence<OUTCOME_KEYS.size()>{})) return false;
+  auto at = members->begin();
+  for (std::size_t i = 0; i < OUTCOME_KEYS.size(); ++i, ++at) {
+    const Json::value_t kind = empty_kind(static_cast<Outcome>(i));
+    Json& have = at->second;
+    if (kind == Json::value_t::boolean)
+      have = true;
+    else if (kind == Json::value_t::array && have.is_array())
+      have.get_ref<Json::array_t&>().clear();
+    else if (kind == Json::value_t::object && have.is_object())
+      have.get_ref<Json::object_t&>().clear();
+    else
+      have = Json(kind);
+  }
+  members->erase(at, members->end());
+  return true;
+}
+
+// What an effect does, told by its type.
+enum class EffectType { other, stat_delta, tag_add, tag_remove, possession_gain, possession_remove, forced_ending };
+
+// The members of an effect the interpreter reads, found in one walk of the
+// effect (it holds a handful) instead of a look-up each: null when absent.
+// They point into the effect, which does not change while it is applied.
+struct EffectKeys {
+  EffectType type = EffectType::other;
+  const Json* stat = nullptr;
+  const Json* delta = nullptr;
+  const Json* no_mitigate = nullptr;
+  const Json* tag = nullptr;
+  const Json* ladder = nullptr;
+  const Json* upgrade_from = nullptr;
+  const Json* category = nullptr;
+  const Json* rarity = nullptr;
+  const Json* years = nullptr;
+
+  explicit EffectKeys(const Json::object_t& members) {
+    const Json* type_text = nullptr;
+    for (const auto& [name, value] : members) {
+      const std::string_view key = name;
+      switch (key.size()) {
+        case 3: if (text::same_name(key, "tag")) tag = &value; break;
+        case 4:
+          if (text::same_name(key, "type")) type_text = &value;
+          else if (text::same_name(key, "stat")) stat = &value;
+          break;
+        case 5:
+          if (text::same_name(key, "delta")) delta = &value;
+          else if (text::same_name(key, "years")) years = &value;
+          break;
+        case 6:
+          if (text::same_name(key, "ladder")) ladder = &value;
+          else if (text::same_name(key, "rarity")) rarity = &value;
+          break;
+        case 8: if (text::same_name(key, "category")) category = &value; break;
+        case 11: if (text::same_name(key, "no_mitigate")) no_mitigate = &value; break;
+        case 12: if (text::same_name(key, "upgrade_from")) upgrade_from = &value; break;
+        default: break;
+      }
+    }
+    type = type_of(json::text_or(type_text));
+  }
+
+  static EffectType type_of(std::string_view text) {
+    switch (text.size()) {
+      case 7: return text::same_name(text, "tag_add") ? EffectType::tag_add : EffectType::other;
+      case 10:
+        if (text::same_name(text, "stat_delta")) return EffectType::stat_delta;
+        return text::same_name(text, "tag_remove") ? EffectType::tag_remove : EffectType::other;
+      case 13: return text::same_name(text, "forced_ending") ? EffectType::forced_ending : EffectType::other;
+      case 15: return text::same_name(text, "possession_gain") ? EffectType::possession_gain : EffectType::other;
+      case 17: return text::same_name(text, "possession_remove") ? EffectType::possession_remove : EffectType::other;
+      default: return EffectType::other;
+    }
+  }
+};
+
+// The texts of a list read in place (non-texts skipped), as json::string_list copies them.
+template <typename Each>
+void for_each_text(const Json* list, Each each) {
+  if (!list || !list->is_array()) return;
+  for (const Json& item : list->get_ref<const Json::array_t&>())
+    if (item.is_string()) each(item.get_ref<const std::string&>());
 }
 
 // The places of the stats an effect treats apart.
@@ -118,10 +226,9 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
   // Room for the members the settlement adds after (success, chips, result text),
   // so they do not move the ten copied here.
   Json result = std::move(_spent_effect_result);  // leaves null behind
-  const Json::object_t& form = empty_outcome().get_ref<const Json::object_t&>();
-  if (!json::refill_from_form(result, form)) {
+  if (!refill_spent_outcome(result)) {
     result = Json(Json::value_t::object);
-    result.get_ref<Json::object_t&>() = form.copy_with_room(4);
+    result.get_ref<Json::object_t&>() = empty_outcome().get_ref<const Json::object_t&>().copy_with_room(4);
   }
   // The members stay where they are: nothing is added to the result in this function.
   const auto member = [&result](Outcome at) -> Json& {
@@ -143,26 +250,23 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
     tags_removed.push_back(tag);
   };
 
-  // Effect lists are written in a few shapes: their keys are tried where they last were.
-  thread_local ShapeKey type_key{"type"};
-  thread_local ShapeKey stat_key{"stat"};
-  thread_local ShapeKey delta_key{"delta"};
   const Json& list = effects.is_array() ? effects : json::empty_array();
-  for (const Json& effect : list) {
-    if (!effect.is_object()) continue;
-    const std::string_view type = type_key.text(effect);
+  for (const Json& effect : list.get_ref<const Json::array_t&>()) {
+    const Json::object_t* members = effect.get_ptr<const Json::object_t*>();
+    if (!members) continue;
+    const EffectKeys keys(*members);
+    const EffectType type = keys.type;
 
-    if (type == "stat_delta") {
-      const std::string_view stat = stat_key.text(effect);
+    if (type == EffectType::stat_delta) {
+      const std::string_view stat = json::text_or(keys.stat);
       // A place names its stat exactly: the stats treated apart are told by their places.
       const int index = stat_place(stat);
-      const Json* stored_delta = delta_key.find(effect);
-      std::int64_t delta = stored_delta ? json::to_int(*stored_delta, 0) : 0;
+      std::int64_t delta = keys.delta ? json::to_int(*keys.delta, 0) : 0;
       if (index == MORTAL_HEART_AT && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
       if (index == COMBAT_POWER_AT && combat_scale != 1.0 && delta != 0)
         delta = round_half_away(static_cast<double>(delta) * combat_scale);
       if (mitigate_losses && delta < 0 && (index == LIFESPAN_AT || index == CULTIVATION_AT) &&
-          !json::get_bool(effect, "no_mitigate"))
+          !(keys.no_mitigate && json::to_bool(*keys.no_mitigate)))
         delta = round_half_away(static_cast<double>(delta) * 0.5);
       if (index >= 0 && delta != 0) {
         // The stored value is read before and after: what possessions add to combat
@@ -172,11 +276,12 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         _add_stat_at(index, stat, delta);
         add_change(changes, stat, _reads().stats[at] - before);
       }
-    } else if (type == "tag_add") {
+    } else if (type == EffectType::tag_add) {
       // add_tag stores the trimmed text, so the result reports and compares that.
-      const std::string given = text::trim(json::get_text(effect, "tag"));
+      const std::string given = text::trim(json::text_or(keys.tag));
       if (given.empty()) continue;
-      const std::vector<std::string> ladder = json::string_list(json::array_ref(effect, "ladder"));
+      std::vector<std::string_view> ladder;
+      for_each_text(keys.ladder, [&](const std::string& rung) { ladder.push_back(rung); });
       std::string tag = given;
       if (!ladder.empty()) {
         int highest = -1;
@@ -185,13 +290,14 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         const std::size_t next =
             highest < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(highest) + 1, ladder.size() - 1);
         tag = text::trim(ladder[next]);
-        for (const std::string& rung : ladder)
-          if (rung != tag && has_tag(rung)) remove_noted_tag(rung);
+        for (const std::string_view rung : ladder)
+          if (rung != tag && has_tag(rung)) remove_noted_tag(std::string(rung));
         if (tag.empty()) continue;
       }
       const bool held_before = has_tag(tag);
-      for (const std::string& old : json::string_list(json::array_ref(effect, "upgrade_from")))
+      for_each_text(keys.upgrade_from, [&](const std::string& old) {
         if (!old.empty() && old != tag && has_tag(old)) remove_noted_tag(old);
+      });
 
       // The stacking stats' values before the tag, in the modifiers' order.
       std::vector<std::pair<std::string, std::int64_t>> before;
@@ -206,19 +312,19 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
           if (is_stat_name(stat)) before.emplace_back(stat, get_stat(stat));
         }
       }
-      _add_trimmed_tag(tag, json::get_text(effect, "category", "suo"), json::get_text(effect, "rarity"));
-      note_tag_term(tag, json::get_int(effect, "years", 0), held_before);
+      _add_trimmed_tag(tag, json::text_or(keys.category, "suo"), json::text_or(keys.rarity));
+      note_tag_term(tag, json::literal::int_or(keys.years, 0), held_before);
       tags_added.push_back(tag);
       if (!held_before) tags_new.push_back(tag);
       for (const auto& [stat, value] : before) add_change(changes, stat, get_stat(stat) - value);
-    } else if (type == "tag_remove") {
+    } else if (type == EffectType::tag_remove) {
       const std::string tag = json::get_string(effect, "tag");
       if (!tag.empty() && has_tag(tag)) remove_noted_tag(tag);
-    } else if (type == "possession_gain") {
+    } else if (type == EffectType::possession_gain) {
       Json gained = _apply_possession_effect(effect, combat_scale);
       const std::string name = json::get_string(gained, "name");
       if (!name.empty()) gained_names.push_back(name);
-    } else if (type == "possession_remove") {
+    } else if (type == EffectType::possession_remove) {
       if (json::get_string(effect, "mode") == "highest") {
         const std::string content_type = json::get_string(effect, "content_type", "talismans");
         Json candidates = Json::array();
@@ -248,7 +354,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
           removed_names.push_back(name);
         }
       }
-    } else if (type == "forced_ending") {
+    } else if (type == EffectType::forced_ending) {
       // "chosen": the option itself ends the life; a failure's death may still be saved.
       if (ending.empty()) ending = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
       end_game(ending, json::get_bool(effect, "chosen"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "settlement/settlement_support.h"
 
@@ -15,6 +17,58 @@ using test::stat_effect;
 Json without_log_and_history(Json record) {
   record.erase("history");
   return record;
+}
+
+TEST(SettlementDispatch, TheCardsOneWalkFindsWhatEachLookUpFinds) {
+  // Every member the walk keeps, by its key: a case label of the wrong length
+  // or a misspelt name leaves its member unfound.
+  const std::vector<std::pair<const char*, const Json* CardMembers::*>> members = {
+      {"id", &CardMembers::id},
+      {"lane", &CardMembers::lane},
+      {"text", &CardMembers::text},
+      {"stage", &CardMembers::stage},
+      {"title", &CardMembers::title},
+      {"choices", &CardMembers::choices},
+      {"effects", &CardMembers::effects},
+      {"mut_pool", &CardMembers::mut_pool},
+      {"milestone", &CardMembers::milestone},
+      {"dual_pool", &CardMembers::dual_pool},
+      {"tree_stage", &CardMembers::tree_stage},
+      {"sword_pool", &CardMembers::sword_pool},
+      {"result_text", &CardMembers::result_text},
+      {"min_advance", &CardMembers::min_advance},
+      {"fellow_talk", &CardMembers::fellow_talk},
+      {"fellow_care", &CardMembers::fellow_care},
+      {"resolve_gain", &CardMembers::resolve_gain},
+      {"fellow_interest", &CardMembers::fellow_interest},
+      {"advance_override", &CardMembers::advance_override},
+      {"suppress_passive_cultivation", &CardMembers::suppress_passive_cultivation},
+  };
+  Json every = Json::object();
+  Json reversed = Json::object();
+  for (std::size_t i = 0; i < members.size(); ++i) every[members[i].first] = static_cast<std::int64_t>(i);
+  for (std::size_t i = members.size(); i-- > 0;) reversed[members[i].first] = Json::array({"x"});
+  // Keys of the same lengths as the kept ones, and the kept ones in other case.
+  const Json lookalikes = {{"ix", 1},          {"line", 1},         {"stags", 1},       {"choicez", 1},
+                           {"Id", 1},          {"TEXT", 1},         {"milestonE", 1},   {"fellow_tal", 1},
+                           {"result_texts", 1}, {"fellow_cares", 1}, {"advance_overrid", 1}};
+  Json mixed = lookalikes;
+  mixed["stage"] = "qi_refining";
+  mixed["fellow_care"] = "two";
+  mixed["choices"] = Json::object();
+
+  for (const auto& [label, card] : std::vector<std::pair<const char*, Json>>{{"every member", every},
+                                                                            {"every member reversed", reversed},
+                                                                            {"lookalike keys", lookalikes},
+                                                                            {"mixed", mixed},
+                                                                            {"empty card", Json::object()},
+                                                                            {"not a record", Json::array({1})},
+                                                                            {"null", Json()}}) {
+    SCOPED_TRACE(label);
+    const CardMembers found(card);
+    EXPECT_EQ(found.record, &card);
+    for (const auto& [key, member] : members) EXPECT_EQ(found.*member, json::find(card, key)) << key;
+  }
 }
 
 TEST(SettlementDispatch, KindsWithoutResolverGiveTheFlowErrorAndChangeNothing) {

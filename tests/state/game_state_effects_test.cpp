@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -79,6 +81,21 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
        false,
        Json::object(),
        Json::object(),
+       {},
+       {}},
+      {"members in any order among keys of their own, the rarity kept",
+       Json::array(),
+       Json::array({Json{{"delta", 2}, {"note", "旁注"}, {"stat", "fortune"}, {"type", "stat_delta"}},
+                    Json{{"rarity", "green"}, {"years", 0}, {"tag", "名动一方"}, {"type", "tag_add"}},
+                    Json{{"tag", "名动一方"}, {"type", "tag_remove"}}}),
+       1.0,
+       false,
+       Json{{"fortune", 2}},
+       Json{{"stat_changes", {{"fortune", 2}}},
+            {"tags_added", {"名动一方"}},
+            {"tags_new", {"名动一方"}},
+            {"tags_removed", {"名动一方"}},
+            {"removed_tag_rarities", {{"名动一方", "green"}}}},
        {},
        {}},
       {"stat gains and losses sum per stat",
@@ -268,6 +285,59 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
     if (c.ending_type.empty()) {
       EXPECT_TRUE(gs.is_game_active());
     }
+  }
+}
+
+TEST_F(EffectsTest, AnOutcomeGivenBackReadsAsAFreshOne) {
+  // The outcome of a settled card: its lists and changes filled, the
+  // settlement's members after the ten.
+  Json settled = kEmptyResult;
+  settled["stat_changes"] = {{"luck", 2}, {"fortune", -1}};
+  settled["tags_added"] = Json::array({"斩妖"});
+  settled["removed_tag_rarities"] = {{"旧名", "blue"}};
+  settled["ending"] = {{"type", "heng_death"}};
+  settled["success"] = true;
+  settled["result_text"] = "山风过岗。";
+  settled["chips"] = Json::array({Json{{"kind", "stat"}, {"text", "心魔+1"}}});
+  Json retyped = kEmptyResult;
+  retyped["ok"] = false;
+  retyped["stat_changes"] = Json::array({1});
+  retyped["tags_new"] = "新";
+  retyped["removed_names"] = Json::object();
+  retyped["ending"] = Json();
+  Json renamed = kEmptyResult;  // one key of the same length spelt otherwise
+  renamed.erase("tags_new");
+  renamed["tags_old"] = Json::array();
+  Json swapped = Json::object();
+  for (const char* key : {"stat_changes", "ok"}) swapped[key] = kEmptyResult[key];
+  for (const auto& [key, value] : kEmptyResult.items())
+    if (!swapped.contains(key)) swapped[key] = value;
+  Json short_one = kEmptyResult;
+  short_one.erase("ending");
+
+  const Json effects = Json::array({Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 3}},
+                                    Json{{"type", "tag_add"}, {"tag", "名动一方"}}});
+  const auto fresh_game = [] {
+    auto game = std::make_unique<GameState>();
+    seed_global_rng(3);
+    game->start_new_game(kCharacter);
+    for (const std::string_view stat : GameState::STAT_NAMES) game->set_stat(stat, 20);
+    return game;
+  };
+  const std::string fresh = fresh_game()->apply_v19_effects(effects).dump();
+
+  for (const auto& [label, spent] : std::vector<std::pair<const char*, Json>>{{"settled", settled},
+                                                                             {"members of other types", retyped},
+                                                                             {"a key spelt otherwise", renamed},
+                                                                             {"keys out of order", swapped},
+                                                                             {"a key short", short_one},
+                                                                             {"not a record", Json::array()},
+                                                                             {"null", Json()}}) {
+    SCOPED_TRACE(label);
+    const auto game = fresh_game();
+    game->give_back_effect_result(Json(spent));
+    // Member for member and in order, as the record of an outcome built afresh.
+    EXPECT_EQ(game->apply_v19_effects(effects).dump(), fresh);
   }
 }
 

@@ -65,6 +65,51 @@ Json empty_lists_outcome(std::string_view text, std::string_view mode) {
 
 }  // namespace
 
+CardMembers::CardMembers(const Json& card) : record(&card) {
+  const Json::object_t* members = card.get_ptr<const Json::object_t*>();
+  if (!members) return;
+  for (const auto& [name, value] : *members) {
+    const std::string_view key = name;
+    switch (key.size()) {
+      case 2: if (text::same_name(key, "id")) id = &value; break;
+      case 4:
+        if (text::same_name(key, "lane")) lane = &value;
+        else if (text::same_name(key, "text")) text = &value;
+        break;
+      case 5:
+        if (text::same_name(key, "stage")) stage = &value;
+        else if (text::same_name(key, "title")) title = &value;
+        break;
+      case 7:
+        if (text::same_name(key, "choices")) choices = &value;
+        else if (text::same_name(key, "effects")) effects = &value;
+        break;
+      case 8: if (text::same_name(key, "mut_pool")) mut_pool = &value; break;
+      case 9:
+        if (text::same_name(key, "milestone")) milestone = &value;
+        else if (text::same_name(key, "dual_pool")) dual_pool = &value;
+        break;
+      case 10:
+        if (text::same_name(key, "tree_stage")) tree_stage = &value;
+        else if (text::same_name(key, "sword_pool")) sword_pool = &value;
+        break;
+      case 11:
+        if (text::same_name(key, "result_text")) result_text = &value;
+        else if (text::same_name(key, "min_advance")) min_advance = &value;
+        else if (text::same_name(key, "fellow_talk")) fellow_talk = &value;
+        else if (text::same_name(key, "fellow_care")) fellow_care = &value;
+        break;
+      case 12: if (text::same_name(key, "resolve_gain")) resolve_gain = &value; break;
+      case 15: if (text::same_name(key, "fellow_interest")) fellow_interest = &value; break;
+      case 16: if (text::same_name(key, "advance_override")) advance_override = &value; break;
+      case 28:
+        if (text::same_name(key, "suppress_passive_cultivation")) suppress_passive_cultivation = &value;
+        break;
+      default: break;
+    }
+  }
+}
+
 EventSettlement::EventSettlement(GameState& game) : _game(game) {}
 
 Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, std::int64_t choice_index,
@@ -91,8 +136,10 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
   if (!outcome.is_object() || outcome.empty()) outcome = flow_error_outcome();
   _commit_fellow_pending(event, state);
 
-  if (!chips_unread) apply_assist_marker_chip(event, outcome);
-  _record_milestone_entries(kind, event, choice_index, outcome, state, scheduler);
+  // The card's members the marker and the entry read, found in one walk.
+  const CardMembers found(event);
+  if (!chips_unread) apply_assist_marker_chip(found, outcome);
+  _record_milestone_entries(kind, found, choice_index, outcome, state, scheduler);
   _tie_saves_to_card(written);
   _flush_after_card_entries();
   return outcome;

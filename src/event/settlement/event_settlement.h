@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/literal_key.h"
 #include "event/settlement/settlement_tables.h"
 
 namespace xianlu {
@@ -41,13 +42,6 @@ class FortuneScale {
   mutable double _value = 1.0;
   mutable bool _known = true;
 };
-
-// Whether a member's `key` is `name`, for the walks that find a record's
-// members in one pass: a fixed-size compare the compiler does in place.
-template <std::size_t N>
-bool same_name(std::string_view key, const char (&name)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
-}
 
 // The option gate's verdict: what to apply and what to say.
 struct GateResult {
@@ -82,6 +76,47 @@ struct GateResult {
  private:
   const Json* _view = &json::empty_array();
   Json _own;
+};
+
+// The items of a list as the vector that holds them, an empty one for anything
+// else: a walk of it takes none of the record's own iterators, which cost the
+// most on the lists most cards leave empty.
+inline const Json::array_t& items_of(const Json& list) {
+  static const Json::array_t none;
+  const Json::array_t* items = list.get_ptr<const Json::array_t*>();
+  return items ? *items : none;
+}
+
+// The members of a card the settlement reads, found in one walk of the card
+// instead of a look-up each (null when absent); they point into the card, so
+// the view is made where it is read and lives no longer than the card stands
+// unchanged. `record` is the card itself; a view a helper fills for its own
+// few members holds only those.
+struct CardMembers {
+  const Json* record = nullptr;
+  const Json* id = nullptr;
+  const Json* lane = nullptr;
+  const Json* text = nullptr;
+  const Json* stage = nullptr;
+  const Json* title = nullptr;
+  const Json* choices = nullptr;
+  const Json* effects = nullptr;
+  const Json* mut_pool = nullptr;
+  const Json* milestone = nullptr;
+  const Json* dual_pool = nullptr;
+  const Json* tree_stage = nullptr;
+  const Json* sword_pool = nullptr;
+  const Json* result_text = nullptr;
+  const Json* min_advance = nullptr;
+  const Json* fellow_talk = nullptr;
+  const Json* fellow_care = nullptr;
+  const Json* resolve_gain = nullptr;
+  const Json* fellow_interest = nullptr;
+  const Json* advance_override = nullptr;
+  const Json* suppress_passive_cultivation = nullptr;
+
+  CardMembers() = default;
+  explicit CardMembers(const Json& card);
 };
 
 class EventSettlement : public EventSettlementTables {
@@ -146,6 +181,9 @@ class EventSettlement : public EventSettlementTables {
   // The same for a picked option whose members the gate found.
   std::int64_t _resolve_advance_years(const Json& card, const GateResult::OptionMembers& option,
                                       std::int64_t pre_rolled_years = 0);
+  // The same, the card's two members read from its view.
+  std::int64_t _resolve_advance_years(const CardMembers& card, const GateResult::OptionMembers& option,
+                                      std::int64_t pre_rolled_years = 0);
   double _combat_scale_for_event(const Json& card, const EventScheduler& scheduler) const;
   FortuneScale _fortune_scale_for_event(const Json& card) const;
   bool _choice_requirement_met(const Json& option, double combat_scale = 1.0, double fortune_scale = 1.0) const;
@@ -163,6 +201,7 @@ class EventSettlement : public EventSettlementTables {
   // Whether the beat's passive cultivation is held back (the flag of _gain_ctx).
   static bool _gain_suppressed(const Json& card, const Json& option);
   static bool _gain_suppressed(const Json& card, const GateResult::OptionMembers& option);
+  static bool _gain_suppressed(const CardMembers& card, const GateResult::OptionMembers& option);
   static bool _has_forced_ending(const Json& effects);
   // Passive cultivation of the years; answers the gain added.
   std::int64_t _apply_cultivation_gain(std::int64_t years, const Json& gain_ctx = json::empty_object());
@@ -183,19 +222,20 @@ class EventSettlement : public EventSettlementTables {
 
   // --- history entries
   void apply_assist_marker_chip(const Json& card, Json& outcome) const;
+  void apply_assist_marker_chip(const CardMembers& card, Json& outcome) const;
   bool _assist_gain_this_beat(const Json& card, const Json& outcome) const;
   void _record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
                                  const Json& outcome, EventState& state, EventScheduler& scheduler);
-  // The card's members the entry reads, found in one walk of the card.
-  struct HistoryCard;
+  void _record_milestone_entries(std::string_view kind, const CardMembers& card, std::int64_t choice_index,
+                                 const Json& outcome, EventState& state, EventScheduler& scheduler);
   // Marks the death saves written since `from` as told by the card entry that follows them.
   void _tie_saves_to_card(std::size_t from);
   static bool _awakening_found_dao(std::string_view kind, const Json& outcome);
-  void _record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index, EventState& state,
+  void _record_regular_history_entry(const CardMembers& card, std::int64_t choice_index, EventState& state,
                                      EventScheduler& scheduler, const Json& outcome);
   static std::string_view _engine_milestone_category(std::string_view kind, const Json& card,
                                                      std::int64_t choice_index, const Json& outcome);
-  static std::string_view _engine_category_of(std::string_view kind, const HistoryCard& card,
+  static std::string_view _engine_category_of(std::string_view kind, const CardMembers& card,
                                               std::int64_t choice_index, const Json& outcome);
   std::string _milestone_result_text(const Json& card, const Json& outcome, EventState& state,
                                      EventScheduler& scheduler) const;
@@ -387,10 +427,10 @@ class EventSettlement : public EventSettlementTables {
   // cut to that time so the realm's long beats cannot outrun the promise.
   std::int64_t _set_realm_chain_from_pool(EventState& state, const std::string& event_id, const Json& card,
                                           const Json& option, std::int64_t years);
-  void _record_line_chain_flag(const Json& card);
+  void _record_line_chain_flag(const CardMembers& card);
   // The one-time reveals a choice earns: the demon path whatever came of it,
   // the rest only on a beat that did not fail.
-  void _queue_choice_reveals(const Json& card, const Json& option, const Json& outcome, bool failed);
+  void _queue_choice_reveals(const CardMembers& card, const Json& option, const Json& outcome, bool failed);
   // The demon path's own answers: the final card's ask of heaven and the
   // seized gate of the ascend fallback (src/event/demon/demon_settlement.cpp).
   void _settle_demon_card_choice(const Json& card, const Json& option, Json& outcome, EventState& state);
@@ -404,8 +444,8 @@ class EventSettlement : public EventSettlementTables {
   // Moves the origin ledgers from the option's keys and the hook tables,
   // merging the ledger chips and tags into the outcome.
   // A seal reveal may replace the beat's result text.
-  void _apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state, bool failed,
-                           std::int64_t years, double combat_scale, std::string& result_text);
+  void _apply_origin_hooks(const CardMembers& card, const Json& option, Json& outcome, EventState& state,
+                           bool failed, std::int64_t years, double combat_scale, std::string& result_text);
   // Spends the realm's ward trial of a Daoist disciple; false when none can be spent.
   bool _consume_ward_trial(EventState& state, std::string_view stage);
   // Whether a passed gate still fails: an unpaid ward trial or a yield beyond the realm's one.
@@ -442,6 +482,7 @@ class EventSettlement : public EventSettlementTables {
   // The intercept card's answer: a re-roll with help, a smaller loss, or the failure as it was.
   Json _resolve_daoist_intercept(const Json& option, EventState& state, EventPool& pools, EventScheduler& scheduler);
   void _apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed);
+  void _apply_fellow_talk(const CardMembers& card, const Json& option, EventState& state, bool failed);
   // After every beat: the marks of a deferred fellow visit, once its card was answered.
   void _commit_fellow_pending(const Json& card, EventState& state);
 

@@ -42,10 +42,6 @@ std::optional<std::int64_t> number_of(const Json* v) {
   return json::to_int(*v);
 }
 
-std::optional<std::int64_t> int_field(const Json& record, std::string_view key) {
-  return number_of(json::find(record, key));
-}
-
 bool is_stat_delta_on(const Json& effect, std::string_view stat) {
   return json::get_text(effect, "type") == "stat_delta" && json::get_text(effect, "stat") == stat;
 }
@@ -87,31 +83,31 @@ struct GateKeys {
     for (const auto& [name, value] : *members) {
       const std::string_view key = name;
       switch (key.size()) {
-        case 4: if (same_name(key, "rate")) rate = &value; break;
-        case 5: if (same_name(key, "check")) check = &value; break;
+        case 4: if (text::same_name(key, "rate")) rate = &value; break;
+        case 5: if (text::same_name(key, "check")) check = &value; break;
         case 7:
-          if (same_name(key, "require")) require = &value;
-          else if (same_name(key, "effects")) effects = &value;
+          if (text::same_name(key, "require")) require = &value;
+          else if (text::same_name(key, "effects")) effects = &value;
           break;
-        case 8: if (same_name(key, "any_tags")) any_tags = &value; break;
-        case 10: if (same_name(key, "chain_next")) after.chain_next = &value; break;
+        case 8: if (text::same_name(key, "any_tags")) any_tags = &value; break;
+        case 10: if (text::same_name(key, "chain_next")) after.chain_next = &value; break;
         case 11:
-          if (same_name(key, "result_text")) result_text = &value;
-          else if (same_name(key, "min_advance")) after.min_advance = &value;
-          else if (same_name(key, "dao_attempt")) after.dao_attempt = &value;
+          if (text::same_name(key, "result_text")) result_text = &value;
+          else if (text::same_name(key, "min_advance")) after.min_advance = &value;
+          else if (text::same_name(key, "dao_attempt")) after.dao_attempt = &value;
           break;
         case 12:
-          if (same_name(key, "require_tags")) require_tags = &value;
-          else if (same_name(key, "result_texts")) result_texts = &value;
-          else if (same_name(key, "fail_effects")) after.fail_effects = &value;
+          if (text::same_name(key, "require_tags")) require_tags = &value;
+          else if (text::same_name(key, "result_texts")) result_texts = &value;
+          else if (text::same_name(key, "fail_effects")) after.fail_effects = &value;
           break;
-        case 13: if (same_name(key, "transfer_sect")) after.transfer_sect = &value; break;
-        case 16: if (same_name(key, "advance_override")) after.advance_override = &value; break;
-        case 17: if (same_name(key, "demon_sever_bonds")) after.demon_sever_bonds = &value; break;
-        case 18: if (same_name(key, "require_possession")) require_possession = &value; break;
-        case 21: if (same_name(key, "requires_tags_visible")) requires_tags_visible = &value; break;
+        case 13: if (text::same_name(key, "transfer_sect")) after.transfer_sect = &value; break;
+        case 16: if (text::same_name(key, "advance_override")) after.advance_override = &value; break;
+        case 17: if (text::same_name(key, "demon_sever_bonds")) after.demon_sever_bonds = &value; break;
+        case 18: if (text::same_name(key, "require_possession")) require_possession = &value; break;
+        case 21: if (text::same_name(key, "requires_tags_visible")) requires_tags_visible = &value; break;
         case 28:
-          if (same_name(key, "suppress_passive_cultivation")) after.suppress_passive_cultivation = &value;
+          if (text::same_name(key, "suppress_passive_cultivation")) after.suppress_passive_cultivation = &value;
           break;
         default: break;
       }
@@ -152,14 +148,25 @@ std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const Jso
 
 std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const GateResult::OptionMembers& option,
                                                      std::int64_t pre_rolled_years) {
-  std::optional<std::int64_t> override_years = int_field(card, "advance_override");
+  // Only the members read below are looked up.
+  CardMembers read;
+  read.record = &card;
+  read.advance_override = json::find(card, "advance_override");
+  read.min_advance = json::find(card, "min_advance");
+  return _resolve_advance_years(read, option, pre_rolled_years);
+}
+
+std::int64_t EventSettlement::_resolve_advance_years(const CardMembers& card,
+                                                     const GateResult::OptionMembers& option,
+                                                     std::int64_t pre_rolled_years) {
+  std::optional<std::int64_t> override_years = number_of(card.advance_override);
   if (auto own = number_of(option.advance_override)) override_years = own;
   // An override is the beat's length as written: no floor, 0 included.
   if (override_years) return *override_years;
 
   std::int64_t years = pre_rolled_years;
   if (years <= 0) years = NumericModel::roll_advance_years(_game.get_realm_index());
-  std::int64_t floor = std::max<std::int64_t>(0, json::get_int(card, "min_advance"));
+  std::int64_t floor = std::max<std::int64_t>(0, json::literal::int_or(card.min_advance, 0));
   if (auto own = number_of(option.min_advance)) floor = std::max<std::int64_t>(0, *own);
   return std::max(years, floor);
 }
@@ -205,8 +212,12 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
 
   // An option without a requirement is met whatever the scales.
   bool met = !keys.require || _choice_requirement_met(option, combat_scale, fortune_scale.get());
-  if (met) {
-    for (const Json& tag : json::array_or_empty(keys.require_tags))
+  // Most options list no tags: an absent list is not walked.
+  const auto tags_of = [](const Json* list) -> const Json::array_t* {
+    return list ? list->get_ptr<const Json::array_t*>() : nullptr;
+  };
+  if (const Json::array_t* required = tags_of(keys.require_tags); met && required) {
+    for (const Json& tag : *required)
       if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
         met = false;
         break;
@@ -214,8 +225,10 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   }
   // Every tag of the list or none listed; only texts count.
   const auto holds_any = [&](const Json* list) {
+    const Json::array_t* tags = tags_of(list);
+    if (!tags) return true;
     bool listed_any = false;
-    for (const Json& tag : json::array_or_empty(list)) {
+    for (const Json& tag : *tags) {
       if (!tag.is_string()) continue;
       if (_game.has_tag(tag.get_ref<const std::string&>())) return true;
       listed_any = true;
@@ -380,8 +393,16 @@ bool EventSettlement::_gain_suppressed(const Json& card, const Json& option) {
 }
 
 bool EventSettlement::_gain_suppressed(const Json& card, const GateResult::OptionMembers& option) {
+  // Only the members read below are looked up.
+  CardMembers read;
+  read.record = &card;
+  read.suppress_passive_cultivation = json::find(card, "suppress_passive_cultivation");
+  return _gain_suppressed(read, option);
+}
+
+bool EventSettlement::_gain_suppressed(const CardMembers& card, const GateResult::OptionMembers& option) {
   if (const Json* own = option.suppress_passive_cultivation) return json::to_bool(*own);
-  if (const Json* carded = json::find(card, "suppress_passive_cultivation")) return json::to_bool(*carded);
+  if (const Json* carded = card.suppress_passive_cultivation) return json::to_bool(*carded);
   // A choice whose failure can end the life gains nothing while it is weighed.
   return _has_forced_ending(json::array_or_empty(option.fail_effects));
 }
@@ -392,7 +413,7 @@ Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
 }
 
 bool EventSettlement::_has_forced_ending(const Json& effects) {
-  const Json& list = effects.is_array() ? effects : json::empty_array();
+  const Json::array_t& list = items_of(effects);
   return std::any_of(list.begin(), list.end(),
                      [](const Json& e) { return json::get_text(e, "type") == "forced_ending"; });
 }
@@ -527,7 +548,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     FirstWhispers::drain_into(state.first_whisper_queue);
   }
   // A walk out of the sect takes the life off its roll: the lines and gates of a member close to it.
-  const Json& removed = json::array_ref(result, "tags_removed");
+  const Json::array_t& removed = items_of(json::array_ref(result, "tags_removed"));
   if (std::any_of(removed.begin(), removed.end(),
                   [](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == SectDefinitions::ON_ROLL_TAG; }) &&
       !_game.has_tag(SectDefinitions::ON_ROLL_TAG)) {

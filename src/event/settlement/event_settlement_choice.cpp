@@ -50,8 +50,8 @@ std::string EventSettlement::line_flag_for_lane(std::string_view lane) {
   return "";
 }
 
-void EventSettlement::_record_line_chain_flag(const Json& card) {
-  const std::string flag = line_flag_for_lane(json::get_text(card, "lane"));
+void EventSettlement::_record_line_chain_flag(const CardMembers& card) {
+  const std::string flag = line_flag_for_lane(json::text_or(card.lane));
   if (!flag.empty()) _game.record_chain_flag(flag);
 }
 
@@ -87,7 +87,7 @@ struct RevealTags {
 
 RevealTags reveal_tags_gained(const Json& added) {
   RevealTags found;
-  for (const Json& t : added) {
+  for (const Json& t : items_of(added)) {
     if (!t.is_string()) continue;
     const std::string& tag = t.get_ref<const std::string&>();
     if (tag == "斩妖") found.slay = true;
@@ -101,7 +101,7 @@ RevealTags reveal_tags_gained(const Json& added) {
 // The first red possession gain of the option that `fits`, or nullptr.
 template <typename Fits>
 const Json* first_red_gain(const Json& option, Fits fits) {
-  for (const Json& effect : json::array_ref(option, "effects")) {
+  for (const Json& effect : items_of(json::array_ref(option, "effects"))) {
     if (json::get_text(effect, "type") != "possession_gain" || json::get_text(effect, "rarity") != "red") continue;
     if (fits(effect)) return &effect;
   }
@@ -127,20 +127,20 @@ Json gain_reveal_overrides(const std::string& name) {
 
 }  // namespace
 
-void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option, const Json& outcome,
+void EventSettlement::_queue_choice_reveals(const CardMembers& card, const Json& option, const Json& outcome,
                                             bool failed) {
-  const std::string_view id = json::get_text(card, "id");
+  const std::string_view id = json::text_or(card.id);
   if (text::same_text(id, DEMON_PATH_CHOICE_EVENT_ID) && _game.has_tag(GameState::DEMON_PATH_TAG))
     _game.relics().queue_reveal_once("demon_path", GameState::REVEAL_TIER_IDENTITY);
   if (failed) return;
 
   const RevealTags gained = reveal_tags_gained(json::array_ref(outcome, "tags_added"));
   if (gained.slay) {
-    const std::string_view stage = json::get_text(card, "stage");
+    const std::string_view stage = json::text_or(card.stage);
     const bool high = stage == "nascent_soul" || stage == "spirit_transformation";
     _game.relics().queue_reveal_once(high ? "high_slay" : "first_slay", GameState::REVEAL_TIER_ACHIEVEMENT);
   }
-  if (text::same_text(json::get_text(card, "lane"), "beast")) {
+  if (text::same_text(json::text_or(card.lane), "beast")) {
     const Json* tamed = first_red_gain(
         option, [](const Json& e) { return json::get_text(e, "content_type") == "creatures"; });
     if (tamed)
@@ -174,13 +174,15 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
 
 Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_index, EventState& state,
                                       EventPool& pools, EventScheduler& scheduler) {
-  const Json& options = json::array_ref(card, "choices");
+  // Its members are found once: the card stands unchanged while the option, read in place, is settled.
+  const CardMembers found(card);
+  const Json& options = json::array_or_empty(found.choices);
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
   const Json& option = picked.is_object() ? picked : json::empty_object();
 
-  const std::string_view id = json::get_text(card, "id");
-  const std::string_view stage = json::get_text(card, "stage");
+  const std::string_view id = json::text_or(found.id);
+  const std::string_view stage = json::text_or(found.stage);
   if (text::same_text(id, DAOIST_INTERCEPT_EVENT_ID)) return _resolve_daoist_intercept(option, state, pools, scheduler);
 
   if (text::same_text(id, DEMON_PATH_CHOICE_EVENT_ID)) _game.clear_demon_choice_pending();
@@ -208,7 +210,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   // The option's members after the gate were found in its walk.
   const GateResult::OptionMembers& own = gate.option_members;
-  std::int64_t years = _resolve_advance_years(card, own, 0);
+  std::int64_t years = _resolve_advance_years(found, own, 0);
 
   // A Daoist disciple's failure may wait for the intercept card: no effect, no years yet.
   if (gate_failed && state.daoist_intercept.empty() &&
@@ -219,14 +221,14 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !failed;
-  _queue_choice_reveals(card, option, outcome, failed);
+  _queue_choice_reveals(found, option, outcome, failed);
   if (!failed) name_companion_wed(outcome, state.fd_state, scheduler.sect_lines());
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
   // Embracing the demon path breaks off every running theme tree.
   if (!failed && flag_of(own.demon_sever_bonds)) ThemeTreeRuntime::force_cool_active_trees(state.tree_states);
   std::string result_text = std::move(gate.result_text);
-  _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
-  _apply_fellow_talk(card, option, state, failed);
+  _apply_origin_hooks(found, option, outcome, state, failed, years, combat_scale, result_text);
+  _apply_fellow_talk(found, option, state, failed);
 
   // The siege comes in skins; each is the army at the gates.
   if (OriginBeats::is_beat_family_member(id, ROYAL_PRESS_EVENT_ID) && _life_running())
@@ -241,11 +243,11 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
       state.played_ids.add(next);
       years = _set_realm_chain_from_pool(state, next, card, option, years);
     } else {
-      _record_line_chain_flag(card);
+      _record_line_chain_flag(found);
     }
   }
 
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, own));
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(found, own));
   _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }

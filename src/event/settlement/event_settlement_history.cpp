@@ -369,58 +369,20 @@ struct CardEntry {
 
 }  // namespace
 
-// The card's members the history entry reads, found in one walk of the card
-// instead of a look-up each. The card does not change while its entry is written.
-struct EventSettlement::HistoryCard {
-  const Json* id = nullptr;
-  const Json* lane = nullptr;
-  const Json* text = nullptr;
-  const Json* title = nullptr;
-  const Json* choices = nullptr;
-  const Json* mut_pool = nullptr;
-  const Json* milestone = nullptr;
-  const Json* dual_pool = nullptr;
-  const Json* tree_stage = nullptr;
-  const Json* sword_pool = nullptr;
-
-  explicit HistoryCard(const Json& card) {
-    const Json::object_t* members = card.get_ptr<const Json::object_t*>();
-    if (!members) return;
-    for (const auto& [name, value] : *members) {
-      const std::string_view key = name;
-      switch (key.size()) {
-        case 2: if (same_name(key, "id")) id = &value; break;
-        case 4:
-          if (same_name(key, "lane")) lane = &value;
-          else if (same_name(key, "text")) text = &value;
-          break;
-        case 5: if (same_name(key, "title")) title = &value; break;
-        case 7: if (same_name(key, "choices")) choices = &value; break;
-        case 8: if (same_name(key, "mut_pool")) mut_pool = &value; break;
-        case 9:
-          if (same_name(key, "milestone")) milestone = &value;
-          else if (same_name(key, "dual_pool")) dual_pool = &value;
-          break;
-        case 10:
-          if (same_name(key, "tree_stage")) tree_stage = &value;
-          else if (same_name(key, "sword_pool")) sword_pool = &value;
-          break;
-        default: break;
-      }
-    }
-  }
-};
-
 // --- assist marker
 
 void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) const {
-  const std::string_view lane = json::get_text(card, "lane");
+  apply_assist_marker_chip(CardMembers(card), outcome);
+}
+
+void EventSettlement::apply_assist_marker_chip(const CardMembers& card, Json& outcome) const {
+  const std::string_view lane = json::text_or(card.lane);
   // The lengths first: most lanes are no assist lane's length.
   if (lane.size() < ASSIST_LANE_SIZES.first || lane.size() > ASSIST_LANE_SIZES.second ||
       !listed(ASSIST_CHAIN_LANES, lane))
     return;
   const bool ceremony = text::ends_with(lane, "_assist");
-  if (!ceremony && !_assist_gain_this_beat(card, outcome)) return;
+  if (!ceremony && !_assist_gain_this_beat(*card.record, outcome)) return;
   if (!outcome.contains("chips") || !outcome["chips"].is_array()) outcome["chips"] = Json::array();
   Json& chips = outcome["chips"];
   if (ceremony) {
@@ -467,9 +429,14 @@ std::string EventSettlement::milestone_label(std::string_view category) {
 void EventSettlement::_record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
                                                 const Json& outcome, EventState& state,
                                                 EventScheduler& scheduler) {
+  _record_milestone_entries(kind, CardMembers(card), choice_index, outcome, state, scheduler);
+}
+
+void EventSettlement::_record_milestone_entries(std::string_view kind, const CardMembers& found,
+                                                std::int64_t choice_index, const Json& outcome, EventState& state,
+                                                EventScheduler& scheduler) {
   if (!_life_running() && json::object_ref(outcome, "ending").empty()) return;
 
-  const HistoryCard found(card);
   // Most cards name no milestone of their own: nothing to trim.
   const std::string_view own_category = json::text_or(found.milestone);
   std::string category = own_category.empty() ? std::string() : text::trim(own_category);
@@ -513,16 +480,16 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   entry.milestone = std::move(category);
   entry.title = _resolve_identity(title, state, scheduler);
   entry.choice = std::move(choice);
-  entry.result = _milestone_result_text(card, outcome, state, scheduler);
+  entry.result = _milestone_result_text(*found.record, outcome, state, scheduler);
   _game.add_history_entry(std::move(entry).record());
 }
 
 std::string_view EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
                                                              std::int64_t choice_index, const Json& outcome) {
-  return _engine_category_of(kind, HistoryCard(card), choice_index, outcome);
+  return _engine_category_of(kind, CardMembers(card), choice_index, outcome);
 }
 
-std::string_view EventSettlement::_engine_category_of(std::string_view kind, const HistoryCard& card,
+std::string_view EventSettlement::_engine_category_of(std::string_view kind, const CardMembers& card,
                                                       std::int64_t choice_index, const Json& outcome) {
   const std::string_view lane = json::text_or(card.lane);
   // Most lanes end otherwise: the four last-stand lanes are not asked.
@@ -562,7 +529,7 @@ bool EventSettlement::_awakening_found_dao(std::string_view kind, const Json& ou
   });
 }
 
-void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index,
+void EventSettlement::_record_regular_history_entry(const CardMembers& card, std::int64_t choice_index,
                                                     EventState& state, EventScheduler& scheduler,
                                                     const Json& outcome) {
   std::string title = trim_copy(json::text_or(card.title));
@@ -588,7 +555,7 @@ void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std
   // The Dao found inside this card's result is told by this entry alone
   // (the tags are read in place: most cards gain none, and none is copied).
   if (!card.dual_pool && !card.mut_pool && !card.sword_pool)
-    for (const Json& tag : json::array_ref(outcome, "tags_added"))
+    for (const Json& tag : items_of(json::array_ref(outcome, "tags_added")))
       if (tag.is_string() && tag.get_ref<const std::string&>() == DAO_FOUND_TAG)
         chips.push_back(Json{{"kind", "tag_added"}, {"text", std::string(DAO_FOUND_TAG)}});
 

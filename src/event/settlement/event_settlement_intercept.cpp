@@ -156,13 +156,18 @@ template <std::size_t N>
 std::array<const Json*, N> find_members(const Json& record, const std::array<std::string_view, N>& names) {
   std::array<const Json*, N> found{};
   if (const Json::object_t* members = record.get_ptr<const Json::object_t*>()) {
-    for (const auto& [key, value] : *members)
+    // The names' lengths: a member of any other length (most of a record's) is passed at once.
+    std::uint64_t lengths = 0;
+    for (const std::string_view name : names) lengths |= std::uint64_t{1} << (name.size() & 63);
+    for (const auto& [key, value] : *members) {
+      if (!(lengths >> (key.size() & 63) & 1)) continue;
       for (std::size_t i = 0; i < N; ++i)
         // The first byte before the rest: many keys share a name's length.
         if (key.size() == names[i].size() && key[0] == names[i][0] && std::string_view(key) == names[i]) {
           found[i] = &value;
           break;
         }
+    }
   }
   return found;
 }
@@ -182,12 +187,23 @@ std::string_view text_of(const Json* v) {
 
 void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed) {
   if (failed) return;
+  // Only the members read below are looked up.
+  CardMembers read;
+  read.record = &card;
+  read.fellow_talk = json::find(card, FELLOW_KEYS[TALK]);
+  read.fellow_care = json::find(card, FELLOW_KEYS[CARE]);
+  read.fellow_interest = json::find(card, FELLOW_KEYS[INTEREST]);
+  _apply_fellow_talk(read, option, state, failed);
+}
+
+void EventSettlement::_apply_fellow_talk(const CardMembers& card, const Json& option, EventState& state,
+                                         bool failed) {
+  if (failed) return;
   Json& fellow = state.fellow_state;
   const std::array<const Json*, 8> own = find_members(option, FELLOW_KEYS);
+  const std::array<const Json*, 3> carded = {card.fellow_talk, card.fellow_care, card.fellow_interest};
   // Each amount is the option's own, else the card's.
-  const auto fellow_amount = [&](FellowKey key) {
-    return amount_of(own[key] ? own[key] : json::find(card, FELLOW_KEYS[key]));
-  };
+  const auto fellow_amount = [&](FellowKey key) { return amount_of(own[key] ? own[key] : carded[key]); };
   if (const std::int64_t talk = fellow_amount(TALK); talk != 0)
     fellow["score"] = json::get_int(fellow, "score") + talk;
   if (const std::int64_t care = fellow_amount(CARE); care != 0)

@@ -413,12 +413,13 @@ std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, co
          "而你身后，一座魔窟正缓缓张开了口。";
 }
 
-void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state,
-                                          bool failed, std::int64_t years, double combat_scale,
+void EventSettlement::_apply_origin_hooks(const CardMembers& found, const Json& option, Json& outcome,
+                                          EventState& state, bool failed, std::int64_t years, double combat_scale,
                                           std::string& result_text) {
-  const std::string_view card_id = json::get_text(card, "id");
+  const Json& card = *found.record;
+  const std::string_view card_id = json::text_or(found.id);
   const std::string_view option_id = json::get_text(option, "id");
-  const std::string_view stage = json::get_text(card, "stage");
+  const std::string_view stage = json::text_or(found.stage);
   const std::string origin = _game.get_origin_id();
   Json* realm = _origin_realm_state_for_stage(state, stage);
   const Json* hooked = option_hooks(option);
@@ -453,7 +454,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
   if (!failed) {
     // Resolve gain, capped per realm.
     std::int64_t amount = json::get_int(hooks, "resolve_gain");
-    if (amount <= 0) amount = json::get_int(card, "resolve_gain");
+    if (amount <= 0) amount = json::literal::int_or(found.resolve_gain, 0);
     if (amount <= 0 && listed && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
     if (amount > 0 && origin == "hanmen") {
       const bool open = !realm || json::get_int(*realm, "hanmen_resolve_gains") <

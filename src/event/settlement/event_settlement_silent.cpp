@@ -11,10 +11,12 @@
 
 namespace xianlu {
 
-Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_index, EventState& state,
+Json EventSettlement::_resolve_silent(const Json& card, std::int64_t /*choice_index*/, EventState& state,
                                       EventPool& pools, EventScheduler& scheduler) {
-  const std::string_view id = json::get_text(card, "id");
-  const bool opening = json::get_text(card, "stage") == "opening";
+  // The card does not change while it is settled: its members are found once.
+  const CardMembers found(card);
+  const std::string_view id = json::text_or(found.id);
+  const bool opening = json::text_or(found.stage) == "opening";
 
   if (id == ENDING_EPILOGUE_EVENT_ID) {
     state.ending_epilogue_done = true;
@@ -25,19 +27,18 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
 
   // The years shown on the button are the years that pass.
   const std::int64_t years =
-      opening ? 0
-              : _resolve_advance_years(card, json::empty_object(), choice_index, scheduler, scheduler.pending_rolled_years);
+      opening ? 0 : _resolve_advance_years(found, GateResult::OptionMembers{}, scheduler.pending_rolled_years);
 
-  const Json& effects = json::array_ref(card, "effects");
+  const Json& effects = json::array_or_empty(found.effects);
   Json outcome = _game.apply_v19_effects(effects, _combat_scale_for_event(card, scheduler), false);
   // The poor family's resolve income joins here with the resolve ledger.
 
   // The card's effect list is read again after the effects: the card itself does not change.
-  const std::int64_t gain = _apply_cultivation_gain(
-      years, json::get_bool(card, "suppress_passive_cultivation") || _has_forced_ending(effects));
+  const bool suppressed = found.suppress_passive_cultivation && json::to_bool(*found.suppress_passive_cultivation);
+  const std::int64_t gain = _apply_cultivation_gain(years, suppressed || _has_forced_ending(effects));
   const std::int64_t age_before = _game.get_age();
 
-  std::string own_text(json::get_text(card, "result_text"));
+  std::string own_text(json::text_or(found.result_text));
 
   // The card's own text, then the beat's notice line unless the text holds it already.
   if (!own_text.empty() && own_text.find('{') == std::string::npos) {
