@@ -221,13 +221,16 @@ Json DaoTitles::dao_title_upgrade_target(const Json& title, std::int64_t realm_i
   const std::string stem = text::trim(json::get_string(title, "stem"));
   if (stem.empty()) return Json::object();
   const std::string category = text::trim(json::get_string(title, "category"));
-  const std::string suffix = ladder[static_cast<std::size_t>(rung)];
-  return Json{{"stem", stem},
-              {"category", category},
-              {"new_suffix", suffix},
-              {"new_name", stem + suffix},
-              {"group", category == "weiming" ? "weiming" : "daoren"},
-              {"stage_key", realm_index == 4 ? "nascent_soul" : "spirit_transformation"}};
+  const std::string& suffix = ladder[static_cast<std::size_t>(rung)];
+  // Built member by member: a braced list builds every pair as a list first.
+  Json target = Json::object();
+  target["stem"] = stem;
+  target["category"] = category;
+  target["new_suffix"] = suffix;
+  target["new_name"] = stem + suffix;
+  target["group"] = category == "weiming" ? "weiming" : "daoren";
+  target["stage_key"] = realm_index == 4 ? "nascent_soul" : "spirit_transformation";
+  return target;
 }
 
 std::string DaoTitles::_pick_dao_title_upgrade_text(std::string_view group, std::string_view stage_key,
@@ -254,9 +257,22 @@ Json DaoTitles::dao_title_upgrade_chips(const Json& upgrade) const {
   Json chips = Json::array();
   const std::string new_name = text::trim(json::get_string(upgrade, "new_name"));
   const std::string old_name = text::trim(json::get_string(upgrade, "old_name"));
-  if (!new_name.empty()) chips.push_back(Json{{"kind", "tag_added"}, {"text", new_name}, {"rarity", rarity}});
-  if (!old_name.empty())
-    chips.push_back(Json{{"kind", "tag_upgraded"}, {"text", tfmt("旧号：%s", old_name)}, {"tag", old_name}, {"rarity", rarity}});
+  // Built member by member: a braced list builds every pair as a list first.
+  if (!new_name.empty()) {
+    Json added = Json::object();
+    added["kind"] = "tag_added";
+    added["text"] = new_name;
+    added["rarity"] = rarity;
+    chips.push_back(std::move(added));
+  }
+  if (!old_name.empty()) {
+    Json raised = Json::object();
+    raised["kind"] = "tag_upgraded";
+    raised["text"] = tfmt("旧号：%s", old_name);
+    raised["tag"] = old_name;
+    raised["rarity"] = rarity;
+    chips.push_back(std::move(raised));
+  }
   return chips;
 }
 
@@ -286,20 +302,25 @@ Json DaoTitles::_present_dao_title_upgrade(EventState& state, std::string_view s
   const Json& up = json::object_ref(record, "daohao_up");
   const std::string id = json::get_string(up, "event_id");
   const std::string kind = std::string(stage_key) + "_chain";
-  _s.current_event = Json{{"id", id},
-                          {"mode", "silent"},
-                          {"stage", dao_title_stage_name(stage_key)},
-                          {"title", DAO_TITLE_UPGRADE_TITLE},
-                          {"text", json::get_string(up, "text")},
-                          {"result_text", tfmt(DAO_TITLE_UPGRADE_RESULT_TEXT, json::get_string(up, "new_name"))},
-                          {"advance_override", 1}};
+  const std::string_view text = json::get_text(up, "text");
+  // Built member by member: a braced list builds every pair as a list first.
+  Json event = Json::object();
+  event["id"] = id;
+  event["mode"] = "silent";
+  event["stage"] = dao_title_stage_name(stage_key);
+  event["title"] = DAO_TITLE_UPGRADE_TITLE;
+  event["text"] = text;
+  event["result_text"] = tfmt(DAO_TITLE_UPGRADE_RESULT_TEXT, json::get_string(up, "new_name"));
+  event["advance_override"] = 1;
+  _s.current_event = std::move(event);
   _s.current_kind = kind;
   _s.pending_rolled_years = 1;
+  // The card stays a literal: the card builders' check reads its button key.
   Json card{{"id", id},
             {"event_mode", "silent"},
             {"silent", true},
             {"title", DAO_TITLE_UPGRADE_TITLE},
-            {"description_template", json::get_string(up, "text")},
+            {"description_template", text},
             {"show_result_chips", true},
             {"_v19_kind", kind},
             {"continue_button_text", DAO_TITLE_UPGRADE_BUTTON},
