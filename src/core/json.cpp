@@ -1,5 +1,7 @@
 #include "core/json.h"
 
+#include <cstring>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -185,7 +187,9 @@ bool starts_with_form(Json::object_t& members, const Json::object_t& form) {
   if (members.size() < form.size()) return false;
   auto at = members.begin();
   for (auto it = form.begin(); it != form.end(); ++it, ++at)
-    if (at->first != it->first) return false;
+    // Spelled out: whether the library's compare is inlined here moves with the whole program's other code.
+    if (at->first.size() != it->first.size() || std::memcmp(at->first.data(), it->first.data(), at->first.size()) != 0)
+      return false;
   return true;
 }
 

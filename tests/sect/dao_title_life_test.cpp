@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "event/demon/demon_path_event.h"
 #include "event/sect/dao_titles.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "support/services_life.h"
+#include "support/test_env.h"
 
 namespace xianlu {
 namespace {
@@ -175,6 +178,61 @@ TEST(DaoTitleLife, TitlePicksSkipDamagedOfferEntries) {
   EXPECT_EQ(life.state.get_dao_title_name(), "玄机道人");
   life.settle._apply_first_dao_title(1, life.events);
   EXPECT_EQ(life.state.get_dao_title_name(), "玄机道人") << "an index past the offer changes nothing";
+}
+
+// The golden core's offer is drawn from the title file of the moment: its
+// categories in order, a woman's title from the female pool where one is
+// given, stems and suffixes trimmed, an entry without a stem never drawn, the
+// sword pick from the sword pool; a file read again after the files are
+// forgotten is the one the next offer draws from.
+TEST(DaoTitleLife, TheTitleOfferFollowsTheFileItWasReadFrom) {
+  const std::string first = R"({
+    "categories": [{"id": "weiming", "tag": "威名远播", "stat": "combat_power", "delta": 4},
+                   {"id": "qingxu", "tag": "清虚自守", "stat": "lifespan", "delta": 10}, {"id": "kong"}, "坏"],
+    "titles": {"weiming": [{"stem": " 镇岳 ", "suffix": "真人 ", "pool_female": [{"stem": "清霜", "suffix": "真人"}]},
+                           {"suffix": "无名"}],
+               "qingxu": [{"stem": "松鹤", "suffix": "子"}],
+               "jianxin": [{"stem": "青霜", "suffix": "剑主"}]}})";
+  const std::string second = R"({
+    "categories": [{"id": "yunyou", "tag": "云游四方", "stat": "fortune", "delta": 2}],
+    "titles": {"yunyou": [{"stem": "行舟", "suffix": "散人"}]}})";
+  struct Case {
+    const std::string* file;
+    const char* gender;
+    bool sword;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {&first, "male", false, {"镇岳真人", "松鹤子"}},
+      {&first, "female", false, {"清霜真人", "松鹤子"}},
+      {&second, "male", false, {"行舟散人"}},
+      {&first, "male", true, {"镇岳真人", "松鹤子"}},
+      {&second, "female", false, {"行舟散人"}},
+  };
+  for (const Case& c : cases) {
+    TitleLife life(3, c.gender);
+    if (c.sword) life.state.add_tag("剑修", "ming");
+    test::TempDir dir;
+    dir.write(EventScheduler::DAO_TITLES_PATH, *c.file);
+    const test::ScopedContentRoot root(dir.path());
+    EventScheduler::reset_for_tests();
+    const Json offer = life.sched.dao_titles()._roll_dao_hao_choices();
+    std::vector<std::string> names;
+    for (const Json& o : offer) names.push_back(json::get_string(o, "name"));
+    if (c.sword) {
+      ASSERT_EQ(names.size(), c.names.size());
+      EXPECT_EQ(std::count(names.begin(), names.end(), "青霜剑主"), 1) << "one entry gives way to the sword pick";
+      EXPECT_EQ(offer[names[0] == "青霜剑主" ? 0 : 1],
+                Json({{"name", "青霜剑主"}, {"stem", "青霜"}, {"suffix", "剑主"}, {"category", "jianxin"},
+                      {"tag", "剑仙"}, {"stat", "combat_power"}, {"delta", 7}}));
+    } else {
+      EXPECT_EQ(names, c.names) << c.gender;
+    }
+    if (c.file == &first && !c.sword)
+      EXPECT_EQ(offer[1], Json({{"name", "松鹤子"}, {"stem", "松鹤"}, {"suffix", "子"}, {"category", "qingxu"},
+                                {"tag", "清虚自守"}, {"stat", "lifespan"}, {"delta", 10}}));
+  }
+  EventScheduler::reset_for_tests();
 }
 
 }  // namespace

@@ -472,19 +472,58 @@ TEST(PendingSectCards, TheRowsShowWhatIsOwedAndCountOnlyWhatTheyShow) {
 }
 
 // A line's kept opening parameters follow the contract: a forbidding tag
-// added, then taken away, then added again.
+// added, then taken away, then added again, on a home line and on a lane of
+// another card (the spouse's) alike.
 TEST(FoundationChecks, TheKeptLineParametersFollowTheContract) {
   RealmLife life(2, "clan_branch", "danlinggen");
   life.state.add_tag("试禁之印", "ming");
-  const std::vector<std::pair<std::string, bool>> contracts = {
-      {R"({"fd_mechanics": {"clan": {"forbid_tags": ["试禁之印"]}}})", true},
-      {R"({"fd_mechanics": {"clan": {"forbid_tags": []}}})", false},
-      {R"({"fd_mechanics": {"clan": {"forbid_tags": ["试禁之印"]}}})", true},
+  struct Case {
+    const char* contract;
+    bool clan_forbidden;
+    bool spouse_forbidden;
   };
-  for (const auto& [text, forbidden] : contracts) {
-    test::ScopedContract contract(text);
-    EXPECT_EQ(life.sched.sect_lines()._lane_forbidden_now("clan"), forbidden) << text;
-    EXPECT_FALSE(life.sched.sect_lines()._lane_forbidden_now("hanmen")) << text;
+  const Case cases[] = {
+      {R"({"fd_mechanics": {"clan": {"forbid_tags": ["试禁之印"]}}})", true, false},
+      {R"({"fd_mechanics": {"clan": {"forbid_tags": []}, "spouse": {"forbid_tags": ["试禁之印"]}}})", false, true},
+      {R"({"fd_mechanics": {"clan": {"forbid_tags": ["试禁之印"]}}})", true, false},
+  };
+  for (const Case& c : cases) {
+    test::ScopedContract contract(c.contract);
+    EXPECT_EQ(life.sched.sect_lines()._lane_forbidden_now("clan"), c.clan_forbidden) << c.contract;
+    EXPECT_EQ(life.sched.sect_lines()._lane_forbidden_now("spouse"), c.spouse_forbidden) << c.contract;
+    EXPECT_FALSE(life.sched.sect_lines()._lane_forbidden_now("hanmen")) << c.contract;
+  }
+}
+
+// The milestones a line and the core chain roll at are the contract's of the
+// moment: a changed list is the one the next roll marks, by its own keys.
+TEST(FoundationChecks, TheKeptMilestonesFollowTheContract) {
+  struct Case {
+    const char* contract;
+    const char* marked;
+  };
+  const Case cases[] = {
+      {R"({"fd_mechanics": {"mystic_realm": {"milestones": [0.05], "max_openings": 1},
+                            "core_chain_milestones": [0.05]}})", "0.05"},
+      {R"({"fd_mechanics": {"mystic_realm": {"milestones": [0.07, 0.5], "max_openings": 1},
+                            "core_chain_milestones": [0.07, 0.5]}})", "0.07"},
+      {R"({"fd_mechanics": {"mystic_realm": {"milestones": [0.05], "max_openings": 1},
+                            "core_chain_milestones": [0.05]}})", "0.05"},
+  };
+  for (const Case& c : cases) {
+    test::ScopedContract contract(c.contract);
+    RealmLife life(2, "hanmen", "danlinggen");
+    life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * 0.1));
+    life.set_stat("fortune", 0);
+    life.events.fd_state["mystic_line_open"] = true;
+    life.sched.sect_lines()._roll_fd_line_milestones(life.events, life.pools, "mystic_realm");
+    const Json& rolls = json::object_ref(life.events.fd_state, "mystic_rolls");
+    EXPECT_EQ(rolls, Json({{c.marked, true}})) << c.contract;
+    life.events.chain(2).clear_event();
+    life.sched.sect_lines()._roll_core_milestones(life.events, life.pools);
+    const Json& checked = json::object_ref(life.events.fd_state, "core_milestones_checked");
+    EXPECT_TRUE(json::get_bool(checked, c.marked) || life.events.chain(2).armed()) << c.contract;
+    EXPECT_FALSE(json::get_bool(checked, "0.5")) << c.contract;
   }
 }
 

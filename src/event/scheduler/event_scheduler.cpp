@@ -109,7 +109,16 @@ const Json& EventScheduler::load_content_file(const std::string& path) {
   return entry.value;
 }
 
-void EventScheduler::reset_for_tests() { content_cache().clear(); }
+namespace {
+std::uint64_t g_content_files_generation = 1;
+}  // namespace
+
+void EventScheduler::reset_for_tests() {
+  content_cache().clear();
+  ++g_content_files_generation;
+}
+
+std::uint64_t EventScheduler::content_files_generation() { return g_content_files_generation; }
 
 // --- turn entry ---
 

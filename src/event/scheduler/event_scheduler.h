@@ -62,6 +62,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   static const Json& load_content_file(const std::string& path);
   // Forgets the content files read so far. For tests.
   static void reset_for_tests();
+  // Taken afresh each time the files read so far are forgotten: a form made
+  // from a file is made again when this moves.
+  static std::uint64_t content_files_generation();
 
   // --- card presentation (shared operations the settlement calls too)
   // The years of the silent card now shown; asking twice gives the same years.

@@ -39,19 +39,101 @@ std::vector<const Json*> dao_title_entries(const Json& pool, bool female) {
   return out;
 }
 
+// The golden core's titles as the offer draws them: each category in the
+// file's order with its drawable titles, stems and suffixes trimmed, for a man
+// and for a woman, and the sword pool whole. Made once for each read of the file.
+struct DaoTitleBook {
+  struct Title {
+    std::string stem;
+    std::string suffix;
+  };
+  struct Category {
+    std::string id;
+    std::string tag;
+    std::string stat;
+    std::int64_t delta = 0;
+    std::vector<Title> male;
+    std::vector<Title> female;
+  };
+  std::vector<Category> categories;
+  std::vector<Title> sword;
+};
+
+DaoTitleBook::Title trimmed_title(const Json& entry) {
+  return {text::trim(json::get_string(entry, "stem")), text::trim(json::get_string(entry, "suffix"))};
+}
+
+DaoTitleBook make_dao_title_book(const Json& file) {
+  DaoTitleBook book;
+  const Json& titles = json::object_ref(file, "titles");
+  for (const Json& category : json::array_ref(file, "categories")) {
+    if (!category.is_object()) continue;
+    DaoTitleBook::Category row;
+    row.id = json::get_string(category, "id");
+    const Json& pool = json::array_ref(titles, row.id);
+    if (pool.empty()) continue;
+    for (const Json* e : dao_title_entries(pool, false)) row.male.push_back(trimmed_title(*e));
+    for (const Json* e : dao_title_entries(pool, true)) row.female.push_back(trimmed_title(*e));
+    row.tag = json::get_string(category, "tag");
+    row.stat = json::get_string(category, "stat");
+    row.delta = json::get_int(category, "delta");
+    book.categories.push_back(std::move(row));
+  }
+  for (const Json& e : json::array_ref(titles, "jianxin")) book.sword.push_back(trimmed_title(e));
+  return book;
+}
+
+const DaoTitleBook& dao_title_book(const Json& file) {
+  static thread_local std::uint64_t generation = 0;
+  static thread_local DaoTitleBook book;
+  if (generation != EventScheduler::content_files_generation()) {
+    book = make_dao_title_book(file);
+    generation = EventScheduler::content_files_generation();
+  }
+  return book;
+}
+
+// One offered title as the golden-core record keeps it, built member by
+// member: a braced list builds every pair as a list first.
+Json dao_title_offer(const DaoTitleBook::Title& title, std::string_view category, std::string_view tag,
+                     std::string_view stat, std::int64_t delta) {
+  Json out = Json::object();
+  out["name"] = title.stem + title.suffix;
+  out["stem"] = title.stem;
+  out["suffix"] = title.suffix;
+  out["category"] = category;
+  out["tag"] = tag;
+  out["stat"] = stat;
+  out["delta"] = delta;
+  return out;
+}
+
 const Json* dao_title_category(const Json& list, std::string_view id) {
   for (const Json& c : list)
     if (c.is_object() && json::get_text(c, "id") == id) return &c;
   return nullptr;
 }
 
+// Built member by member: a braced list builds every pair as a list first.
 Json dao_title_effects(const Json& choice) {
   Json effects = Json::array();
-  const std::string tag = json::get_string(choice, "tag");
-  if (!tag.empty()) effects.push_back(Json{{"type", "tag_add"}, {"tag", tag}, {"category", "ming"}});
-  const std::string stat = json::get_string(choice, "stat");
+  const std::string_view tag = json::get_text(choice, "tag");
+  if (!tag.empty()) {
+    Json add = Json::object();
+    add["type"] = "tag_add";
+    add["tag"] = tag;
+    add["category"] = "ming";
+    effects.push_back(std::move(add));
+  }
+  const std::string_view stat = json::get_text(choice, "stat");
   const std::int64_t delta = json::get_int(choice, "delta");
-  if (!stat.empty() && delta != 0) effects.push_back(Json{{"type", "stat_delta"}, {"stat", stat}, {"delta", delta}});
+  if (!stat.empty() && delta != 0) {
+    Json change = Json::object();
+    change["type"] = "stat_delta";
+    change["stat"] = stat;
+    change["delta"] = delta;
+    effects.push_back(std::move(change));
+  }
   return effects;
 }
 
@@ -64,27 +146,15 @@ std::string dao_title_stage_name(std::string_view stage_key) {
 const Json& DaoTitles::_load_dao_titles() { return EventScheduler::load_content_file(DAO_TITLES_PATH); }
 
 Json DaoTitles::_roll_dao_hao_choices() const {
-  const Json& file = _load_dao_titles();
+  const DaoTitleBook& book = dao_title_book(_load_dao_titles());
   const bool female = _s._game.get_gender() == "female";
   Rng& rng = global_rng();
   Json out = Json::array();
-  for (const Json& category : json::array_ref(file, "categories")) {
-    if (!category.is_object()) continue;
-    const std::string id = json::get_string(category, "id");
-    const Json& pool = json::array_ref(json::object_ref(file, "titles"), id);
-    if (pool.empty()) continue;
-    const std::vector<const Json*> entries = dao_title_entries(pool, female);
+  for (const DaoTitleBook::Category& category : book.categories) {
+    const std::vector<DaoTitleBook::Title>& entries = female ? category.female : category.male;
     if (entries.empty()) continue;
-    const Json& pick = *entries[rng.below(static_cast<std::uint32_t>(entries.size()))];
-    const std::string stem = text::trim(json::get_string(pick, "stem"));
-    const std::string suffix = text::trim(json::get_string(pick, "suffix"));
-    out.push_back(Json{{"name", stem + suffix},
-                       {"stem", stem},
-                       {"suffix", suffix},
-                       {"category", id},
-                       {"tag", json::get_string(category, "tag")},
-                       {"stat", json::get_string(category, "stat")},
-                       {"delta", json::get_int(category, "delta")}});
+    const DaoTitleBook::Title& pick = entries[rng.below(static_cast<std::uint32_t>(entries.size()))];
+    out.push_back(dao_title_offer(pick, category.id, category.tag, category.stat, category.delta));
   }
   if (_s.upper_realms()._has_sword_tag() && !out.empty())
     out = UpperRealmLines::_inject_sword_pick(std::move(out), _pick_sword_dao_hao());
@@ -92,13 +162,10 @@ Json DaoTitles::_roll_dao_hao_choices() const {
 }
 
 Json DaoTitles::_pick_sword_dao_hao() const {
-  const Json& pool = json::array_ref(json::object_ref(_load_dao_titles(), "titles"), "jianxin");
+  const std::vector<DaoTitleBook::Title>& pool = dao_title_book(_load_dao_titles()).sword;
   if (pool.empty()) return Json::object();
-  const Json& pick = pool[global_rng().below(static_cast<std::uint32_t>(pool.size()))];
-  const std::string stem = text::trim(json::get_string(pick, "stem"));
-  const std::string suffix = text::trim(json::get_string(pick, "suffix"));
-  return Json{{"name", stem + suffix}, {"stem", stem},       {"suffix", suffix}, {"category", "jianxin"},
-              {"tag", "剑仙"},         {"stat", "combat_power"}, {"delta", 7}};
+  const DaoTitleBook::Title& pick = pool[global_rng().below(static_cast<std::uint32_t>(pool.size()))];
+  return dao_title_offer(pick, "jianxin", "剑仙", "combat_power", 7);
 }
 
 std::string DaoTitles::_pick_dao_hao_text() const {
@@ -120,19 +187,24 @@ Json DaoTitles::_build_dao_hao_event(const EventState& state) const {
   for (const Json& c : json::array_ref(state.gc_state, "dao_hao_choices")) {
     if (!c.is_object()) continue;
     const std::string name = json::get_string(c, "name");
-    choices.push_back(Json{{"id", tfmt("daohao_%d", index++)},
-                           {"text", name},
-                           {"effects", dao_title_effects(c)},
-                           {"result_text", tfmt(DAO_HAO_RESULT_TEXT, name)}});
+    // Built member by member: a braced list builds every pair as a list first.
+    Json choice = Json::object();
+    choice["id"] = tfmt("daohao_%d", index++);
+    choice["text"] = name;
+    choice["effects"] = dao_title_effects(c);
+    choice["result_text"] = tfmt(DAO_HAO_RESULT_TEXT, name);
+    choices.push_back(std::move(choice));
   }
-  const std::string text = json::get_string(state.gc_state, "dao_hao_text");
-  return Json{{"id", GC_DAOHAO_EVENT_ID},
-              {"mode", "choice"},
-              {"stage", "golden_core"},
-              {"title", "道号"},
-              {"text", text.empty() ? std::string(DAO_HAO_DEFAULT_TEXT) : text},
-              {"choices", std::move(choices)},
-              {"advance_override", 1}};
+  const std::string_view text = json::get_text(state.gc_state, "dao_hao_text");
+  Json event = Json::object();
+  event["id"] = GC_DAOHAO_EVENT_ID;
+  event["mode"] = "choice";
+  event["stage"] = "golden_core";
+  event["title"] = "道号";
+  event["text"] = text.empty() ? std::string_view(DAO_HAO_DEFAULT_TEXT) : text;
+  event["choices"] = std::move(choices);
+  event["advance_override"] = 1;
+  return event;
 }
 
 std::vector<std::string> DaoTitles::_dao_title_ladder_for(const Json& title, std::string_view gender) {
@@ -149,13 +221,16 @@ Json DaoTitles::dao_title_upgrade_target(const Json& title, std::int64_t realm_i
   const std::string stem = text::trim(json::get_string(title, "stem"));
   if (stem.empty()) return Json::object();
   const std::string category = text::trim(json::get_string(title, "category"));
-  const std::string suffix = ladder[static_cast<std::size_t>(rung)];
-  return Json{{"stem", stem},
-              {"category", category},
-              {"new_suffix", suffix},
-              {"new_name", stem + suffix},
-              {"group", category == "weiming" ? "weiming" : "daoren"},
-              {"stage_key", realm_index == 4 ? "nascent_soul" : "spirit_transformation"}};
+  const std::string& suffix = ladder[static_cast<std::size_t>(rung)];
+  // Built member by member: a braced list builds every pair as a list first.
+  Json target = Json::object();
+  target["stem"] = stem;
+  target["category"] = category;
+  target["new_suffix"] = suffix;
+  target["new_name"] = stem + suffix;
+  target["group"] = category == "weiming" ? "weiming" : "daoren";
+  target["stage_key"] = realm_index == 4 ? "nascent_soul" : "spirit_transformation";
+  return target;
 }
 
 std::string DaoTitles::_pick_dao_title_upgrade_text(std::string_view group, std::string_view stage_key,
@@ -182,9 +257,22 @@ Json DaoTitles::dao_title_upgrade_chips(const Json& upgrade) const {
   Json chips = Json::array();
   const std::string new_name = text::trim(json::get_string(upgrade, "new_name"));
   const std::string old_name = text::trim(json::get_string(upgrade, "old_name"));
-  if (!new_name.empty()) chips.push_back(Json{{"kind", "tag_added"}, {"text", new_name}, {"rarity", rarity}});
-  if (!old_name.empty())
-    chips.push_back(Json{{"kind", "tag_upgraded"}, {"text", tfmt("旧号：%s", old_name)}, {"tag", old_name}, {"rarity", rarity}});
+  // Built member by member: a braced list builds every pair as a list first.
+  if (!new_name.empty()) {
+    Json added = Json::object();
+    added["kind"] = "tag_added";
+    added["text"] = new_name;
+    added["rarity"] = rarity;
+    chips.push_back(std::move(added));
+  }
+  if (!old_name.empty()) {
+    Json raised = Json::object();
+    raised["kind"] = "tag_upgraded";
+    raised["text"] = tfmt("旧号：%s", old_name);
+    raised["tag"] = old_name;
+    raised["rarity"] = rarity;
+    chips.push_back(std::move(raised));
+  }
   return chips;
 }
 
@@ -214,20 +302,25 @@ Json DaoTitles::_present_dao_title_upgrade(EventState& state, std::string_view s
   const Json& up = json::object_ref(record, "daohao_up");
   const std::string id = json::get_string(up, "event_id");
   const std::string kind = std::string(stage_key) + "_chain";
-  _s.current_event = Json{{"id", id},
-                          {"mode", "silent"},
-                          {"stage", dao_title_stage_name(stage_key)},
-                          {"title", DAO_TITLE_UPGRADE_TITLE},
-                          {"text", json::get_string(up, "text")},
-                          {"result_text", tfmt(DAO_TITLE_UPGRADE_RESULT_TEXT, json::get_string(up, "new_name"))},
-                          {"advance_override", 1}};
+  const std::string_view text = json::get_text(up, "text");
+  // Built member by member: a braced list builds every pair as a list first.
+  Json event = Json::object();
+  event["id"] = id;
+  event["mode"] = "silent";
+  event["stage"] = dao_title_stage_name(stage_key);
+  event["title"] = DAO_TITLE_UPGRADE_TITLE;
+  event["text"] = text;
+  event["result_text"] = tfmt(DAO_TITLE_UPGRADE_RESULT_TEXT, json::get_string(up, "new_name"));
+  event["advance_override"] = 1;
+  _s.current_event = std::move(event);
   _s.current_kind = kind;
   _s.pending_rolled_years = 1;
+  // The card stays a literal: the card builders' check reads its button key.
   Json card{{"id", id},
             {"event_mode", "silent"},
             {"silent", true},
             {"title", DAO_TITLE_UPGRADE_TITLE},
-            {"description_template", json::get_string(up, "text")},
+            {"description_template", text},
             {"show_result_chips", true},
             {"_v19_kind", kind},
             {"continue_button_text", DAO_TITLE_UPGRADE_BUTTON},

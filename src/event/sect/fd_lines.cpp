@@ -4,6 +4,7 @@
 // milestones and the nine story lines). Also the sect steps of the qi checks.
 
 #include <algorithm>
+#include <deque>
 
 #include "core/random.h"
 #include "event/breakthrough/kept_realm_numbers.h"
@@ -45,22 +46,71 @@ void SectLines::_run_qi_sect_steps(EventState& state, EventPool& pools) {
 
 namespace {
 
-// Whether a tag the line's parameters forbid is held.
-// A home line's (or the mystic line's) opening parameters come from the
-// contract alone: kept per line and contract. Null for another line.
-const Json* kept_fd_line_params(std::string_view line) {
-  const auto& rows = EventScheduler::FD_HOME_LANE_ORIGIN;
-  const auto row = std::find_if(rows.begin(), rows.end(), [line](const auto& l) { return l.line == line; });
-  if (row == rows.end()) return nullptr;
-  static thread_local std::array<NumericModel::ContractRecordCache, EventScheduler::FD_HOME_LANE_ORIGIN.size()> kept;
-  return &kept[static_cast<std::size_t>(row - rows.begin())].get(
-      [line] { return NumericModel::get_fd_opening_params(line); });
+// A foundation line's rules as the checks read them on every card: the tags
+// that close it, its milestones (numbers of the list, in order, with their
+// record keys) and how many openings it may take. They come from the contract
+// alone, so each line's are made once and again only after the contract changes.
+struct FdLineRule {
+  struct Milestone {
+    double fraction;
+    const std::string* key;
+  };
+  std::vector<std::string> forbid_tags;
+  std::vector<Milestone> milestones;
+  std::size_t max_openings = 0;
+
+  bool forbidden_for(const GameState& game) const {
+    return std::any_of(forbid_tags.begin(), forbid_tags.end(), [&](const std::string& t) { return game.has_tag(t); });
+  }
+};
+
+FdLineRule make_fd_line_rule(std::string_view line) {
+  const Json params = NumericModel::get_fd_opening_params(line);
+  FdLineRule rule;
+  for (const Json& tag : json::array_ref(params, "forbid_tags"))
+    if (tag.is_string()) rule.forbid_tags.push_back(tag.get<std::string>());
+  for (const Json& listed : json::array_ref(params, "milestones")) {
+    if (!listed.is_number()) continue;
+    const double m = json::to_real(listed);
+    rule.milestones.push_back({m, &milestone_key(m)});
+  }
+  rule.max_openings = static_cast<std::size_t>(
+      json::get_int(params, "max_openings", static_cast<std::int64_t>(rule.milestones.size())));
+  return rule;
 }
 
-bool line_forbidden_by(const Json& params, const GameState& game) {
-  for (const Json& tag : json::array_ref(params, "forbid_tags"))
-    if (tag.is_string() && game.has_tag(tag.get_ref<const std::string&>())) return true;
-  return false;
+// Any lane's rules, the home lines' and every other lane a chain card names.
+const FdLineRule& fd_line_rule(std::string_view line) {
+  struct Kept {
+    std::string line;
+    std::uint64_t generation;
+    FdLineRule rule;
+  };
+  // A deque: a rule handed out stays where it is while other lanes join.
+  static thread_local std::deque<Kept> kept;
+  const std::uint64_t generation = NumericModel::contract_generation();
+  for (Kept& k : kept) {
+    if (k.line != line) continue;
+    if (k.generation != generation) {
+      k.rule = make_fd_line_rule(line);
+      k.generation = generation;
+    }
+    return k.rule;
+  }
+  kept.push_back({std::string(line), generation, make_fd_line_rule(line)});
+  return kept.back().rule;
+}
+
+// The core chain's milestones with their record keys, kept as the lines' rules are.
+const std::vector<FdLineRule::Milestone>& core_chain_milestones() {
+  static thread_local std::uint64_t generation = 0;
+  static thread_local std::vector<FdLineRule::Milestone> kept;
+  if (generation != NumericModel::contract_generation()) {
+    kept.clear();
+    for (double m : NumericModel::get_core_chain_milestones()) kept.push_back({m, &milestone_key(m)});
+    generation = NumericModel::contract_generation();
+  }
+  return kept;
 }
 
 }  // namespace
@@ -72,8 +122,7 @@ bool SectLines::_lane_forbidden_now(std::string_view lane) const {
   if (lane == "clan" && (std::any_of(STORY_CLAN_LEFT_TAGS.begin(), STORY_CLAN_LEFT_TAGS.end(), holds) ||
                          std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(), holds)))
     return true;
-  if (const Json* kept = kept_fd_line_params(lane)) return line_forbidden_by(*kept, _s._game);
-  return line_forbidden_by(NumericModel::get_fd_opening_params(lane), _s._game);
+  return fd_line_rule(lane).forbidden_for(_s._game);
 }
 
 // --- pool draw
@@ -184,7 +233,9 @@ void SectLines::_check_fd_last_stand(EventState& state) {
   const std::int64_t threshold = fd_core_threshold(_s._game);
   const std::int64_t cultivation = _s._game.get_stat("cultivation");
   if (threshold > 0 && cultivation >= threshold) return;
-  const NumericModel::RealmLastStandParams p = NumericModel::get_fd_last_stand_params();
+  // From the contract alone: kept until it changes.
+  static thread_local NumericModel::ContractValueCache<NumericModel::RealmLastStandParams> kept;
+  const NumericModel::RealmLastStandParams p = kept.get([] { return NumericModel::get_fd_last_stand_params(); });
   const bool stuck_by_life = NumericModel::is_last_stand_stuck(
       2, cultivation, _s.lifespan_lines()._remaining_lifespan(2), _s._game.get_table_rank(),
       _s._game.skills_held().get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
@@ -281,10 +332,10 @@ void SectLines::_roll_core_milestones(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   Json& checked = member_object(fd, "core_milestones_checked");
   const std::int64_t cultivation = _s._game.get_stat("cultivation");
-  for (double m : NumericModel::get_core_chain_milestones()) {
+  for (const FdLineRule::Milestone& m : core_chain_milestones()) {
     // A milestone not reached yet answers before its key is looked up.
-    if (cultivation < fd_share_of(threshold, m)) continue;
-    const std::string& key = milestone_key(m);
+    if (cultivation < fd_share_of(threshold, m.fraction)) continue;
+    const std::string& key = *m.key;
     if (json::get_bool(checked, key)) continue;
     const double p = NumericModel::get_core_chain_probability(_s._game.get_stat("fortune"),
                                                               NumericModel::get_assist_milestone_fortune_bonus());
@@ -316,27 +367,20 @@ void SectLines::_roll_fd_line_milestones(EventState& state, EventPool& pools, st
     if (!json::has(fd, "mystic_line_open")) fd["mystic_line_open"] = rng.real() < NumericModel::get_mystic_line_open_rate();
     if (!json::get_bool(fd, "mystic_line_open")) return;
   }
-  // The line's parameters, for its bar and its milestones.
-  const Json& params = *kept_fd_line_params(line);
+  const FdLineRule& rule = fd_line_rule(line);
   const std::int64_t threshold = fd_core_threshold(_s._game);
-  if ((!line.empty() && line_forbidden_by(params, _s._game)) || threshold <= 0) return;
-  // The milestones are the list's numbers, read in place.
-  const Json& milestones = json::array_ref(params, "milestones");
-  const auto numbers = std::count_if(milestones.begin(), milestones.end(), [](const Json& m) { return m.is_number(); });
-  const auto max_openings = static_cast<std::size_t>(json::get_int(params, "max_openings", numbers));
+  if ((!line.empty() && rule.forbidden_for(_s._game)) || threshold <= 0) return;
   const std::string progress_key = mystic ? "mystic_rolls" : std::string(line) + "_rolls";
   Json& progress = member_object(fd, progress_key);
   bool first = true;
-  for (const Json& listed : milestones) {
-    if (!listed.is_number()) continue;
-    const double m = json::to_real(listed);
-    const std::string& key = milestone_key(m);
+  for (const FdLineRule::Milestone& m : rule.milestones) {
+    const std::string& key = *m.key;
     if (json::get_bool(progress, key)) {
       first = false;
       continue;
     }
-    if (_s._game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
-    if (progress.size() >= max_openings) return;
+    if (_s._game.get_stat("cultivation") < fd_share_of(threshold, m.fraction)) continue;
+    if (progress.size() >= rule.max_openings) return;
     progress[key] = true;
     const bool sure = first && (!row->home_origin.empty() || mystic);
     first = false;
