@@ -228,9 +228,10 @@ TEST(DaoTitleLife, TheTitleOfferFollowsTheFileItWasReadFrom) {
     } else {
       EXPECT_EQ(names, c.names) << c.gender;
     }
-    if (c.file == &first && !c.sword)
+    if (c.file == &first && !c.sword) {
       EXPECT_EQ(offer[1], Json({{"name", "松鹤子"}, {"stem", "松鹤"}, {"suffix", "子"}, {"category", "qingxu"},
                                 {"tag", "清虚自守"}, {"stat", "lifespan"}, {"delta", 10}}));
+    }
   }
   EventScheduler::reset_for_tests();
 }
