@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/format.h"
+#include "core/indexed_map.h"
 #include "data/realm_table.h"
 
 namespace xianlu::ReplayVariety {
@@ -33,6 +34,48 @@ std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regula
 
 namespace {
 
+// Texts numbered in the order first met (`texts` by number), found by the
+// object index's hash with open addressing, at most half full.
+class TextNumbers {
+ public:
+  explicit TextNumbers(std::vector<std::string_view>& texts) : _texts(texts), _slots(1024) {}
+  std::uint32_t number_of(std::string_view text) {
+    const std::uint64_t hash = indexed_map_detail::key_index_hash(text);
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = _slots[i];
+      if (slot.number == EMPTY) {
+        const auto number = static_cast<std::uint32_t>(_texts.size());
+        _texts.push_back(text);
+        slot = {hash, number};
+        if (2 * _texts.size() > _slots.size()) _grow();
+        return number;
+      }
+      if (slot.hash == hash && indexed_map_detail::same_key(_texts[slot.number], text)) return slot.number;
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t EMPTY = ~std::uint32_t{0};
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t number = EMPTY;
+  };
+  void _grow() {
+    std::vector<Slot> old(2 * _slots.size());
+    old.swap(_slots);
+    const std::size_t mask = _slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.number == EMPTY) continue;
+      std::size_t i = slot.hash & mask;
+      while (_slots[i].number != EMPTY) i = (i + 1) & mask;
+      _slots[i] = slot;
+    }
+  }
+  std::vector<std::string_view>& _texts;
+  std::vector<Slot> _slots;
+};
+
 // Every card id and origin of the lives as a small number, and each life's
 // cards in a realm as its sorted distinct numbers (a card met twice in one
 // life, a quiet year say, counts once): the measures compare numbers instead
@@ -45,7 +88,9 @@ struct NumberedLives {
 
   NumberedLives() = default;
   explicit NumberedLives(const std::vector<LifeCards>& lives) {
-    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    // Every card a batch showed passes here: its id is found by the object
+    // index's hash in a table of numbers that views `texts`.
+    TextNumbers numbers(texts);
     std::unordered_map<std::string_view, std::uint32_t> origin_numbers;
     cards.resize(lives.size());
     origins.reserve(lives.size());
@@ -55,16 +100,12 @@ struct NumberedLives {
       for (std::size_t r = 0; r < REALMS; ++r) {
         std::vector<std::uint32_t>& met = cards[i][r];
         met.reserve(lives[i].by_realm[r].size());
-        for (const std::string& id : lives[i].by_realm[r]) {
-          const auto [at, added] = numbers.emplace(id, static_cast<std::uint32_t>(numbers.size()));
-          if (added) texts.push_back(at->first);
-          met.push_back(at->second);
-        }
+        for (const std::string& id : lives[i].by_realm[r]) met.push_back(numbers.number_of(id));
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
       }
     }
-    ids = static_cast<std::uint32_t>(numbers.size());
+    ids = static_cast<std::uint32_t>(texts.size());
   }
 
   // The same lives with only the cards of the realms' regular pools: openings,

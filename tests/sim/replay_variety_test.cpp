@@ -64,6 +64,20 @@ TEST(ReplayVariety, SeenAgainCountsEachLifesDistinctCardsAnyEarlierLifeMet) {
   EXPECT_DOUBLE_EQ(ReplayVariety::SeenAgain{}.share(), 0.0);
 }
 
+TEST(ReplayVariety, ManyDistinctCardsAreEachKnownAgainInALaterLife) {
+  // Thousands of distinct ids, as a long batch meets: a card numbered before
+  // the ids outgrew their first table is still the same card afterwards.
+  std::vector<std::string> first, second;
+  for (int i = 0; i < 3000; ++i) first.push_back("event:v19.mortal.regular.card_" + std::to_string(i));
+  for (int i = 0; i < 3000; i += 3) second.push_back(first[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 500; ++i) second.push_back("event:v19.qi.regular.card_" + std::to_string(i));
+  const auto seen = ReplayVariety::seen_again({life("hanmen", first), life("rural", second)}, 1, 1);
+  EXPECT_EQ(seen.cards, 1500);
+  EXPECT_EQ(seen.met_before, 1000);
+  const auto shares = ReplayVariety::new_card_shares({life("hanmen", first), life("rural", second)});
+  EXPECT_DOUBLE_EQ(shares[0].mean, 500.0 / 1500);
+}
+
 TEST(ReplayVariety, ArcsGroupATreesCardsAndLeaveOutCardsEveryLifeMeets) {
   struct Case {
     const char* id;
