@@ -203,14 +203,18 @@ SeenAgain seen_again(const std::vector<LifeCards>& lives, std::size_t first, std
   return seen_again_of(NumberedLives(lives), first, last);
 }
 
-std::string arc_of(std::string_view card_id) {
+namespace {
+
+// The arc as a part of the card's own id (a tree's arc is its id up to the
+// tree's name), or "" for a card that comes by design.
+std::string_view arc_in(std::string_view card_id) {
   constexpr std::string_view content = "event:v19.";
   if (card_id.substr(0, content.size()) != content) return {};
   const std::string_view rest = card_id.substr(content.size());
   const std::string_view family = rest.substr(0, rest.find('.'));
   if (family == "tree") {
-    const std::string_view tree = rest.substr(family.size() + 1);
-    return "tree." + std::string(tree.substr(0, tree.find('.')));
+    const std::string_view tree = rest.substr(std::min(rest.size(), family.size() + 1));
+    return rest.substr(0, family.size() + 1 + std::min(tree.size(), tree.find('.')));
   }
   // The realms' regular and sect pools; openings, milestones, assists,
   // ripples and the origins' own lanes come to their lives by design.
@@ -218,25 +222,27 @@ std::string arc_of(std::string_view card_id) {
   const std::string_view lane = after.substr(0, after.find('.'));
   const bool realm = family == "mortal" || family == "qi" || family == "fd" || family == "gc" || family == "ys" ||
                      family == "st";
-  if (realm && (lane == "regular" || lane == "sect" || lane == "sect_role")) return std::string(card_id);
+  if (realm && (lane == "regular" || lane == "sect" || lane == "sect_role")) return card_id;
   return {};
 }
+
+}  // namespace
+
+std::string arc_of(std::string_view card_id) { return std::string(arc_in(card_id)); }
 
 namespace {
 
 // The arc of each distinct card is found once, and each life's arcs by
 // realm are counted from its distinct cards.
 std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t count) {
-  std::vector<std::string> arcs;
+  // The arcs view the cards' ids, numbered as the cards are.
+  std::vector<std::string_view> arcs;
   std::vector<std::int32_t> arc_of_card(numbered.ids, -1);
   {
-    std::unordered_map<std::string, std::int32_t> arc_numbers;
+    TextNumbers arc_numbers(arcs);
     for (std::uint32_t n = 0; n < numbered.ids; ++n) {
-      std::string arc = arc_of(numbered.texts[n]);
-      if (arc.empty()) continue;
-      const auto [at, added] = arc_numbers.emplace(std::move(arc), static_cast<std::int32_t>(arcs.size()));
-      if (added) arcs.push_back(at->first);
-      arc_of_card[n] = at->second;
+      const std::string_view arc = arc_in(numbered.texts[n]);
+      if (!arc.empty()) arc_of_card[n] = static_cast<std::int32_t>(arc_numbers.number_of(arc));
     }
   }
   // Per arc and realm: the lives that met it there, the first one's origin,
@@ -263,20 +269,33 @@ std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t cou
         ++t.met;
       }
     }
-  std::vector<ArcShare> out;
-  // Shared: lives of more than one origin met it.
+  // Shared: lives of more than one origin met it. Only the first `count` are
+  // built; the order is total (no two entries share an arc and a realm).
+  struct Ranked {
+    double share;
+    std::int64_t met;
+    std::size_t arc;
+    int realm;
+  };
+  std::vector<Ranked> ranked;
   for (std::size_t a = 0; a < arcs.size(); ++a)
     for (std::size_t r = 0; r < REALMS; ++r)
       if (const Tally& t = tallies[a * REALMS + r]; t.shared)
-        out.push_back(ArcShare{arcs[a], static_cast<int>(r), t.met, reached[r]});
+        ranked.push_back(
+            Ranked{ArcShare{{}, 0, t.met, reached[r]}.share(), t.met, a, static_cast<int>(r)});
   // The largest share first, then the most lives; arcs of equal share and
   // count in the order of their names, then realms.
-  std::sort(out.begin(), out.end(), [](const ArcShare& a, const ArcShare& b) {
-    if (a.share() != b.share()) return a.share() > b.share();
+  const auto before = [&](const Ranked& a, const Ranked& b) {
+    if (a.share != b.share) return a.share > b.share;
     if (a.met != b.met) return a.met > b.met;
-    return std::tie(a.arc, a.realm) < std::tie(b.arc, b.realm);
-  });
-  if (out.size() > count) out.resize(count);
+    return std::tie(arcs[a.arc], a.realm) < std::tie(arcs[b.arc], b.realm);
+  };
+  const auto kept = ranked.begin() + static_cast<std::ptrdiff_t>(std::min(count, ranked.size()));
+  std::partial_sort(ranked.begin(), kept, ranked.end(), before);
+  std::vector<ArcShare> out;
+  out.reserve(static_cast<std::size_t>(kept - ranked.begin()));
+  for (auto it = ranked.begin(); it != kept; ++it)
+    out.push_back(ArcShare{std::string(arcs[it->arc]), it->realm, it->met, reached[static_cast<std::size_t>(it->realm)]});
   return out;
 }
 

@@ -123,13 +123,16 @@ TEST(ReplayVariety, ArcsOfEqualShareAreListedByNameThenRealm) {
                      {"event:v19.tree.wolf.den", "event:v19.qi.regular.apricot"});
   LifeCards b = life("rural", {"event:v19.tree.wolf.den", "event:v19.mortal.regular.zither"},
                      {"event:v19.qi.regular.apricot", "event:v19.tree.wolf.den"});
-  std::vector<std::pair<std::string, int>> listed;
-  for (const auto& arc : ReplayVariety::top_arcs({a, b}, 9)) listed.emplace_back(arc.arc, arc.realm);
   const std::vector<std::pair<std::string, int>> expected = {{"event:v19.mortal.regular.zither", 0},
                                                              {"event:v19.qi.regular.apricot", 1},
                                                              {"tree.wolf", 0},
                                                              {"tree.wolf", 1}};
-  EXPECT_EQ(listed, expected);
+  // Asked for fewer, the first of the same order.
+  for (const std::size_t count : {9u, 4u, 3u, 1u, 0u}) {
+    std::vector<std::pair<std::string, int>> listed;
+    for (const auto& arc : ReplayVariety::top_arcs({a, b}, count)) listed.emplace_back(arc.arc, arc.realm);
+    EXPECT_EQ(listed, std::vector(expected.begin(), expected.begin() + std::min(count, expected.size()))) << count;
+  }
 }
 
 TEST(ReplayVariety, OverlapIsMeasuredOnlyBetweenLivesOfDifferentOrigins) {
