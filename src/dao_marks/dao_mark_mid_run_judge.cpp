@@ -550,9 +550,14 @@ void DaoMarkMidRunJudge::judge(const Json& character, const Json& profile_counte
   const auto mark_unless_closed = [&](std::uint16_t place) {
     if (_stale[place]) return;
     const CatalogueRow& row = catalogue.rows[place];
-    const bool closed = !row.anchor && ((row.condition.needed_origin &&
-                                         !_origin_answer(row.condition.needed_origin, _context)) ||
-                                        !_row_open(place, row.condition));
+    // The origin is asked by its recogniser's place, found when the catalogue was read.
+    const MarkCondition& condition = row.condition;
+    const auto other_origin = [&] {
+      if (!condition.needed_origin) return false;
+      return condition.origin_slot != NO_ORIGIN_SLOT ? !_origin_answer_at(condition.origin_slot, _context)
+                                                     : !condition.needed_origin(_context);
+    };
+    const bool closed = !row.anchor && (other_origin() || !_row_open(place, condition));
     if (_lit[place] || !closed) _mark_stale(place);
   };
   for (std::uint32_t bits = moved; bits; bits &= bits - 1)
