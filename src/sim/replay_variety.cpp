@@ -147,21 +147,36 @@ std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
   return out;
 }
 
-SeenAgain seen_again_of(const NumberedLives& numbered, std::size_t first, std::size_t last) {
-  SeenAgain out;
+// Per life up to `last`: its distinct cards, and how many of them an earlier life met.
+struct LifeSeen {
+  std::int64_t cards = 0;
+  std::int64_t met_before = 0;
+};
+std::vector<LifeSeen> seen_by_life(const NumberedLives& numbered, std::size_t last) {
+  std::vector<LifeSeen> out;
   std::vector<char> met_before(numbered.ids, 0);
   std::vector<char> in_life(numbered.ids, 0);
+  std::vector<std::uint32_t> distinct;
   for (std::size_t i = 0; i < numbered.cards.size() && i <= last; ++i) {
-    std::vector<std::uint32_t> distinct;
+    distinct.clear();
     for (const auto& met : numbered.cards[i])
       for (const std::uint32_t id : met)
         if (!in_life[id]) in_life[id] = 1, distinct.push_back(id);
-    if (i >= first) {
-      ++out.lives;
-      out.cards += static_cast<std::int64_t>(distinct.size());
-      out.met_before += std::count_if(distinct.begin(), distinct.end(), [&](std::uint32_t id) { return met_before[id] != 0; });
-    }
+    LifeSeen& seen = out.emplace_back();
+    seen.cards = static_cast<std::int64_t>(distinct.size());
+    seen.met_before = std::count_if(distinct.begin(), distinct.end(), [&](std::uint32_t id) { return met_before[id] != 0; });
     for (const std::uint32_t id : distinct) met_before[id] = 1, in_life[id] = 0;
+  }
+  return out;
+}
+
+// Lives first..last of those measured.
+SeenAgain seen_over(const std::vector<LifeSeen>& by_life, std::size_t first, std::size_t last) {
+  SeenAgain out;
+  for (std::size_t i = first; i < by_life.size() && i <= last; ++i) {
+    ++out.lives;
+    out.cards += by_life[i].cards;
+    out.met_before += by_life[i].met_before;
   }
   return out;
 }
@@ -200,7 +215,7 @@ std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& li
 }
 
 SeenAgain seen_again(const std::vector<LifeCards>& lives, std::size_t first, std::size_t last) {
-  return seen_again_of(NumberedLives(lives), first, last);
+  return seen_over(seen_by_life(NumberedLives(lives), last), first, last);
 }
 
 namespace {
@@ -334,8 +349,10 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
   if (lives.size() < 2) {
     lines.emplace_back("  （不足两世，无从比较）");
   } else {
+    // Both spans end with the last life: the lives are walked once.
+    const std::vector<LifeSeen> by_life = seen_by_life(all_cards, lives.size() - 1);
     const auto seen_line = [&](std::size_t first, std::size_t last) {
-      const SeenAgain seen = seen_again_of(all_cards, first, last);
+      const SeenAgain seen = seen_over(by_life, first, last);
       lines.push_back(tfmt("  第 %d–%d 世: %s（%d / %d 张）", static_cast<std::int64_t>(first + 1),
                            static_cast<std::int64_t>(last + 1), replay_percent(seen.share()), seen.met_before,
                            seen.cards));
