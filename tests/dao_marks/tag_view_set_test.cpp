@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dao_marks/dao_mark_evaluator_context.h"
+#include "dao_marks/tag_view_set.h"
 
 namespace xianlu {
 namespace {
