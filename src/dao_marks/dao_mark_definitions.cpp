@@ -85,7 +85,7 @@ const std::span<const std::string_view>* signals_of(std::string_view axis) {
 // the list is whole.
 struct ShentongNames {
   std::vector<std::string> list;
-  std::unordered_set<std::string_view, TextKeyHash, std::equal_to<>> set;
+  TagViewSet set;
 };
 
 ShentongNames& shentong_cache() {
@@ -209,16 +209,15 @@ const std::vector<std::string>& get_shentong_tag_names() {
       if (!tag.empty()) cache.list.push_back(std::move(tag));
     }
   }
-  cache.set.insert(cache.list.begin(), cache.list.end());
+  for (const std::string& name : cache.list) cache.set.insert(name);
   return cache.list;
 }
 
 bool is_shentong_tag_name(std::string_view tag) {
-  const auto& set = shentong_tag_set();
-  return set.find(tag) != set.end();
+  return shentong_tag_set().contains(tag);
 }
 
-const std::unordered_set<std::string_view, TextKeyHash, std::equal_to<>>& shentong_tag_set() {
+const TagViewSet& shentong_tag_set() {
   get_shentong_tag_names();
   return shentong_cache().set;
 }

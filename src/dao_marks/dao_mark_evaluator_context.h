@@ -8,6 +8,7 @@
 // runs after every choice. It must not outlive the character and the ending
 // passed to _build_context.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +17,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "core/indexed_map.h"
 #include "core/json.h"
 #include "core/text_key_hash.h"
+#include "dao_marks/tag_view_set.h"
 
 namespace xianlu {
 
@@ -34,7 +38,7 @@ struct DaoMarkContext {
   // Tags in order, empty ones dropped; `tag_set` answers membership. They
   // view the snapshot's texts, or `loose_tags` for a tag that is no text.
   std::vector<std::string_view> tags;
-  std::unordered_set<std::string_view, TextKeyHash, std::equal_to<>> tag_set;
+  TagViewSet tag_set;
   std::forward_list<std::string> loose_tags;
   // Signal counts under "axis:signal" and, for recorded signals, "*:signal".
   std::map<std::string, std::int64_t> signals;
@@ -66,7 +70,7 @@ struct DaoMarkContext {
   // origin and its tag stay as built, and a recogniser searches the tag.
   mutable std::array<std::uint8_t, 8> origin_answers{};
 
-  bool has_tag(std::string_view tag) const { return tag_set.find(tag) != tag_set.end(); }
+  bool has_tag(std::string_view tag) const { return tag_set.contains(tag); }
 
   // The ascension picture of the snapshot, worked out only when asked (the
   // report is costly and no mark condition reads it): its own

@@ -164,6 +164,22 @@ struct InputIndex {
   // Per row, the members (and profile counters) it needs compared.
   std::vector<std::uint32_t> compared;
   std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> rows_by_tag;
+  // The same open-addressed (at most half full), for every tag that comes or goes.
+  struct TagRows {
+    std::uint64_t hash = 0;
+    std::string_view tag;
+    const std::vector<std::uint16_t>* rows = nullptr;  // null: an empty place
+  };
+  std::vector<TagRows> tag_rows;
+  const std::vector<std::uint16_t>* rows_of_tag(std::string_view tag) const {
+    const std::uint64_t hash = indexed_map_detail::key_index_hash(tag);
+    const std::size_t mask = tag_rows.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const TagRows& at = tag_rows[i];
+      if (!at.rows) return nullptr;
+      if (at.hash == hash && indexed_map_detail::same_key(at.tag, tag)) return at.rows;
+    }
+  }
 };
 
 const InputIndex& input_index() {
@@ -196,6 +212,15 @@ const InputIndex& input_index() {
         std::vector<std::uint16_t>& rows = out.rows_by_tag[tag];
         if (rows.empty() || rows.back() != place) rows.push_back(place);
       }
+    }
+    std::size_t size = 16;
+    while (size < 2 * out.rows_by_tag.size()) size *= 2;
+    out.tag_rows.assign(size, {});
+    for (const auto& [tag, rows] : out.rows_by_tag) {
+      const std::uint64_t hash = indexed_map_detail::key_index_hash(tag);
+      std::size_t i = hash & (size - 1);
+      while (out.tag_rows[i].rows) i = (i + 1) & (size - 1);
+      out.tag_rows[i] = {hash, tag, &rows};
     }
     return out;
   }();
@@ -502,8 +527,8 @@ void DaoMarkMidRunJudge::judge(const Json& character, const Json& profile_counte
   // judged again, and whether they are open is worked out again.
   const auto stale_rows_of = [&](std::string_view tag) {
     moved |= TAG_SET;
-    if (const auto it = index.rows_by_tag.find(tag); it != index.rows_by_tag.end())
-      for (const std::uint16_t row : it->second) {
+    if (const std::vector<std::uint16_t>* rows = index.rows_of_tag(tag))
+      for (const std::uint16_t row : *rows) {
         _open[row] = UNKNOWN_OPEN;
         _mark_stale(row);
       }
@@ -550,9 +575,14 @@ void DaoMarkMidRunJudge::judge(const Json& character, const Json& profile_counte
   const auto mark_unless_closed = [&](std::uint16_t place) {
     if (_stale[place]) return;
     const CatalogueRow& row = catalogue.rows[place];
-    const bool closed = !row.anchor && ((row.condition.needed_origin &&
-                                         !_origin_answer(row.condition.needed_origin, _context)) ||
-                                        !_row_open(place, row.condition));
+    // The origin is asked by its recogniser's place, found when the catalogue was read.
+    const MarkCondition& condition = row.condition;
+    const auto other_origin = [&] {
+      if (!condition.needed_origin) return false;
+      return condition.origin_slot != NO_ORIGIN_SLOT ? !_origin_answer_at(condition.origin_slot, _context)
+                                                     : !condition.needed_origin(_context);
+    };
+    const bool closed = !row.anchor && (other_origin() || !_row_open(place, condition));
     if (_lit[place] || !closed) _mark_stale(place);
   };
   for (std::uint32_t bits = moved; bits; bits &= bits - 1)

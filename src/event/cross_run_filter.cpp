@@ -48,27 +48,31 @@ std::uint8_t bits_by_id(const Json* c, const Recent& recent) {
   return recent.by_id(id, PlayedIds::hash_of(id));
 }
 
-// Each candidate's bits, on the stack for the lists a draw meets and on
-// the heap only for a longer one.
-class Bits {
+// Per candidate, on the stack for the lists a draw meets and on the heap
+// only for a longer one.
+template <typename T>
+class PerCandidate {
  public:
-  explicit Bits(std::size_t n) {
+  explicit PerCandidate(std::size_t n) {
     if (n > kOnStack) {
       _heap.resize(n);
-      _bits = _heap.data();
+      _items = _heap.data();
     }
   }
-  Bits(const Bits&) = delete;
-  Bits& operator=(const Bits&) = delete;
-  std::uint8_t& operator[](std::size_t i) { return _bits[i]; }
-  std::uint8_t operator[](std::size_t i) const { return _bits[i]; }
+  PerCandidate(const PerCandidate&) = delete;
+  PerCandidate& operator=(const PerCandidate&) = delete;
+  T* data() { return _items; }
+  T& operator[](std::size_t i) { return _items[i]; }
+  const T& operator[](std::size_t i) const { return _items[i]; }
 
  private:
   static constexpr std::size_t kOnStack = 256;
-  std::array<std::uint8_t, kOnStack> _stack;
-  std::vector<std::uint8_t> _heap;
-  std::uint8_t* _bits = _stack.data();
+  std::array<T, kOnStack> _stack;
+  std::vector<T> _heap;
+  T* _items = _stack.data();
 };
+// Each candidate's bits.
+using Bits = PerCandidate<std::uint8_t>;
 
 std::size_t count_named(const Bits& bits, std::size_t n, std::uint8_t set) {
   std::size_t named = 0;
@@ -94,15 +98,27 @@ std::uint8_t choose(const Bits& bits, std::size_t n, std::size_t named_all, cons
 }
 
 template <typename Recent>
+Candidates thin_named(Candidates&& candidates, const Recent& recent);
+
+// A life with no recent lives behind it (every plain batch) pays only this test.
+template <typename Recent>
 Candidates thin(Candidates&& candidates, const Recent& recent) {
+  if (recent.all.empty() || candidates.size() < 2) return std::move(candidates);
+  return thin_named(std::move(candidates), recent);
+}
+
+template <typename Recent>
+Candidates thin_named(Candidates&& candidates, const Recent& recent) {
   const std::size_t n = candidates.size();
-  if (recent.all.empty() || n < 2) return std::move(candidates);
   RoutedMarks* routed = EventPool::routed_marks();
   if (routed) recent.follow(*routed);
   Bits bits(n);
+  // The candidates no recent life met, kept as they are marked: most lists lose those that one did.
+  PerCandidate<const Json*> unmet(n);
+  std::size_t unmet_count = 0;
   std::size_t named_all = 0;
   bool unrouted = true;
-  if (routed) named_all = routed->mark(candidates.data(), n, &bits[0], unrouted);
+  if (routed) named_all = routed->mark(candidates.data(), n, bits.data(), unmet.data(), unmet_count, unrouted);
   if (unrouted) {
     for (std::size_t i = 0; i < n; ++i) {
       if (routed && bits[i] != RoutedMarks::NOT_ROUTED) continue;
@@ -111,6 +127,11 @@ Candidates thin(Candidates&& candidates, const Recent& recent) {
     }
   }
   if (const std::uint8_t drop = choose(bits, n, named_all, recent)) {
+    if (drop == RoutedMarks::ALL && routed && !unrouted) {
+      std::copy(unmet.data(), unmet.data() + unmet_count, candidates.begin());
+      candidates.resize(unmet_count);
+      return std::move(candidates);
+    }
     std::size_t to = 0;
     for (std::size_t i = 0; i < n; ++i)
       if (!(bits[i] & drop)) candidates[to++] = candidates[i];
@@ -183,11 +204,13 @@ void RoutedMarks::follow(const IdSet& ids, std::size_t newest) {
   _mark_ids(ids, ALL | EARLIER, newest, ids.size());
 }
 
-std::size_t RoutedMarks::mark(const Json* const* records, std::size_t n, std::uint8_t* out, bool& unrouted) const {
+std::size_t RoutedMarks::mark(const Json* const* records, std::size_t n, std::uint8_t* out, const Json** unmet,
+                              std::size_t& unmet_count, bool& unrouted) const {
   // Kept in locals: the stores through `out` would make every member be read again.
   Span last = _last;
   const std::uint8_t* bytes = _bytes.data() + last.first_slot;
   std::size_t named = 0;
+  std::size_t kept = 0;
   bool missed = false;
   for (std::size_t i = 0; i < n; ++i) {
     const auto at = reinterpret_cast<std::uintptr_t>(records[i]);
@@ -203,10 +226,13 @@ std::size_t RoutedMarks::mark(const Json* const* records, std::size_t n, std::ui
     }
     const std::uint8_t b = bytes[(at - last.begin) / sizeof(Json)];
     out[i] = b;
+    unmet[kept] = records[i];
+    kept += (b & ALL) ^ ALL;
     named += b & ALL;
   }
   _last = last;
   unrouted = missed;
+  unmet_count = kept;
   return named;
 }
 

@@ -48,9 +48,11 @@ class RoutedMarks {
   // The same for the ids held as one set, whose first `newest` are the latest life's.
   void follow(const IdSet& ids, std::size_t newest);
   // Each record's bits against the sets last followed into `out`,
-  // NOT_ROUTED for a record the content did not route; answers how many
-  // carry ALL and whether any was not routed.
-  std::size_t mark(const Json* const* records, std::size_t n, std::uint8_t* out, bool& unrouted) const;
+  // NOT_ROUTED for a record the content did not route, and the routed
+  // records without ALL, in order, into `unmet` (`unmet_count` of them);
+  // answers how many carry ALL and whether any was not routed.
+  std::size_t mark(const Json* const* records, std::size_t n, std::uint8_t* out, const Json** unmet,
+                   std::size_t& unmet_count, bool& unrouted) const;
 
  private:
   struct Span {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/format.h"
+#include "core/indexed_map.h"
 #include "data/realm_table.h"
 
 namespace xianlu::ReplayVariety {
@@ -33,6 +34,48 @@ std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regula
 
 namespace {
 
+// Texts numbered in the order first met (`texts` by number), found by the
+// object index's hash with open addressing, at most half full.
+class TextNumbers {
+ public:
+  explicit TextNumbers(std::vector<std::string_view>& texts) : _texts(texts), _slots(1024) {}
+  std::uint32_t number_of(std::string_view text) {
+    const std::uint64_t hash = indexed_map_detail::key_index_hash(text);
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = _slots[i];
+      if (slot.number == EMPTY) {
+        const auto number = static_cast<std::uint32_t>(_texts.size());
+        _texts.push_back(text);
+        slot = {hash, number};
+        if (2 * _texts.size() > _slots.size()) _grow();
+        return number;
+      }
+      if (slot.hash == hash && indexed_map_detail::same_key(_texts[slot.number], text)) return slot.number;
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t EMPTY = ~std::uint32_t{0};
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t number = EMPTY;
+  };
+  void _grow() {
+    std::vector<Slot> old(2 * _slots.size());
+    old.swap(_slots);
+    const std::size_t mask = _slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.number == EMPTY) continue;
+      std::size_t i = slot.hash & mask;
+      while (_slots[i].number != EMPTY) i = (i + 1) & mask;
+      _slots[i] = slot;
+    }
+  }
+  std::vector<std::string_view>& _texts;
+  std::vector<Slot> _slots;
+};
+
 // Every card id and origin of the lives as a small number, and each life's
 // cards in a realm as its sorted distinct numbers (a card met twice in one
 // life, a quiet year say, counts once): the measures compare numbers instead
@@ -45,7 +88,9 @@ struct NumberedLives {
 
   NumberedLives() = default;
   explicit NumberedLives(const std::vector<LifeCards>& lives) {
-    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    // Every card a batch showed passes here: its id is found by the object
+    // index's hash in a table of numbers that views `texts`.
+    TextNumbers numbers(texts);
     std::unordered_map<std::string_view, std::uint32_t> origin_numbers;
     cards.resize(lives.size());
     origins.reserve(lives.size());
@@ -55,16 +100,12 @@ struct NumberedLives {
       for (std::size_t r = 0; r < REALMS; ++r) {
         std::vector<std::uint32_t>& met = cards[i][r];
         met.reserve(lives[i].by_realm[r].size());
-        for (const std::string& id : lives[i].by_realm[r]) {
-          const auto [at, added] = numbers.emplace(id, static_cast<std::uint32_t>(numbers.size()));
-          if (added) texts.push_back(at->first);
-          met.push_back(at->second);
-        }
+        for (const std::string& id : lives[i].by_realm[r]) met.push_back(numbers.number_of(id));
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
       }
     }
-    ids = static_cast<std::uint32_t>(numbers.size());
+    ids = static_cast<std::uint32_t>(texts.size());
   }
 
   // The same lives with only the cards of the realms' regular pools: openings,
@@ -106,21 +147,36 @@ std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
   return out;
 }
 
-SeenAgain seen_again_of(const NumberedLives& numbered, std::size_t first, std::size_t last) {
-  SeenAgain out;
+// Per life up to `last`: its distinct cards, and how many of them an earlier life met.
+struct LifeSeen {
+  std::int64_t cards = 0;
+  std::int64_t met_before = 0;
+};
+std::vector<LifeSeen> seen_by_life(const NumberedLives& numbered, std::size_t last) {
+  std::vector<LifeSeen> out;
   std::vector<char> met_before(numbered.ids, 0);
   std::vector<char> in_life(numbered.ids, 0);
+  std::vector<std::uint32_t> distinct;
   for (std::size_t i = 0; i < numbered.cards.size() && i <= last; ++i) {
-    std::vector<std::uint32_t> distinct;
+    distinct.clear();
     for (const auto& met : numbered.cards[i])
       for (const std::uint32_t id : met)
         if (!in_life[id]) in_life[id] = 1, distinct.push_back(id);
-    if (i >= first) {
-      ++out.lives;
-      out.cards += static_cast<std::int64_t>(distinct.size());
-      out.met_before += std::count_if(distinct.begin(), distinct.end(), [&](std::uint32_t id) { return met_before[id] != 0; });
-    }
+    LifeSeen& seen = out.emplace_back();
+    seen.cards = static_cast<std::int64_t>(distinct.size());
+    seen.met_before = std::count_if(distinct.begin(), distinct.end(), [&](std::uint32_t id) { return met_before[id] != 0; });
     for (const std::uint32_t id : distinct) met_before[id] = 1, in_life[id] = 0;
+  }
+  return out;
+}
+
+// Lives first..last of those measured.
+SeenAgain seen_over(const std::vector<LifeSeen>& by_life, std::size_t first, std::size_t last) {
+  SeenAgain out;
+  for (std::size_t i = first; i < by_life.size() && i <= last; ++i) {
+    ++out.lives;
+    out.cards += by_life[i].cards;
+    out.met_before += by_life[i].met_before;
   }
   return out;
 }
@@ -159,17 +215,21 @@ std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& li
 }
 
 SeenAgain seen_again(const std::vector<LifeCards>& lives, std::size_t first, std::size_t last) {
-  return seen_again_of(NumberedLives(lives), first, last);
+  return seen_over(seen_by_life(NumberedLives(lives), last), first, last);
 }
 
-std::string arc_of(std::string_view card_id) {
+namespace {
+
+// The arc as a part of the card's own id (a tree's arc is its id up to the
+// tree's name), or "" for a card that comes by design.
+std::string_view arc_in(std::string_view card_id) {
   constexpr std::string_view content = "event:v19.";
   if (card_id.substr(0, content.size()) != content) return {};
   const std::string_view rest = card_id.substr(content.size());
   const std::string_view family = rest.substr(0, rest.find('.'));
   if (family == "tree") {
-    const std::string_view tree = rest.substr(family.size() + 1);
-    return "tree." + std::string(tree.substr(0, tree.find('.')));
+    const std::string_view tree = rest.substr(std::min(rest.size(), family.size() + 1));
+    return rest.substr(0, family.size() + 1 + std::min(tree.size(), tree.find('.')));
   }
   // The realms' regular and sect pools; openings, milestones, assists,
   // ripples and the origins' own lanes come to their lives by design.
@@ -177,25 +237,27 @@ std::string arc_of(std::string_view card_id) {
   const std::string_view lane = after.substr(0, after.find('.'));
   const bool realm = family == "mortal" || family == "qi" || family == "fd" || family == "gc" || family == "ys" ||
                      family == "st";
-  if (realm && (lane == "regular" || lane == "sect" || lane == "sect_role")) return std::string(card_id);
+  if (realm && (lane == "regular" || lane == "sect" || lane == "sect_role")) return card_id;
   return {};
 }
+
+}  // namespace
+
+std::string arc_of(std::string_view card_id) { return std::string(arc_in(card_id)); }
 
 namespace {
 
 // The arc of each distinct card is found once, and each life's arcs by
 // realm are counted from its distinct cards.
 std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t count) {
-  std::vector<std::string> arcs;
+  // The arcs view the cards' ids, numbered as the cards are.
+  std::vector<std::string_view> arcs;
   std::vector<std::int32_t> arc_of_card(numbered.ids, -1);
   {
-    std::unordered_map<std::string, std::int32_t> arc_numbers;
+    TextNumbers arc_numbers(arcs);
     for (std::uint32_t n = 0; n < numbered.ids; ++n) {
-      std::string arc = arc_of(numbered.texts[n]);
-      if (arc.empty()) continue;
-      const auto [at, added] = arc_numbers.emplace(std::move(arc), static_cast<std::int32_t>(arcs.size()));
-      if (added) arcs.push_back(at->first);
-      arc_of_card[n] = at->second;
+      const std::string_view arc = arc_in(numbered.texts[n]);
+      if (!arc.empty()) arc_of_card[n] = static_cast<std::int32_t>(arc_numbers.number_of(arc));
     }
   }
   // Per arc and realm: the lives that met it there, the first one's origin,
@@ -222,20 +284,33 @@ std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t cou
         ++t.met;
       }
     }
-  std::vector<ArcShare> out;
-  // Shared: lives of more than one origin met it.
+  // Shared: lives of more than one origin met it. Only the first `count` are
+  // built; the order is total (no two entries share an arc and a realm).
+  struct Ranked {
+    double share;
+    std::int64_t met;
+    std::size_t arc;
+    int realm;
+  };
+  std::vector<Ranked> ranked;
   for (std::size_t a = 0; a < arcs.size(); ++a)
     for (std::size_t r = 0; r < REALMS; ++r)
       if (const Tally& t = tallies[a * REALMS + r]; t.shared)
-        out.push_back(ArcShare{arcs[a], static_cast<int>(r), t.met, reached[r]});
+        ranked.push_back(
+            Ranked{ArcShare{{}, 0, t.met, reached[r]}.share(), t.met, a, static_cast<int>(r)});
   // The largest share first, then the most lives; arcs of equal share and
   // count in the order of their names, then realms.
-  std::sort(out.begin(), out.end(), [](const ArcShare& a, const ArcShare& b) {
-    if (a.share() != b.share()) return a.share() > b.share();
+  const auto before = [&](const Ranked& a, const Ranked& b) {
+    if (a.share != b.share) return a.share > b.share;
     if (a.met != b.met) return a.met > b.met;
-    return std::tie(a.arc, a.realm) < std::tie(b.arc, b.realm);
-  });
-  if (out.size() > count) out.resize(count);
+    return std::tie(arcs[a.arc], a.realm) < std::tie(arcs[b.arc], b.realm);
+  };
+  const auto kept = ranked.begin() + static_cast<std::ptrdiff_t>(std::min(count, ranked.size()));
+  std::partial_sort(ranked.begin(), kept, ranked.end(), before);
+  std::vector<ArcShare> out;
+  out.reserve(static_cast<std::size_t>(kept - ranked.begin()));
+  for (auto it = ranked.begin(); it != kept; ++it)
+    out.push_back(ArcShare{std::string(arcs[it->arc]), it->realm, it->met, reached[static_cast<std::size_t>(it->realm)]});
   return out;
 }
 
@@ -274,8 +349,10 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
   if (lives.size() < 2) {
     lines.emplace_back("  （不足两世，无从比较）");
   } else {
+    // Both spans end with the last life: the lives are walked once.
+    const std::vector<LifeSeen> by_life = seen_by_life(all_cards, lives.size() - 1);
     const auto seen_line = [&](std::size_t first, std::size_t last) {
-      const SeenAgain seen = seen_again_of(all_cards, first, last);
+      const SeenAgain seen = seen_over(by_life, first, last);
       lines.push_back(tfmt("  第 %d–%d 世: %s（%d / %d 张）", static_cast<std::int64_t>(first + 1),
                            static_cast<std::int64_t>(last + 1), replay_percent(seen.share()), seen.met_before,
                            seen.cards));

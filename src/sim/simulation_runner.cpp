@@ -40,9 +40,10 @@ constexpr std::int64_t FOUNDATION_REALM = 2;
 // cards differ: an opening counts as its origin's own card, the epilogue as
 // its realm's and tone's.
 std::string met_card_key(const Json& event, std::string id, const GameState& state) {
-  if (json::get_text(event, "_v19_kind") == "opening" || json::get_text(event, "stage") == "opening")
+  const std::string_view kind = json::get_text(event, "_v19_kind");
+  if (kind == "opening" || json::get_text(event, "stage") == "opening")
     return id + "@" + state.get_origin_id();
-  if (json::get_text(event, "_v19_kind") == "ending_epilogue")
+  if (kind == "ending_epilogue")
     return id + "@" + json::get_string(event, "_v19_epilogue_group") + "/" + json::get_string(event, "_v19_epilogue_tone");
   return id;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -164,6 +165,64 @@ TEST(CrossRunFilter, ApplyReadsTheRunsSetsOnEveryCall) {
   run.latest = ids({9});
   run.earlier.clear();
   EXPECT_EQ(ids_of(CrossRunFilter::apply(run, deck.list)), names({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(CrossRunFilter, RoutedMarksNameEachRecordAndKeepThoseNoRecentLifeMet) {
+  // Two routed lists of the content (e0..e4, then e5..e7) and one record it did not route.
+  std::vector<Json> first, second;
+  for (int i = 0; i < 5; ++i) first.push_back(Json{{"id", "e" + std::to_string(i)}});
+  for (int i = 5; i < 8; ++i) second.push_back(Json{{"id", "e" + std::to_string(i)}});
+  const Json stray{{"id", "e1"}};
+  CrossRunFilter::RoutedMarks::SlotsById slots;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 8; ++i) texts.push_back("e" + std::to_string(i));
+  for (std::uint32_t i = 0; i < 8; ++i) slots[texts[i]].push_back(i);
+  CrossRunFilter::RoutedMarks marks;
+  marks.add_list(second.data(), second.size(), 5);
+  marks.add_list(first.data(), first.size(), 0);
+  marks.seal(slots, 8);
+
+  using M = CrossRunFilter::RoutedMarks;
+  constexpr std::uint8_t LATEST = M::ALL | M::LATEST, EARLIER = M::ALL | M::EARLIER;
+  struct Case {
+    const char* what;
+    std::vector<int> recent;  // the latest life's first
+    std::size_t newest;
+    std::vector<int> asked;   // by number, -1 for the stray record
+    std::vector<std::uint8_t> bits;
+    std::vector<int> unmet;
+    bool unrouted;
+  };
+  const Case cases[] = {
+      {"no recent life", {}, 0, {0, 6, 2}, {0, 0, 0}, {0, 6, 2}, false},
+      {"latest and earlier, across both lists", {6, 1, 3}, 1, {0, 1, 6, 3, 7}, {0, EARLIER, LATEST, EARLIER, 0}, {0, 7},
+       false},
+      {"the sets moved on: old names are gone", {2}, 1, {1, 2, 6}, {0, LATEST, 0}, {1, 6}, false},
+      {"a record out of the content", {2}, 1, {2, -1, 4}, {LATEST, M::NOT_ROUTED, 0}, {4}, true},
+  };
+  for (const Case& c : cases) {
+    IdSet recent;
+    for (const int n : c.recent) recent.insert(texts[static_cast<std::size_t>(n)]);
+    marks.follow(recent, c.newest);
+    std::vector<const Json*> asked;
+    for (const int n : c.asked)
+      asked.push_back(n < 0 ? &stray : n < 5 ? &first[static_cast<std::size_t>(n)] : &second[static_cast<std::size_t>(n - 5)]);
+    std::vector<std::uint8_t> bits(asked.size());
+    std::vector<const Json*> unmet(asked.size());
+    std::size_t unmet_count = 0;
+    bool unrouted = false;
+    const std::size_t named = marks.mark(asked.data(), asked.size(), bits.data(), unmet.data(), unmet_count, unrouted);
+    EXPECT_EQ(bits, c.bits) << c.what;
+    EXPECT_EQ(unrouted, c.unrouted) << c.what;
+    EXPECT_EQ(named, static_cast<std::size_t>(std::count_if(c.bits.begin(), c.bits.end(), [](std::uint8_t b) {
+                return b != M::NOT_ROUTED && (b & M::ALL);
+              }))) << c.what;
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < unmet_count; ++i) kept.push_back(json::get_string(*unmet[i], "id"));
+    std::vector<std::string> expected;
+    for (const int n : c.unmet) expected.push_back(texts[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(kept, expected) << c.what;
+  }
 }
 
 }  // namespace

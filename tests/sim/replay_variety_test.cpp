@@ -64,6 +64,20 @@ TEST(ReplayVariety, SeenAgainCountsEachLifesDistinctCardsAnyEarlierLifeMet) {
   EXPECT_DOUBLE_EQ(ReplayVariety::SeenAgain{}.share(), 0.0);
 }
 
+TEST(ReplayVariety, ManyDistinctCardsAreEachKnownAgainInALaterLife) {
+  // Thousands of distinct ids, as a long batch meets: a card numbered before
+  // the ids outgrew their first table is still the same card afterwards.
+  std::vector<std::string> first, second;
+  for (int i = 0; i < 3000; ++i) first.push_back("event:v19.mortal.regular.card_" + std::to_string(i));
+  for (int i = 0; i < 3000; i += 3) second.push_back(first[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 500; ++i) second.push_back("event:v19.qi.regular.card_" + std::to_string(i));
+  const auto seen = ReplayVariety::seen_again({life("hanmen", first), life("rural", second)}, 1, 1);
+  EXPECT_EQ(seen.cards, 1500);
+  EXPECT_EQ(seen.met_before, 1000);
+  const auto shares = ReplayVariety::new_card_shares({life("hanmen", first), life("rural", second)});
+  EXPECT_DOUBLE_EQ(shares[0].mean, 500.0 / 1500);
+}
+
 TEST(ReplayVariety, ArcsGroupATreesCardsAndLeaveOutCardsEveryLifeMeets) {
   struct Case {
     const char* id;
@@ -109,13 +123,16 @@ TEST(ReplayVariety, ArcsOfEqualShareAreListedByNameThenRealm) {
                      {"event:v19.tree.wolf.den", "event:v19.qi.regular.apricot"});
   LifeCards b = life("rural", {"event:v19.tree.wolf.den", "event:v19.mortal.regular.zither"},
                      {"event:v19.qi.regular.apricot", "event:v19.tree.wolf.den"});
-  std::vector<std::pair<std::string, int>> listed;
-  for (const auto& arc : ReplayVariety::top_arcs({a, b}, 9)) listed.emplace_back(arc.arc, arc.realm);
   const std::vector<std::pair<std::string, int>> expected = {{"event:v19.mortal.regular.zither", 0},
                                                              {"event:v19.qi.regular.apricot", 1},
                                                              {"tree.wolf", 0},
                                                              {"tree.wolf", 1}};
-  EXPECT_EQ(listed, expected);
+  // Asked for fewer, the first of the same order.
+  for (const std::size_t count : {9u, 4u, 3u, 1u, 0u}) {
+    std::vector<std::pair<std::string, int>> listed;
+    for (const auto& arc : ReplayVariety::top_arcs({a, b}, count)) listed.emplace_back(arc.arc, arc.realm);
+    EXPECT_EQ(listed, std::vector(expected.begin(), expected.begin() + std::min(count, expected.size()))) << count;
+  }
 }
 
 TEST(ReplayVariety, OverlapIsMeasuredOnlyBetweenLivesOfDifferentOrigins) {
