@@ -230,7 +230,7 @@ void read_tag_texts(DaoMarkContext& context, const std::vector<std::string>& tex
   context.tags.assign(texts.begin(), texts.end());
   context.tag_set.clear();
   context.tag_set.reserve(texts.size());
-  context.tag_set.insert(context.tags.begin(), context.tags.end());
+  for (const std::string_view tag : context.tags) context.tag_set.insert(tag);
   context.loose_tags.clear();
   read_shentong_tags(context);
 }
