@@ -153,7 +153,7 @@ const std::array<std::pair<std::string_view, std::string_view>, 5>& IDENTITY_TAL
 const std::array<std::string_view, 5>& IDENTITY_POSSESSION_EPILOGUES() {
   static const std::array<std::string_view, 5> lines = {
       "随身的{item}光华渐暗，像是也累了。",
-      "随身的{item}守在灵床边，怎么也不肯被收走。",
+      "随身的{item}守在你最后待过的地方，怎么也不肯被收走。",
       "随身的{item}从案上跌落，裂开了一道细纹。",
       "随身的{item}自己敛尽了光，再没亮过。",
       "随身的{item}一直是温的，却在一夜之间旧了许多。",
