@@ -85,7 +85,7 @@ const std::span<const std::string_view>* signals_of(std::string_view axis) {
 // the list is whole.
 struct ShentongNames {
   std::vector<std::string> list;
-  TagViewSet set;
+  TextViewSet set;
 };
 
 ShentongNames& shentong_cache() {
@@ -217,7 +217,7 @@ bool is_shentong_tag_name(std::string_view tag) {
   return shentong_tag_set().contains(tag);
 }
 
-const TagViewSet& shentong_tag_set() {
+const TextViewSet& shentong_tag_set() {
   get_shentong_tag_names();
   return shentong_cache().set;
 }

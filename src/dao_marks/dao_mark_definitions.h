@@ -19,7 +19,7 @@
 #include "core/json.h"
 #include "core/text_key_hash.h"
 #include "dao_marks/dao_mark_condition_lists.h"
-#include "dao_marks/tag_view_set.h"
+#include "state/record_hints.h"
 
 namespace xianlu::DaoMarkDefinitions {
 
@@ -157,7 +157,7 @@ const std::vector<std::string>& get_shentong_tag_names();
 // Whether the tag is one of those names (a hashed look-up of the same list).
 bool is_shentong_tag_name(std::string_view tag);
 // The same names as a set, for a caller that asks of many tags.
-const TagViewSet& shentong_tag_set();
+const TextViewSet& shentong_tag_set();
 // Empties the tag-name cache.
 void reset_for_tests();
 

@@ -23,7 +23,7 @@
 #include "core/indexed_map.h"
 #include "core/json.h"
 #include "core/text_key_hash.h"
-#include "dao_marks/tag_view_set.h"
+#include "state/record_hints.h"
 
 namespace xianlu {
 
@@ -38,7 +38,7 @@ struct DaoMarkContext {
   // Tags in order, empty ones dropped; `tag_set` answers membership. They
   // view the snapshot's texts, or `loose_tags` for a tag that is no text.
   std::vector<std::string_view> tags;
-  TagViewSet tag_set;
+  TextViewSet tag_set;
   std::forward_list<std::string> loose_tags;
   // Signal counts under "axis:signal" and, for recorded signals, "*:signal".
   std::map<std::string, std::int64_t> signals;

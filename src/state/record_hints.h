@@ -41,6 +41,27 @@ namespace hint_text {
 // one slot. The texts stay where they are; the set only views them.
 class TextViewSet {
  public:
+  TextViewSet() = default;
+  TextViewSet(const TextViewSet&) = default;
+  TextViewSet& operator=(const TextViewSet&) = default;
+  // A set moved from is empty and usable, not one of no slots that still counts texts.
+  TextViewSet(TextViewSet&& other) noexcept
+      : _slots(std::move(other._slots)),
+        _mask(std::exchange(other._mask, 0)),
+        _count(std::exchange(other._count, 0)),
+        _version(other._version++) {
+    other._slots.clear();
+  }
+  TextViewSet& operator=(TextViewSet&& other) noexcept {
+    _slots = std::move(other._slots);
+    _mask = std::exchange(other._mask, 0);
+    _count = std::exchange(other._count, 0);
+    ++_version;
+    ++other._version;
+    other._slots.clear();
+    return *this;
+  }
+
   bool empty() const noexcept { return _count == 0; }
   std::size_t size() const noexcept { return _count; }
   // Moves on at every change, so an answer kept beside the set knows when it is stale.
@@ -99,6 +120,12 @@ class TextViewSet {
     _slots[i] = Slot{};
     --_count;
   }
+  // Room for `n` texts without growing.
+  void reserve(std::size_t n) {
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    if (size > _slots.size()) _rehash(size);
+  }
 
  private:
   struct Slot {
@@ -106,6 +133,33 @@ class TextViewSet {
     const char* data = nullptr;  // null: an empty slot
     std::size_t size = 0;
   };
+
+ public:
+  // The texts held, in no order.
+  class const_iterator {
+   public:
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    const_iterator(const Slot* at, const Slot* end) : _at(at), _end(end) { _skip(); }
+    std::string_view operator*() const noexcept { return {_at->data, _at->size}; }
+    const_iterator& operator++() noexcept {
+      ++_at;
+      _skip();
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const noexcept { return _at == other._at; }
+
+   private:
+    void _skip() noexcept {
+      while (_at != _end && !_at->data) ++_at;
+    }
+    const Slot* _at;
+    const Slot* _end;
+  };
+  const_iterator begin() const noexcept { return {_slots.data(), _slots.data() + _slots.size()}; }
+  const_iterator end() const noexcept { return {_slots.data() + _slots.size(), _slots.data() + _slots.size()}; }
+
+ private:
   // The object index's short hash, inlined in every test.
   [[gnu::always_inline]] static std::uint64_t hash(std::string_view s) noexcept {
     return indexed_map_detail::key_index_hash_inline(s);
@@ -113,9 +167,10 @@ class TextViewSet {
   [[gnu::always_inline]] static bool same_text(const Slot& s, std::string_view key) noexcept {
     return hint_text::same_text(std::string_view(s.data, s.size), key);
   }
-  void _grow() {
+  void _grow() { _rehash(_slots.empty() ? 32 : _slots.size() * 2); }
+  void _rehash(std::size_t size) {
     std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
+    _slots.assign(size, Slot{});
     _mask = _slots.size() - 1;
     _count = 0;
     for (const Slot& s : old)

@@ -1,4 +1,4 @@
-// The judge's set of held tags against a plain set, through the adds, takes
+// The set of text views against a plain set, through the adds, takes
 // and clears a life's tags go through, across the table's growth.
 
 #include <gtest/gtest.h>
@@ -9,18 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "dao_marks/tag_view_set.h"
+#include "state/record_hints.h"
 
 namespace xianlu {
 namespace {
 
-std::set<std::string> held_of(const TagViewSet& set) {
+std::set<std::string> held_of(const TextViewSet& set) {
   std::set<std::string> out;
   for (const std::string_view tag : set) EXPECT_TRUE(out.emplace(tag).second) << "listed twice: " << tag;
   return out;
 }
 
-void expect_same(const TagViewSet& set, const std::set<std::string>& model, const std::vector<std::string>& texts,
+void expect_same(const TextViewSet& set, const std::set<std::string>& model, const std::vector<std::string>& texts,
                  const std::string& when) {
   ASSERT_EQ(set.size(), model.size()) << when;
   EXPECT_EQ(set.empty(), model.empty()) << when;
@@ -28,11 +28,11 @@ void expect_same(const TagViewSet& set, const std::set<std::string>& model, cons
   EXPECT_EQ(held_of(set), model) << when;
 }
 
-TEST(TagViewSet, AnswersAsAPlainSetThroughAddsTakesAndGrowth) {
+TEST(TextViewSet, AnswersAsAPlainSetThroughAddsTakesAndGrowth) {
   // Short and long texts, Chinese and ASCII; sixty of them make the table grow twice.
   std::vector<std::string> texts = {"", "剑", "魔道中人", "天生神力", "a", "ab", "abcdefgh", "abcdefghi"};
   for (int i = 0; i < 60; ++i) texts.push_back("机缘" + std::to_string(i * 7919 % 101));
-  TagViewSet set;
+  TextViewSet set;
   std::set<std::string> model;
   std::uint32_t x = 12345;
   for (int step = 0; step < 3000; ++step) {
@@ -54,15 +54,15 @@ TEST(TagViewSet, AnswersAsAPlainSetThroughAddsTakesAndGrowth) {
   expect_same(set, model, texts, "at the end");
 }
 
-TEST(TagViewSet, ACopyStandsApartAndASetMovedFromIsEmptyAndUsable) {
+TEST(TextViewSet, ACopyStandsApartAndASetMovedFromIsEmptyAndUsable) {
   const std::vector<std::string> texts = {"剑", "魔道中人", "天生神力", "药王谷弟子"};
-  TagViewSet set;
+  TextViewSet set;
   set.reserve(3);
   for (const std::string& t : texts) set.insert(t);
-  TagViewSet copy = set;
+  TextViewSet copy = set;
   copy.erase("剑");
   expect_same(set, {texts.begin(), texts.end()}, texts, "the original after its copy lost one");
-  TagViewSet moved = std::move(set);
+  TextViewSet moved = std::move(set);
   expect_same(moved, {texts.begin(), texts.end()}, texts, "moved into");
   expect_same(set, {}, texts, "moved from");
   set.insert("剑");
