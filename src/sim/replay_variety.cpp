@@ -189,7 +189,8 @@ void MetCards::note(int realm, std::string_view key) {
 
 std::uint32_t KeyNumbers::number_of(std::string_view text) {
   if (_slots.empty()) _slots.resize(1024);
-  const std::uint64_t hash = indexed_map_detail::key_index_hash(text);
+  // Every card a batch shows is looked up here: the hash is inlined.
+  const std::uint64_t hash = indexed_map_detail::key_index_hash_inline(text);
   const std::size_t mask = _slots.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = _slots[i];

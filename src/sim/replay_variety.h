@@ -31,7 +31,7 @@ class KeyNumbers {
   std::size_t size() const { return _ends.size(); }
   std::string_view text(std::uint32_t number) const {
     const std::uint32_t begin = number == 0 ? 0 : _ends[number - 1];
-    return std::string_view(_chars).substr(begin, _ends[number] - begin);
+    return {_chars.data() + begin, _ends[number] - begin};
   }
   void clear();
 
