@@ -208,27 +208,36 @@ std::size_t RoutedMarks::mark(const Json* const* records, std::size_t n, std::ui
                               std::size_t& unmet_count, bool& unrouted) const {
   // Kept in locals: the stores through `out` would make every member be read again.
   Span last = _last;
-  const std::uint8_t* bytes = _bytes.data() + last.first_slot;
   std::size_t named = 0;
   std::size_t kept = 0;
   bool missed = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto at = reinterpret_cast<std::uintptr_t>(records[i]);
-    if (at - last.begin >= last.size) {
-      const Span* span = _span_of(at);
+  for (std::size_t i = 0; i < n;) {
+    if (reinterpret_cast<std::uintptr_t>(records[i]) - last.begin >= last.size) {
+      const Span* span = _span_of(reinterpret_cast<std::uintptr_t>(records[i]));
       if (!span) {
-        out[i] = NOT_ROUTED;
+        out[i++] = NOT_ROUTED;
         missed = true;
         continue;
       }
       last = *span;
-      bytes = _bytes.data() + last.first_slot;
     }
-    const std::uint8_t b = bytes[(at - last.begin) / sizeof(Json)];
-    out[i] = b;
-    unmet[kept] = records[i];
-    kept += (b & ALL) ^ ALL;
-    named += b & ALL;
+    // A run of candidates in one list, with nothing called: a list's
+    // candidates mostly come one after another.
+    const std::uintptr_t begin = last.begin;
+    const std::uintptr_t size = last.size;
+    const std::uint8_t* bytes = _bytes.data() + last.first_slot;
+    const std::size_t run_from = i;
+    const std::size_t kept_from = kept;
+    for (; i < n; ++i) {
+      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(records[i]) - begin;
+      if (at >= size) break;
+      const std::uint8_t b = bytes[at / sizeof(Json)];
+      out[i] = b;
+      unmet[kept] = records[i];
+      kept += (b & ALL) ^ ALL;
+    }
+    // Those of the run not kept carry ALL.
+    named += (i - run_from) - (kept - kept_from);
   }
   _last = last;
   unrouted = missed;

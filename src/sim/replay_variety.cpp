@@ -4,7 +4,6 @@
 #include <iterator>
 #include <tuple>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/format.h"
 #include "core/indexed_map.h"
@@ -34,78 +33,31 @@ std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regula
 
 namespace {
 
-// Texts numbered in the order first met (`texts` by number), found by the
-// object index's hash with open addressing, at most half full.
-class TextNumbers {
- public:
-  explicit TextNumbers(std::vector<std::string_view>& texts) : _texts(texts), _slots(1024) {}
-  std::uint32_t number_of(std::string_view text) {
-    const std::uint64_t hash = indexed_map_detail::key_index_hash(text);
-    const std::size_t mask = _slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      Slot& slot = _slots[i];
-      if (slot.number == EMPTY) {
-        const auto number = static_cast<std::uint32_t>(_texts.size());
-        _texts.push_back(text);
-        slot = {hash, number};
-        if (2 * _texts.size() > _slots.size()) _grow();
-        return number;
-      }
-      if (slot.hash == hash && indexed_map_detail::same_key(_texts[slot.number], text)) return slot.number;
-    }
-  }
-
- private:
-  static constexpr std::uint32_t EMPTY = ~std::uint32_t{0};
-  struct Slot {
-    std::uint64_t hash = 0;
-    std::uint32_t number = EMPTY;
-  };
-  void _grow() {
-    std::vector<Slot> old(2 * _slots.size());
-    old.swap(_slots);
-    const std::size_t mask = _slots.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.number == EMPTY) continue;
-      std::size_t i = slot.hash & mask;
-      while (_slots[i].number != EMPTY) i = (i + 1) & mask;
-      _slots[i] = slot;
-    }
-  }
-  std::vector<std::string_view>& _texts;
-  std::vector<Slot> _slots;
-};
-
-// Every card id and origin of the lives as a small number, and each life's
-// cards in a realm as its sorted distinct numbers (a card met twice in one
-// life, a quiet year say, counts once): the measures compare numbers instead
-// of hashing texts, pair by pair.
+// Each life's cards in a realm as its sorted distinct numbers (a card met
+// twice in one life, a quiet year say, counts once): the measures compare
+// numbers instead of hashing texts, pair by pair.
 struct NumberedLives {
   std::vector<std::array<std::vector<std::uint32_t>, REALMS>> cards;  // by life, then realm
   std::vector<std::uint32_t> origins;                                 // by life
   std::uint32_t ids = 0;                                              // distinct card ids
-  std::vector<std::string_view> texts;                                // by number, viewing the lives' ids
+  std::vector<std::string_view> texts;                                // by number, viewing the batch's keys
 
   NumberedLives() = default;
-  explicit NumberedLives(const std::vector<LifeCards>& lives) {
-    // Every card a batch showed passes here: its id is found by the object
-    // index's hash in a table of numbers that views `texts`.
-    TextNumbers numbers(texts);
-    std::unordered_map<std::string_view, std::uint32_t> origin_numbers;
+  explicit NumberedLives(const MetCards& lives) {
+    ids = static_cast<std::uint32_t>(lives.key_count());
+    texts.reserve(ids);
+    for (std::uint32_t n = 0; n < ids; ++n) texts.push_back(lives.key(n));
     cards.resize(lives.size());
     origins.reserve(lives.size());
     for (std::size_t i = 0; i < lives.size(); ++i) {
-      origins.push_back(
-          origin_numbers.emplace(lives[i].origin, static_cast<std::uint32_t>(origin_numbers.size())).first->second);
+      origins.push_back(lives.origin_number(i));
       for (std::size_t r = 0; r < REALMS; ++r) {
         std::vector<std::uint32_t>& met = cards[i][r];
-        met.reserve(lives[i].by_realm[r].size());
-        for (const std::string& id : lives[i].by_realm[r]) met.push_back(numbers.number_of(id));
+        met = lives.cards(i, r);
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
       }
     }
-    ids = static_cast<std::uint32_t>(texts.size());
   }
 
   // The same lives with only the cards of the realms' regular pools: openings,
@@ -210,11 +162,80 @@ std::array<RealmFigure, REALMS> overlap_of(const NumberedLives& numbered) {
 
 }  // namespace
 
-std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
+MetCards::MetCards(const std::vector<LifeCards>& lives) {
+  reserve(lives.size());
+  for (const LifeCards& life : lives) {
+    begin_life(life.origin);
+    for (std::size_t r = 0; r < REALMS; ++r)
+      for (const std::string& key : life.by_realm[r]) note(static_cast<int>(r), key);
+  }
+}
+
+void MetCards::clear() {
+  _lives.clear();
+  _origins.clear();
+  _keys.clear();
+}
+
+void MetCards::begin_life(std::string_view origin) {
+  const auto number = static_cast<std::uint32_t>(std::find(_origins.begin(), _origins.end(), origin) - _origins.begin());
+  if (number == _origins.size()) _origins.emplace_back(origin);
+  _lives.emplace_back().origin = number;
+}
+
+void MetCards::note(int realm, std::string_view key) {
+  _lives.back().by_realm[static_cast<std::size_t>(realm)].push_back(_keys.number_of(key));
+}
+
+std::uint32_t KeyNumbers::number_of(std::string_view text) {
+  if (_slots.empty()) _slots.resize(1024);
+  // Every card a batch shows is looked up here: the hash is inlined.
+  const std::uint64_t hash = indexed_map_detail::key_index_hash_inline(text);
+  const std::size_t mask = _slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = _slots[i];
+    if (slot.number == EMPTY) {
+      const auto number = static_cast<std::uint32_t>(_ends.size());
+      _chars.append(text);
+      _ends.push_back(static_cast<std::uint32_t>(_chars.size()));
+      slot = {hash, number};
+      if (2 * _ends.size() > _slots.size()) _grow();
+      return number;
+    }
+    if (slot.hash == hash && indexed_map_detail::same_key(this->text(slot.number), text)) return slot.number;
+  }
+}
+
+void KeyNumbers::_grow() {
+  std::vector<Slot> old(2 * _slots.size());
+  old.swap(_slots);
+  const std::size_t mask = _slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.number == EMPTY) continue;
+    std::size_t i = slot.hash & mask;
+    while (_slots[i].number != EMPTY) i = (i + 1) & mask;
+    _slots[i] = slot;
+  }
+}
+
+void KeyNumbers::clear() {
+  _chars.clear();
+  _ends.clear();
+  _slots.clear();
+}
+
+LifeCards MetCards::life(std::size_t index) const {
+  LifeCards out{std::string(origin(index)), {}};
+  for (std::size_t r = 0; r < REALMS; ++r)
+    for (const std::uint32_t n : _lives[index].by_realm[r]) out.by_realm[r].emplace_back(key(n));
+  return out;
+}
+
+std::array<RealmFigure, REALMS> new_card_shares(const MetCards& lives) {
   return shares_of(NumberedLives(lives));
 }
 
-SeenAgain seen_again(const std::vector<LifeCards>& lives, std::size_t first, std::size_t last) {
+SeenAgain seen_again(const MetCards& lives, std::size_t first, std::size_t last) {
   return seen_over(seen_by_life(NumberedLives(lives), last), first, last);
 }
 
@@ -250,15 +271,12 @@ namespace {
 // The arc of each distinct card is found once, and each life's arcs by
 // realm are counted from its distinct cards.
 std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t count) {
-  // The arcs view the cards' ids, numbered as the cards are.
-  std::vector<std::string_view> arcs;
+  // The arcs numbered as first met among the cards.
+  KeyNumbers arcs;
   std::vector<std::int32_t> arc_of_card(numbered.ids, -1);
-  {
-    TextNumbers arc_numbers(arcs);
-    for (std::uint32_t n = 0; n < numbered.ids; ++n) {
-      const std::string_view arc = arc_in(numbered.texts[n]);
-      if (!arc.empty()) arc_of_card[n] = static_cast<std::int32_t>(arc_numbers.number_of(arc));
-    }
+  for (std::uint32_t n = 0; n < numbered.ids; ++n) {
+    const std::string_view arc = arc_in(numbered.texts[n]);
+    if (!arc.empty()) arc_of_card[n] = static_cast<std::int32_t>(arcs.number_of(arc));
   }
   // Per arc and realm: the lives that met it there, the first one's origin,
   // whether another origin met it too, and the last life counted.
@@ -300,31 +318,34 @@ std::vector<ArcShare> top_arcs_of(const NumberedLives& numbered, std::size_t cou
             Ranked{ArcShare{{}, 0, t.met, reached[r]}.share(), t.met, a, static_cast<int>(r)});
   // The largest share first, then the most lives; arcs of equal share and
   // count in the order of their names, then realms.
+  std::vector<std::string_view> arc_texts;
+  arc_texts.reserve(arcs.size());
+  for (std::uint32_t a = 0; a < arcs.size(); ++a) arc_texts.push_back(arcs.text(a));
   const auto before = [&](const Ranked& a, const Ranked& b) {
     if (a.share != b.share) return a.share > b.share;
     if (a.met != b.met) return a.met > b.met;
-    return std::tie(arcs[a.arc], a.realm) < std::tie(arcs[b.arc], b.realm);
+    return std::tie(arc_texts[a.arc], a.realm) < std::tie(arc_texts[b.arc], b.realm);
   };
   const auto kept = ranked.begin() + static_cast<std::ptrdiff_t>(std::min(count, ranked.size()));
   std::partial_sort(ranked.begin(), kept, ranked.end(), before);
   std::vector<ArcShare> out;
   out.reserve(static_cast<std::size_t>(kept - ranked.begin()));
   for (auto it = ranked.begin(); it != kept; ++it)
-    out.push_back(ArcShare{std::string(arcs[it->arc]), it->realm, it->met, reached[static_cast<std::size_t>(it->realm)]});
+    out.push_back(ArcShare{std::string(arcs.text(static_cast<std::uint32_t>(it->arc))), it->realm, it->met, reached[static_cast<std::size_t>(it->realm)]});
   return out;
 }
 
 }  // namespace
 
-std::vector<ArcShare> top_arcs(const std::vector<LifeCards>& lives, std::size_t count) {
+std::vector<ArcShare> top_arcs(const MetCards& lives, std::size_t count) {
   return top_arcs_of(NumberedLives(lives), count);
 }
 
-std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
+std::array<RealmFigure, REALMS> cross_origin_overlap(const MetCards& lives) {
   return overlap_of(NumberedLives(lives));
 }
 
-std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
+std::vector<std::string> report_lines(const MetCards& lives) {
   std::vector<std::string> lines;
   // One realm a line, the regular pools' figure beside it; a word when no realm could be measured.
   auto section = [&](const char* heading, const std::array<RealmFigure, REALMS>& all,

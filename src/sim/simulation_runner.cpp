@@ -39,12 +39,17 @@ constexpr std::int64_t FOUNDATION_REALM = 2;
 // shared by every origin and the epilogue's by every ending, though their
 // cards differ: an opening counts as its origin's own card, the epilogue as
 // its realm's and tone's.
-std::string met_card_key(const Json& event, std::string id, const GameState& state) {
+std::string_view met_card_key(const Json& event, std::string_view id, const GameState& state, std::string& key) {
   const std::string_view kind = json::get_text(event, "_v19_kind");
-  if (kind == "opening" || json::get_text(event, "stage") == "opening")
-    return id + "@" + state.get_origin_id();
-  if (kind == "ending_epilogue")
-    return id + "@" + json::get_string(event, "_v19_epilogue_group") + "/" + json::get_string(event, "_v19_epilogue_tone");
+  if (kind == "opening" || json::get_text(event, "stage") == "opening") {
+    key.assign(id).append("@").append(state.get_origin_id());
+    return key;
+  }
+  if (kind == "ending_epilogue") {
+    key.assign(id).append("@").append(json::get_text(event, "_v19_epilogue_group")).append("/").append(
+        json::get_text(event, "_v19_epilogue_tone"));
+    return key;
+  }
   return id;
 }
 
@@ -146,7 +151,6 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
       }
       _tally.add(record);
       if (_keep_records) _records.push_back(std::move(record));
-      if (_keep_life_cards) _life_cards.push_back(std::move(_cards_of_life));
     }
     if (_carry_memory) _read_lit_dao_marks(services);
     // The runtime reads the batch's run state, which goes with the services.
@@ -238,7 +242,7 @@ void SimulationRunner::_read_lit_dao_marks(Services& services) {
 }
 
 Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) {
-  _cards_of_life = ReplayVariety::LifeCards{state.get_origin_id(), {}};
+  if (_keep_life_cards) _life_cards.begin_life(state.get_origin_id());
   _driver.reset();
   _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, on_card || _chooser, static_cast<bool>(on_card));
   _driver->initialize();
@@ -262,10 +266,9 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     const int realm = std::clamp(state.get_realm_index(), 0, ReplayVariety::REALMS - 1);
     // The cards met are noted only for a batch that keeps them.
     if (const Json* id = _keep_life_cards ? json::find(*event, "id") : nullptr) {
-      // A string id is kept as it stands; any other id as its text.
-      std::string text = id->is_string() ? id->get_ref<const std::string&>() : json::to_string(*id);
-      if (!text.empty())
-        _cards_of_life.by_realm[static_cast<std::size_t>(realm)].push_back(met_card_key(*event, std::move(text), state));
+      // Only a card with a text for its id is a card met.
+      const std::string_view text = json::text_or(id, {});
+      if (!text.empty()) _life_cards.note(realm, met_card_key(*event, text, state, _card_key));
     }
     if (_on_shown) _on_shown(state);
     std::int64_t choice = 0;

@@ -94,9 +94,10 @@ class SimulationRunner {
   // Records of the last batch, one per life in the order played:
   // {ending_type, events, age, dao_initiated, realm} (none when not kept).
   const std::vector<Json>& records() const { return _records; }
-  // The cards of each life of the last batch, by the realm they were shown in
-  // (none when not kept).
-  const std::vector<ReplayVariety::LifeCards>& life_cards() const { return _life_cards; }
+  // The cards of each life of the last batch, by the realm they were shown in,
+  // numbered as they were met (none when not kept); a life played on its own
+  // adds its cards after them.
+  const ReplayVariety::MetCards& life_cards() const { return _life_cards; }
   // The last batch counted, whether or not its records were kept.
   const BatchTally& tally() const { return _tally; }
   // A batch that only prints its summary keeps neither the records nor the
@@ -179,8 +180,8 @@ class SimulationRunner {
   bool _keep_records = true;
   bool _keep_life_cards = true;
   std::vector<std::string> _lit_dao_marks;
-  std::vector<ReplayVariety::LifeCards> _life_cards;
-  ReplayVariety::LifeCards _cards_of_life;  // the life being simulated
+  ReplayVariety::MetCards _life_cards;
+  std::string _card_key;  // a card met in a form of its life's own, keyed with it
   std::vector<std::string> _origins;
   std::string _talent;
   bool _carry_memory = false;

@@ -199,6 +199,8 @@ TEST(CrossRunFilter, RoutedMarksNameEachRecordAndKeepThoseNoRecentLifeMet) {
        false},
       {"the sets moved on: old names are gone", {2}, 1, {1, 2, 6}, {0, LATEST, 0}, {1, 6}, false},
       {"a record out of the content", {2}, 1, {2, -1, 4}, {LATEST, M::NOT_ROUTED, 0}, {4}, true},
+      {"runs of one list broken by a stray and by the other list", {0, 6}, 1, {0, 1, -1, 2, 6, 5, 0},
+       {LATEST, 0, M::NOT_ROUTED, 0, EARLIER, 0, LATEST}, {1, 2, 5}, true},
   };
   for (const Case& c : cases) {
     IdSet recent;

@@ -9,6 +9,7 @@ namespace xianlu {
 namespace {
 
 using ReplayVariety::LifeCards;
+using ReplayVariety::MetCards;
 
 LifeCards life(std::string origin, std::vector<std::string> mortal, std::vector<std::string> qi = {}) {
   LifeCards l;
@@ -30,8 +31,42 @@ const std::vector<LifeCards>& four_lives() {
   return lives;
 }
 
+TEST(ReplayVariety, CardsNumberedAsMetReadBackAsTheLivesWereShownThem) {
+  // Origins met again after another, a card met twice in a life and again in
+  // a later life, past the table's first size: each life reads back in order.
+  std::vector<LifeCards> lives = {life("hanmen", {"a", "q", "q"}, {"b"}), life("rural", {"q"}, {"a"}),
+                                  life("hanmen", {}, {"b", "c"})};
+  for (int i = 0; i < 1200; ++i) lives[1].by_realm[2].push_back("event:v19.fd.regular.card_" + std::to_string(i));
+  lives[2].by_realm[5] = {"event:v19.fd.regular.card_7", "a"};
+  MetCards met(lives);
+  // A copy and a moved-to batch keep their own texts once the first is gone.
+  MetCards copied = met;
+  MetCards moved = std::move(met);
+  met = MetCards{};
+  met.begin_life("exile_people");
+  met.note(0, "z");
+  for (const MetCards* batch : {&copied, &moved}) {
+    ASSERT_EQ(batch->size(), lives.size());
+    EXPECT_EQ(batch->key_count(), 1204u);
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+      EXPECT_EQ(batch->origin(i), lives[i].origin) << i;
+      EXPECT_EQ(batch->life(i).by_realm, lives[i].by_realm) << i;
+    }
+    // The same text is one number wherever it was met; origins likewise.
+    EXPECT_EQ(batch->cards(0, 0)[0], batch->cards(1, 1)[0]);
+    EXPECT_EQ(batch->cards(1, 2)[7], batch->cards(2, 5)[0]);
+    EXPECT_EQ(batch->origin_number(0), batch->origin_number(2));
+    EXPECT_NE(batch->origin_number(0), batch->origin_number(1));
+  }
+  EXPECT_EQ(met.life(0).origin, "exile_people");
+  EXPECT_EQ(met.key(0), "z");
+  met.clear();
+  EXPECT_TRUE(met.empty());
+  EXPECT_EQ(met.key_count(), 0u);
+}
+
 TEST(ReplayVariety, NewCardsAreThoseNoEarlierLifeMetAnywhere) {
-  const auto shares = ReplayVariety::new_card_shares(four_lives());
+  const auto shares = ReplayVariety::new_card_shares(MetCards(four_lives()));
   // Second life: x3 x4 of four mortal cards. Third: o2 and x5 of five
   // distinct mortal cards, both qi cards. Fourth: x6 x7 x8 of four mortal
   // cards (o1 was met), y3 of two qi cards.
@@ -43,8 +78,8 @@ TEST(ReplayVariety, NewCardsAreThoseNoEarlierLifeMetAnywhere) {
   EXPECT_DOUBLE_EQ(shares[1].extreme, 1.0 / 2);
   for (int realm = 2; realm < ReplayVariety::REALMS; ++realm) EXPECT_EQ(shares[realm].count, 0) << realm;
   // A card met three lives ago is no longer new: the player remembers it.
-  const auto far = ReplayVariety::new_card_shares({life("hanmen", {"a"}), life("hanmen", {"b"}),
-                                                   life("hanmen", {"c"}), life("hanmen", {"a", "d"})});
+  const auto far = ReplayVariety::new_card_shares(MetCards({life("hanmen", {"a"}), life("hanmen", {"b"}),
+                                                            life("hanmen", {"c"}), life("hanmen", {"a", "d"})}));
   EXPECT_DOUBLE_EQ(far[0].mean, (1.0 + 1.0 + 1.0 / 2) / 3);
   EXPECT_DOUBLE_EQ(far[0].extreme, 1.0 / 2);
 }
@@ -52,12 +87,12 @@ TEST(ReplayVariety, NewCardsAreThoseNoEarlierLifeMetAnywhere) {
 TEST(ReplayVariety, SeenAgainCountsEachLifesDistinctCardsAnyEarlierLifeMet) {
   // Second life: o1 q of four; third: x1 x3 q of seven (q twice counts once);
   // fourth: o1 y1 of six.
-  const auto all = ReplayVariety::seen_again(four_lives(), 1, 3);
+  const auto all = ReplayVariety::seen_again(MetCards(four_lives()), 1, 3);
   EXPECT_EQ(all.lives, 3);
   EXPECT_EQ(all.cards, 17);
   EXPECT_EQ(all.met_before, 7);
   // The fourth life alone, still measured against all three before it.
-  const auto last = ReplayVariety::seen_again(four_lives(), 3, 99);
+  const auto last = ReplayVariety::seen_again(MetCards(four_lives()), 3, 99);
   EXPECT_EQ(last.lives, 1);
   EXPECT_EQ(last.cards, 6);
   EXPECT_EQ(last.met_before, 2);
@@ -71,10 +106,10 @@ TEST(ReplayVariety, ManyDistinctCardsAreEachKnownAgainInALaterLife) {
   for (int i = 0; i < 3000; ++i) first.push_back("event:v19.mortal.regular.card_" + std::to_string(i));
   for (int i = 0; i < 3000; i += 3) second.push_back(first[static_cast<std::size_t>(i)]);
   for (int i = 0; i < 500; ++i) second.push_back("event:v19.qi.regular.card_" + std::to_string(i));
-  const auto seen = ReplayVariety::seen_again({life("hanmen", first), life("rural", second)}, 1, 1);
+  const auto seen = ReplayVariety::seen_again(MetCards({life("hanmen", first), life("rural", second)}), 1, 1);
   EXPECT_EQ(seen.cards, 1500);
   EXPECT_EQ(seen.met_before, 1000);
-  const auto shares = ReplayVariety::new_card_shares({life("hanmen", first), life("rural", second)});
+  const auto shares = ReplayVariety::new_card_shares(MetCards({life("hanmen", first), life("rural", second)}));
   EXPECT_DOUBLE_EQ(shares[0].mean, 500.0 / 1500);
 }
 
@@ -106,7 +141,7 @@ TEST(ReplayVariety, ArcsGroupATreesCardsAndLeaveOutCardsEveryLifeMeets) {
   LifeCards e = life("hanmen", {"m"}, {"q"});
   e.by_realm[3] = {"event:v19.tree.bonds.offer", "event:v19.gc.regular.hanmen_only"};
   a.by_realm[3].push_back("event:v19.gc.regular.hanmen_only");
-  const auto arcs = ReplayVariety::top_arcs({a, b, c, d, e}, 2);
+  const auto arcs = ReplayVariety::top_arcs(MetCards({a, b, c, d, e}), 2);
   ASSERT_EQ(arcs.size(), 2U);
   EXPECT_EQ(arcs[0].arc, "tree.bonds");
   EXPECT_EQ(arcs[0].realm, 3);
@@ -130,13 +165,13 @@ TEST(ReplayVariety, ArcsOfEqualShareAreListedByNameThenRealm) {
   // Asked for fewer, the first of the same order.
   for (const std::size_t count : {9u, 4u, 3u, 1u, 0u}) {
     std::vector<std::pair<std::string, int>> listed;
-    for (const auto& arc : ReplayVariety::top_arcs({a, b}, count)) listed.emplace_back(arc.arc, arc.realm);
+    for (const auto& arc : ReplayVariety::top_arcs(MetCards({a, b}), count)) listed.emplace_back(arc.arc, arc.realm);
     EXPECT_EQ(listed, std::vector(expected.begin(), expected.begin() + std::min(count, expected.size()))) << count;
   }
 }
 
 TEST(ReplayVariety, OverlapIsMeasuredOnlyBetweenLivesOfDifferentOrigins) {
-  const auto overlap = ReplayVariety::cross_origin_overlap(four_lives());
+  const auto overlap = ReplayVariety::cross_origin_overlap(MetCards(four_lives()));
   // Mortal pairs with the rural life: {x1,q} of 7, {x3,q} of 7, nothing of 9;
   // the three hanmen lives are never paired with each other.
   EXPECT_EQ(overlap[0].count, 3);
@@ -178,7 +213,7 @@ TEST(ReplayVariety, ReportNamesEveryRealmMeasuredAndSaysWhenNothingCould) {
         "── 重逢之卡（此前某一世已见 / 所见） ──", "  （不足两世，无从比较）",
         "── 遇者最多的五条线（遇到者 / 到达该境者） ──", "  （没有可比的线）"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReplayVariety::report_lines(c.lives), c.lines) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ReplayVariety::report_lines(MetCards(c.lives)), c.lines) << c.what;
 }
 
 }  // namespace

@@ -207,6 +207,38 @@ TEST_F(SimulationRunnerTest, BatchCountsEndingsInTheOrderTheyFirstOccur) {
   EXPECT_LT(at("平均事件数: 4.0"), at("══════ 模拟结束 ══════"));
 }
 
+TEST_F(SimulationRunnerTest, CardsMetAreKeyedByTheFormTheirLifeMeets) {
+  // An opening is its origin's own card, an epilogue its group's and tone's;
+  // an id that is no text, or an empty one, is no card met.
+  const std::vector<Json> shown = {
+      ready(Json{{"id", "open"}, {"_v19_kind", "opening"}}),
+      ready(Json{{"id", "open.stage"}, {"stage", "opening"}}),
+      ready(Json{{"id", 5}}),
+      ready(Json{{"id", ""}}),
+      ready(Json{{"id", "plain"}, {"choices", Json::array({Json{{"text", "选项"}}})}}),
+      ready(Json{{"id", "end"}, {"_v19_kind", "ending_epilogue"}, {"_v19_epilogue_group", "qi"},
+                 {"_v19_epilogue_tone", "calm"}}),
+  };
+  SimulationRunner runner;
+  runner.set_driver_factory([&](GameState& s) {
+    return std::make_unique<ScriptedDriver>(s, shown, "ending_a", static_cast<int>(shown.size()));
+  });
+  runner.set_origins({"hanmen", "rural"});
+  runner.set_life_seeds(3);
+  runner.run(2);
+  const ReplayVariety::MetCards& met = runner.life_cards();
+  ASSERT_EQ(met.size(), 2u);
+  for (const auto& [life, origin] : {std::pair<std::size_t, std::string>{0, "hanmen"}, {1, "rural"}}) {
+    EXPECT_EQ(met.origin(life), origin);
+    EXPECT_EQ(met.life(life).by_realm[0], (std::vector<std::string>{"open@" + origin, "open.stage@" + origin, "plain",
+                                                                     "end@qi/calm"}))
+        << origin;
+  }
+  // Both lives' plain cards are one card; their openings are not.
+  EXPECT_EQ(met.cards(0, 0)[2], met.cards(1, 0)[2]);
+  EXPECT_NE(met.cards(0, 0)[0], met.cards(1, 0)[0]);
+}
+
 TEST_F(SimulationRunnerTest, ABatchThatKeepsNoLivesCountsAsOneThatKeepsThem) {
   // The same scripted batch twice: once keeping every record and card, once
   // keeping only the counters; the summary and the coverage read the same.
@@ -396,15 +428,16 @@ TEST_F(SimulationRunnerTest, ChosenLivesTakeTheirOriginsInTurnAndRememberEachOth
       talents.push_back(batch_state.get_talent_id());
       const IdSet& memory = batch_state.get_recent_run_event_ids();
       std::size_t found = 0;
-      if (!runner.life_cards().empty())
-        for (const auto& ids : runner.life_cards().back().by_realm)
+      // The life just played is the last one noted.
+      if (runner.life_cards().size() > 1)
+        for (const auto& ids : runner.life_cards().life(runner.life_cards().size() - 2).by_realm)
           for (const std::string& id : ids) found += memory.contains(id);
       remembered.push_back(found);
     });
     EXPECT_EQ(origins, (std::vector<std::string>{"hanmen", "rural", "hanmen"}));
     EXPECT_EQ(talents, (std::vector<std::string>{"danlinggen", "danlinggen", "danlinggen"}));
     ASSERT_EQ(runner.life_cards().size(), 3u);
-    EXPECT_EQ(runner.life_cards()[1].origin, "rural");
+    EXPECT_EQ(runner.life_cards().origin(1), "rural");
     EXPECT_EQ(remembered[0], 0u);
     for (std::size_t i = 1; i < remembered.size(); ++i) {
       if (carry)
@@ -592,9 +625,9 @@ TEST_F(SimulationRunnerTest, ABatchWithoutACardObserverPlaysTheLivesOfOneWithIt)
   ASSERT_EQ(plain_cards.size(), cards.size());
   std::size_t counted = 0;
   for (std::size_t life = 0; life < cards.size(); ++life) {
-    EXPECT_EQ(plain_cards[life].origin, cards[life].origin);
-    EXPECT_EQ(plain_cards[life].by_realm, cards[life].by_realm) << "life " << life;
-    for (const auto& ids : cards[life].by_realm) counted += ids.size();
+    EXPECT_EQ(plain_cards.origin(life), cards.origin(life));
+    EXPECT_EQ(plain_cards.life(life).by_realm, cards.life(life).by_realm) << "life " << life;
+    for (const auto& ids : cards.life(life).by_realm) counted += ids.size();
   }
   EXPECT_EQ(counted, shown);
 }
