@@ -18,8 +18,8 @@
 
 #include "core/json.h"
 #include "core/text_key_hash.h"
+#include "core/text_view_set.h"
 #include "dao_marks/dao_mark_condition_lists.h"
-#include "state/record_hints.h"
 
 namespace xianlu::DaoMarkDefinitions {
 

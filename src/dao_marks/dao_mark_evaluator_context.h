@@ -23,7 +23,7 @@
 #include "core/indexed_map.h"
 #include "core/json.h"
 #include "core/text_key_hash.h"
-#include "state/record_hints.h"
+#include "core/text_view_set.h"
 
 namespace xianlu {
 

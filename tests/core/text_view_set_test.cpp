@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/record_hints.h"
+#include "core/text_view_set.h"
 
 namespace xianlu {
 namespace {
