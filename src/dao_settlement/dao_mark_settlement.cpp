@@ -4,7 +4,6 @@
 #include "dao_settlement/dao_mark_settlement.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -112,16 +111,26 @@ SavePlatformView* DaoMarkSettlement::_platform() const { return _saves.platform(
 
 Json DaoMarkSettlement::merge_dao_mark_entries(const Json& existing, const Json& newly_earned) {
   Json out = Json::array();
-  std::unordered_set<std::string> seen;
+  Json::array_t& merged = out.get_ref<Json::array_t&>();
+  merged.reserve((existing.is_array() ? existing.size() : 0) + (newly_earned.is_array() ? newly_earned.size() : 0));
+  // The lists are a life's few marks: a scan of those kept tells an id met before.
+  std::vector<std::string> seen;
+  seen.reserve(merged.capacity());
+  std::string buffer;
   auto add_all = [&](const Json& list) {
     if (!list.is_array()) return;
     for (const Json& entry : list) {
       if (!entry.is_object()) continue;
-      std::string id = text::trim(json::get_string(entry, "id"));
-      if (id.empty() || !seen.insert(id).second) continue;
-      Json copy = entry;
-      copy["id"] = id;
-      out.push_back(std::move(copy));
+      // An id that is no text reads as "" and is skipped.
+      const Json* raw = json::find(entry, "id");
+      if (!raw || !raw->is_string()) continue;
+      const std::string& held = raw->get_ref<const std::string&>();
+      const std::string_view id = text::trim_into(held, buffer);
+      if (id.empty() || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+      seen.emplace_back(id);
+      Json& copy = merged.emplace_back(entry);
+      // An id already in its trimmed form stands as it is.
+      if (held != id) copy["id"] = seen.back();
     }
   };
   add_all(existing);

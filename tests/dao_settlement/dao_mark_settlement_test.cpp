@@ -459,6 +459,36 @@ TEST_F(DaoMarkSettlementTest, MergeKeepsTheFirstEntryOfAnId) {
   EXPECT_EQ(DaoMarkSettlement::merge_dao_mark_entries("not a list", Json::array({Json{{"id", "b"}}})).size(), 1u);
 }
 
+TEST_F(DaoMarkSettlementTest, MergeReadsEachFormOfAnIdAsItsTrimmedText) {
+  struct Case {
+    const char* name;
+    Json first;   // the earlier list
+    Json second;  // the newly earned list
+    Json merged;
+  };
+  const Json a{{"id", "a"}, {"n", 1}};
+  const std::vector<Case> cases = {
+      {"an id that is no text is skipped", Json::array({Json{{"id", 7}}, Json{{"id", nullptr}}, Json{{"n", 3}}}),
+       Json::array({a}), Json::array({a})},
+      {"a wide space is cut like a narrow one", Json::array({Json{{"id", "\u3000a\t"}, {"n", 1}}}),
+       Json::array({Json{{"id", "a"}, {"n", 2}}}), Json::array({a})},
+      {"the trimmed id is written where the id stood", Json::array({Json{{"z", 0}, {"id", " b"}, {"a", 1}}}),
+       Json::array(), Json::array({Json{{"z", 0}, {"id", "b"}, {"a", 1}}})},
+      {"a long id met again in the new list", Json::array({Json{{"id", "mark_of_a_very_long_id_beyond_the_short"}}}),
+       Json::array({Json{{"id", " mark_of_a_very_long_id_beyond_the_short "}, {"n", 2}}, Json{{"id", "c"}}}),
+       Json::array({Json{{"id", "mark_of_a_very_long_id_beyond_the_short"}}, Json{{"id", "c"}}})},
+      {"two new entries of one id keep the first", Json::array(),
+       Json::array({Json{{"id", "d"}, {"n", 1}}, Json{{"id", "d "}, {"n", 2}}}),
+       Json::array({Json{{"id", "d"}, {"n", 1}}})},
+  };
+  for (const Case& c : cases) {
+    const Json merged = DaoMarkSettlement::merge_dao_mark_entries(c.first, c.second);
+    EXPECT_EQ(merged, c.merged) << c.name;
+    // Key order too: the record is written as it stands.
+    EXPECT_EQ(merged.dump(), c.merged.dump()) << c.name;
+  }
+}
+
 class CompensationTest : public DaoMarkSettlementTest {
  protected:
   void write_lives(const Json& entries) {
