@@ -276,7 +276,7 @@ const std::array<std::pair<std::string_view, std::string_view>, 4> BreakthroughE
 const std::array<std::string_view, 5> BreakthroughEvent::XU_ADVICE = {
     "同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”",
     "同乡拍着你的肩膀笑：“要就要最好的！来都来了，总不能空着手回去。”",
-    "同乡想了半天，说：“中间那个吧，不上不下，最不招人眼。”",
+    "同乡想了半天，说：“别挑最惹眼的那个。树大招风，人也一样。”",
     "同乡又把话绕了回来：“还是最低的稳妥。真的，听我一回。”",
     "同乡摆摆手：“这回我不说了。你自己的路，你自己挑。”"};
 const std::array<std::pair<std::string_view, std::string_view>, 9> BreakthroughEvent::XU_TIER_EVAL = {{
