@@ -1,7 +1,5 @@
 #include "core/json.h"
 
-#include <cstring>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -187,9 +185,8 @@ bool starts_with_form(Json::object_t& members, const Json::object_t& form) {
   if (members.size() < form.size()) return false;
   auto at = members.begin();
   for (auto it = form.begin(); it != form.end(); ++it, ++at)
-    // Spelled out: whether the library's compare is inlined here moves with the whole program's other code.
-    if (at->first.size() != it->first.size() || std::memcmp(at->first.data(), it->first.data(), at->first.size()) != 0)
-      return false;
+    // The object index's inlined compare: whether the library's is inlined here moves with the program's other code.
+    if (!indexed_map_detail::same_key(at->first, it->first)) return false;
   return true;
 }
 

@@ -5,9 +5,11 @@
 // keeps what it read (dao_mark_mid_run_judge.h) only those whose members moved.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/json.h"
@@ -63,6 +65,13 @@ inline bool judge_catalogue_row(const CatalogueRow& row, unsigned char open, con
 }
 // A copy of the catalogue row with its evidence, as the judge answers it.
 Json earned_mark_of(const Json& row, std::string evidence);
+// The rows that lit, by place in the catalogue, with their evidence.
+using LitRows = std::vector<std::pair<std::uint16_t, std::string>>;
+// The marks every row the context opens lights, in catalogue order (mid-run:
+// none only judged at a life's end; none of `passed_over`); `lit` gets the
+// rows that lit too.
+Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run, std::span<const unsigned char> passed_over = {},
+                          LitRows* lit = nullptr);
 
 // The parts of a context and the snapshot members each reads.
 namespace context_parts {
@@ -94,6 +103,9 @@ void read_stat_values(DaoMarkContext& context, const Json* inner_demon, const Js
 void read_possessions(DaoMarkContext& context, const Json& snapshot);
 // `dao_counters`, `profile_counters`, `resolve_ledger`, `incense_ledger`, `chain_flags`.
 void read_records(DaoMarkContext& context, const Json& snapshot);
+// Every part of the snapshot's context but its tag parts and signals, which
+// read none of these.
+DaoMarkContext context_but_tags(const Json& snapshot, const Json& ending);
 }  // namespace context_parts
 
 }  // namespace xianlu::DaoMarkEvaluator

@@ -70,21 +70,6 @@ void count_recorded_signals(const Json& character, std::map<std::string, std::in
   }
 }
 
-Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run,
-                          std::span<const unsigned char> passed_over = {}) {
-  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
-  const std::vector<unsigned char> open = row_openings(context);
-  Json out = Json::array();
-  std::string evidence;
-  for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
-    if (mid_run && catalogue.rows[i].end_run_only) continue;
-    if (i < passed_over.size() && passed_over[i]) continue;
-    if (judge_catalogue_row(catalogue.rows[i], open[i], context, evidence))
-      out.push_back(earned_mark_of(*catalogue.rows[i].row, std::move(evidence)));
-  }
-  return out;
-}
-
 // Tag -> the synthetic signal rows that list it, once per listing.
 const std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>>&
 synthetic_rows_by_tag() {
@@ -159,6 +144,22 @@ std::vector<unsigned char> row_openings(const DaoMarkContext& context) {
         it != catalogue.gated_rows_by_ending.end())
       for (const std::uint16_t place : it->second) open[place] |= ROW_ENDING_OPEN;
   return open;
+}
+
+Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run, std::span<const unsigned char> passed_over,
+                          LitRows* lit) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  const std::vector<unsigned char> open = row_openings(context);
+  Json out = Json::array();
+  std::string evidence;
+  for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
+    if (mid_run && catalogue.rows[i].end_run_only) continue;
+    if (i < passed_over.size() && passed_over[i]) continue;
+    if (!judge_catalogue_row(catalogue.rows[i], open[i], context, evidence)) continue;
+    if (lit) lit->emplace_back(static_cast<std::uint16_t>(i), evidence);
+    out.push_back(earned_mark_of(*catalogue.rows[i].row, std::move(evidence)));
+  }
+  return out;
 }
 
 bool judge_row(const CatalogueRow& row, bool open, const DaoMarkContext& context, std::string& evidence) {
@@ -327,20 +328,25 @@ void read_records(DaoMarkContext& context, const Json& snapshot) {
       if (f.is_string()) context.chain_flags.push_back(f.get<std::string>());
 }
 
+DaoMarkContext context_but_tags(const Json& snapshot, const Json& ending) {
+  DaoMarkContext context;
+  context.character = &snapshot;
+  context.ending = ending.is_object() ? &ending : &json::empty_object();
+  read_ending(context);
+  read_identity(context, snapshot);
+  read_stats(context, snapshot);
+  read_possessions(context, snapshot);
+  read_records(context, snapshot);
+  return context;
+}
+
 }  // namespace context_parts
 
 DaoMarkContext _build_context(const Json& character, const Json& ending) {
-  DaoMarkContext context;
   const Json& snapshot = character.is_object() ? character : json::empty_object();
-  context.character = &snapshot;
-  context.ending = ending.is_object() ? &ending : &json::empty_object();
+  DaoMarkContext context = context_parts::context_but_tags(snapshot, ending);
   context_parts::read_tags(context, snapshot);
   context_parts::read_signals(context, snapshot);
-  context_parts::read_ending(context);
-  context_parts::read_identity(context, snapshot);
-  context_parts::read_stats(context, snapshot);
-  context_parts::read_possessions(context, snapshot);
-  context_parts::read_records(context, snapshot);
   return context;
 }
 

@@ -207,7 +207,7 @@ struct KeptJudgement {
   std::string ending_title;
   std::vector<unsigned char> ending_flags;
   // The rows that lit, in catalogue order, with their evidence.
-  std::vector<std::pair<std::uint16_t, std::string>> lit;
+  LitRows lit;
 };
 
 thread_local KeptJudgement kept;
@@ -223,19 +223,6 @@ std::vector<unsigned char> ending_flags_of(const DaoMarkContext& context) {
 
 const Json* recorded_signals_of(const Json& snapshot) { return json::find(snapshot, "dao_mark_signals"); }
 
-// The context of a snapshot but for its tag parts and signals.
-DaoMarkContext context_but_tags(const Json& snapshot, const Json& ending) {
-  DaoMarkContext context;
-  context.character = &snapshot;
-  context.ending = ending.is_object() ? &ending : &json::empty_object();
-  context_parts::read_ending(context);
-  context_parts::read_identity(context, snapshot);
-  context_parts::read_stats(context, snapshot);
-  context_parts::read_possessions(context, snapshot);
-  context_parts::read_records(context, snapshot);
-  return context;
-}
-
 void swap_tag_parts(DaoMarkContext& a, DaoMarkContext& b) {
   std::swap(a.tags, b.tags);
   std::swap(a.tag_set, b.tag_set);
@@ -250,7 +237,7 @@ void swap_signals(DaoMarkContext& a, DaoMarkContext& b) {
 // The context's inputs taken into the kept judgement (the context is spent);
 // its tag parts view `texts`.
 void keep(KeptJudgement& k, DaoMarkContext&& context, std::vector<std::string>&& texts, const Json& snapshot,
-          std::vector<std::pair<std::uint16_t, std::string>>&& lit) {
+          LitRows&& lit) {
   k.tag_texts = std::move(texts);
   swap_tag_parts(k.tag_parts, context);
   swap_signals(k.tag_parts, context);
@@ -328,19 +315,11 @@ Json evaluate_kept(const Json& character, const Json& ending) {
   const Json& snapshot = character.is_object() ? character : json::empty_object();
   // The tags are read into texts of the kept judgement's own, which its tag parts view.
   std::vector<std::string> texts = context_parts::tag_texts(snapshot);
-  DaoMarkContext context = context_but_tags(snapshot, ending);
+  DaoMarkContext context = context_parts::context_but_tags(snapshot, ending);
   context_parts::read_tag_texts(context, texts);
   context_parts::read_signals(context, snapshot);
-  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
-  const std::vector<unsigned char> open = row_openings(context);
-  std::vector<std::pair<std::uint16_t, std::string>> lit;
-  Json out = Json::array();
-  std::string evidence;
-  for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
-    if (!judge_catalogue_row(catalogue.rows[i], open[i], context, evidence)) continue;
-    out.push_back(earned_mark_of(*catalogue.rows[i].row, evidence));
-    lit.emplace_back(static_cast<std::uint16_t>(i), std::move(evidence));
-  }
+  LitRows lit;
+  Json out = judge_catalogue_rows(context, false, {}, &lit);
   keep(kept, std::move(context), std::move(texts), snapshot, std::move(lit));
   return out;
 }
@@ -355,7 +334,7 @@ Json evaluate_again(const Json& character, const Json& ending) {
     return evaluate(character, ending);
   }
   const Json& snapshot = character.is_object() ? character : json::empty_object();
-  DaoMarkContext context = context_but_tags(snapshot, ending);
+  DaoMarkContext context = context_parts::context_but_tags(snapshot, ending);
   std::uint32_t moved = moved_inputs(k, context);
   // Tags that read as the kept ones lend it their parts (and signals
   // recorded as before, their counts), given back below.
