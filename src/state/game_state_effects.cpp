@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -70,12 +69,11 @@ const Json& empty_outcome() {
 }
 
 // Whether the record opens with the outcome's members in their order: each
-// key is told by a compare of its own fixed size.
+// key is told by the object index's inlined compare, its size known here.
 template <std::size_t... I>
 bool opens_with_outcome_keys(const Json::object_t& members, std::index_sequence<I...>) {
   const auto named = [&members](std::size_t i, std::string_view key) {
-    const std::string& have = (members.begin() + static_cast<std::ptrdiff_t>(i))->first;
-    return have.size() == key.size() && std::memcmp(have.data(), key.data(), key.size()) == 0;
+    return indexed_map_detail::same_key((members.begin() + static_cast<std::ptrdiff_t>(i))->first, key);
   };
   return members.size() >= sizeof...(I) && (named(I, OUTCOME_KEYS[I]) && ...);
 }
