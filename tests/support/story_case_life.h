@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/json.h"
@@ -84,6 +85,59 @@ inline void expect_story_cases(GameState& state, const std::vector<StoryCase>& c
     StoryCheck check;
     check.begin_life(1, state);
     read_story_case_cards(state, check, c.cards);
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
+// A card of a whole-life reading: its words at the age shown, what its answer
+// records and takes away, the names its chips give, and the ending or the
+// death put off on it.
+struct StoryReadCard {
+  const char* text;
+  std::int64_t age;
+  std::vector<const char*> tags_after;  // what the answer records
+  const char* ending = nullptr;         // the farewell's ending text
+  const char* id = STORY_FIXTURE_CARD;
+  std::int64_t after = -1;                  // the age once the card's years are spent (-1: the age shown)
+  const char* notice = nullptr;             // a death put off on the card
+  std::vector<const char*> tags_lost = {};  // what the answer takes away
+  std::vector<const char*> gained = {};     // names the answer's chips give
+  const char* title = "卡";
+};
+
+// A life of `origin` at `realm` (reached at that age), on `sect`'s roll when
+// one is named, shown `cards`, counts `expected` breaks of `kind`.
+struct StoryReadCase {
+  const char* what;
+  const char* origin;
+  int realm;
+  std::int64_t reached;
+  std::vector<StoryReadCard> cards;
+  StoryCheck::Kind kind;
+  std::int64_t expected;
+  const char* gender = "male";
+  const char* sect = nullptr;
+};
+
+inline void expect_story_read_cases(GameState& state, std::span<const StoryReadCase> cases) {
+  for (const StoryReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_story_case_life(state, c.origin, c.gender, c.realm, c.reached, c.sect);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const StoryReadCard& card : c.cards) {
+      state.set_age(card.age);
+      state.set_stat("lifespan", 2);
+      check.shown(state);
+      for (const char* t : card.tags_after) state.add_tag(t);
+      for (const char* t : card.tags_lost) state.remove_tag(t);
+      if (card.after >= 0) state.set_age(card.after);
+      Json outcome = Json::object();
+      for (const char* name : card.gained) outcome["gained_names"].push_back(name);
+      if (card.ending) outcome["ending"] = Json{{"text", card.ending}};
+      if (card.notice) outcome["relic_save_notice_line"] = card.notice;
+      check.observe(Json{{"id", card.id}, {"title", card.title}, {"text", card.text}}, card.age, 0, outcome, state);
+    }
     EXPECT_EQ(check.count(c.kind), c.expected);
   }
 }
