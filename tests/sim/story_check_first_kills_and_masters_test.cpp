@@ -1,0 +1,44 @@
+// The story check against what a close reading of lives with rare cards
+// found: a robber on the road told as the first life taken by a man back from
+// years in the border army, the herb hut's master dying when the child he
+// took in is past a hundred, and a sect's way of cultivating kept by one on
+// no sect's roll.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "support/story_case_life.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsFirstKillsMastersAndSectWaysAsAReaderDid) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  const char* const F = test::STORY_FIXTURE_CARD;
+  constexpr const char* FIRST_KILL = "货郎跪在地上磕头，你站在原地，看着自己的手掌，它在发抖。这是你头一回杀人。";
+  constexpr const char* MASTER_GONE = "把你养大的老药师过世了。他一辈子没收过别的徒弟，药庐里的东西都留给了你。";
+  constexpr const char* SECT_WAY = "谢过他，还是按宗门的法子修。";
+  const std::vector<test::StoryCase> cases = {
+      {"the first life taken, by a man back from the border army", "rural", {"行伍出身"}, {{F, FIRST_KILL, 66}},
+       K::never_had, 1, 1},
+      {"the first life taken, by a rider of the frontier raids", "exile_people", {"荒边刀客"}, {{F, FIRST_KILL, 66}},
+       K::never_had, 1, 1},
+      {"the first life taken, by one who never fought", "rural", {}, {{F, FIRST_KILL, 66}}, K::never_had, 0, 1},
+      {"the herb master dying when the child is past a hundred", "medicine_child", {}, {{F, MASTER_GONE, 127}},
+       K::elder_age, 1, 1},
+      {"the herb master dying while the child is in its middle years", "medicine_child", {}, {{F, MASTER_GONE, 64}},
+       K::elder_age, 0, 1},
+      {"a sect's way kept by one on no sect's roll", "medicine_child", {}, {{F, SECT_WAY, 70}}, K::sect_standing, 1,
+       1},
+      {"a sect's way kept by its outer disciple", "medicine_child", {"外门弟子"}, {{F, SECT_WAY, 70}},
+       K::sect_standing, 0, 1},
+  };
+  test::expect_story_cases(room.state, cases);
+}
+
+}  // namespace
+}  // namespace xianlu
