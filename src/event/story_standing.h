@@ -22,10 +22,14 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 51> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 53> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
+    // The herb hut's old poisons woken by the first qi, which stirs them in the first years of drawing it.
+    {"你入了炼气以后", 1, 20},
+    // A heaven's root that ran in a few years as far as others in a dozen.
+    {"你入炼气不过几年", 1, 10},
     {"入体的灵气顺着经脉游走", 1, 5},
     {"筑基的消息传开，几个", 2, 5},
     {"金丹初成", 3, 3},
