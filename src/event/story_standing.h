@@ -129,7 +129,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 20> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 22> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -158,6 +158,9 @@ inline constexpr std::array<StoryRankWord, 20> STORY_RANK_WORDS = {{
     {"请宗门太上长老", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // A sect's own way of cultivating to keep to: a loose cultivator was taught none.
     {"按宗门的法子修", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // A sect's pill king to ask, and its library to leave one's notes in.
+    {"请宗门丹王出手", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"藏进宗门书阁", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
 // Words that put the character beneath or outside where its origin stands,
@@ -313,7 +316,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 217> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 218> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -596,6 +599,8 @@ inline constexpr std::array<StoryBelied, 217> STORY_BELIED = {{
     {"这是你头一回杀人", "行伍出身"},
     {"这是你头一回杀人", "荒边刀客"},
     {"这是你头一回杀人", "杀心深重"},
+    // Nor does one sworn never to teach again coach the young at their swords.
+    {"看年轻人练剑，指点他们", "誓不传法"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

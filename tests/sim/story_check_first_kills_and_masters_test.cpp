@@ -4,8 +4,10 @@
 // took in is past a hundred, a sect's way of cultivating kept by one on no
 // sect's roll, the herb hut's old poisons told waking at the first qi a
 // century after it was drawn, a heaven's root told "a few years" in the qi
-// realm after twenty-four, and the hunters' warrant on the road after the
-// seal they follow left the heir's hands.
+// realm after twenty-four, the hunters' warrant on the road after the seal
+// they follow left the heir's hands, the young coached at their swords by one
+// sworn never to teach again, and a sect's pill king asked by one on no
+// sect's roll.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ TEST(StoryCheck, ReadsFirstKillsMastersSectWaysAndHuntsAsAReaderDid) {
   constexpr const char* MASTER_GONE = "把你养大的老药师过世了。他一辈子没收过别的徒弟，药庐里的东西都留给了你。";
   constexpr const char* SECT_WAY = "谢过他，还是按宗门的法子修。";
   constexpr const char* OLD_POISON = "你入了炼气以后，灵气每走一个周天，小腹里就会泛起一阵熟悉的麻。";
+  constexpr const char* COACHING = "你每天去演武场，看年轻人练剑，指点他们。";
+  constexpr const char* PILL_KING = "请宗门丹王出手，稳妥为上。";
   constexpr const char* FAST_QI = "你入炼气不过几年，已经走到了别人十几年才走到的地方。";
   constexpr const char* WARRANT = "画像还是你年少时的模样，追你的人这些年手里只有这一张。";
   const std::vector<test::StoryCase> cases = {
@@ -36,6 +40,10 @@ TEST(StoryCheck, ReadsFirstKillsMastersSectWaysAndHuntsAsAReaderDid) {
       {"the first life taken, by a rider of the frontier raids", "exile_people", {"荒边刀客"}, {{F, FIRST_KILL, 66}},
        K::never_had, 1, 1},
       {"the first life taken, by one who never fought", "rural", {}, {{F, FIRST_KILL, 66}}, K::never_had, 0, 1},
+      {"the young coached by one sworn never to teach", "royal_orphan", {"誓不传法"}, {{F, COACHING, 524}},
+       K::never_had, 1, 5},
+      {"the young coached by one who swore no such thing", "royal_orphan", {}, {{F, COACHING, 524}}, K::never_had, 0,
+       5},
       {"the herb master dying when the child is past a hundred", "medicine_child", {}, {{F, MASTER_GONE, 127}},
        K::elder_age, 1, 1},
       {"the herb master dying while the child is in its middle years", "medicine_child", {}, {{F, MASTER_GONE, 64}},
@@ -44,6 +52,10 @@ TEST(StoryCheck, ReadsFirstKillsMastersSectWaysAndHuntsAsAReaderDid) {
        1},
       {"a sect's way kept by its outer disciple", "medicine_child", {"外门弟子"}, {{F, SECT_WAY, 70}},
        K::sect_standing, 0, 1},
+      {"a sect's pill king asked by one on no sect's roll", "royal_orphan", {}, {{F, PILL_KING, 384}}, K::sect_standing,
+       1, 4},
+      {"a sect's pill king asked by its inner disciple", "royal_orphan", {"内门弟子"}, {{F, PILL_KING, 384}},
+       K::sect_standing, 0, 4},
       {"the old poisons woken by qi drawn a century before", "medicine_child", {}, {{F, OLD_POISON, 172}},
        K::breakthrough_far, 1, 1, 77},
       {"the old poisons woken by qi drawn a few years before", "medicine_child", {}, {{F, OLD_POISON, 84}},
