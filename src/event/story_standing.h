@@ -304,7 +304,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 214> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 216> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -582,6 +582,10 @@ inline constexpr std::array<StoryBelied, 214> STORY_BELIED = {{
     {"问你几时回去看看", "守村之约"},
     {"循着炊烟下山，回家住几天", "守村之约"},
     {"也没有人引荐", "世家门下"},
+    // An elder who opened a peak and took its disciples is not given an empty hill as a new seat, nor is
+    // a soul that has left the body told standing up in the dantian for the first time.
+    {"宗门把后山一座无人的山头拨给你作道场", "开山收徒"},
+    {"第一次在你的丹田里站了起来", "元婴离体"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll
