@@ -162,7 +162,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 52> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or lie awake to a child crying below in the night.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
@@ -220,6 +220,10 @@ inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
     {"道袍只发一件", "sect_heaven_chosen"},
     {"欠了山下米行半年的米钱", "sect_heaven_chosen"},
     {"连一株像样的疗伤灵草都买不起", "sect_heaven_chosen"},
+    // Nor, given the sect's best cave as a child, does its merit reach only the last cave on the vein, nor is
+    // it slower than the disciples who entered with it.
+    {"你的功绩刚好够上最末一间", "sect_heaven_chosen"},
+    {"你的进境不算快，甚至有些慢", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
