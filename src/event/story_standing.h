@@ -171,7 +171,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 52> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or lie awake to a child crying below in the night.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
@@ -229,6 +229,10 @@ inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
     {"道袍只发一件", "sect_heaven_chosen"},
     {"欠了山下米行半年的米钱", "sect_heaven_chosen"},
     {"连一株像样的疗伤灵草都买不起", "sect_heaven_chosen"},
+    // Nor, given the sect's best cave as a child, does its merit reach only the last cave on the vein, nor is
+    // it slower than the disciples who entered with it.
+    {"你的功绩刚好够上最末一间", "sect_heaven_chosen"},
+    {"你的进境不算快，甚至有些慢", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
@@ -316,7 +320,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 218> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 220> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -601,6 +605,10 @@ inline constexpr std::array<StoryBelied, 218> STORY_BELIED = {{
     {"这是你头一回杀人", "杀心深重"},
     // Nor does one sworn never to teach again coach the young at their swords.
     {"看年轻人练剑，指点他们", "誓不传法"},
+    // An elder who opened a peak and took its disciples is not given an empty hill as a new seat, nor is
+    // a soul that has left the body told standing up in the dantian for the first time.
+    {"宗门把后山一座无人的山头拨给你作道场", "开山收徒"},
+    {"第一次在你的丹田里站了起来", "元婴离体"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll
