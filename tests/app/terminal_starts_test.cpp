@@ -173,7 +173,11 @@ TEST(TerminalStarts, AFolderAtTheLockIsSetAsideAndTheGamePlaysLocked) {
   EXPECT_TRUE(aside);
 }
 
+// A build without screens has no window to choose: its game is the terminal's alone.
+bool built_with_screens() { return fs::exists(fs::path(GAME).parent_path() / "xianlu-window"); }
+
 TEST(TerminalStarts, TheHelpTellsHowTheWindowIsChosen) {
+  if (!built_with_screens()) GTEST_SKIP() << "this build has no screens";
   test::TempDir scratch;
   // Asked with a display, the help is still printed, not a window opened.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -187,6 +191,7 @@ TEST(TerminalStarts, TheHelpTellsHowTheWindowIsChosen) {
 }
 
 TEST(TerminalStarts, TheTerminalKnowsTheWindowShapesTheWindowKnows) {
+  if (!built_with_screens()) GTEST_SKIP() << "this build has no screens";
   test::TempDir data, scratch;
   for (const char* bad : {"tablet", "99999x800", "1280x", "100x100"}) {
     SCOPED_TRACE(bad);
@@ -202,8 +207,7 @@ TEST(TerminalStarts, TheTerminalKnowsTheWindowShapesTheWindowKnows) {
 }
 
 TEST(TerminalStarts, AGameWithoutItsWindowProgramSaysSoWhenAWindowIsWanted) {
-  const fs::path window = fs::path(GAME).parent_path() / "xianlu-window";
-  if (!fs::exists(window)) GTEST_SKIP() << "this build has no screens";
+  if (!built_with_screens()) GTEST_SKIP() << "this build has no screens";
   test::TempDir alone, data, scratch;
   fs::copy_file(GAME, alone / "xianlu");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -218,8 +222,7 @@ TEST(TerminalStarts, AGameWithoutItsWindowProgramSaysSoWhenAWindowIsWanted) {
 // The window writes its log lines to the session's log, as the terminal does,
 // and shows them on its standard error only when asked with --verbose.
 TEST(TerminalStarts, TheWindowKeepsItsLogLinesInTheLogUnlessVerbose) {
-  const fs::path window = fs::path(GAME).parent_path() / "xianlu-window";
-  if (!fs::exists(window)) GTEST_SKIP() << "this build has no screens";
+  if (!built_with_screens()) GTEST_SKIP() << "this build has no screens";
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   for (const bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "--verbose" : "plain");
