@@ -304,7 +304,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 214> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 219> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -425,6 +425,12 @@ inline constexpr std::array<StoryBelied, 214> STORY_BELIED = {{
     {"族长过寿", "身为族长"},
     // Nor are the juniors of the clan it headed strangers to it.
     {"老家同宗的后辈", "身为族长"},
+    // Nor is the head kept under the main line, sent to watch its library, or recalled to a clan it already runs.
+    {"这些年嫡房处处压旁支一头", "身为族长"},
+    {"主家愿意出面调停", "身为族长"},
+    {"族里的藏经阁缺一个守夜的", "身为族长"},
+    {"族里的藏经阁缺一个守夜的", "族中砥柱"},
+    {"最后想起了你这个旁支出身的筑基", "身为族长"},
     // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
     {"你洞府山下已聚起一片草庐", "外门弟子"},
     {"你洞府山下已聚起一片草庐", "内门弟子"},

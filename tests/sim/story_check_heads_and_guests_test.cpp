@@ -1,0 +1,46 @@
+// The story check against what a close reading of lives of rare cards found:
+// a branch's son who took the clan's chair still kept under the main line,
+// sent to watch its library and called back to head a clan he already heads.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "support/story_case_life.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsTheClansHeadAsTheHead) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  const char* const F = test::STORY_FIXTURE_CARD;
+  constexpr const char* KEPT_UNDER = "这些年嫡房处处压旁支一头，好差事、好丹药、好师父，轮不到你们。";
+  constexpr const char* LIBRARY_WATCH = "族里的藏经阁缺一个守夜的，管事挑中了你。守阁是杂役的差事。";
+  constexpr const char* RECALLED = "族老们商量了三天，最后想起了你这个旁支出身的筑基。";
+  constexpr const char* MEDIATION = "你与人结了仇，对方背后有宗门撑腰。主家愿意出面调停。";
+  const std::vector<test::StoryCase> cases = {
+      {"the main line's yoke told to the clan's head", "clan_branch", {"身为族长"}, {{F, KEPT_UNDER, 127}},
+       K::never_had, 1, 1, 54},
+      {"the main line's yoke told to a branch's son", "clan_branch", {"嫡庶压迫"}, {{F, KEPT_UNDER, 127}},
+       K::never_had, 0, 1, 54},
+      {"the library's night watch given to the clan's head", "clan_branch", {"身为族长"}, {{F, LIBRARY_WATCH, 61}},
+       K::never_had, 1, 1, 54},
+      {"the library's night watch given to the clan's pillar", "clan_branch", {"族中砥柱"},
+       {{F, LIBRARY_WATCH, 61}}, K::never_had, 1, 1, 54},
+      {"the library's night watch given to a branch's son", "clan_branch", {}, {{F, LIBRARY_WATCH, 61}},
+       K::never_had, 0, 1, 54},
+      {"the clan's head called back to head it", "clan_branch", {"身为族长"}, {{F, RECALLED, 167}}, K::never_had,
+       1, 2, 136},
+      {"a branch's son called back to head the clan", "clan_branch", {}, {{F, RECALLED, 167}}, K::never_had, 0, 2,
+       136},
+      {"the main house's mediation offered to the clan's head", "clan_branch", {"身为族长"}, {{F, MEDIATION, 163}},
+       K::never_had, 1, 2, 136},
+  };
+  test::expect_story_cases(room.state, cases);
+}
+
+}  // namespace
+}  // namespace xianlu
