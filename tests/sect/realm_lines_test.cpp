@@ -223,6 +223,29 @@ TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
   }
 }
 
+TEST(DoomLines, TheCoresCourtTrialComesOnlyToOneOnASectsRoll) {
+  for (const bool member : {false, true}) {
+    SCOPED_TRACE(member);
+    RealmLife life(3, "hanmen", "danlinggen");
+    test::ScopedTuning tuning(R"({"theme_tree": {"spouse_doom": {
+        "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
+        "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
+                                "haunt": 1, "aid": 0, "dao_trial": 0}}}})");
+    life.state.add_tag("道侣同修", "ming", "purple");
+    life.events.qi_state["sect_joined"] = member;
+    life.events.realm_turn_count = 2;
+    bool court = false;
+    for (int i = 0; i < 40; ++i) {
+      life.events.gc_state = Json::object();
+      life.events.chain(3).clear_event();
+      life.sched.sect_lines()._roll_doom_for(life.events, life.pools, "gc", 3);
+      ASSERT_EQ(life.events.gc_state["doom_cause"], "haunt");
+      court = court || life.events.gc_state["doom_sub"] == "court";
+    }
+    EXPECT_EQ(court, member) << "the court is the character's own sect";
+  }
+}
+
 TEST(DoomLines, CausesAvoidTheirKinBelowAndTheDrawFallsBackWhenAllAreTaken) {
   EventState state;
   state.gc_state["doom_cause"] = "battle";

@@ -1,6 +1,7 @@
 // The story check against what a close reading of lives of rare cards found:
 // a branch's son who took the clan's chair still kept under the main line,
-// sent to watch its library and called back to head a clan he already heads.
+// sent to watch its library and called back to head a clan he already heads,
+// and a loose cultivator standing surety as his sect's elder.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,20 @@ TEST(StoryCheck, ReadsTheClansHeadAsTheHead) {
        136},
       {"the main house's mediation offered to the clan's head", "clan_branch", {"身为族长"}, {{F, MEDIATION, 163}},
        K::never_had, 1, 2, 136},
+  };
+  test::expect_story_cases(room.state, cases);
+}
+
+TEST(StoryCheck, ReadsASectEldersSuretyAgainstTheRoll) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  const char* const F = test::STORY_FIXTURE_CARD;
+  constexpr const char* ELDERS_SURETY = "你在刑堂上站了一整天，以金丹长老的身份作保。";
+  const std::vector<test::StoryCase> cases = {
+      {"a sect elder's surety stood by a loose cultivator", "clan_branch", {}, {{F, ELDERS_SURETY, 252}},
+       K::sect_standing, 1, 3, 223},
+      {"a sect elder's surety stood by a core of the sect", "clan_branch", {"外门弟子"}, {{F, ELDERS_SURETY, 252}},
+       K::sect_standing, 0, 3, 223},
   };
   test::expect_story_cases(room.state, cases);
 }
