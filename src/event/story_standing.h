@@ -305,7 +305,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 219> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 223> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -432,6 +432,10 @@ inline constexpr std::array<StoryBelied, 219> STORY_BELIED = {{
     {"族里的藏经阁缺一个守夜的", "身为族长"},
     {"族里的藏经阁缺一个守夜的", "族中砥柱"},
     {"最后想起了你这个旁支出身的筑基", "身为族长"},
+    {"主家的族老破天荒请你们这一支", "身为族长"},
+    {"主家的家主亲笔来信", "身为族长"},
+    {"不如请那位结了丹的旁支来做家主", "身为族长"},
+    {"当年对你冷眼相待的本家", "身为族长"},
     // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
     {"你洞府山下已聚起一片草庐", "外门弟子"},
     {"你洞府山下已聚起一片草庐", "内门弟子"},

@@ -22,6 +22,8 @@ TEST(StoryCheck, ReadsTheClansHeadAsTheHead) {
   constexpr const char* LIBRARY_WATCH = "族里的藏经阁缺一个守夜的，管事挑中了你。守阁是杂役的差事。";
   constexpr const char* RECALLED = "族老们商量了三天，最后想起了你这个旁支出身的筑基。";
   constexpr const char* MEDIATION = "你与人结了仇，对方背后有宗门撑腰。主家愿意出面调停。";
+  constexpr const char* HALL_INVITE = "主家的族老破天荒请你们这一支进祠堂议事，说是看在你这位筑基修士的面上。";
+  constexpr const char* EMPTY_CHAIR = "族老们关起门吵了七天，最后有人提了一句：不如请那位结了丹的旁支来做家主。";
   const std::vector<test::StoryCase> cases = {
       {"the main line's yoke told to the clan's head", "clan_branch", {"身为族长"}, {{F, KEPT_UNDER, 127}},
        K::never_had, 1, 1, 54},
@@ -39,6 +41,12 @@ TEST(StoryCheck, ReadsTheClansHeadAsTheHead) {
        136},
       {"the main house's mediation offered to the clan's head", "clan_branch", {"身为族长"}, {{F, MEDIATION, 163}},
        K::never_had, 1, 2, 136},
+      {"the main house's hall opened to the clan's head as a branch", "clan_branch", {"身为族长"},
+       {{F, HALL_INVITE, 172}}, K::never_had, 1, 2, 136},
+      {"the main house's hall opened to a branch's son", "clan_branch", {}, {{F, HALL_INVITE, 172}}, K::never_had, 0,
+       2, 136},
+      {"the empty chair offered to the clan's head", "clan_branch", {"身为族长"}, {{F, EMPTY_CHAIR, 278}},
+       K::never_had, 1, 3, 223},
   };
   test::expect_story_cases(room.state, cases);
 }
