@@ -305,7 +305,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 223> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 228> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -486,6 +486,12 @@ inline constexpr std::array<StoryBelied, 223> STORY_BELIED = {{
     {"不过中平", "假丹之瑕"},
     {"成色中平", "假丹之瑕"},
     {"成色却平平无奇", "假丹之瑕"},
+    // Nor the true core recast from it, its grain clear of any flaw.
+    {"只是中平", "真丹重铸"},
+    {"只算中平", "真丹重铸"},
+    {"不过中平", "真丹重铸"},
+    {"成色中平", "真丹重铸"},
+    {"成色却平平无奇", "真丹重铸"},
     // A hall's head is no outer disciple waiting on a seat in the inner court.
     {"内门空出一个名额", "执掌戒律堂"},
     {"内门空出一个名额", "执掌外事堂"},

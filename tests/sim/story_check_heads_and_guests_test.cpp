@@ -1,7 +1,8 @@
 // The story check against what a close reading of lives of rare cards found:
 // a branch's son who took the clan's chair still kept under the main line,
 // sent to watch its library and called back to head a clan he already heads,
-// and a loose cultivator standing surety as his sect's elder.
+// a loose cultivator standing surety as his sect's elder, and a false core
+// recast true told of a middling grade the next day.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,20 @@ TEST(StoryCheck, ReadsASectEldersSuretyAgainstTheRoll) {
        K::sect_standing, 1, 3, 223},
       {"a sect elder's surety stood by a core of the sect", "clan_branch", {"外门弟子"}, {{F, ELDERS_SURETY, 252}},
        K::sect_standing, 0, 3, 223},
+  };
+  test::expect_story_cases(room.state, cases);
+}
+
+TEST(StoryCheck, ReadsACoreRecastTrueAsNoMiddlingGrade) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  const char* const F = test::STORY_FIXTURE_CARD;
+  constexpr const char* MIDDLING = "金丹结到一半，你内视丹田，品相只算中平。";
+  const std::vector<test::StoryCase> cases = {
+      {"a middling grade told of a core recast true", "clan_branch", {"真丹重铸"}, {{F, MIDDLING, 340}},
+       K::never_had, 1, 3, 157},
+      {"a middling grade told of a core of no grade told", "clan_branch", {}, {{F, MIDDLING, 340}}, K::never_had, 0,
+       3, 157},
   };
   test::expect_story_cases(room.state, cases);
 }
