@@ -305,7 +305,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 228> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 231> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -436,6 +436,10 @@ inline constexpr std::array<StoryBelied, 228> STORY_BELIED = {{
     {"主家的家主亲笔来信", "身为族长"},
     {"不如请那位结了丹的旁支来做家主", "身为族长"},
     {"当年对你冷眼相待的本家", "身为族长"},
+    // A clan risen to an immortal house, its cores and foundations many, is not down to its last old man.
+    {"只剩一个了", "仙族鼎盛"},
+    {"只剩下一个人了", "仙族鼎盛"},
+    {"就剩一个病恹恹的老人守着祠堂", "仙族鼎盛"},
     // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
     {"你洞府山下已聚起一片草庐", "外门弟子"},
     {"你洞府山下已聚起一片草庐", "内门弟子"},

@@ -1,6 +1,7 @@
 // The story check against what a close reading of lives of rare cards found:
 // a branch's son who took the clan's chair still kept under the main line,
 // sent to watch its library and called back to head a clan he already heads,
+// a clan raised to an immortal house told down to its last old man,
 // a loose cultivator standing surety as his sect's elder, and a false core
 // recast true told of a middling grade the next day.
 
@@ -25,6 +26,7 @@ TEST(StoryCheck, ReadsTheClansHeadAsTheHead) {
   constexpr const char* MEDIATION = "你与人结了仇，对方背后有宗门撑腰。主家愿意出面调停。";
   constexpr const char* HALL_INVITE = "主家的族老破天荒请你们这一支进祠堂议事，说是看在你这位筑基修士的面上。";
   constexpr const char* EMPTY_CHAIR = "族老们关起门吵了七天，最后有人提了一句：不如请那位结了丹的旁支来做家主。";
+  constexpr const char* LAST_OF_KIN = "你神识一扫，便知道族人只剩一个了：一个身子骨很弱的老人，守在祠堂里。";
   const std::vector<test::StoryCase> cases = {
       {"the main line's yoke told to the clan's head", "clan_branch", {"身为族长"}, {{F, KEPT_UNDER, 127}},
        K::never_had, 1, 1, 54},
@@ -48,6 +50,10 @@ TEST(StoryCheck, ReadsTheClansHeadAsTheHead) {
        2, 136},
       {"the empty chair offered to the clan's head", "clan_branch", {"身为族长"}, {{F, EMPTY_CHAIR, 278}},
        K::never_had, 1, 3, 223},
+      {"the last of the kin of a clan risen to an immortal house", "clan_branch", {"仙族鼎盛"},
+       {{F, LAST_OF_KIN, 488}}, K::never_had, 1, 5, 488},
+      {"the last of the kin of a clan left to wither", "clan_branch", {}, {{F, LAST_OF_KIN, 488}}, K::never_had, 0, 5,
+       488},
   };
   test::expect_story_cases(room.state, cases);
 }
