@@ -195,6 +195,12 @@ std::string st_events_with_grudge_overture() {
   return file.dump();
 }
 
+// A tuning under which every companion's doom is a haunt trial.
+constexpr const char* HAUNT_TRIALS_ONLY = R"({"theme_tree": {"spouse_doom": {
+    "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
+    "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
+                            "haunt": 1, "aid": 0, "dao_trial": 0}}}})";
+
 TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
   for (const bool overture : {false, true}) {
     SCOPED_TRACE(overture);
@@ -203,10 +209,7 @@ TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
       content.emplace("assets/data/v19/events_spirit_transformation.json", st_events_with_grudge_overture(),
                       EventPool::reset_for_tests);
     RealmLife life(5, "hanmen", "danlinggen");
-    test::ScopedTuning tuning(R"({"theme_tree": {"spouse_doom": {
-        "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
-        "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
-                                "haunt": 1, "aid": 0, "dao_trial": 0}}}})");
+    test::ScopedTuning tuning(HAUNT_TRIALS_ONLY);
     life.state.add_tag("道侣同修", "ming", "purple");
     Json& st = life.events.st_state;
     life.events.realm_turn_count = 1;
@@ -227,10 +230,7 @@ TEST(DoomLines, TheCoresCourtTrialComesOnlyToOneOnASectsRoll) {
   for (const bool member : {false, true}) {
     SCOPED_TRACE(member);
     RealmLife life(3, "hanmen", "danlinggen");
-    test::ScopedTuning tuning(R"({"theme_tree": {"spouse_doom": {
-        "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
-        "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
-                                "haunt": 1, "aid": 0, "dao_trial": 0}}}})");
+    test::ScopedTuning tuning(HAUNT_TRIALS_ONLY);
     life.state.add_tag("道侣同修", "ming", "purple");
     life.events.qi_state["sect_joined"] = member;
     life.events.realm_turn_count = 2;

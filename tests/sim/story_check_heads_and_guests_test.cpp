@@ -58,26 +58,17 @@ TEST(StoryCheck, ReadsTheClansHeadAsTheHead) {
   test::expect_story_cases(room.state, cases);
 }
 
-TEST(StoryCheck, ReadsASectEldersSuretyAgainstTheRoll) {
+TEST(StoryCheck, ReadsASuretyAndACoresGradeAgainstWhatTheLifeHolds) {
   test::StoryCaseRoom room;
   using K = StoryCheck::Kind;
   const char* const F = test::STORY_FIXTURE_CARD;
   constexpr const char* ELDERS_SURETY = "你在刑堂上站了一整天，以金丹长老的身份作保。";
+  constexpr const char* MIDDLING = "金丹结到一半，你内视丹田，品相只算中平。";
   const std::vector<test::StoryCase> cases = {
       {"a sect elder's surety stood by a loose cultivator", "clan_branch", {}, {{F, ELDERS_SURETY, 252}},
        K::sect_standing, 1, 3, 223},
       {"a sect elder's surety stood by a core of the sect", "clan_branch", {"外门弟子"}, {{F, ELDERS_SURETY, 252}},
        K::sect_standing, 0, 3, 223},
-  };
-  test::expect_story_cases(room.state, cases);
-}
-
-TEST(StoryCheck, ReadsACoreRecastTrueAsNoMiddlingGrade) {
-  test::StoryCaseRoom room;
-  using K = StoryCheck::Kind;
-  const char* const F = test::STORY_FIXTURE_CARD;
-  constexpr const char* MIDDLING = "金丹结到一半，你内视丹田，品相只算中平。";
-  const std::vector<test::StoryCase> cases = {
       {"a middling grade told of a core recast true", "clan_branch", {"真丹重铸"}, {{F, MIDDLING, 340}},
        K::never_had, 1, 3, 157},
       {"a middling grade told of a core of no grade told", "clan_branch", {}, {{F, MIDDLING, 340}}, K::never_had, 0,
