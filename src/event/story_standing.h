@@ -426,7 +426,8 @@ inline constexpr std::array<StoryBelied, 231> STORY_BELIED = {{
     {"族长过寿", "身为族长"},
     // Nor are the juniors of the clan it headed strangers to it.
     {"老家同宗的后辈", "身为族长"},
-    // Nor is the head kept under the main line, sent to watch its library, or recalled to a clan it already runs.
+    // Nor is the head kept under the main line, sent to watch its library, recalled to a clan it already runs,
+    // asked into the main hall as a branch, written to by another head, offered the empty chair or begged of.
     {"这些年嫡房处处压旁支一头", "身为族长"},
     {"主家愿意出面调停", "身为族长"},
     {"族里的藏经阁缺一个守夜的", "身为族长"},
