@@ -129,7 +129,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 22> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 23> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -140,6 +140,7 @@ inline constexpr std::array<StoryRankWord, 22> STORY_RANK_WORDS = {{
     {"你这位金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
     {"你这位元婴长老", 4, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
     {"你作为本宗的金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
+    {"以金丹长老的身份作保", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
     // Fellows, a generation and merit of one's own sect: a loose cultivator has none.
     {"同门送来", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"同批筑基", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -320,7 +321,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 220> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 237> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -441,6 +442,21 @@ inline constexpr std::array<StoryBelied, 220> STORY_BELIED = {{
     {"族长过寿", "身为族长"},
     // Nor are the juniors of the clan it headed strangers to it.
     {"老家同宗的后辈", "身为族长"},
+    // Nor is the head kept under the main line, sent to watch its library, recalled to a clan it already runs,
+    // asked into the main hall as a branch, written to by another head, offered the empty chair or begged of.
+    {"这些年嫡房处处压旁支一头", "身为族长"},
+    {"主家愿意出面调停", "身为族长"},
+    {"族里的藏经阁缺一个守夜的", "身为族长"},
+    {"族里的藏经阁缺一个守夜的", "族中砥柱"},
+    {"最后想起了你这个旁支出身的筑基", "身为族长"},
+    {"主家的族老破天荒请你们这一支", "身为族长"},
+    {"主家的家主亲笔来信", "身为族长"},
+    {"不如请那位结了丹的旁支来做家主", "身为族长"},
+    {"当年对你冷眼相待的本家", "身为族长"},
+    // A clan risen to an immortal house, its cores and foundations many, is not down to its last old man.
+    {"只剩一个了", "仙族鼎盛"},
+    {"只剩下一个人了", "仙族鼎盛"},
+    {"就剩一个病恹恹的老人守着祠堂", "仙族鼎盛"},
     // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
     {"你洞府山下已聚起一片草庐", "外门弟子"},
     {"你洞府山下已聚起一片草庐", "内门弟子"},
@@ -491,6 +507,12 @@ inline constexpr std::array<StoryBelied, 220> STORY_BELIED = {{
     {"不过中平", "假丹之瑕"},
     {"成色中平", "假丹之瑕"},
     {"成色却平平无奇", "假丹之瑕"},
+    // Nor the true core recast from it, its grain clear of any flaw.
+    {"只是中平", "真丹重铸"},
+    {"只算中平", "真丹重铸"},
+    {"不过中平", "真丹重铸"},
+    {"成色中平", "真丹重铸"},
+    {"成色却平平无奇", "真丹重铸"},
     // A hall's head is no outer disciple waiting on a seat in the inner court.
     {"内门空出一个名额", "执掌戒律堂"},
     {"内门空出一个名额", "执掌外事堂"},

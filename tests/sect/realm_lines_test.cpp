@@ -195,6 +195,12 @@ std::string st_events_with_grudge_overture() {
   return file.dump();
 }
 
+// A tuning under which every companion's doom is a haunt trial.
+constexpr const char* HAUNT_TRIALS_ONLY = R"({"theme_tree": {"spouse_doom": {
+    "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
+    "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
+                            "haunt": 1, "aid": 0, "dao_trial": 0}}}})";
+
 TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
   for (const bool overture : {false, true}) {
     SCOPED_TRACE(overture);
@@ -203,10 +209,7 @@ TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
       content.emplace("assets/data/v19/events_spirit_transformation.json", st_events_with_grudge_overture(),
                       EventPool::reset_for_tests);
     RealmLife life(5, "hanmen", "danlinggen");
-    test::ScopedTuning tuning(R"({"theme_tree": {"spouse_doom": {
-        "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
-        "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
-                                "haunt": 1, "aid": 0, "dao_trial": 0}}}})");
+    test::ScopedTuning tuning(HAUNT_TRIALS_ONLY);
     life.state.add_tag("道侣同修", "ming", "purple");
     Json& st = life.events.st_state;
     life.events.realm_turn_count = 1;
@@ -220,6 +223,26 @@ TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
     EXPECT_EQ(st["doom_sub"], "grudge");
     EXPECT_EQ(std::string(life.events.chain(5).event_id()),
               overture ? "event:v19.st.doom.haunt.grudge.overture" : "event:v19.st.doom.haunt.grudge.crisis");
+  }
+}
+
+TEST(DoomLines, TheCoresCourtTrialComesOnlyToOneOnASectsRoll) {
+  for (const bool member : {false, true}) {
+    SCOPED_TRACE(member);
+    RealmLife life(3, "hanmen", "danlinggen");
+    test::ScopedTuning tuning(HAUNT_TRIALS_ONLY);
+    life.state.add_tag("道侣同修", "ming", "purple");
+    life.events.qi_state["sect_joined"] = member;
+    life.events.realm_turn_count = 2;
+    bool court = false;
+    for (int i = 0; i < 40; ++i) {
+      life.events.gc_state = Json::object();
+      life.events.chain(3).clear_event();
+      life.sched.sect_lines()._roll_doom_for(life.events, life.pools, "gc", 3);
+      ASSERT_EQ(life.events.gc_state["doom_cause"], "haunt");
+      court = court || life.events.gc_state["doom_sub"] == "court";
+    }
+    EXPECT_EQ(court, member) << "the court is the character's own sect";
   }
 }
 

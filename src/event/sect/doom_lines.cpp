@@ -115,6 +115,12 @@ void SectLines::_roll_doom_for(EventState& state, EventPool& pools, std::string_
   const std::vector<std::string> avoid = _expand_doom_families(_prior_doom_causes(state, realm_key));
   std::string cause;
   std::string id_tail;
+  const std::string head = "event:v19." + std::string(realm_key) + ".doom.";
+  // A trial opens on its overture where it has one.
+  auto trial_id = [&](const std::string& tail) {
+    const std::string id = head + tail;
+    return id + (_find_doom_event(pools, id + ".overture").empty() ? ".crisis" : ".overture");
+  };
   if (line == "tragedy") {
     cause = _pick_doom_cause(doom_list(TRAGEDY_CAUSES), params.tragedy_cause_weights, avoid);
     id_tail = cause;
@@ -122,7 +128,13 @@ void SectLines::_roll_doom_for(EventState& state, EventPool& pools, std::string_
     cause = _pick_doom_cause(doom_list(TRIAL_CAUSES), params.trial_cause_weights, avoid);
     id_tail = cause;
     if (cause == "haunt") {
-      const std::string sub = _pick_doom_cause(doom_haunt_defaults(realm_key), Json::object());
+      std::vector<std::string> subs = doom_haunt_defaults(realm_key);
+      // A haunt in the character's own sect (its court trying the companion) passes over a life on no sect's roll.
+      if (!EventScheduler::sect_truth(state))
+        std::erase_if(subs, [&](const std::string& sub) {
+          return json::get_bool(_find_doom_event(pools, trial_id("haunt." + sub)), "sect_only");
+        });
+      const std::string sub = _pick_doom_cause(subs, Json::object());
       realm_state["doom_sub"] = sub;
       id_tail += "." + sub;
     }
@@ -137,8 +149,7 @@ void SectLines::_roll_doom_for(EventState& state, EventPool& pools, std::string_
     id_tail = cause;
   }
   realm_state["doom_cause"] = cause;
-  std::string id = "event:v19." + std::string(realm_key) + ".doom." + id_tail;
-  if (line == "trial") id += _find_doom_event(pools, id + ".overture").empty() ? ".crisis" : ".overture";
+  const std::string id = line == "trial" ? trial_id(id_tail) : head + id_tail;
   if (_find_doom_event(pools, id).empty()) return;
   slot.set_event(id);
   state.played_ids.add(id);
