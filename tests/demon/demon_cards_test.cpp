@@ -182,8 +182,9 @@ TEST(DemonFinalCard, TheThroneEndsAsTheTagsRouteIt) {
   }
 }
 
-// The exile's last stand once refused 割据苟存 and the life went on for
-// centuries after "守着剩下的年岁过日子". Every draw of a lucky exile is read.
+// Holding the domain waits for the end on that card: the exile's last stand
+// must not refuse it and carry the life on for centuries. Every draw of a
+// lucky exile is read.
 TEST(DemonFinalCard, HoldingTheDomainEndsAnExilesLifeWhateverItsLastStand) {
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
     DemonLife life(5, "exile_people");
