@@ -127,7 +127,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 21> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 22> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -154,9 +154,10 @@ inline constexpr std::array<StoryRankWord, 21> STORY_RANK_WORDS = {{
     // A sect to stay behind in, and its grand elders to call on: a loose cultivator has neither.
     {"你留守宗门", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"请宗门太上长老", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
-    // A sect's forbidden ground and its old ancestor's pill room, told as one's own to reach for.
+    // A sect's forbidden ground, its old ancestor's pill room and its scripture hall, told as one's own to reach for.
     {"宗门禁地", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"听说宗门老祖", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"翻遍了藏经阁的典籍", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
 // Words that put the character beneath or outside where its origin stands,

@@ -1,8 +1,8 @@
 // The story check against what a close reading of lives off any sect's roll
 // caught: a snowy day knelt at a school's gate and a scroll bought years
-// before, neither of which any card told; a sect's forbidden ground and its
-// old ancestor's pill room reached for by a loose cultivator; and a core told
-// not yet reached by one who formed it long ago.
+// before, neither of which any card told; a sect's forbidden ground, its old
+// ancestor's pill room and its scripture hall reached for by a loose
+// cultivator; and a core told not yet reached by one who formed it long ago.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,8 @@ TEST(StoryCheck, ReadsLonePastsSectGroundAndAnUnreachedCore) {
   constexpr const char* HILL_FIRE = "北边荒山的山腹里有一条地火脉，百年来只有两人下去又上来。";
   constexpr const char* SECT_PILL = "听说宗门老祖的丹房里还存着一炉延寿丹，只是老祖向来不轻易开炉。";
   constexpr const char* HERMIT_PILL = "听说东山隐居的一位老祖，丹房里还存着一炉延寿丹，只是老祖向来不轻易开炉。";
+  constexpr const char* HALL_BOOKS = "你翻遍了藏经阁的典籍，都说这是元婴将成之兆。";
+  constexpr const char* ANY_BOOKS = "你翻遍了能找到的典籍，都说这是元婴将成之兆。";
   constexpr const char* NO_CORE_YET = "你还没到结丹，天上却总有雷云跟着你，像是认错了人。";
   constexpr const char* FAR_FROM_TRIAL = "离渡劫还远得很，天上却总有雷云跟着你，像是认错了人。";
   const std::vector<test::StoryCase> cases = {
@@ -45,6 +47,11 @@ TEST(StoryCheck, ReadsLonePastsSectGroundAndAnUnreachedCore) {
       {"a sect ancestor's pills for his outer disciple", "hanmen", {"外门弟子"}, {{F, SECT_PILL, 360}},
        K::sect_standing, 0, 3},
       {"a hermit ancestor's pills", "hanmen", {}, {{F, HERMIT_PILL, 360}}, K::sect_standing, 0, 3},
+      {"a sect's scripture hall searched by a loose cultivator", "hanmen", {}, {{F, HALL_BOOKS, 370}},
+       K::sect_standing, 1, 3},
+      {"a sect's scripture hall searched by its disciple", "hanmen", {"内门弟子"}, {{F, HALL_BOOKS, 370}},
+       K::sect_standing, 0, 3},
+      {"whatever books could be found", "hanmen", {}, {{F, ANY_BOOKS, 370}}, K::sect_standing, 0, 3},
       {"a core not yet reached, told in the golden core", "rural", {}, {{F, NO_CORE_YET, 232}}, K::realm_word, 1, 3},
       {"a core not yet reached, told at the foundation", "rural", {}, {{F, NO_CORE_YET, 130}}, K::realm_word, 0, 2},
       {"the trial still far, told in the golden core", "rural", {}, {{F, FAR_FROM_TRIAL, 232}}, K::realm_word, 0, 3},
