@@ -2,7 +2,8 @@
 // caught: a snowy day knelt at a school's gate and a scroll bought years
 // before, neither of which any card told; a sect's forbidden ground, its old
 // ancestor's pill room and its scripture hall reached for by a loose
-// cultivator; and a core told not yet reached by one who formed it long ago.
+// cultivator; a core told not yet reached by one who formed it long ago; and
+// a promise to stay in the village told kept only days, years after it was.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 namespace xianlu {
 namespace {
 
-TEST(StoryCheck, ReadsLonePastsSectGroundAndAnUnreachedCore) {
+TEST(StoryCheck, ReadsWhatLoneRoadsNeverHeld) {
   test::StoryCaseRoom room;
   using K = StoryCheck::Kind;
   const char* const F = test::STORY_FIXTURE_CARD;
@@ -32,6 +33,9 @@ TEST(StoryCheck, ReadsLonePastsSectGroundAndAnUnreachedCore) {
   constexpr const char* ANY_BOOKS = "你翻遍了能找到的典籍，都说这是元婴将成之兆。";
   constexpr const char* NO_CORE_YET = "你还没到结丹，天上却总有雷云跟着你，像是认错了人。";
   constexpr const char* FAR_FROM_TRIAL = "离渡劫还远得很，天上却总有雷云跟着你，像是认错了人。";
+  constexpr const char* DAYS_STAYED = "你答应留下，却没待几天就为修行的事离了村子。那把柴刀还插在石碾上，锈了。";
+  constexpr const char* LEFT_AT_LAST = "你答应留下，到头来还是为修行的事离了村子。那把柴刀还插在石碾上，锈了。";
+  constexpr const char* AT_THE_VILLAGE = "你把想学拳的年轻人都劝了回去。";
   const std::vector<test::StoryCase> cases = {
       {"a school's gate knelt at, which no card told", "hanmen", {}, {{F, KNELT, 300}}, K::unintroduced, 1, 4},
       {"a school that took no poor boys", "hanmen", {}, {{F, TURNED_AWAY, 300}}, K::unintroduced, 0, 4},
@@ -55,6 +59,12 @@ TEST(StoryCheck, ReadsLonePastsSectGroundAndAnUnreachedCore) {
       {"a core not yet reached, told in the golden core", "rural", {}, {{F, NO_CORE_YET, 232}}, K::realm_word, 1, 3},
       {"a core not yet reached, told at the foundation", "rural", {}, {{F, NO_CORE_YET, 130}}, K::realm_word, 0, 2},
       {"the trial still far, told in the golden core", "rural", {}, {{F, FAR_FROM_TRIAL, 232}}, K::realm_word, 0, 3},
+      {"days of staying, ten years after the village was last shown", "rural", {},
+       {{F, AT_THE_VILLAGE, 96}, {F, DAYS_STAYED, 106}}, K::elapsed_claim, 1, 1},
+      {"days of staying, the year after", "rural", {}, {{F, AT_THE_VILLAGE, 96}, {F, DAYS_STAYED, 97}},
+       K::elapsed_claim, 0, 1},
+      {"leaving at last, ten years on", "rural", {}, {{F, AT_THE_VILLAGE, 96}, {F, LEFT_AT_LAST, 106}},
+       K::elapsed_claim, 0, 1},
   };
   test::expect_story_cases(room.state, cases);
 }
