@@ -1,9 +1,10 @@
 // The story check against what a close reading of lives off any sect's roll
-// caught: a snowy day knelt at a school's gate and a scroll bought years
-// before, neither of which any card told; a sect's forbidden ground, its old
-// ancestor's pill room and its scripture hall reached for by a loose
-// cultivator; a core told not yet reached by one who formed it long ago; and
-// a promise to stay in the village told kept only days, years after it was.
+// caught: a snowy day knelt at a school's gate, a scroll bought years before
+// and a letter from home left unanswered, none of which any card told; a
+// sect's forbidden ground, its old ancestor's pill room and its scripture hall
+// reached for by a loose cultivator; a core told not yet reached by one who
+// formed it long ago; and a promise to stay in the village told kept only
+// days, years after it was.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ TEST(StoryCheck, ReadsWhatLoneRoadsNeverHeld) {
       "镇上那家书院，当年从不收交不起束脩的寒门子弟。如今那家书院的山长，正跪在你的殿前。";
   constexpr const char* KEPT_SCROLL = "多年前在坊市旧摊上淘来一卷血色残卷，你一直压在箱底，没有烧掉。";
   constexpr const char* FOUND_SCROLL = "你在坊市旧摊上翻到一卷血色残卷，摊主不识货，三块灵石便卖给了你。";
+  constexpr const char* UNANSWERED = "刀柄上缠的布条，是家里人一圈圈缠上的。那一年家里捎信让你回去，你没有回。";
+  constexpr const char* FORGOTTEN = "刀柄上缠的布条，是家里人一圈圈缠上的。这些年它一直压在包袱底下，你竟忘了。";
   constexpr const char* SECT_FIRE = "宗门禁地下有一条地火脉，百年来只有两人下去又上来。";
   constexpr const char* HILL_FIRE = "北边荒山的山腹里有一条地火脉，百年来只有两人下去又上来。";
   constexpr const char* SECT_PILL = "听说宗门老祖的丹房里还存着一炉延寿丹，只是老祖向来不轻易开炉。";
@@ -41,6 +44,9 @@ TEST(StoryCheck, ReadsWhatLoneRoadsNeverHeld) {
       {"a school that took no poor boys", "hanmen", {}, {{F, TURNED_AWAY, 300}}, K::unintroduced, 0, 4},
       {"a scroll kept since a stall no card told", "hanmen", {}, {{F, KEPT_SCROLL, 350}}, K::unintroduced, 1, 3},
       {"a scroll bought at the stall that day", "hanmen", {}, {{F, FOUND_SCROLL, 350}}, K::unintroduced, 0, 3},
+      {"a letter from home left unanswered, which no card told", "rural", {}, {{F, UNANSWERED, 408}},
+       K::unintroduced, 1, 4},
+      {"a knife from home forgotten in the pack", "rural", {}, {{F, FORGOTTEN, 408}}, K::unintroduced, 0, 4},
       {"a sect's forbidden ground for a loose cultivator", "hanmen", {}, {{F, SECT_FIRE, 340}}, K::sect_standing, 1,
        3},
       {"a sect's forbidden ground for its disciple", "hanmen", {"宗门弟子"}, {{F, SECT_FIRE, 340}},
