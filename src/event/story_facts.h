@@ -99,7 +99,9 @@ inline constexpr std::array<StoryFact, 34> STORY_FACTS = {{
     // The hunt on the royal heir's track, which follows the seal: once the seal leaves its hands the hunters
     // disperse (the engine closes the hunt), so none waits at a ferry, an inn or a door after it.
     {"royal_hunt", false, {}, {}, "王印离身", "",
-     {"追你的人换了一拨又一拨", "问掌柜见没见过这个人", "是当年追了你半个州的人", "找到猎物时就留下它"}, {}},
+     {"追你的人换了一拨又一拨", "问掌柜见没见过这个人", "是当年追了你半个州的人", "找到猎物时就留下它",
+      "追你的人这些年手里只有这一张"},
+     {}},
     // The one who gave the plum-tree vow, who may die in the life's old age.
     {"sweetheart", false, {"青梅之约", "", ""}, {"和你约好“等你回来”的人"}, "青梅已逝", "",
      {"那个人如今应当已经老了", "对方已经认不出你了", "和你约好“等你回来”的人写的", "下车的人比当年高了"},

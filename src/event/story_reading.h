@@ -365,9 +365,12 @@ struct StoryLongSince {
   std::string_view tag;
   std::int64_t years;
 };
-inline constexpr std::array<StoryLongSince, 1> STORY_LONG_SINCE = {{
+inline constexpr std::array<StoryLongSince, 2> STORY_LONG_SINCE = {{
     // The hunter grown old, counted from the hunt the secret realm's key or an old warrant began.
     {"追了你几十年", "追杀在身", 20},
+    // The late gift of the Dao held for many years without the first qi drawn: a gift at the old abbey's
+    // door comes a few years before the white hair.
+    {"那份仙缘落到你身上已经很多年了", "仙缘入道", 10},
 }};
 
 // Scenes of one kind a life meets once, told by their titles or by words of

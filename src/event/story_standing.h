@@ -22,10 +22,14 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 51> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 53> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
+    // The herb hut's old poisons woken by the first qi, which stirs them in the first years of drawing it.
+    {"你入了炼气以后", 1, 20},
+    // A heaven's root that ran in a few years as far as others in a dozen.
+    {"你入炼气不过几年", 1, 10},
     {"入体的灵气顺着经脉游走", 1, 5},
     {"筑基的消息传开，几个", 2, 5},
     {"金丹初成", 3, 3},
@@ -127,7 +131,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 22> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 25> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -158,6 +162,11 @@ inline constexpr std::array<StoryRankWord, 22> STORY_RANK_WORDS = {{
     {"宗门禁地", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"听说宗门老祖", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"翻遍了藏经阁的典籍", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // A sect's own way of cultivating to keep to: a loose cultivator was taught none.
+    {"按宗门的法子修", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // A sect's pill king to ask, and its library to leave one's notes in.
+    {"请宗门丹王出手", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"藏进宗门书阁", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
 }};
 
 // Words that put the character beneath or outside where its origin stands,
@@ -168,7 +177,7 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 52> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or lie awake to a child crying below in the night.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
@@ -226,6 +235,10 @@ inline constexpr std::array<StoryBeneathOrigin, 50> STORY_BENEATH_ORIGIN = {{
     {"道袍只发一件", "sect_heaven_chosen"},
     {"欠了山下米行半年的米钱", "sect_heaven_chosen"},
     {"连一株像样的疗伤灵草都买不起", "sect_heaven_chosen"},
+    // Nor, given the sect's best cave as a child, does its merit reach only the last cave on the vein, nor is
+    // it slower than the disciples who entered with it.
+    {"你的功绩刚好够上最末一间", "sect_heaven_chosen"},
+    {"你的进境不算快，甚至有些慢", "sect_heaven_chosen"},
     {"你第一次进考场", "exile_people"},
 }};
 
@@ -237,7 +250,7 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 13> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 14> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
@@ -279,6 +292,9 @@ inline constexpr std::array<StoryElder, 13> STORY_ELDERS = {{
     // The outer court's old steward who swept the hall's steps the day the character came, a qi man's span on.
     {"old_steward", 150,
      {"是他替你扫的殿前台阶", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // The herb hut's master, a grown man when he took the child in: his last days come while it is not yet old.
+    {"herb_master", 75,
+     {"把你养大的老药师过世了", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on
@@ -310,7 +326,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 214> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 220> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -588,6 +604,17 @@ inline constexpr std::array<StoryBelied, 214> STORY_BELIED = {{
     {"问你几时回去看看", "守村之约"},
     {"循着炊烟下山，回家住几天", "守村之约"},
     {"也没有人引荐", "世家门下"},
+    // Nor is a man who served years in the border army, rode with raiders or carries a killer's heart told
+    // that a robber on the road is the first life it ever took.
+    {"这是你头一回杀人", "行伍出身"},
+    {"这是你头一回杀人", "荒边刀客"},
+    {"这是你头一回杀人", "杀心深重"},
+    // Nor does one sworn never to teach again coach the young at their swords.
+    {"看年轻人练剑，指点他们", "誓不传法"},
+    // An elder who opened a peak and took its disciples is not given an empty hill as a new seat, nor is
+    // a soul that has left the body told standing up in the dantian for the first time.
+    {"宗门把后山一座无人的山头拨给你作道场", "开山收徒"},
+    {"第一次在你的丹田里站了起来", "元婴离体"},
 }};
 
 // Words of a gate founded on one's own mountain, which a life on a sect's roll

@@ -182,7 +182,7 @@ Json DemonLines::_inj_demon_final_card_st(EventState& state, bool force) {
        Json{{"id", "hold_domain"},
             {"text", "割据苟存"},
             {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}, {"chosen", true}}})},
-            {"result_text", "你只占下魔域一隅，关起门来，守着剩下的年岁过日子。"}}});
+            {"result_text", "你只占下魔域一隅，关起门来，静等那最后一刻。"}}});
   _append_demon_tribulation_review(event);
   _s.current_kind = "choice";
   return demon_card_ready(_s._build_presentation(std::move(event), "choice", true, state), "choice");
