@@ -100,13 +100,15 @@ struct StoryFirstStep {
   std::string_view word;
   int realm;
 };
-inline constexpr std::array<StoryFirstStep, 4> STORY_FIRST_STEPS = {{
+inline constexpr std::array<StoryFirstStep, 5> STORY_FIRST_STEPS = {{
     {"身体里有了一样攒得住的东西", 1},
     // A roll of the young below the golden core, which a core is no longer on.
     {"只录金丹以下", 2},
     {"只收金丹以下", 2},
     // The eve of the core, which a life that holds one is past.
     {"结丹前夕", 2},
+    // A core not yet reached, which the thunder root's trial may meet after it formed.
+    {"你还没到结丹", 2},
 }};
 
 // Words of a core or a soul of the character's own, or of its divine sense,
@@ -129,7 +131,7 @@ struct StoryRankWord {
   std::array<std::string_view, 6> tags;
 };
 inline constexpr const auto& STORY_SECT_MEMBER_TAGS = SectDefinitions::MEMBER_RANK_TAGS;
-inline constexpr std::array<StoryRankWord, 23> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 26> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -157,6 +159,10 @@ inline constexpr std::array<StoryRankWord, 23> STORY_RANK_WORDS = {{
     // A sect to stay behind in, and its grand elders to call on: a loose cultivator has neither.
     {"你留守宗门", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"请宗门太上长老", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // A sect's forbidden ground, its old ancestor's pill room and its scripture hall, told as one's own to reach for.
+    {"宗门禁地", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"听说宗门老祖", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"翻遍了藏经阁的典籍", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // A sect's own way of cultivating to keep to: a loose cultivator was taught none.
     {"按宗门的法子修", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // A sect's pill king to ask, and its library to leave one's notes in.

@@ -21,11 +21,11 @@ namespace xianlu {
 namespace {
 
 // Words that claim only days have passed since what they tell of.
-constexpr std::array<std::string_view, 15> ELAPSED_CLAIMS = {
+constexpr std::array<std::string_view, 16> ELAPSED_CLAIMS = {
     "才过了几日", "才过几日", "才二十来天", "才几天", "才过了几天", "没过几天", "不过几日", "才过了三天",
     "才三天", "才过了半月", "才半个月", "才一个月", "不到一月", "不到一个月",
     // A stay of days, where a theme tree's steps told it for years.
-    "只住了几天"};
+    "只住了几天", "没待几天"};
 // Words that claim a few years at most: a realm "才不久" reached is young still.
 constexpr std::array<std::string_view, 1> NOT_LONG_CLAIMS = {"才不久"};
 constexpr std::int64_t NOT_LONG_YEARS = 10;
