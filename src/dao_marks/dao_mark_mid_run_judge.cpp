@@ -398,6 +398,12 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vect
 
   std::array<bool, MAX_TAG_EDIT> held_before{};
   for (std::size_t j = 0; j < come; ++j) held_before[j] = _context.has_tag(text(to[head + j]));
+  // The context's list views the held members but the empty ones, in order:
+  // only the views of the edit change (a member keeps its text where it is
+  // when the list around it moves).
+  std::size_t view_at = 0;
+  for (std::size_t i = 0; i < head; ++i) view_at += !text(list[i]).empty();
+  std::size_t views_gone = 0;
   // The texts that go leave the set before their members do (a member that
   // stays with the same text is viewed again below).
   bool shentong_touched = false;
@@ -405,6 +411,7 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vect
   for (std::size_t i = head; i < head + gone; ++i) {
     const std::string_view t = text(list[i]);
     if (t.empty()) continue;
+    ++views_gone;
     _context.tag_set.erase(t);
     _tags_leaving.emplace_back(t);
     shentong_touched = shentong_touched || DaoMarkDefinitions::is_shentong_tag_name(t);
@@ -412,9 +419,12 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vect
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(head), list.begin() + static_cast<std::ptrdiff_t>(head + gone));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(head), to.begin() + static_cast<std::ptrdiff_t>(head),
               to.begin() + static_cast<std::ptrdiff_t>(head + come));
+  std::array<std::string_view, MAX_TAG_EDIT> views_come;
+  std::size_t views_came = 0;
   for (std::size_t j = 0; j < come; ++j) {
     const std::string_view t = text(list[head + j]);
     if (t.empty()) continue;
+    views_come[views_came++] = t;
     _context.tag_set.insert(t);
     if (!held_before[j]) changed.emplace_back(t);
     shentong_touched = shentong_touched || DaoMarkDefinitions::is_shentong_tag_name(t);
@@ -426,9 +436,15 @@ bool DaoMarkMidRunJudge::_edit_tags(const Json& now, std::size_t head, std::vect
     if (stays != list.end()) _context.tag_set.insert(text(*stays));
     else changed.push_back(t);
   }
-  _context.tags.clear();
-  for (const Json& m : list)
-    if (!text(m).empty()) _context.tags.push_back(text(m));
+  std::vector<std::string_view>& views = _context.tags;
+  const auto at = views.begin() + static_cast<std::ptrdiff_t>(view_at);
+  const std::size_t kept = std::min(views_gone, views_came);
+  std::copy(views_come.begin(), views_come.begin() + static_cast<std::ptrdiff_t>(kept), at);
+  if (views_gone > kept)
+    views.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(views_gone));
+  else
+    views.insert(at + static_cast<std::ptrdiff_t>(kept), views_come.begin() + static_cast<std::ptrdiff_t>(kept),
+                 views_come.begin() + static_cast<std::ptrdiff_t>(views_came));
   shentong_moved = false;
   if (shentong_touched) {
     const auto before = std::move(_context.shentong_tags);

@@ -227,7 +227,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   const std::int64_t fresh_count = static_cast<std::int64_t>(list.size());
 
   for (std::int64_t i = 0; i < boundary; ++i) {
-    Json& v = (*stored_list)[static_cast<std::size_t>(i)];
+    Json& v = stored_list->get_ref<Json::array_t&>()[static_cast<std::size_t>(i)];
     if (stored_clean) {
       // The stored text itself moves over, not a text made from it.
       if (in_list.insert(v.get_ref<const std::string&>()).second) list.push_back(std::move(v));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dao_marks/dao_mark_condition_form.h"
@@ -74,6 +75,17 @@ TEST(DaoMarkMidRunJudge, AnswersAsTheWholeJudgeAfterEveryChange) {
        },
        {}},
       {"the divine art back at the head", [](Json& l, Json&) { l["tags"].insert(l["tags"].begin(), "剑破万法"); }, {}},
+      // Behind the empty tag the texts and the members no longer stand at the same places.
+      {"the two tags after the empty one traded for three",
+       [](Json& l, Json&) {
+         Json& tags = l["tags"];
+         const auto after_empty = std::find(tags.begin(), tags.end(), Json("")) + 1;
+         const auto at = tags.erase(after_empty, after_empty + 2);
+         tags.insert(at, {"道心坚定", "斩心魔", "剑破万法"});
+       },
+       {}},
+      {"the empty tag goes", [](Json& l, Json&) { drop_first(l, ""); }, {}},
+      {"the divine art at the head goes", [](Json& l, Json&) { drop_first(l, "剑破万法"); }, {}},
       {"more tags at once than an edit takes",
        [](Json& l, Json&) {
          for (const char* tag : {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"}) add_tag(l, tag);
