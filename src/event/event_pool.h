@@ -625,6 +625,20 @@ class EventPool {
   std::vector<std::pair<std::string_view, EventList>> _talent_by_stage;
   mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
   mutable PlayedBits _played_bits;
+  // A gearing role a routed lane offered nothing for, with all its answer
+  // read: the same list's played ids only grow, so it stays dry until
+  // another of these moves.
+  struct DryGearing {
+    const Json* pool = nullptr;
+    std::string role;
+    std::uint64_t played_epoch = 0;
+    const TextViewSet* held = nullptr;
+    std::uint64_t tags_version = 0;
+    std::string talent;
+    bool sect_joined = false;
+    bool demon = false;
+  };
+  mutable std::vector<DryGearing> _dry_gearing;
   DrawList _draw;
   mutable EventList _draw_room;  // a lane walk's candidates before they join a draw list
 };

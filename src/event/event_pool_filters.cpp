@@ -10,6 +10,7 @@
 #include "core/content.h"
 #include "core/json.h"
 #include "core/lookup.h"
+#include "core/text_view_set.h"
 #include "event/event_pool_readers.h"
 #include "event/story_households.h"
 #include "state/record_hints.h"
@@ -650,6 +651,19 @@ EventList EventPool::available_gearing_in(const Json& pool, std::string_view rol
   // Asked every card of a realm until both its rolls are spent: a routed
   // lane's records are read once, and the played ones found by their bit.
   if (const std::vector<Content::GearingRow>* rows = gearing_rows_of(pool)) {
+    // Once the ratio is reached a role with nothing left is asked again every
+    // card: its dry answer is kept while nothing it read has moved.
+    const TextViewSet* held = f.held_set();
+    const auto same_read = [&](const DryGearing& d) {
+      return d.played_epoch == played.epoch() && d.held == held && d.tags_version == held->version() &&
+             d.sect_joined == sect_joined && d.demon == f.demon() && d.talent == f.talent_id();
+    };
+    DryGearing* dry = nullptr;
+    if (held) {
+      for (DryGearing& d : _dry_gearing)
+        if (d.pool == &pool && d.role == role) dry = &d;
+      if (dry && same_read(*dry)) return out;
+    }
     const PlayedBits& bits = played_bits(played);
     for (const Content::GearingRow& r : *rows) {
       const Content::RecordGates& g = r.keys->read;
@@ -657,6 +671,14 @@ EventList EventPool::available_gearing_in(const Json& pool, std::string_view rol
       if ((has_talent_gates(g) && !talent_fits(g, f.talent_id())) || !tag_keys_pass(g, f, true)) continue;
       if (f.demon() && !r.to_demon) continue;
       out.push_back(r.event);
+    }
+    if (held && out.empty()) {
+      DryGearing now{&pool, std::string(role), played.epoch(), held, held->version(), std::string(f.talent_id()),
+                     sect_joined, f.demon()};
+      if (dry)
+        *dry = std::move(now);
+      else
+        _dry_gearing.push_back(std::move(now));
     }
     return CrossRunFilter::apply(*_run, std::move(out));
   }
