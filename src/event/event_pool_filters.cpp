@@ -344,12 +344,29 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.gender = f.gender();
   lane.own_origin = f.origin_id();
   lane.tags_of = nullptr;
+  const auto [named, fresh] = _content->lane_facts.try_emplace(&pool, std::uint8_t{0});
+  if (fresh) {
+    for (const Content::RecordKeys& k : keys) {
+      if (!k.object || !k.fixed) continue;
+      const Content::RecordGates& g = k.read;
+      if (g.origin != Content::RecordGates::Names::any) named->second |= FACT_ORIGIN;
+      if (has_talent_gates(g)) named->second |= FACT_TALENT;
+      if (!g.gender.empty()) named->second |= FACT_GENDER;
+      if (!g.exclude_origins.empty()) named->second |= FACT_OWN_ORIGIN;
+    }
+  }
   // The key is written into one held text: a lane met before costs no allocation.
   static thread_local std::string key;
   const Json* const list = &pool;
   key.assign(reinterpret_cast<const char*>(&list), sizeof list);
-  for (const std::string* fact : {&lane.origin, &lane.talent, &lane.gender, &lane.own_origin})
-    key.append(*fact).push_back('\0');
+  const std::pair<LaneFact, const std::string*> facts_named[] = {{FACT_ORIGIN, &lane.origin},
+                                                                 {FACT_TALENT, &lane.talent},
+                                                                 {FACT_GENDER, &lane.gender},
+                                                                 {FACT_OWN_ORIGIN, &lane.own_origin}};
+  for (const auto& [fact, text] : facts_named) {
+    if (named->second & fact) key.append(*text);
+    key.push_back('\0');
+  }
   auto found = _content->fixed_lanes.find(key);
   if (found == _content->fixed_lanes.end()) {
     found = _content->fixed_lanes.emplace(key, Content::LaneRecords{}).first;
