@@ -481,10 +481,15 @@ class EventPool {
     };
     // A routed list's records that pass the gates a life keeps from birth to
     // death, for one set of those facts: list, origin asked, talent, gender
-    // and the life's own origin, written one after another into the key.
+    // and the life's own origin, written one after another into the key, each
+    // only where the list's records gate on it.
     // Worked out once per process for each, since every life starts a pool of
     // its own. Written on the game's thread.
     mutable std::unordered_map<std::string, LaneRecords> fixed_lanes;
+    // Which of those facts a routed list's records gate on (LaneFact bits):
+    // the others are left out of its key, so lives that differ only in them
+    // share the records. Found when first asked; written on the game's thread.
+    mutable std::unordered_map<const Json*, std::uint8_t> lane_facts;
     // A mortal step lane's places by step ("growth_step", or "order" where
     // `by_order`), sorted by step and, within one, in lane order: a step's
     // look-up walks its own records. Found when first asked; written on the
@@ -556,6 +561,7 @@ class EventPool {
     mutable const void* tags_of = nullptr;  // the held set the kept answers were found against
   };
   enum LaneAsk : std::uint8_t { ASK_TAGS = 1, ASK_AGE = 2, ASK_STANDING = 4 };
+  enum LaneFact : std::uint8_t { FACT_ORIGIN = 1, FACT_TALENT = 2, FACT_GENDER = 4, FACT_OWN_ORIGIN = 8 };
   const LifeLane& life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys, const CharacterFacts& f,
                             std::string_view origin_id) const;
   // Calls `keep` with each kept record of the lane that is unplayed and open now, in lane order;
@@ -625,6 +631,20 @@ class EventPool {
   std::vector<std::pair<std::string_view, EventList>> _talent_by_stage;
   mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
   mutable PlayedBits _played_bits;
+  // A gearing role a routed lane offered nothing for, with all its answer
+  // read: the same list's played ids only grow, so it stays dry until
+  // another of these moves.
+  struct DryGearing {
+    const Json* pool = nullptr;
+    std::string role;
+    std::uint64_t played_epoch = 0;
+    const TextViewSet* held = nullptr;
+    std::uint64_t tags_version = 0;
+    std::string talent;
+    bool sect_joined = false;
+    bool demon = false;
+  };
+  mutable std::vector<DryGearing> _dry_gearing;
   DrawList _draw;
   mutable EventList _draw_room;  // a lane walk's candidates before they join a draw list
 };

@@ -10,6 +10,7 @@
 #include "core/content.h"
 #include "core/json.h"
 #include "core/lookup.h"
+#include "core/text_view_set.h"
 #include "event/event_pool_readers.h"
 #include "event/story_households.h"
 #include "state/record_hints.h"
@@ -343,12 +344,29 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.gender = f.gender();
   lane.own_origin = f.origin_id();
   lane.tags_of = nullptr;
+  const auto [named, fresh] = _content->lane_facts.try_emplace(&pool, std::uint8_t{0});
+  if (fresh) {
+    for (const Content::RecordKeys& k : keys) {
+      if (!k.object || !k.fixed) continue;
+      const Content::RecordGates& g = k.read;
+      if (g.origin != Content::RecordGates::Names::any) named->second |= FACT_ORIGIN;
+      if (has_talent_gates(g)) named->second |= FACT_TALENT;
+      if (!g.gender.empty()) named->second |= FACT_GENDER;
+      if (!g.exclude_origins.empty()) named->second |= FACT_OWN_ORIGIN;
+    }
+  }
   // The key is written into one held text: a lane met before costs no allocation.
   static thread_local std::string key;
   const Json* const list = &pool;
   key.assign(reinterpret_cast<const char*>(&list), sizeof list);
-  for (const std::string* fact : {&lane.origin, &lane.talent, &lane.gender, &lane.own_origin})
-    key.append(*fact).push_back('\0');
+  const std::pair<LaneFact, const std::string*> facts_named[] = {{FACT_ORIGIN, &lane.origin},
+                                                                 {FACT_TALENT, &lane.talent},
+                                                                 {FACT_GENDER, &lane.gender},
+                                                                 {FACT_OWN_ORIGIN, &lane.own_origin}};
+  for (const auto& [fact, text] : facts_named) {
+    if (named->second & fact) key.append(*text);
+    key.push_back('\0');
+  }
   auto found = _content->fixed_lanes.find(key);
   if (found == _content->fixed_lanes.end()) {
     found = _content->fixed_lanes.emplace(key, Content::LaneRecords{}).first;
@@ -650,6 +668,19 @@ EventList EventPool::available_gearing_in(const Json& pool, std::string_view rol
   // Asked every card of a realm until both its rolls are spent: a routed
   // lane's records are read once, and the played ones found by their bit.
   if (const std::vector<Content::GearingRow>* rows = gearing_rows_of(pool)) {
+    // Once the ratio is reached a role with nothing left is asked again every
+    // card: its dry answer is kept while nothing it read has moved.
+    const TextViewSet* held = f.held_set();
+    const auto same_read = [&](const DryGearing& d) {
+      return d.played_epoch == played.epoch() && d.held == held && d.tags_version == held->version() &&
+             d.sect_joined == sect_joined && d.demon == f.demon() && d.talent == f.talent_id();
+    };
+    DryGearing* dry = nullptr;
+    if (held) {
+      for (DryGearing& d : _dry_gearing)
+        if (d.pool == &pool && d.role == role) dry = &d;
+      if (dry && same_read(*dry)) return out;
+    }
     const PlayedBits& bits = played_bits(played);
     for (const Content::GearingRow& r : *rows) {
       const Content::RecordGates& g = r.keys->read;
@@ -657,6 +688,14 @@ EventList EventPool::available_gearing_in(const Json& pool, std::string_view rol
       if ((has_talent_gates(g) && !talent_fits(g, f.talent_id())) || !tag_keys_pass(g, f, true)) continue;
       if (f.demon() && !r.to_demon) continue;
       out.push_back(r.event);
+    }
+    if (held && out.empty()) {
+      DryGearing now{&pool, std::string(role), played.epoch(), held, held->version(), std::string(f.talent_id()),
+                     sect_joined, f.demon()};
+      if (dry)
+        *dry = std::move(now);
+      else
+        _dry_gearing.push_back(std::move(now));
     }
     return CrossRunFilter::apply(*_run, std::move(out));
   }

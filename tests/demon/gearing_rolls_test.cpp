@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "core/log.h"
@@ -142,6 +143,42 @@ TEST(GearingRoll, AnArmedSlotHoldsItBackAndADoneRoleNeverComesAgain) {
     if (!life.slot(3).empty()) armed.insert(life.slot(3));
   }
   EXPECT_EQ(armed.size(), 2u) << "one skill and one choice card in the realm";
+}
+
+// A role left with nothing is asked again every card; what it read moving
+// on opens it, however often it was found dry before.
+TEST(GearingRoll, ADryRoleOpensAgainWhenWhatItReadMoves) {
+  struct Case {
+    const char* what;
+    int realm;
+    const char* role;
+    std::vector<const char*> played;  // with the life's tags and root below, the role offers nothing
+    std::vector<const char*> tags;
+    const char* talent;
+    std::function<void(ChainLife&)> move;
+  };
+  const std::vector<Case> cases = {
+      {"a fresh list of played ids", 2, "skill",
+       {"event:v19.fd.gearing_skill.old_art_slow", "event:v19.fd.gearing_skill.first_artifact"}, {}, "danlinggen",
+       [](ChainLife& l) { l.events.played_ids.clear(); }},
+      {"a tag that shut one out taken away", 4, "skill", {"event:v19.ys.gearing_skill.law_glimpse"}, {"元婴离体"},
+       "danlinggen", [](ChainLife& l) { l.state.remove_tag("元婴离体"); }},
+      {"the demon path taken", 4, "skill",
+       {"event:v19.ys.gearing_skill.law_glimpse", "event:v19.ys.gearing_skill.infant_travel"}, {}, "danlinggen",
+       [](ChainLife& l) { l.state.add_tag("魔道中人"); }},
+      {"another root", 5, "choice", {"event:v19.st.gearing_choice.dao_or_sect"}, {}, "xulinggen",
+       [](ChainLife& l) { l.state.get_character_ref()["talent_id"] = "danlinggen"; }},
+  };
+  for (const Case& c : cases) {
+    ChainLife life(c.realm);
+    life.state.get_character_ref()["talent_id"] = c.talent;
+    for (const char* tag : c.tags) life.state.add_tag(tag);
+    for (const char* id : c.played) life.events.played_ids.add(id);
+    const auto offered = [&] { return life.pools.available_gearing(c.realm, c.role, life.events.played_ids, false); };
+    for (int ask = 0; ask < 2; ++ask) EXPECT_TRUE(offered().empty()) << c.what << ", ask " << ask;
+    c.move(life);
+    EXPECT_FALSE(offered().empty()) << c.what;
+  }
 }
 
 TEST(BeastRoll, OneRollPerRealmFromTheThirdCardAndABeastLeavesItsCompanion) {
