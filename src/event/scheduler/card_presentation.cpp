@@ -230,8 +230,10 @@ Json EventScheduler::_build_presentation(Json&& event, std::string_view mode, bo
 Json EventScheduler::_present_current(std::string_view mode, bool show_result_chips, EventState& state) {
   const Json& shown = current_event;
 
-  // 3. The flavour clock counts every card built here.
-  Json& presented = state.qi_state["presented_count"];
+  // 3. The flavour clock counts every card built here. Found by its literal
+  // key's hash; the member is made only for the life's first card.
+  const Json* count = json::find(state.qi_state, "presented_count");
+  Json& presented = count ? const_cast<Json&>(*count) : state.qi_state["presented_count"];
   presented = json::to_int(presented) + 1;
 
   auto resolve = [&](const std::string& s) {
@@ -248,14 +250,16 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   Json spent = std::move(_spent_presentation);  // leaves null behind
   if (Json* given = spent.is_object() ? const_cast<Json*>(json::find(spent, "event")) : nullptr) {
     // Filed under its own form; one that fits none is let go with the answer.
+    // No card fits two forms; the one handed out last is most often the one back.
     for (std::size_t i = 0; i < _spare_cards.size(); ++i) {
-      const std::size_t p = (place + i) % _spare_cards.size();
+      const std::size_t p = (_shown_form + i) % _spare_cards.size();
       if (json::keep_form_keys(*given, forms[p].keys)) {
         _spare_cards[p] = std::move(*given);
         break;
       }
     }
   }
+  _shown_form = place;
   Json card = std::move(_spare_cards[place]);
   if (!card.is_object()) {
     card = Json(Json::value_t::object);
