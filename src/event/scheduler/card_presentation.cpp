@@ -162,14 +162,13 @@ const std::array<CardForm, 4>& card_forms() {
 }
 
 // A member's new text, written into the text a spent card left there. The
-// next card of a form most often has the same mode, kind and stage.
+// next card of a form most often has the same mode, kind and stage: told by
+// the object index's inlined compare, which calls nothing.
 void put_card_text(Json& member, std::string_view text) {
   std::string* held = member.get_ptr<std::string*>();
   if (!held)
     member = Json(text);
-  else if (text.empty())
-    held->clear();
-  else if (*held != text)
+  else if (!indexed_map_detail::same_key(*held, text))
     held->assign(text);
 }
 
@@ -242,7 +241,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
 
   // 4. The card's keys for its form; each value set in its place, in the
   // storage a spent card of the same form left.
-  const bool choice_mode = mode == "choice";
+  const bool choice_mode = indexed_map_detail::same_key(mode, "choice");
   const Json* title = json::find(shown, "title");
   const std::size_t place = form_place(choice_mode, title != nullptr);
   const std::array<CardForm, 4>& forms = card_forms();
@@ -271,7 +270,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   };
   put_card_text(at(ID), json::get_text(shown, "id"));
   put_card_text(at(EVENT_MODE), mode);
-  at(SILENT) = mode == "silent";
+  at(SILENT) = !choice_mode && indexed_map_detail::same_key(mode, "silent");
   // Unread texts stay empty: resolving them only reads the life, so nothing is lost.
   if (options_unread)
     put_card_text(at(DESCRIPTION), {});
