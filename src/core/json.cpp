@@ -206,9 +206,12 @@ bool refill_from_form(Json& spent, const Json::object_t& form) {
   for (auto it = form.begin(); it != form.end(); ++it, ++at) {
     const Json& want = it->second;
     Json& have = at->second;
-    if (want.is_string() && have.is_string())
-      have.get_ref<std::string&>() = want.get_ref<const std::string&>();
-    else if (want.is_array() && want.empty() && have.is_array())
+    if (want.is_string() && have.is_string()) {
+      // Most often the spent record holds the form's text already.
+      std::string& held = have.get_ref<std::string&>();
+      const std::string& text = want.get_ref<const std::string&>();
+      if (!indexed_map_detail::same_key(held, text)) held = text;
+    } else if (want.is_array() && want.empty() && have.is_array())
       have.get_ref<Json::array_t&>().clear();
     else if (want.is_object() && want.empty() && have.is_object())
       have.get_ref<Json::object_t&>().clear();

@@ -1,5 +1,6 @@
 #include "data/name_forge.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -117,8 +118,30 @@ std::vector<std::string> combine(const Words& stems, const Words& shapes,
   return out;
 }
 
-void gather(std::unordered_set<std::string>& into, const std::vector<std::string>& names) {
-  into.insert(names.begin(), names.end());
+void gather(std::vector<std::string>& into, const std::vector<std::string>& names) {
+  into.insert(into.end(), names.begin(), names.end());
+}
+
+// The joinings of a stem and a shape table less a curated list, kept with the
+// list they were made for: content read again may curate other names, so the
+// list is compared whole before its joinings serve again.
+struct KeptJoinings {
+  const Words* stems;
+  const Words* shapes;
+  std::vector<std::string> curated;
+  std::vector<std::string> names;
+};
+
+const std::vector<std::string>& joinings(const Words& stems, const Words& shapes, std::vector<std::string>&& curated) {
+  static std::vector<KeptJoinings> kept;  // one per table pair: a few
+  auto it = std::find_if(kept.begin(), kept.end(),
+                         [&](const KeptJoinings& k) { return k.stems == &stems && k.shapes == &shapes; });
+  if (it == kept.end()) it = kept.insert(kept.end(), KeptJoinings{&stems, &shapes, {}, {}});
+  if (it->names.empty() || it->curated != curated) {
+    it->names = combine(stems, shapes, std::unordered_set<std::string>(curated.begin(), curated.end()));
+    it->curated = std::move(curated);
+  }
+  return it->names;
 }
 
 std::string forge(const std::string& key, const std::vector<std::string>& candidates,
@@ -148,30 +171,30 @@ bool should_mix() {
 }
 
 std::string forge_skill_name(std::string_view rarity, const std::vector<std::string>& exclude) {
-  std::unordered_set<std::string> curated;
+  std::vector<std::string> curated;
   for (std::string_view r : RarityTable::RARITIES) {
     gather(curated, SkillDefinitions::raw_skill_names(r));
     gather(curated, SkillDefinitions::raw_demon_skill_names(r));
   }
-  auto candidates =
-      combine(skill_stems(rarity), words_for(SKILL_SUFFIXES, rarity, FALLBACK_SUFFIXES), curated);
-  return forge("skill:" + std::string(rarity), candidates, exclude);
+  return forge("skill:" + std::string(rarity),
+               joinings(skill_stems(rarity), words_for(SKILL_SUFFIXES, rarity, FALLBACK_SUFFIXES), std::move(curated)),
+               exclude);
 }
 
 std::string forge_talisman_name(std::string_view /*rarity*/, const std::vector<std::string>& exclude) {
-  std::unordered_set<std::string> curated;
+  std::vector<std::string> curated;
   for (std::string_view r : TALISMAN_AVOID_RARITIES) {
     gather(curated, TalismanDefinitions::raw_talisman_names(r));
     gather(curated, TalismanDefinitions::raw_demon_talisman_names(r));
   }
-  return forge("talisman", combine(TALISMAN_PREFIXES, TALISMAN_SHAPES, curated), exclude);
+  return forge("talisman", joinings(TALISMAN_PREFIXES, TALISMAN_SHAPES, std::move(curated)), exclude);
 }
 
 std::string forge_pill_name(std::string_view stage, const std::vector<std::string>& exclude) {
   std::string pool = pill_pool(stage);
-  std::unordered_set<std::string> curated;
+  std::vector<std::string> curated;
   for (const auto& [key, stems] : PILL_STEMS) gather(curated, PillDefinitions::raw_pill_names(key));
-  return forge("pill:" + pool, combine(words_for(PILL_STEMS, pool, NO_WORDS), PILL_SHAPES, curated),
+  return forge("pill:" + pool, joinings(words_for(PILL_STEMS, pool, NO_WORDS), PILL_SHAPES, std::move(curated)),
                exclude);
 }
 

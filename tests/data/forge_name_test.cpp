@@ -140,6 +140,37 @@ TEST_F(NameForgeTest, MixingFollowsTheLifeAndTheRate) {
   EXPECT_EQ(a, b);
 }
 
+// The joinings a forge draws from are kept between forges: a name the content
+// curates only after one was forged is still never forged. The forge is run
+// again on the same draws, which without the new curation give that name.
+TEST_F(NameForgeTest, ANameCuratedAfterAForgeIsNeverForged) {
+  struct Case {
+    const char* file;
+    const char* curating;  // the names file, the forged name in place of %s
+    std::string (*forge)();
+  };
+  const Case cases[] = {
+      {"assets/data/v19/skill_names.json", R"({"by_rarity": {"white": ["%s"]}})",
+       [] { return NameForge::forge_skill_name("white", {}); }},
+      {"assets/data/v19/talisman_names.json", R"({"by_rarity": {"blue": ["%s"]}})",
+       [] { return NameForge::forge_talisman_name("blue", {}); }},
+      {"assets/data/v19/pill_names.json", R"({"version": 1, "qi": ["%s"]})",
+       [] { return NameForge::forge_pill_name("qi", {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    reset_all();
+    test::ScopedNameRun life(4242);
+    const std::string first = c.forge();
+    ASSERT_FALSE(first.empty());
+    std::string curating = c.curating;
+    curating.replace(curating.find("%s"), 2, first);
+    dir.write(c.file, curating);
+    reset_all();  // the names read again and the forge's generator started over
+    EXPECT_NE(c.forge(), first);
+  }
+}
+
 // A restored life starts the generator again from its salt; without the held
 // names it would hand out the very names it forged before the restart.
 TEST_F(NameForgeTest, RestoredLifeNeverForgesANameItHolds) {

@@ -162,14 +162,13 @@ const std::array<CardForm, 4>& card_forms() {
 }
 
 // A member's new text, written into the text a spent card left there. The
-// next card of a form most often has the same mode, kind and stage.
+// next card of a form most often has the same mode, kind and stage: told by
+// the object index's inlined compare, which calls nothing.
 void put_card_text(Json& member, std::string_view text) {
   std::string* held = member.get_ptr<std::string*>();
   if (!held)
     member = Json(text);
-  else if (text.empty())
-    held->clear();
-  else if (*held != text)
+  else if (!indexed_map_detail::same_key(*held, text))
     held->assign(text);
 }
 
@@ -230,8 +229,10 @@ Json EventScheduler::_build_presentation(Json&& event, std::string_view mode, bo
 Json EventScheduler::_present_current(std::string_view mode, bool show_result_chips, EventState& state) {
   const Json& shown = current_event;
 
-  // 3. The flavour clock counts every card built here.
-  Json& presented = state.qi_state["presented_count"];
+  // 3. The flavour clock counts every card built here. Found by its literal
+  // key's hash; the member is made only for the life's first card.
+  const Json* count = json::find(state.qi_state, "presented_count");
+  Json& presented = count ? const_cast<Json&>(*count) : state.qi_state["presented_count"];
   presented = json::to_int(presented) + 1;
 
   auto resolve = [&](const std::string& s) {
@@ -240,7 +241,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
 
   // 4. The card's keys for its form; each value set in its place, in the
   // storage a spent card of the same form left.
-  const bool choice_mode = mode == "choice";
+  const bool choice_mode = indexed_map_detail::same_key(mode, "choice");
   const Json* title = json::find(shown, "title");
   const std::size_t place = form_place(choice_mode, title != nullptr);
   const std::array<CardForm, 4>& forms = card_forms();
@@ -248,14 +249,16 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   Json spent = std::move(_spent_presentation);  // leaves null behind
   if (Json* given = spent.is_object() ? const_cast<Json*>(json::find(spent, "event")) : nullptr) {
     // Filed under its own form; one that fits none is let go with the answer.
+    // No card fits two forms; the one handed out last is most often the one back.
     for (std::size_t i = 0; i < _spare_cards.size(); ++i) {
-      const std::size_t p = (place + i) % _spare_cards.size();
+      const std::size_t p = (_shown_form + i) % _spare_cards.size();
       if (json::keep_form_keys(*given, forms[p].keys)) {
         _spare_cards[p] = std::move(*given);
         break;
       }
     }
   }
+  _shown_form = place;
   Json card = std::move(_spare_cards[place]);
   if (!card.is_object()) {
     card = Json(Json::value_t::object);
@@ -267,7 +270,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   };
   put_card_text(at(ID), json::get_text(shown, "id"));
   put_card_text(at(EVENT_MODE), mode);
-  at(SILENT) = mode == "silent";
+  at(SILENT) = !choice_mode && indexed_map_detail::same_key(mode, "silent");
   // Unread texts stay empty: resolving them only reads the life, so nothing is lost.
   if (options_unread)
     put_card_text(at(DESCRIPTION), {});

@@ -137,6 +137,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // A spent card of each of the builder's four forms (by choice, then title):
   // cards of both modes take turns, so each waits for the next of its form.
   std::array<Json, 4> _spare_cards;
+  std::size_t _shown_form = 0;  // the form of the card the builder made last
   // Starts the request over after a presenter removed the source that led it
   // there; `block_queue_refresh` keeps a cleared breakthrough from being armed
   // again in this request.

@@ -279,7 +279,11 @@ bool TextPipeline::choice_requirement_met(const GameState& game, const Json& cho
                                           double fortune_scale) {
   const Json* require = json::find(choice, "require");
   if (!require || !require->is_object()) return true;
-  const std::string stat = json::loose_text(json::find(*require, "stat") ? (*require)["stat"] : Json());
+  const Json* named = json::find(*require, "stat");
+  if (!named) return true;
+  // A stat named by a text is read in place; a number or a flag by its JSON text.
+  const std::string spelled = named->is_string() ? std::string() : json::loose_text(*named);
+  const std::string_view stat = named->is_string() ? std::string_view(named->get_ref<const std::string&>()) : spelled;
   if (stat.empty()) return true;
   const std::int64_t gte = json::get_int(*require, "gte");
   const std::int64_t value = game.get_stat(stat);
@@ -319,7 +323,7 @@ void TextPipeline::_filter_require_gated_choices_in(PipelineRecord& rec) {
       } else if (const Json* tags = json::find(option, "requires_tags_visible")) {
         // An empty list names no tag the character could hold.
         kept = tags->is_array() && std::any_of(tags->begin(), tags->end(), [&](const Json& t) {
-                 return t.is_string() && _s._game.has_tag(t.get<std::string>());
+                 return t.is_string() && _s._game.has_tag(t.get_ref<const std::string&>());
                });
       }
     }

@@ -138,6 +138,8 @@ Json UpperRealmLines::_present_gc_chain_event(EventState& state, EventPool& pool
     return _s._restart_request(state, pools);
   }
   if (json::get_text(event, "lane") == "nascent_assist") return _s._present_assist_ceremony(event, "gc_chain");
+  // The title card made here is handed over, not copied.
+  if (!dao_hao.is_null()) return _present_upper_chain_card(std::move(dao_hao), "gc_chain", state);
   return _present_upper_chain_card(event, "gc_chain", state);
 }
 

@@ -142,7 +142,10 @@ Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pool
     state.chain(5).clear_event();
     return _s._restart_request(state, pools);
   }
-  Json result = _s._build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  const std::string mode = json::get_string(event, "mode", "choice");
+  // The rule card made here is handed over, not copied.
+  Json result = daoze.is_null() ? _s._build_presentation(event, mode, true, state)
+                                : _s._build_presentation(std::move(daoze), mode, true, state);
   _s.current_kind = "st_chain";
   if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = "st_chain";
   return result;

@@ -253,11 +253,24 @@ Json UpperRealmLines::_present_weighted_lists(std::vector<WeightedList>& lists, 
   return _s._present_candidates(std::move(list.events), prefix, true, state);
 }
 
-Json UpperRealmLines::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {
-  Json result = _s._build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
-  _s.current_kind = std::string(kind);
+namespace {
+
+Json shown_as_chain_card(Json result, std::string_view kind, EventScheduler& scheduler) {
+  scheduler.current_kind = std::string(kind);
   if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = std::string(kind);
   return result;
+}
+
+}  // namespace
+
+Json UpperRealmLines::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {
+  return shown_as_chain_card(_s._build_presentation(event, json::get_string(event, "mode", "choice"), true, state),
+                             kind, _s);
+}
+
+Json UpperRealmLines::_present_upper_chain_card(Json&& made, std::string_view kind, EventState& state) {
+  const std::string mode = json::get_string(made, "mode", "choice");
+  return shown_as_chain_card(_s._build_presentation(std::move(made), mode, true, state), kind, _s);
 }
 
 }  // namespace xianlu

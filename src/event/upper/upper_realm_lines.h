@@ -131,6 +131,8 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
   void _check_upper_last_stand(EventState& state, int realm);
   // A line card in its own mode (default "choice") with result chips, shown as `kind`.
   Json _present_upper_chain_card(const Json& event, std::string_view kind, EventState& state);
+  // The same for a card made for the line: handed over to the builder, not copied.
+  Json _present_upper_chain_card(Json&& made, std::string_view kind, EventState& state);
   // Up to three abilities of the life's share whose tag the character does not hold.
   Json _roll_shentong_echo_choices() const;
   void _roll_ys_milestones(EventState& state, EventPool& pools);
