@@ -98,6 +98,8 @@ class GameState final : public GameStateConstants,
   std::uint32_t get_run_name_salt() const override;
   // The one-line notice the last death save left ("" when none); reading clears it.
   std::string take_relic_save_notice();
+  // Whether a death save left a notice not yet taken: most beats take none.
+  bool has_relic_save_notice() const { return !_relic_save_notice.empty(); }
   // The inner demon aging added since the last call, {age, jieqi}; reading resets both.
   Json take_demon_pressure_notice();
   // The same two parts without a record.

@@ -435,7 +435,7 @@ class EventSettlement : public EventSettlementTables {
   // seized gate of the ascend fallback (src/event/demon/demon_settlement.cpp).
   void _settle_demon_card_choice(const Json& card, const Json& option, Json& outcome, EventState& state);
   // The line flag of a card lane ("clan_line" …), "" for other lanes.
-  static std::string line_flag_for_lane(std::string_view lane);
+  static std::string_view line_flag_for_lane(std::string_view lane);
   // --- origin-resource hooks (event_settlement_origin_hooks.cpp)
   // Whether the card is one of the heaven-chosen disciple's rival cards.
   static bool is_cangzhuo_rival_event(std::string_view card_id);
