@@ -157,10 +157,9 @@ void EventSettlement::_tie_saves_to_card(std::size_t from) {
   for (std::size_t i : saves) written[i]["within_card"] = true;
 }
 
-void EventSettlement::_flush_after_card_entries() {
-  // Most cards leave none: the list is kept, not built again twice a card.
+void EventSettlement::_write_after_card_entries() {
+  // The list is kept, not built again twice a card.
   Json::array_t& entries = _after_card_entries.get_ref<Json::array_t&>();
-  if (entries.empty()) return;
   // Taken out first: an entry written may not land in the list being walked.
   Json::array_t taken;
   taken.swap(entries);

@@ -679,7 +679,8 @@ std::string EventSettlement::_resolve_chain_next(const Json& holder) {
 }
 
 std::string EventSettlement::_resolve_chain_next(const Json* next) {
-  if (!next) return "";
+  // Most options name no follow-up: the empty answer is built without a text to measure.
+  if (!next) return {};
   if (next->is_string()) return next->get<std::string>();
   if (!next->is_array() || next->empty()) return "";
 
