@@ -152,6 +152,8 @@ class GameState final : public GameStateConstants,
   // Appends a copy of the entry and counts it; works after the life ended too.
   void add_history_entry(Json entry);
   Json get_history_snapshot() const;
+  // The history entries read in place (an empty list when the record holds none).
+  const Json& history_entries() const;
   // The history counter: entries added in this life.
   std::int64_t get_event_count() const { return _event_count; }
   std::int64_t get_run_event_count() const;
