@@ -52,7 +52,8 @@ std::string_view EventSettlement::line_flag_for_lane(std::string_view lane) {
 }
 
 void EventSettlement::_record_line_chain_flag(const CardMembers& card) {
-  const std::string_view flag = line_flag_for_lane(json::text_or(card.lane));
+  const std::string_view lane = json::text_or(card.lane);
+  const std::string_view flag = line_flag_for_lane(lane);
   if (!flag.empty()) _game.record_chain_flag(flag);
 }
 
