@@ -98,6 +98,8 @@ class GameState final : public GameStateConstants,
   std::uint32_t get_run_name_salt() const override;
   // The one-line notice the last death save left ("" when none); reading clears it.
   std::string take_relic_save_notice();
+  // Whether a death save left a notice not yet taken: most beats take none.
+  bool has_relic_save_notice() const { return !_relic_save_notice.empty(); }
   // The inner demon aging added since the last call, {age, jieqi}; reading resets both.
   Json take_demon_pressure_notice();
   // The same two parts without a record.
@@ -150,6 +152,8 @@ class GameState final : public GameStateConstants,
   // Appends a copy of the entry and counts it; works after the life ended too.
   void add_history_entry(Json entry);
   Json get_history_snapshot() const;
+  // The history entries read in place (an empty list when the record holds none).
+  const Json& history_entries() const;
   // The history counter: entries added in this life.
   std::int64_t get_event_count() const { return _event_count; }
   std::int64_t get_run_event_count() const;

@@ -69,13 +69,12 @@ const Json& empty_outcome() {
 }
 
 // Whether the record opens with the outcome's members in their order: each
-// key is told by the object index's inlined compare, its size known here.
+// key is told by the object index's inlined compare, written out for each
+// place so that the key's size and words are known where it is compared.
 template <std::size_t... I>
-bool opens_with_outcome_keys(const Json::object_t& members, std::index_sequence<I...>) {
-  const auto named = [&members](std::size_t i, std::string_view key) {
-    return indexed_map_detail::same_key((members.begin() + static_cast<std::ptrdiff_t>(i))->first, key);
-  };
-  return members.size() >= sizeof...(I) && (named(I, OUTCOME_KEYS[I]) && ...);
+[[gnu::always_inline]] inline bool opens_with_outcome_keys(const Json::object_t& members, std::index_sequence<I...>) {
+  const auto* at = members.data();
+  return members.size() >= sizeof...(I) && (indexed_map_detail::same_key(at[I].first, OUTCOME_KEYS[I]) && ...);
 }
 
 // Makes an outcome given back the outcome before any effect, in its own

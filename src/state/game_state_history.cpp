@@ -26,13 +26,20 @@ constexpr std::array<std::string_view, 3> XUANMING_LADDER = {"道人", "道君",
 
 void GameState::add_history_entry(Json entry) {
   if (!_character.is_object()) _character = Json::object();
-  Json& history = _character["history"];
+  // Written on every card: found where it was last found.
+  Json* held = _hints.find(_character, HotMember::history);
+  Json& history = held ? *held : _character["history"];
   if (!history.is_array()) history = Json::array();
   history.push_back(std::move(entry));
   ++_event_count;
 }
 
 Json GameState::get_history_snapshot() const { return json::get_array(_character, "history"); }
+
+const Json& GameState::history_entries() const {
+  const Json* held = _hints.find(_character, HotMember::history);
+  return held && held->is_array() ? *held : json::empty_array();
+}
 
 // --- presented events
 

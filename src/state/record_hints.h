@@ -169,7 +169,7 @@ class KeptFromPossessions {
 // Members of the character record read on nearly every card.
 enum class HotMember : std::uint8_t {
   tags, realm, age, stats, possessions, talent_id, talent_rank, origin_id, dao_initiated, hard_limit_bonus,
-  age_pressure_carry, gender, tag_categories, tag_obtained_at, tag_rarities, tag_expires_at, count
+  age_pressure_carry, gender, tag_categories, tag_obtained_at, tag_rarities, tag_expires_at, history, count
 };
 
 // Where each hot member sat when last found. A look-up first reads the member
@@ -181,7 +181,7 @@ class MemberHints {
       "tags",          "realm",       "age",           "stats",
       "possessions",   "talent_id",   "talent_rank",   "origin_id",
       "dao_initiated", "hard_limit_bonus", "inner_demon_age_pressure_carry_beats", "gender",
-      "tag_categories", "tag_obtained_at", "tag_rarities", "tag_expires_at"};
+      "tag_categories", "tag_obtained_at", "tag_rarities", "tag_expires_at", "history"};
 
   // Room for the stats' own places (GameState::STAT_NAMES).
   static constexpr std::size_t STAT_SLOTS = 8;

@@ -12,7 +12,9 @@
 #include "data/talent_definitions.h"
 #include "event/sect/sect_lines.h"
 #include "event/settlement/event_settlement.h"
+#include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "support/test_env.h"
 #include "scheduler/scheduler_support.h"
 
 namespace xianlu {
@@ -303,6 +305,42 @@ TEST(SectDrift, OnlyABeatWithYearsStampsOrDrifts) {
   life.settle._finish_step(2, result, "", life.events, life.pools, life.sched);
   EXPECT_EQ(json::get_int(qi, "drift_last_age", -1), age) << "the first beat with years only stamps";
   EXPECT_EQ(qi["sect_tier"], "purple");
+}
+
+TEST(SectDrift, TheDriftKeepsToTheContractReadLast) {
+  // The drift's rules are read out of the contract once: a contract read again
+  // must move the tier by its own rules, not by the ones read before.
+  SectLife life(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}});
+  Json& qi = life.events.qi_state;
+  qi["sect_joined"] = true;
+  qi["sect_name"] = "青云门";
+  qi["drift_salt"] = 5;
+  {
+    test::TempDir dir;
+    test::ScopedContentRoot root(dir.path());
+    const auto tier_after = [&](const std::string& drift, std::int64_t years_since) {
+      dir.write("assets/data/v19/numeric_contract.json", R"({"sect_tier": {"drift": )" + drift + "}}");
+      NumericModel::reset_for_tests();
+      qi["sect_tier"] = "purple";
+      qi["drift_last_age"] = life.state.get_age() - years_since;
+      life.settle._maybe_apply_sect_drift(life.events);
+      return json::get_string(qi, "sect_tier");
+    };
+    const struct {
+      std::string drift;
+      std::int64_t years_since;
+      const char* tier;
+      const char* why;
+    } cases[] = {
+        {R"({"p_up": {"purple": 10000}, "cooldown_years": 0})", 1, "orange", "every slot rises"},
+        {R"({"p_up": {}, "p_down": {}, "cooldown_years": 0})", 1, "purple", "no parts, no move"},
+        {R"({"p_up": {"purple": 10000}, "cooldown_years": 5})", 1, "purple", "within the contract's cooldown"},
+        {R"({"p_up": {"purple": 10000}, "cooldown_years": 5})", 5, "orange", "the cooldown served"},
+        {R"({"p_up": {"purple": "all"}, "cooldown_years": 0})", 1, "purple", "a part that is no number is none"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tier_after(c.drift, c.years_since), c.tier) << c.why;
+  }
+  NumericModel::reset_for_tests();
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST(SettlementHistory, ABrokenThreeByteFormReadsAsWhenTheTextIsTrimmedFirst) {
   // condensing reads the bytes in place. Both must agree on every three-byte
   // form the in-place walk takes at once or refuses: any lead from E1 to EF
   // but ED with two continuation bytes, and the overlong, surrogate, cut and
-  // stray forms around it, at the ends of a text too.
+  // stray forms around it, at the ends of a text too, and as either of two
+  // ideographs the walk may read in one word.
   const std::vector<std::string> forms = {
       "\xE1\x80\x80", "\xEC\xBF\xBF", "\xEE\x80\x80", "\xEF\xBF\xBD", "\xE4\xB8\x80",
       "\xE0\x80\x80", "\xE0\xA0\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xE4\xB8",
@@ -88,7 +89,8 @@ TEST(SettlementHistory, ABrokenThreeByteFormReadsAsWhenTheTextIsTrimmedFirst) {
       // The ideographs' leads E4..E9 are taken at once; E3 and EA are read as any other lead.
       "\xE9\xBF\xBF", "\xE9\xBF", "\xE9\x41\x80", "\xE3\x81\x82", "\xEA\x80\x80", "\xE4"};
   for (const std::string& form : forms)
-    for (const std::string& text : {"第一句" + form + "。后文。", "开头。" + form, form + "第一句。", "甲" + form}) {
+    for (const std::string& text :
+         {"第一句" + form + "。后文。", "开头。" + form, form + "第一句。", "甲" + form, "甲" + form + "乙丙丁。后文。"}) {
       EXPECT_EQ(EventSettlement::_condense_narrative(text), EventSettlement::_condense_narrative(" " + text))
           << testing::PrintToString(text);
       const Json card{{"choices", Json::array({Json{{"text", text}}})}};

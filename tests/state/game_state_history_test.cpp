@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,44 @@ TEST(GameStateHistory, EntriesAreCopiedAndCounted) {
   GameState idle;
   idle.add_history_entry(entry("身后事"));
   EXPECT_EQ(idle.get_event_count(), 1) << "works without an active life";
+}
+
+TEST(GameStateHistory, TheEntriesReadInPlaceAreTheRecordsOwnAfterEveryChange) {
+  // The list is found where it was last found: whatever moved it, the entries
+  // read are the record's, and entries added land in the record's list.
+  struct Case {
+    const char* what;
+    std::function<void(test::StateFixture&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](test::StateFixture&) {}},
+      {"a member before it erased",
+       [](test::StateFixture& f) {
+         Json::object_t& members = f.state.get_character_ref().get_ref<Json::object_t&>();
+         ASSERT_NE(members.begin()->first, "history");
+         members.erase(members.begin());
+       }},
+      {"erased", [](test::StateFixture& f) { f.state.get_character_ref().erase("history"); }},
+      {"erased and written again last",
+       [](test::StateFixture& f) {
+         f.state.get_character_ref().erase("history");
+         f.state.get_character_ref()["history"] = Json::array({entry("又起")});
+       }},
+      {"no list", [](test::StateFixture& f) { f.state.get_character_ref()["history"] = "broken"; }},
+      {"a new life", [](test::StateFixture& f) { f.start(Json{{"origin_id", "clan_branch"}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StateFixture f;
+    f.start(Json{{"origin_id", "hanmen"}});
+    f.state.add_history_entry(entry("初入山门"));
+    ASSERT_EQ(f.state.history_entries().size(), 1u);
+    c.change(f);
+    EXPECT_EQ(&f.state.history_entries(), &json::array_ref(f.state.character(), "history"));
+    f.state.add_history_entry(entry("后来"));
+    EXPECT_EQ(&f.state.history_entries(), &json::array_ref(f.state.character(), "history"));
+    EXPECT_EQ(f.state.history_entries().back(), entry("后来"));
+  }
 }
 
 TEST(GameStateHistory, RunEventCapRisesAtTheTopRealmOffTheDemonPath) {

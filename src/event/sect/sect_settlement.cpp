@@ -3,6 +3,9 @@
 // of a joined sect's tier over the years.
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/hash.h"
 #include "core/text_variant.h"
@@ -17,6 +20,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/sect/sect_lines.h"
 #include "event/settlement/event_settlement.h"
+#include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
 #include "state/game_state.h"
 
@@ -243,30 +247,65 @@ std::string EventSettlement::_sect_drift_next(std::string_view tier, std::string
 
 namespace {
 
+// The drift's rules as a contract record gives them, read out of it once:
+// the drift is asked on every beat with years of a sect disciple's life.
+struct DriftRules {
+  std::int64_t unit = 10000;
+  std::int64_t cooldown = 8;
+  // Each tier's parts of `unit` up and down; a tier not listed with a number has none.
+  std::vector<std::pair<std::string, std::int64_t>> up;
+  std::vector<std::pair<std::string, std::int64_t>> down;
+
+  static DriftRules of(const Json& params) {
+    DriftRules rules;
+    rules.unit = json::get_int(params, "unit", 10000);
+    rules.cooldown = json::get_int(params, "cooldown_years", 8);
+    const auto read = [&params](std::string_view key, auto& parts) {
+      for (const auto& [tier, value] : json::object_ref(params, key).items())
+        if (json::is_number(value)) parts.emplace_back(tier, json::to_int(value));
+    };
+    read("p_up", rules.up);
+    read("p_down", rules.down);
+    return rules;
+  }
+
+  static std::int64_t parts_of(const std::vector<std::pair<std::string, std::int64_t>>& parts,
+                               std::string_view tier) {
+    for (const auto& [listed, value] : parts)
+      if (listed == tier) return value;
+    return 0;
+  }
+};
+
+// The contract's drift rules, read again only after the contract is.
+const DriftRules& contract_drift_rules() {
+  static std::uint64_t generation = 0;
+  static DriftRules rules;
+  if (generation != NumericModel::contract_generation()) {
+    rules = DriftRules::of(NumericModel::get_sect_drift_params());
+    generation = NumericModel::contract_generation();
+  }
+  return rules;
+}
+
 // The drift's direction; the sect's floor tier is asked for only when a drop is rolled.
 template <class FloorTier>
-std::string drift_decision(std::string_view tier, std::string_view sect_name, std::int64_t salt, std::int64_t age,
-                           std::int64_t last_drift_age, const Json& params, FloorTier floor_tier) {
-  const std::int64_t unit = json::get_int(params, "unit", 10000);
-  const std::int64_t cooldown = json::get_int(params, "cooldown_years", 8);
-  if (age - last_drift_age < cooldown) return "";
-  auto parts = [&](std::string_view key) {
-    const Json& table = json::object_ref(params, key);
-    const Json* v = json::find(table, tier);
-    return v && json::is_number(*v) ? json::to_int(*v) : std::int64_t{0};
-  };
-  const std::int64_t p_up = parts("p_up");
-  const std::int64_t p_down = parts("p_down");
-  if (p_up <= 0 && p_down <= 0) return "";
-  const std::int64_t slot = EventSettlement::_sect_drift_slot(sect_name, salt, age, unit);
+std::string_view drift_decision(std::string_view tier, std::string_view sect_name, std::int64_t salt,
+                                std::int64_t age, std::int64_t last_drift_age, const DriftRules& rules,
+                                FloorTier floor_tier) {
+  if (age - last_drift_age < rules.cooldown) return {};
+  const std::int64_t p_up = DriftRules::parts_of(rules.up, tier);
+  const std::int64_t p_down = DriftRules::parts_of(rules.down, tier);
+  if (p_up <= 0 && p_down <= 0) return {};
+  const std::int64_t slot = EventSettlement::_sect_drift_slot(sect_name, salt, age, rules.unit);
   if (slot < p_up) return "up";
-  if (slot >= unit - p_down) {
+  if (slot >= rules.unit - p_down) {
     if (EventPool::sect_tier_rank(EventSettlement::_sect_drift_next(tier, "down")) <
         EventPool::sect_tier_rank(floor_tier()))
-      return "";
+      return {};
     return "down";
   }
-  return "";
+  return {};
 }
 
 }  // namespace
@@ -274,17 +313,18 @@ std::string drift_decision(std::string_view tier, std::string_view sect_name, st
 std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::string_view sect_name,
                                                   std::int64_t salt, std::int64_t age, std::int64_t last_drift_age,
                                                   const Json& params, std::string_view floor_tier) {
-  return drift_decision(tier, sect_name, salt, age, last_drift_age, params, [&] { return floor_tier; });
+  return std::string(drift_decision(tier, sect_name, salt, age, last_drift_age, DriftRules::of(params),
+                                    [&] { return floor_tier; }));
 }
 
 void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
   Json& qi = state.qi_state;
   if (!json::get_bool(qi, "sect_joined") || _game.get_realm_index() < 1 || !_life_running()) return;
-  const Json& params = NumericModel::get_sect_drift_params();
+  const DriftRules& rules = contract_drift_rules();
   const std::int64_t age = _game.get_age();
   const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
   // Most beats fall inside the cooldown: they leave before the tier is read.
-  if (last >= 0 && age - last < json::get_int(params, "cooldown_years", 8)) return;
+  if (last >= 0 && age - last < rules.cooldown) return;
   // The tier and the name are read in place: the record is written only
   // after their last read.
   const std::string_view tier = json::get_text(qi, "sect_tier");
@@ -304,15 +344,15 @@ void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
                                      static_cast<std::uint64_t>(age * 40503));
     if (salt == 0) salt = 19088743;
   }
-  const std::string direction = drift_decision(tier, name, salt, age, last, params,
-                                               [&] { return SectNameGenerator::get_sect_tier(name); });
+  const std::string_view direction = drift_decision(tier, name, salt, age, last, rules,
+                                                    [&] { return SectNameGenerator::get_sect_tier(name); });
   const std::string next = direction.empty() ? std::string() : _sect_drift_next(tier, direction);
   const bool moved = !direction.empty() && next != tier;
   if (new_salt) qi["drift_salt"] = salt;
   if (!moved) return;
   qi["sect_tier"] = next;
   qi["drift_last_age"] = age;
-  qi["drift_notify"] = Json{{"dir", direction}, {"to", next}};
+  qi["drift_notify"] = Json{{"dir", std::string(direction)}, {"to", next}};
 }
 
 }  // namespace xianlu

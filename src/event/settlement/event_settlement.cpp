@@ -124,7 +124,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
     _game.record_run_choice(json::get_string(event, "id"), kind, choice_index);
 
   _flush_after_card_entries();
-  const std::size_t written = json::array_ref(_game.character(), "history").size();
+  const std::size_t written = _game.history_entries().size();
   _age_shown = _game.get_age();
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
@@ -146,7 +146,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
 }
 
 void EventSettlement::_tie_saves_to_card(std::size_t from) {
-  const Json& history = json::array_ref(_game.character(), "history");
+  const Json& history = _game.history_entries();
   // A death save met inside this card is told with the card's own entry, when it has one.
   if (history.size() < from + 2 || !json::get_bool(history.back(), "card_owned")) return;
   std::vector<std::size_t> saves;
@@ -157,10 +157,9 @@ void EventSettlement::_tie_saves_to_card(std::size_t from) {
   for (std::size_t i : saves) written[i]["within_card"] = true;
 }
 
-void EventSettlement::_flush_after_card_entries() {
-  // Most cards leave none: the list is kept, not built again twice a card.
+void EventSettlement::_write_after_card_entries() {
+  // The list is kept, not built again twice a card.
   Json::array_t& entries = _after_card_entries.get_ref<Json::array_t&>();
-  if (entries.empty()) return;
   // Taken out first: an entry written may not land in the list being walked.
   Json::array_t taken;
   taken.swap(entries);

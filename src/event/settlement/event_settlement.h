@@ -435,7 +435,7 @@ class EventSettlement : public EventSettlementTables {
   // seized gate of the ascend fallback (src/event/demon/demon_settlement.cpp).
   void _settle_demon_card_choice(const Json& card, const Json& option, Json& outcome, EventState& state);
   // The line flag of a card lane ("clan_line" …), "" for other lanes.
-  static std::string line_flag_for_lane(std::string_view lane);
+  static std::string_view line_flag_for_lane(std::string_view lane);
   // --- origin-resource hooks (event_settlement_origin_hooks.cpp)
   // Whether the card is one of the heaven-chosen disciple's rival cards.
   static bool is_cangzhuo_rival_event(std::string_view card_id);
@@ -494,7 +494,11 @@ class EventSettlement : public EventSettlementTables {
   // History lines a beat writes of the years it spent (the inner demon they
   // deepened), told after the card's own entry, which keeps the earlier age.
   Json _after_card_entries = Json::array();
-  void _flush_after_card_entries();
+  // Writes the entries waiting for the card's end; most cards leave none, asked here without a call.
+  void _flush_after_card_entries() {
+    if (!_after_card_entries.get_ref<const Json::array_t&>().empty()) _write_after_card_entries();
+  }
+  void _write_after_card_entries();
 
   // What the yearly gain asks of the held tags, kept beside the one state
   // this settlement serves while its tags are unchanged (their version).

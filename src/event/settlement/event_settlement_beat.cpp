@@ -564,7 +564,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 
   if (text.find('{') != std::string::npos) text = _resolve_identity(text, state, scheduler);
   std::string notice_line;
-  _append_notice(text, notice_line, _game.take_relic_save_notice());
+  if (_game.has_relic_save_notice()) _append_notice(text, notice_line, _game.take_relic_save_notice());
 
   // A beat that raised the realm is turn 0.
   if (state.last_seen_realm != realm) {
@@ -666,7 +666,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     text.append(prefix).append(digits, digit_count);
     chip.emplace("text", std::move(text));
   }
-  _append_notice(text, notice_line, _game.take_relic_save_notice());
+  if (_game.has_relic_save_notice()) _append_notice(text, notice_line, _game.take_relic_save_notice());
   if (!notice_line.empty()) _member(result, "relic_save_notice_line") = notice_line;
   _member(result, "result_text") = std::move(text);
   return result;
@@ -679,7 +679,8 @@ std::string EventSettlement::_resolve_chain_next(const Json& holder) {
 }
 
 std::string EventSettlement::_resolve_chain_next(const Json* next) {
-  if (!next) return "";
+  // Most options name no follow-up: the empty answer is built without a text to measure.
+  if (!next) return {};
   if (next->is_string()) return next->get<std::string>();
   if (!next->is_array() || next->empty()) return "";
 

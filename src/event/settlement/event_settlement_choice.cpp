@@ -43,15 +43,17 @@ Json* EventSettlement::_origin_realm_state_for_stage(EventState& state, std::str
   return state.state_for_stage(stage);
 }
 
-std::string EventSettlement::line_flag_for_lane(std::string_view lane) {
-  if (lane.empty()) return "";
+std::string_view EventSettlement::line_flag_for_lane(std::string_view lane) {
+  if (lane.empty()) return {};
+  // Asked on most choices, whose lanes are mostly in no line: told apart by the inlined compare.
   for (const auto& [from, flag] : LANE_FLAGS)
-    if (from == lane) return std::string(flag);
-  return "";
+    if (text::same_text(from, lane)) return flag;
+  return {};
 }
 
 void EventSettlement::_record_line_chain_flag(const CardMembers& card) {
-  const std::string flag = line_flag_for_lane(json::text_or(card.lane));
+  const std::string_view lane = json::text_or(card.lane);
+  const std::string_view flag = line_flag_for_lane(lane);
   if (!flag.empty()) _game.record_chain_flag(flag);
 }
 

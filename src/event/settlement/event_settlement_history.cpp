@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -247,6 +249,21 @@ std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
   bool seeking = true;
   std::size_t chars = 0;
   for (std::size_t pos = 0; pos < t.size();) {
+    // Two such ideographs read as one word where eight bytes remain: both
+    // leads in E4..E9, the four bytes after them continuation bytes.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (pos + 8 <= t.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, t.data() + pos, 8);
+        if ((w & 0x0000C0C000C0C000ull) == 0x0000808000808000ull &&
+            static_cast<unsigned char>(static_cast<unsigned char>(w) - 0xE4) <= 0x05 &&
+            static_cast<unsigned char>(static_cast<unsigned char>(w >> 24) - 0xE4) <= 0x05) {
+          chars += 2;
+          pos += 6;
+          continue;
+        }
+      }
+    }
     const auto lead = static_cast<unsigned char>(t[pos]);
     // Most characters are ideographs led by E4..E9: always well-formed with
     // their two continuation bytes, and never a quote or an end.
