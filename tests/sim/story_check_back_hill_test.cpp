@@ -1,5 +1,6 @@
 // The story check against a roommate told after the character moved out of
-// the shared room to live alone on the back hill.
+// the shared room to live alone on the back hill, and against the heart
+// demon that sits in a woman's likeness told as a man.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,32 @@ TEST(StoryCheck, ReadsARoommateAgainstALifeAloneOnTheBackHill) {
        K::gone_acting, 0, 1},
   };
   test::expect_story_cases(room.state, cases);
+}
+
+TEST(StoryCheck, ReadsTheHeartDemonInOnesLikenessAsOnesOwnSex) {
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
+  constexpr const char* HE = "你闭关的第三年，有一天睁开眼，看见洞府里坐着另一个你。他穿着你的道袍，用你的姿势打坐。";
+  constexpr const char* IT = "你闭关的第三年，有一天睁开眼，看见洞府里坐着另一个你。它穿着你的道袍，用你的姿势打坐。";
+  struct Case {
+    const char* what;
+    const char* gender;
+    const char* text;
+    std::int64_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"a woman's likeness told as a man", "female", HE, 1},
+      {"a man's likeness told as a man", "male", HE, 0},
+      {"a woman's likeness told as an it", "female", IT, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::start_story_case_life(state, "medicine_child", c.gender, 3, 220);
+    StoryCheck check;
+    check.begin_life(1, state);
+    test::read_story_case_cards(state, check, {{test::STORY_FIXTURE_CARD, c.text, 285}});
+    EXPECT_EQ(check.count(StoryCheck::Kind::gender), c.expected);
+  }
 }
 
 }  // namespace
