@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 34> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 35> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -156,6 +156,10 @@ inline constexpr std::array<StoryFact, 34> STORY_FACTS = {{
     // The old clan uncle who kept the main house's shrine lamp, dead on every road of his last night.
     {"shrine_keeper", false, {}, {}, "守祠族叔故去", "", {"看守祠堂的老族叔递给你", "老族叔眯着眼"},
      {"天亮时老人没再醒来", "他讲完最后一句就合了眼", "老人却在回去的路上走了", "", "", ""}},
+    // The outer disciples who share one's room, left behind by one who moved out to live alone on the back hill.
+    {"roommate", false, {}, {}, "后山独居", "",
+     {"与你同住一屋", "同屋的师兄", "同屋的师弟", "同屋愣了", "同屋一直", "同屋被抬"},
+     {"你在后山找了一间没人要的草庐", "", "", "", "", ""}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

@@ -14,7 +14,7 @@ struct StoryGenderWord {
   std::string_view fits;  // "male" or "female"
 };
 
-inline constexpr std::array<StoryGenderWord, 23> STORY_GENDER_WORDS = {{
+inline constexpr std::array<StoryGenderWord, 24> STORY_GENDER_WORDS = {{
     {"剃去额发", "male"}, {"你媳妇", "male"},   {"你娶", "male"},     {"你的妻子", "male"},
     {"你妻子", "male"},   {"好小子", "male"},   {"你这小子", "male"}, {"臭小子", "male"},
     {"男儿身", "male"},   {"你嫁", "female"},   {"你守寡", "female"}, {"你的夫君", "female"},
@@ -32,6 +32,8 @@ inline constexpr std::array<StoryGenderWord, 23> STORY_GENDER_WORDS = {{
     // A county clerk's post and a bridal chair's pole, which went to men.
     {"许你一个书吏的缺", "male"},
     {"你抬的那顶花轿", "male"},
+    // The heart demon sat in one's own likeness is one's own sex.
+    {"另一个你。他", "male"},
 }};
 
 }  // namespace xianlu
