@@ -48,7 +48,7 @@ inline constexpr std::array<std::string_view, 14> STORY_PARENT_WORDS = {
     // A father's grave and a mother left in the world, remembered after centuries.
     "你父亲的坟", "你在凡间有一个母亲"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
-inline constexpr std::array<std::string_view, 25> STORY_KIN_WORDS = {
+inline constexpr std::array<std::string_view, 26> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
     "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人",
     "家里的大人", "家里的活",     "家里的日子",
@@ -61,7 +61,9 @@ inline constexpr std::array<std::string_view, 25> STORY_KIN_WORDS = {
     // A betrothal made by a grandfather that nobody at home spoke of.
     "家里从没人跟你提过",
     // Kin called to the sickbed.
-    "你把家里人"};
+    "你把家里人",
+    // A home village to go back to, which the abbey child was never born in.
+    "当年的村子"};
 // Words of children and grandchildren of one's own.
 inline constexpr std::array<std::string_view, 11> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",

@@ -26,8 +26,9 @@ constexpr std::array<std::string_view, 16> ELAPSED_CLAIMS = {
     "才三天", "才过了半月", "才半个月", "才一个月", "不到一月", "不到一个月",
     // A stay of days, where a theme tree's steps told it for years.
     "只住了几天", "没待几天"};
-// Words that claim a few years at most: a realm "才不久" reached is young still.
-constexpr std::array<std::string_view, 1> NOT_LONG_CLAIMS = {"才不久"};
+// Words that claim a few years at most: a realm "才不久" reached is young still,
+// and so is a soul "成婴不久".
+constexpr std::array<std::string_view, 2> NOT_LONG_CLAIMS = {"才不久", "成婴不久"};
 constexpr std::int64_t NOT_LONG_YEARS = 10;
 
 constexpr std::array<std::string_view, 5> REALM_STEPS = {"筑基", "结丹", "金丹", "元婴", "化神"};
