@@ -1,7 +1,8 @@
 // The story check against what a close reading of lives of rare cards found:
 // a demon cultivator's daughter told of one who slew only beasts and ghosts,
 // the clan's last old man a stranger to the ancestor who sat in its hall, and
-// a branch that rules the house asked to split from a main line inside it.
+// a branch that rules the house asked to split from a main line inside it,
+// and one's own child hiding behind the door sixty years after the wedding.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,40 @@ TEST(StoryCheck, ReadsTheSlainAndTheClanAgainstWhatTheLifeDid) {
        242},
   };
   test::expect_story_cases(room.state, cases);
+}
+
+TEST(StoryCheck, ReadsAChildAtTheDoorAgainstTheYearsSinceTheWedding) {
+  test::StoryCaseRoom room;
+  GameState& state = room.state;
+  constexpr const char* HIDING = "你修行归来，推开家门。孩子躲在门后，怯生生地看着你。";
+  constexpr const char* AT_THE_DOOR = "你修行归来，推开家门。孩子站在门边望着你，像在认一个生人。";
+  struct Case {
+    const char* what;
+    const char* text;
+    std::int64_t age;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"a small child hiding, sixty-one years after the wedding", HIDING, 89, 1},
+      {"a small child hiding, seven years after the wedding", HIDING, 35, 0},
+      {"a child at the door, whatever its years", AT_THE_DOOR, 89, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::start_story_case_life(state, "exile_people", "male", 1, 20);
+    StoryCheck check;
+    check.begin_life(1, state);
+    state.set_age(28);
+    state.add_tag("成家立业");
+    check.shown(state);
+    check.observe(Json{{"id", test::STORY_FIXTURE_CARD}, {"title", "配婚"}, {"text", "你成了家。"}}, 28, 0,
+                  Json::object(), state);
+    state.set_age(c.age);
+    check.shown(state);
+    check.observe(Json{{"id", test::STORY_FIXTURE_CARD}, {"title", "卡"}, {"text", c.text}}, c.age, 0, Json::object(),
+                  state);
+    EXPECT_EQ(check.count(StoryCheck::Kind::child_scene), c.expected);
+  }
 }
 
 }  // namespace
