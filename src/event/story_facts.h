@@ -81,8 +81,9 @@ inline constexpr std::array<StoryFact, 35> STORY_FACTS = {{
      {"把它埋下去", "老黄牛卖了", "你家的牛，最后还是卖了", "打手们拿了钱走了", "", ""}},
     {"half_book", true, {"残诀夜读", "崖边吐纳", ""}, {"那半本书", "那半本残书", "半本旧书", "", "", "", ""}, "半本书已失", "",
      {"那半本书", "那半本残书", "半本旧书"}, {"给了你二十个铜板", "火苗舔过那页", "", "", "", ""}},
-    // A demon cultivator the character slew, whose kin or next life may come for it.
-    {"slain_demon", false, {"斩妖伏魔", "", ""},
+    // A demon cultivator the character slew, whose kin or next life may come for it
+    // (not the beasts and ghosts a demon-slayer's name is made of).
+    {"slain_demon", false, {"手刃魔修", "", ""},
      {"死在你剑下的一个魔修", "被你亲手斩杀的那个魔修", "死在你剑下的那个魔修", "被你斩于秘境的那个劫修"}, "", "", {}, {}},
     // The examinations, once the character has said it will sit no more.
     {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到", "第二年放榜", "你背着书箱去省城赴考"}, {}},

@@ -77,6 +77,10 @@ inline constexpr std::int64_t STORY_GRANDCHILD_YEARS = 20;
 // Children of one's own raised to adulthood, with wives of their own, who come that long after the marriage.
 inline constexpr std::array<std::string_view, 2> STORY_GROWN_CHILD_WORDS = {"拉扯成人", "你的两个儿媳"};
 inline constexpr std::int64_t STORY_GROWN_CHILD_YEARS = 16;
+// One's own child still small, hiding behind the door from a parent come home: that many years after the
+// wedding it has grown.
+inline constexpr std::array<std::string_view, 1> STORY_SMALL_CHILD_WORDS = {"孩子躲在门后"};
+inline constexpr std::int64_t STORY_SMALL_CHILD_YEARS = 15;
 // The latest age a mortal life marries at: the middle years end at forty, and
 // their last card may pass three more.
 inline constexpr std::int64_t STORY_LAST_WEDDING_AGE = 43;

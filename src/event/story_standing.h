@@ -327,7 +327,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 237> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 242> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -463,6 +463,13 @@ inline constexpr std::array<StoryBelied, 237> STORY_BELIED = {{
     {"只剩一个了", "仙族鼎盛"},
     {"只剩下一个人了", "仙族鼎盛"},
     {"就剩一个病恹恹的老人守着祠堂", "仙族鼎盛"},
+    // Nor is a clan whose hall the character sat in as its ancestor, its name heading the register, a stranger to it.
+    {"只剩一个了", "一族老祖"},
+    {"只剩下一个人了", "一族老祖"},
+    {"就剩一个病恹恹的老人守着祠堂", "一族老祖"},
+    // Nor does a branch that went back to rule the house, or heads the clan, suffer the main line inside it.
+    {"在族里受嫡房的气", "旁支摄政"},
+    {"在族里受嫡房的气", "身为族长"},
     // Seekers gather below no sect member's cave, nor below a founder's, nor one sworn to teach no more.
     {"你洞府山下已聚起一片草庐", "外门弟子"},
     {"你洞府山下已聚起一片草庐", "内门弟子"},

@@ -137,6 +137,8 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
       if (said_of_the_character(s, w.word) && !story_age_fits(w.min_age, w.max_age, age))
         _add(Kind::stated_age, id, tfmt("（%d岁）%s", age, s));
     if (i < prose && has_digit(s)) _add(Kind::arabic_digit, id, s);
+    if (!opening && wed >= 0 && age - wed > STORY_SMALL_CHILD_YEARS && names_any(s, STORY_SMALL_CHILD_WORDS))
+      _add(Kind::child_scene, id, tfmt("（%d岁，%d岁成家）%s", age, wed, s));
     if (!opening && wed >= 0 &&
         ((age - wed < STORY_GRANDCHILD_YEARS && names_any(s, STORY_GRANDCHILD_WORDS)) ||
          (age - wed < STORY_GROWN_CHILD_YEARS && names_any(s, STORY_GROWN_CHILD_WORDS)))) {

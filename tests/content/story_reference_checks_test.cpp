@@ -34,7 +34,10 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   son_in_result["choices"][0]["result_text"] = "你的儿子接过了油壶。";
   son_in_result["requires_tags"] = Json::array({"守陵人家"});
   Json slain_gated = card_saying("她的父亲是多年前死在你剑下的一个魔修。");
-  slain_gated["requires_tags"] = Json::array({"斩妖伏魔"});
+  slain_gated["requires_tags"] = Json::array({"手刃魔修"});
+  // A name for slaying beasts and ghosts is no demon cultivator's death.
+  Json slain_beasts = card_saying("她的父亲是多年前死在你剑下的一个魔修。");
+  slain_beasts["requires_tags"] = Json::array({"斩妖伏魔"});
   Json swindler_gated = card_saying("当年卷走你钱袋的那个说书人，他的孙子登门赔礼。");
   swindler_gated["requires_tags"] = Json::array({"同路人行骗"});
   Json rescued_gated = card_saying("他是当年你救下的那个人的家里人，背来一口木箱。");
@@ -54,6 +57,7 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
       {"a rescued one's kin behind the rescue", rescued_gated, false},
       {"a slain demon's kin, no killing shown", card_saying("她的父亲是多年前死在你剑下的一个魔修。"), true},
       {"a slain demon's kin behind the killing", slain_gated, false},
+      {"a slain demon's kin behind a name for slaying beasts", slain_beasts, true},
       {"gated on the introducing tag", gated, false},
       {"presupposed", presupposed, false},
       {"introduced by the card itself", introduces, false},
