@@ -110,8 +110,9 @@ Json evaluate_kept(const Json& character, const Json& ending);
 // The answer of evaluate, worked out from the judgement this thread kept:
 // only the rows whose inputs (the parts of the context, of the snapshot and
 // the ending they read) moved since it are judged again. Without a kept
-// judgement it is evaluate's own; the kept judgement stays.
-Json evaluate_again(const Json& character, const Json& ending);
+// judgement it is evaluate's own; the kept judgement stays. The catalogue
+// rows `passed_over` flags are left out of the answer.
+Json evaluate_again(const Json& character, const Json& ending, std::span<const unsigned char> passed_over = {});
 // Forgets the kept judgement and that evaluate_again was asked (tests).
 void forget_kept_judgement();
 // How many rows the last evaluate_again of this thread judged (tests).

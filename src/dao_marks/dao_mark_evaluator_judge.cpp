@@ -13,6 +13,11 @@ Json SettlementDoor::evaluate(const Json& snapshot, const Json& ending) const {
   return DaoMarkEvaluator::evaluate_again(snapshot, ending);
 }
 
+Json SettlementDoor::evaluate_passing_over(const Json& snapshot, const Json& ending,
+                                           std::span<const unsigned char> passed_over) const {
+  return DaoMarkEvaluator::evaluate_again(snapshot, ending, passed_over);
+}
+
 Json LifeEndDoor::evaluate(const Json& character, const Json& ending) const {
   return DaoMarkEvaluator::evaluate_kept(character, ending);
 }

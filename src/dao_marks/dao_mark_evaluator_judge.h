@@ -16,6 +16,8 @@ namespace dao_mark_judge_doors {
 class SettlementDoor : public DaoMarkJudge {
  public:
   Json evaluate(const Json& snapshot, const Json& ending) const final;
+  Json evaluate_passing_over(const Json& snapshot, const Json& ending,
+                             std::span<const unsigned char> passed_over) const final;
 };
 class LifeEndDoor : public DaoMarkEvaluatorView {
  public:

@@ -324,7 +324,7 @@ Json evaluate_kept(const Json& character, const Json& ending) {
   return out;
 }
 
-Json evaluate_again(const Json& character, const Json& ending) {
+Json evaluate_again(const Json& character, const Json& ending, std::span<const unsigned char> passed_over) {
   using namespace kept_judgement;
   again_asked = true;
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
@@ -359,17 +359,20 @@ Json evaluate_again(const Json& character, const Json& ending) {
   std::string evidence;
   auto next_judged = judged.begin();
   auto next_lit = k.lit.begin();
+  const auto passed = [&passed_over](std::size_t place) {
+    return place < passed_over.size() && passed_over[place] != 0;
+  };
   // The two lists walked together, in catalogue order.
   while (next_judged != judged.end() || next_lit != k.lit.end()) {
     const bool judge = next_lit == k.lit.end() || (next_judged != judged.end() && *next_judged <= next_lit->first);
     if (judge) {
       const CatalogueRow& row = catalogue.rows[*next_judged];
-      if (judge_catalogue_row(row, row_opening(row, context), context, evidence))
+      if (!passed(*next_judged) && judge_catalogue_row(row, row_opening(row, context), context, evidence))
         out.push_back(earned_mark_of(*row.row, std::move(evidence)));
       if (next_lit != k.lit.end() && next_lit->first == *next_judged) ++next_lit;
       ++next_judged;
     } else {
-      out.push_back(earned_mark_of(*catalogue.rows[next_lit->first].row, next_lit->second));
+      if (!passed(next_lit->first)) out.push_back(earned_mark_of(*catalogue.rows[next_lit->first].row, next_lit->second));
       ++next_lit;
     }
   }

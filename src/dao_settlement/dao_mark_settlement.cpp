@@ -211,6 +211,17 @@ std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std
   PassedOver& cache = _passed_over;
   const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
   if (same_sources && cache.profile.lock() == held && cache.lit == nodes.size()) return cache.rows;
+  const std::span<const unsigned char> rows = _passed_over_rows(nodes);
+  cache.profile = held;
+  return rows;
+}
+
+std::span<const unsigned char> DaoMarkSettlement::_passed_over_rows(const Json& nodes) {
+  if (!_judge() || !_catalog()) return {};
+  PassedOver& cache = _passed_over;
+  const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
+  // Rows for these nodes, not known to be a held profile's.
+  cache.profile.reset();
   // A mark stays lit once lit: while every mark read before is still in the
   // profile, their rows stay passed over and only the others are looked up.
   std::vector<std::string_view> unread;
@@ -241,7 +252,6 @@ std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std
     for (std::size_t i = 0; i < more.size() && i < cache.rows.size(); ++i) cache.rows[i] |= more[i];
   }
   cache.built = true;
-  cache.profile = held;
   cache.lit = nodes.size();
   cache.judge = _judge();
   cache.catalog = _catalog();
@@ -273,7 +283,9 @@ Json DaoMarkSettlement::settle_normalized_dao_marks(Json p, Json dao, const Json
                                                     bool progression_normal) {
   Json marks = Json::array();
   const auto judge = [&](const Json& snapshot) {
-    return mid_run_only ? _judge()->evaluate_mid_run(snapshot) : _judge()->evaluate(snapshot, ending);
+    if (mid_run_only) return _judge()->evaluate_mid_run(snapshot);
+    // The lit marks that would not be revealed again add nothing below.
+    return _judge()->evaluate_passing_over(snapshot, ending, _passed_over_rows(json::object_ref(dao, "nodes")));
   };
   if (judged) {
     marks = std::move(*judged);

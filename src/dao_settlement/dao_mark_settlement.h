@@ -112,6 +112,8 @@ class DaoMarkSettlement {
   // profile: marks it holds that are never revealed again. None while its
   // marks are not the normaliser's own.
   std::span<const unsigned char> _mid_run_passed_over(const std::shared_ptr<const Json>& held, const Json& nodes);
+  // The same for a profile's lit marks `nodes`, whatever profile holds them.
+  std::span<const unsigned char> _passed_over_rows(const Json& nodes);
   // The marks of a judgement lit into the profile `p`, its marks given apart
   // in `dao`, and the progression that follows (the unlock flags are the
   // caller's): what both settlements share. The lit marks met again are

@@ -44,6 +44,13 @@ class DaoMarkJudge {
   virtual ~DaoMarkJudge() = default;
   // A finished life (the ending may be {}).
   virtual Json evaluate(const Json& snapshot, const Json& ending) const = 0;
+  // The same without judging the rows `passed_over` flags (as mid_run_rows_of
+  // gives them): marks already lit, whose answer would change nothing.
+  virtual Json evaluate_passing_over(const Json& snapshot, const Json& ending,
+                                     std::span<const unsigned char> passed_over) const {
+    (void)passed_over;
+    return evaluate(snapshot, ending);
+  }
   // Only the marks a life can light before its end.
   virtual Json evaluate_mid_run(const Json& snapshot) const = 0;
   // The same for a character read in place, the profile's counters given

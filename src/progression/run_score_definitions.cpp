@@ -87,14 +87,63 @@ Json first_five(const Json& entries) {
 
 namespace {
 
+// What the ten questions read from a life: the quality points and each hit.
+struct ChallengeTally {
+  std::int64_t quality = 0;
+  std::array<bool, 10> hit{};
+  std::int64_t hits() const { return std::count(hit.begin(), hit.end(), true); }
+  std::int64_t score() const { return std::min<std::int64_t>(100, CHALLENGE_BASE + quality + hits()); }
+};
+
+ChallengeTally challenge_tally(const Json& character, std::string_view ending_type) {
+  const Json& stats = json::object_ref(character, "stats");
+  const std::int64_t combat = _combat_total_stored_realm(character);
+  const std::int64_t fortune = json::get_int(stats, "fortune");
+  const std::int64_t inner_demon = json::get_int(stats, "inner_demon");
+  std::int64_t purple_tags = 0;
+  std::int64_t orange_tags = 0;
+  for (const Json& held : json::array_ref(character, "tags")) {
+    if (!held.is_string()) continue;
+    const int rank = RarityTable::rarity_rank(TagTable::get_tag_rarity(held.get_ref<const std::string&>()));
+    if (rank >= 3) ++purple_tags;
+    if (rank >= 4) ++orange_tags;
+  }
+  const HeldTags tags(character);
+  std::int64_t good_karma = 0;
+  for (std::string_view t : POSITIVE_KARMA_TAGS)
+    if (tags.count(t)) ++good_karma;
+  std::int64_t talismans = 0;
+  std::int64_t red = 0;
+  std::int64_t pink = 0;
+  for (const Json& raw : json::array_ref(character, "possessions")) {
+    const Json& p = raw.is_object() ? raw : json::empty_object();
+    if (json::get_string(p, "content_type") == "talismans") ++talismans;
+    const int rank = RarityTable::rarity_rank(json::get_string(p, "rarity", "white"));
+    if (rank >= 5) ++red;
+    if (rank >= 6) ++pink;
+  }
+
+  const std::int64_t quality = _ladder_points(combat, CHALLENGE_COMBAT_LADDER) +
+                               _ladder_points(fortune, CHALLENGE_FORTUNE_LADDER) +
+                               _ladder_points(purple_tags, CHALLENGE_TAG_LADDER) +
+                               _ladder_points(talismans, CHALLENGE_TALISMAN_LADDER);
+  const std::int64_t heart_line =
+      listed(DEMONIC_CHALLENGE_TYPES, ending_type) ? Q_HEART_DEMON_LINE_DEMONIC : Q_HEART_DEMON_LINE;
+  return ChallengeTally{quality,
+                        {inner_demon <= heart_line, talismans >= Q_TALISMAN_COUNT, orange_tags >= Q_FAME_TAG_COUNT,
+                         fortune >= Q_FORTUNE, pink >= Q_TROVE_PINK, good_karma >= Q_KARMA_COUNT,
+                         combat >= Q_MIGHT_COMBAT, red >= Q_REGALIA_RED, quality >= Q_WHOLE_QUALITY,
+                         combat >= Q_ZENITH_COMBAT}};
+}
+
 // The score of a life, and for an endgame type the challenge record it comes from.
 std::int64_t score_of(const Json& c, const Json& e, const Json& marks, std::int64_t age, Json* challenge) {
   const std::string type = json::get_string(e, "type");
   if (listed(ENDGAME_CHALLENGE_TYPES, type)) {
-    Json evaluated = _challenge_evaluate(c, type);
-    const std::int64_t score = json::get_int(evaluated, "score");
-    if (challenge) *challenge = std::move(evaluated);
-    return score;
+    // The score alone needs no record of the questions.
+    if (!challenge) return challenge_tally(c, type).score();
+    *challenge = _challenge_evaluate(c, type);
+    return json::get_int(*challenge, "score");
   }
   std::int64_t score = _realm_score(json::get_int(c, "realm")) + _ending_score(type) + _dao_mark_score(marks) +
                        _age_score(age) + _karma_score(c);
@@ -192,45 +241,8 @@ std::string short_comment(std::int64_t score, const Json& ending, std::string_vi
 }
 
 Json _challenge_evaluate(const Json& character, std::string_view ending_type) {
-  const Json& stats = json::object_ref(character, "stats");
-  const std::int64_t combat = _combat_total_stored_realm(character);
-  const std::int64_t fortune = json::get_int(stats, "fortune");
-  const std::int64_t inner_demon = json::get_int(stats, "inner_demon");
-  std::int64_t purple_tags = 0;
-  std::int64_t orange_tags = 0;
-  for (const Json& held : json::array_ref(character, "tags")) {
-    if (!held.is_string()) continue;
-    const int rank = RarityTable::rarity_rank(TagTable::get_tag_rarity(held.get_ref<const std::string&>()));
-    if (rank >= 3) ++purple_tags;
-    if (rank >= 4) ++orange_tags;
-  }
-  const HeldTags tags(character);
-  std::int64_t good_karma = 0;
-  for (std::string_view t : POSITIVE_KARMA_TAGS)
-    if (tags.count(t)) ++good_karma;
-  std::int64_t talismans = 0;
-  std::int64_t red = 0;
-  std::int64_t pink = 0;
-  for (const Json& raw : json::array_ref(character, "possessions")) {
-    const Json& p = raw.is_object() ? raw : json::empty_object();
-    if (json::get_string(p, "content_type") == "talismans") ++talismans;
-    const int rank = RarityTable::rarity_rank(json::get_string(p, "rarity", "white"));
-    if (rank >= 5) ++red;
-    if (rank >= 6) ++pink;
-  }
-
-  const std::int64_t quality = _ladder_points(combat, CHALLENGE_COMBAT_LADDER) +
-                               _ladder_points(fortune, CHALLENGE_FORTUNE_LADDER) +
-                               _ladder_points(purple_tags, CHALLENGE_TAG_LADDER) +
-                               _ladder_points(talismans, CHALLENGE_TALISMAN_LADDER);
-  const std::int64_t heart_line =
-      listed(DEMONIC_CHALLENGE_TYPES, ending_type) ? Q_HEART_DEMON_LINE_DEMONIC : Q_HEART_DEMON_LINE;
-  const std::array<bool, 10> hit = {inner_demon <= heart_line,   talismans >= Q_TALISMAN_COUNT,
-                                    orange_tags >= Q_FAME_TAG_COUNT, fortune >= Q_FORTUNE,
-                                    pink >= Q_TROVE_PINK,          good_karma >= Q_KARMA_COUNT,
-                                    combat >= Q_MIGHT_COMBAT,      red >= Q_REGALIA_RED,
-                                    quality >= Q_WHOLE_QUALITY,    combat >= Q_ZENITH_COMBAT};
-
+  const ChallengeTally tally = challenge_tally(character, ending_type);
+  const std::array<bool, 10>& hit = tally.hit;
   Json questions = Json::array();
   std::int64_t hits = 0;
   std::string axes;
@@ -242,10 +254,10 @@ Json _challenge_evaluate(const Json& character, std::string_view ending_type) {
     if (!axes.empty()) axes += "/";
     axes += QUESTIONS[i].axis;
   }
-  const std::int64_t score = std::min<std::int64_t>(100, CHALLENGE_BASE + quality + hits);
+  const std::int64_t score = tally.score();
   const std::string card_line =
       hits == 10 ? std::string("登仙十问 · 十问全中") : tfmt("登仙十问 · 中%d问（%s）", hits, axes);
-  return Json{{"score", score}, {"quality", quality}, {"hits", hits}, {"questions", std::move(questions)},
+  return Json{{"score", score}, {"quality", tally.quality}, {"hits", hits}, {"questions", std::move(questions)},
               {"card_line", card_line}};
 }
 

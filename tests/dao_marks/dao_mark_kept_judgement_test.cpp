@@ -135,6 +135,36 @@ TEST(DaoMarkKeptJudgement, JudgedAgainAnswersAsTheWholeJudgeForEveryInputThatMov
   DME::forget_kept_judgement();
 }
 
+TEST(DaoMarkKeptJudgement, PassedOverRowsAreLeftOutWhetherKeptOrJudgedAgain) {
+  const DaoMarkEvaluatorJudge judge;
+  const DaoMarkEvaluatorView& life_end = judge;
+  const DaoMarkJudge& settlement = judge;
+  DME::forget_kept_judgement();
+  Json life = mark_life("clan_branch", 1, {"族谱留名"});
+  life["profile_counters"] = Json::object();
+  const Json ending = mark_ending("mortal_old_age", "寿终正寝");
+  settlement.evaluate(life, ending);
+  const Json closed = life_end.evaluate(life, ending);
+  tag(life, "正脉翘楚");
+  const Json whole = DME::evaluate(life, ending);
+  // One mark the kept judgement lends unjudged, one a moved row lights.
+  std::string lent, judged_again;
+  for (const Json& m : whole) {
+    const std::string id = m["id"].get<std::string>();
+    std::string& slot = lit(closed, id) ? lent : judged_again;
+    if (slot.empty()) slot = id;
+  }
+  ASSERT_FALSE(lent.empty());
+  ASSERT_FALSE(judged_again.empty());
+  Json expected = Json::array();
+  for (const Json& m : whole)
+    if (m["id"] != lent && m["id"] != judged_again) expected.push_back(m);
+  EXPECT_EQ(settlement.evaluate_passing_over(life, ending, DME::catalogue_rows_of({lent, judged_again})), expected);
+  // What was passed over is still kept for the next judgement.
+  EXPECT_EQ(settlement.evaluate(life, ending), whole);
+  DME::forget_kept_judgement();
+}
+
 TEST(DaoMarkKeptJudgement, KeptOnlyOnceAskedAgainAndForAnyLifeAfter) {
   DME::forget_kept_judgement();
   const Json life = mark_life("clan_branch", 3, {"族谱留名"});

@@ -148,6 +148,16 @@ TEST(RunScore, EndgameChallenge) {
   EXPECT_EQ(top["challenge"]["hits"], 10);
   EXPECT_EQ(top["score"], 100);
   EXPECT_EQ(top["challenge"]["card_line"], "登仙十问 · 十问全中");
+
+  // The archive asks for the score alone; it must be the settlement's.
+  const struct {
+    const Json& life;
+    const char* type;
+  } lives[] = {{hero, "ascended"}, {hero, "demonic_path_bound"}, {best, "xu_departure"}, {best, "ascended"}};
+  for (const auto& [life, type] : lives)
+    EXPECT_EQ(RSD::score_run(life, Json{{"type", type}}, Json::array(), 300),
+              RSD::evaluate_run(life, Json{{"type", type}}, Json::array(), 300)["score"].get<std::int64_t>())
+        << type;
 }
 
 TEST(RunScore, CombatTotalsAtTheStoredRealmCountCreatures) {
