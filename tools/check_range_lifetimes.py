@@ -84,11 +84,16 @@ def sources(roots):
                     yield os.path.join(dirpath, f)
 
 
-DECL = re.compile(r"(?:^|(?<=[;{}])|(?<=public:)|(?<=private:)|(?<=protected:))\s*(?:template\s*<[^;{}]*?>\s*)?"
-                  r"(?:(?:static|inline|virtual|constexpr|friend|explicit|Q_INVOKABLE|\[\[[^\]]*\]\])\s+)*"
-                  r"(?P<ret>(?:const\s+)?[A-Za-z_][\w:]*(?:\s*<[^;{}()]*?>)?(?:\s*const)?\s*[&*]*)\s*"
-                  r"(?<=[\s&*>])(?:[A-Za-z_]\w*::)*(?P<name>[A-Za-z_]\w*)\s*\((?P<params>[^;{}]*?)\)"
-                  r"\s*(?:const)?\s*(?:noexcept)?\s*(?:override)?\s*(?:[;{]|=|->|:)", re.S | re.M)
+# The parameter list is matched balanced and each whitespace run one way
+# only: property macros end in no `;`, so a lazy list ran from one macro's `(`
+# over the whole run of them, costing seconds a header and swallowing the
+# member declared after it.
+PARAMS = r"(?:[^;{}()]|\((?:[^;{}()]|\([^;{}()]*+\))*+\))*+"
+DECL = re.compile(r"(?:^|(?<=[;{}])|(?<=public:)|(?<=private:)|(?<=protected:))\s*+(?:template\s*+<[^;{}]*?>\s*+)?"
+                  r"(?:(?:static|inline|virtual|constexpr|friend|explicit|Q_INVOKABLE|\[\[[^\]]*\]\])\s++)*"
+                  r"(?P<ret>(?:const\s++)?[A-Za-z_][\w:]*+(?:\s*+<[^;{}()]*?>)?(?:\s*+const\b)?\s*+[&*]*+)\s*+"
+                  r"(?<=[\s&*>])(?:[A-Za-z_]\w*::)*(?P<name>[A-Za-z_]\w*+)\s*+\((?P<params>" + PARAMS + r")\)"
+                  r"\s*+(?:const\b)?\s*+(?:noexcept\b)?\s*+(?:override\b)?\s*+(?:[;{]|=|->|:)", re.S | re.M)
 
 
 def classify(ret, params):
