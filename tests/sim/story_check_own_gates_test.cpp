@@ -1,0 +1,36 @@
+// The story check against what a close reading of the royal heir's rare
+// cards found: the loose cultivator's last sentence of no sect told of one
+// who hung a plaque on its own mountain and took disciples there.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/story_check.h"
+#include "support/story_case_life.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryCheck, ReadsTheLooseCultivatorsEndingAgainstAGateOfItsOwn) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  constexpr const char* GATE = "你在山上立了块匾，收了三个弟子。";
+  constexpr const char* NO_SECT = "柳叔夜渡过了最后一道雷。无宗无派，一人登台，一人过门，这一路从头到尾没有借过谁的势。";
+  constexpr const char* TOURING = "孟修远绕过了天门。灵界也没有哪座宗门等着，正合一个散修的游兴。";
+  constexpr const char* PLAIN = "柳叔夜渡过了最后一道雷。天门就在眼前，没有回头。";
+  const test::StoryReadCase cases[] = {
+      {"no sect told of one who opened a gate and took disciples", "royal_orphan", 5, 515,
+       {{GATE, 276, {"开山收徒"}}, {"天门开了。", 630, {}, NO_SECT}}, K::never_had, 1},
+      {"a loose one's tour of the spirit realm told of a founder of a sect", "royal_orphan", 5, 431,
+       {{GATE, 228, {"开宗立派"}}, {"天门开了。", 620, {}, TOURING}}, K::never_had, 1},
+      {"no sect told of one who never opened a gate", "royal_orphan", 5, 515, {{"天门开了。", 630, {}, NO_SECT}},
+       K::never_had, 0},
+      {"a founder's ending without the loose one's sentence", "royal_orphan", 5, 515,
+       {{GATE, 276, {"开山收徒"}}, {"天门开了。", 630, {}, PLAIN}}, K::never_had, 0},
+  };
+  test::expect_story_read_cases(room.state, cases);
+}
+
+}  // namespace
+}  // namespace xianlu
