@@ -1,6 +1,8 @@
 // The story check against what a close reading of the royal heir's rare
 // cards found: the loose cultivator's last sentence of no sect told of one
-// who hung a plaque on its own mountain and took disciples there.
+// who hung a plaque on its own mountain and took disciples there, and the
+// heir in flight burying the old seal before one grave of both parents that
+// no card showed.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,21 @@ TEST(StoryCheck, ReadsTheLooseCultivatorsEndingAgainstAGateOfItsOwn) {
        {{GATE, 276, {"开山收徒"}}, {"天门开了。", 630, {}, PLAIN}}, K::never_had, 0},
   };
   test::expect_story_read_cases(room.state, cases);
+}
+
+TEST(StoryCheck, ReadsAGraveAsAPastNoCardGave) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  const char* const F = test::STORY_FIXTURE_CARD;
+  constexpr const char* PARENTS_GRAVE = "你取回了王印，把王印埋在了你父母的坟前。";
+  constexpr const char* OLD_TOMBS = "你取回了王印，带出京城，埋在了旧朝的皇陵外。";
+  const std::vector<test::StoryCase> cases = {
+      {"the heir at one grave of both parents", "royal_orphan", {}, {{F, PARENTS_GRAVE, 510}}, K::orphan_kin, 1, 4,
+       349},
+      {"a farm child at its parents' grave", "rural", {}, {{F, PARENTS_GRAVE, 510}}, K::orphan_kin, 0, 4, 349},
+      {"the heir at the old dynasty's tombs", "royal_orphan", {}, {{F, OLD_TOMBS, 510}}, K::orphan_kin, 0, 4, 349},
+  };
+  test::expect_story_cases(room.state, cases);
 }
 
 }  // namespace
