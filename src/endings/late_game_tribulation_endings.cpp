@@ -1,5 +1,7 @@
 #include "endings/late_game_tribulation_endings.h"
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "core/lookup.h"
 #include "core/text_variant.h"
@@ -99,7 +101,9 @@ Json build_tribulation_ending(const Json& character, const Json& outcome) {
   std::string flavor;
   // Its words are for one who never belonged to a sect: a loose cultivator who
   // founded one of his own has a sect of his own.
-  if (trib_ending_holds(tags, "散修") && !trib_ending_holds(tags, "开宗立派")) {
+  const bool own_gate = std::any_of(SANXIU_OWN_GATE_TAGS.begin(), SANXIU_OWN_GATE_TAGS.end(),
+                                    [&](std::string_view t) { return trib_ending_holds(tags, t); });
+  if (trib_ending_holds(tags, "散修") && !own_gate) {
     const std::array<std::string_view, 2>* pool = nullptr;
     for (const auto& [key, sentences] : SANXIU_TRIBULATION_FLAVOR())
       if (key == worded) pool = &sentences;

@@ -42,11 +42,13 @@ inline constexpr std::string_view STORY_LETTERED_TAG = "识文断字";
 inline constexpr std::array<std::string_view, 2> STORY_MARRIED_TAGS = {"成家立业", "儿孙满堂"};
 
 // Words that put the character's parents in the scene.
-inline constexpr std::array<std::string_view, 14> STORY_PARENT_WORDS = {
+inline constexpr std::array<std::string_view, 15> STORY_PARENT_WORDS = {
     "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你",
     "娘给了",
     // A father's grave and a mother left in the world, remembered after centuries.
-    "你父亲的坟", "你在凡间有一个母亲"};
+    "你父亲的坟", "你在凡间有一个母亲",
+    // One grave of both parents, which the heir in flight was never shown.
+    "你父母的坟"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
 inline constexpr std::array<std::string_view, 26> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",

@@ -223,7 +223,7 @@ inline constexpr std::array<StoryHeld, 19> STORY_NEEDS = {{
 // rival's leaving, a place it visited, years beside a beast or at a craft, a
 // master waiting, a thunder taken for it, a wound of a mission): no tag can vouch for them, so a
 // card brings such a past in itself, as news or as another's telling.
-inline constexpr std::array<std::string_view, 69> STORY_UNRECORDED_PASTS = {
+inline constexpr std::array<std::string_view, 71> STORY_UNRECORDED_PASTS = {
     "你当年一念之差做下的事", "你早已记不清那个人了，可他记得你", "在你筑基之前便离了宗门", "早在你筑基之前就下了山",
     "早早离宗改投邻宗", "你筑基以后回去看过一回", "你几百年前治好的第一个病人", "你看了好几眼才认出来：当年闹饥荒",
     "你走过去又走回来，才认出是他", "这些年你上工时常和它一道拉石头", "这骡子陪你拉了好些年石头",
@@ -263,7 +263,9 @@ inline constexpr std::array<std::string_view, 69> STORY_UNRECORDED_PASTS = {
     "你开的那片灵田", "你把师父的道袍送给了他",
     // A snowy day knelt at a school's gate, a scroll bought at a stall years before, and a letter from home
     // left unanswered, which no card told.
-    "在书院门外跪过", "多年前在坊市旧摊上淘来", "那一年家里捎信让你回去"};
+    "在书院门外跪过", "多年前在坊市旧摊上淘来", "那一年家里捎信让你回去",
+    // A tide heard from childhood, which only the youth card of the Xu root tells and which leaves no mark.
+    "那潮声越来越近了", "你又听见了那阵潮声"};
 
 // Words that take the character away from home for good, and words that have
 // it back in the village as at home.

@@ -20,6 +20,7 @@
 #include "endings/ending_taxonomy.h"
 #include "endings/ending_true_to_life.h"
 #include "endings/late_game_review.h"
+#include "endings/late_game_tribulation_endings.h"
 #include "event/breakthrough/breakthrough_event.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/story_households.h"
@@ -535,6 +536,11 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
   if (state.has_tag(EndingJudge::SECT_HEAD_TAG))
     for (const auto& [with, without] : EndingJudge::SECT_HEADED)
       if (text::contains(text, with)) _add(Kind::never_had, id, "结局，执掌一宗：" + _sentence_with(text, with));
+  // A loose cultivator's last sentence of no sect, told of one who opened a gate of its own.
+  if (holds_one(state, LateGameDefinitions::SANXIU_OWN_GATE_TAGS))
+    for (const auto& [type, sentences] : LateGameDefinitions::SANXIU_TRIBULATION_FLAVOR())
+      if (const std::string_view w = said_one(text, sentences); !w.empty())
+        _add(Kind::never_had, id, "结局，开宗之后：" + std::string(w));
   // The abbey's deathbed is untrue of one on a sect's roll or gone roaming; its heir off every roll keeps the abbey.
   const bool in_a_sect =
       EndingJudge::left_the_abbey(state.character()) && EndingJudge::on_a_sects_roll(state.character());
