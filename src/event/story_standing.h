@@ -409,12 +409,12 @@ inline constexpr std::array<StoryBelied, 242> STORY_BELIED = {{
     {"替他给外门弟子", "改投大宗"},
     {"代他给外门弟子", "改投大宗"},
     {"把外门的课托给了你", "改投大宗"},
-    // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
+    // A master with disciples of its own is not urged to take some, nor told the path to its cave grew over.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
     {"劝你立一座山门、收几名弟子", "开山收徒"},
     {"劝你开山立门，收几个弟子", "开山收徒"},
-    {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
+    {"洞府外的山路都长满了草", "开山收徒"},
     // A life already wed, or bound to a companion, is not offered a house to marry into.
     {"只要你肯入赘", "成家立业"},
     {"只要你肯入赘", "道侣同修"},
