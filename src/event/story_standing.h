@@ -327,7 +327,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 242> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 243> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -415,6 +415,8 @@ inline constexpr std::array<StoryBelied, 242> STORY_BELIED = {{
     {"劝你立一座山门、收几名弟子", "开山收徒"},
     {"劝你开山立门，收几个弟子", "开山收徒"},
     {"洞府外的山路都长满了草", "开山收徒"},
+    // Nor one who took an heir to carry its lineage urged to raise a gate for the followers at its cave.
+    {"也有人劝你立起山门", "承道之重"},
     // A life already wed, or bound to a companion, is not offered a house to marry into.
     {"只要你肯入赘", "成家立业"},
     {"只要你肯入赘", "道侣同修"},

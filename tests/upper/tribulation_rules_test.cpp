@@ -297,12 +297,16 @@ TEST(TribulationEnding, LooseCultivatorSentenceFollowsTheDraw) {
     const int group = TextVariantRng::last_roll() % 3;
     EXPECT_TRUE(text::ends_with(r["text"].get<std::string>(), std::string(asc[static_cast<std::size_t>(group % 2)])));
   }
-  // A loose cultivator who founded a sect of his own is not told he has none.
-  const Json founder = top_realm(Json::array({"散修", "开宗立派"}));
-  for (int i = 0; i < 6; ++i) {
-    const std::string text = build_tribulation_ending(founder, Json{{"ending_type", "legacy_chosen"}})["text"];
-    for (const auto& [key, pair] : pool)
-      for (std::string_view sentence : pair) EXPECT_FALSE(text::contains(text, sentence)) << key;
+  // A loose cultivator who founded a sect of his own, or took an heir to carry
+  // his lineage, is not told he has none.
+  for (const char* own : {"开宗立派", "承道之重"}) {
+    const Json founder = top_realm(Json::array({"散修", own}));
+    for (const char* type : {"legacy_chosen", "karma_tribulation_failed"})
+      for (int i = 0; i < 6; ++i) {
+        const std::string text = build_tribulation_ending(founder, Json{{"ending_type", type}})["text"];
+        for (const auto& [key, pair] : pool)
+          for (std::string_view sentence : pair) EXPECT_FALSE(text::contains(text, sentence)) << own << " " << key;
+      }
   }
 }
 
