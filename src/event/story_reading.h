@@ -437,9 +437,11 @@ struct StoryStepTaken {
   std::string_view word;
   std::string_view step;
 };
-inline constexpr std::array<StoryStepTaken, 2> STORY_STEPS_TAKEN = {{
+inline constexpr std::array<StoryStepTaken, 3> STORY_STEPS_TAKEN = {{
     {"祸簿记到一半", "event:v19.tree.heaven_ch2.support.ledger"},
     {"那本记满了名字的册子", "event:v19.tree.daoist.support.names"},
+    // The northern elder whose paper crane warned the lone peak: only his letter brings him in.
+    {"北地那位长老", "event:v19.tree.sanxian.support.old_friend"},
 }};
 
 // The demon road's filler, told again in its other words when it comes back:
