@@ -327,7 +327,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 243> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 245> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -421,6 +421,9 @@ inline constexpr std::array<StoryBelied, 243> STORY_BELIED = {{
     {"只要你肯入赘", "成家立业"},
     {"只要你肯入赘", "道侣同修"},
     {"只要你肯入赘", "入赘周家"},
+    // Nor one who heads its own clan, whose firstborn carries the clan's name.
+    {"只要你肯入赘", "身为族长"},
+    {"只要你肯入赘", "旁支摄政"},
     // Nor is a cultivator who has a companion at its side asked to take another.
     {"派人来提亲", "道侣同修"},
     // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.

@@ -3,7 +3,8 @@
 // no letter of his came before, a gate urged on one who had taken an heir for
 // its lineage, an aged master keeping a small sect after its old master died
 // on his sickbed, a temple's copying hand told to a camp child who never
-// learned letters, and a yard to run round in a penal camp.
+// learned letters, a yard to run round in a penal camp, and a house to marry
+// into offered to one who heads its own clan.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ TEST(StoryCheck, ReadsLonePeaksAndOldMastersAsAReaderDid) {
   constexpr const char* COPYIST = "城外的白云寺要重抄一部藏经。你的字算不上好，可你坐得住。";
   constexpr const char* TRACER = "城外的白云寺要重描一部藏经。你的手算不上巧，可你坐得住。";
   constexpr const char* YARD = "入体的灵气顺着经脉游走，阴雨天也不再犯了。你在院里跑了两圈，浑身轻快。";
+  constexpr const char* MARRY_IN = "柳家主托媒人捎话：只要你肯入赘，柳家的灵田和丹房往后都由你做主。";
   const std::vector<test::StoryCase> cases = {
       {"the northern elder's crane with no letter of his before", "clan_branch", {"散修"}, {{F, SIEGE, 580}},
        K::unintroduced, 1, 5, 530},
@@ -50,6 +52,12 @@ TEST(StoryCheck, ReadsLonePeaksAndOldMastersAsAReaderDid) {
       {"a tracing hand told to a camp child", "exile_people", {}, {{F, TRACER, 65}}, K::literacy, 0, 1, 56},
       {"a yard to run round in the camp", "exile_people", {}, {{F, YARD, 58}}, K::orphan_kin, 1, 1, 56},
       {"a yard to run round on a farm", "rural", {}, {{F, YARD, 58}}, K::orphan_kin, 0, 1, 56},
+      {"a house to marry into offered to the regent of its clan", "clan_branch", {"旁支摄政"}, {{F, MARRY_IN, 180}},
+       K::never_had, 1, 2, 104},
+      {"a house to marry into offered to the head of its clan", "clan_branch", {"身为族长"}, {{F, MARRY_IN, 180}},
+       K::never_had, 1, 2, 104},
+      {"a house to marry into offered to a branch's unwed son", "clan_branch", {}, {{F, MARRY_IN, 180}},
+       K::never_had, 0, 2, 104},
   };
   test::expect_story_cases(room.state, cases);
 }
