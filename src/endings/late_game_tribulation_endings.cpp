@@ -100,7 +100,8 @@ Json build_tribulation_ending(const Json& character, const Json& outcome) {
 
   std::string flavor;
   // Its words are for one who never belonged to a sect: a loose cultivator who
-  // founded one of his own has a sect of his own.
+  // founded one of his own has a sect of his own, and one who took an heir a
+  // lineage that carries on.
   const bool own_gate = std::any_of(SANXIU_OWN_GATE_TAGS.begin(), SANXIU_OWN_GATE_TAGS.end(),
                                     [&](std::string_view t) { return trib_ending_holds(tags, t); });
   if (trib_ending_holds(tags, "散修") && !own_gate) {

@@ -40,8 +40,9 @@ const std::vector<std::string_view>& TRIBULATION_XU_ASCENDING();
 // Two closing sentences per tribulation type, plus "_default".
 const std::vector<std::pair<std::string_view, std::array<std::string_view, 2>>>& SANXIU_TRIBULATION_FLAVOR();
 // A loose cultivator holding any of these opened a gate of its own and took
-// disciples there: those sentences of one with no sect are not its.
-inline constexpr std::array<std::string_view, 2> SANXIU_OWN_GATE_TAGS = {"开宗立派", "开山收徒"};
+// disciples there, or took an heir to carry his lineage: those sentences of
+// one with no sect are not its.
+inline constexpr std::array<std::string_view, 3> SANXIU_OWN_GATE_TAGS = {"开宗立派", "开山收徒", "承道之重"};
 
 // The ending record of a rolled outcome; one draw of the text-variant stream.
 Json build_tribulation_ending(const Json& character, const Json& outcome);

@@ -70,8 +70,10 @@ inline constexpr std::array<StoryFact, 35> STORY_FACTS = {{
      {"贴身藏着的那方缺角残印", "贴身藏着的那方残缺王印", "贴身藏着的那方残印", "你颈间那枚残印", "你怀里那方残印",
       "亮出了真正的残印", "临终塞给你的那方残印", "藏了多年的残印", "藏在身上的那方残印", "临终塞进你怀里的那方残印"},
      {"把玉印交给他带走", "献给官府，换后半辈子的平安", "把王印沉进井底", "把印埋在院里的桃树下", "把玉印砸碎", "把王印埋进深山"}},
-    // The dying master of a small sect, who hands the sect on (or over) from his sickbed.
-    {"small_sect_master", false, {}, {}, "老宗主仙逝", "", {"宗主把你叫去，愁得一夜白了头"}, {"的老宗主快不行了", "", "", "", "", ""}},
+    // The dying master of a small sect, who hands the sect on (or over) from his sickbed: the sect is not
+    // told kept by an aged master after him.
+    {"small_sect_master", false, {}, {}, "老宗主仙逝", "", {"宗主把你叫去，愁得一夜白了头", "宗主年迈"},
+     {"的老宗主快不行了", "", "", "", "", ""}},
     // The clan's register, once the character has torn its own page out.
     {"clan_register", false, {}, {}, "斩断家因", "",
      {"名字能写进族谱的正页", "请你出来主持族务", "你这一支的名字一直写在最末页"},
@@ -139,7 +141,7 @@ inline constexpr std::array<StoryFact, 35> STORY_FACTS = {{
     // The home valley sunk under the reservoir: the village moved away, its ground is under water.
     {"home_valley", true, {}, {}, "故村已沉", "",
      {"你家的老屋要被县里拆了", "老家所在的方向", "扎在一座小山村的泥土里", "只剩几截断墙", "只剩几截残墙",
-      "只余几段断墙", "只剩下几截断墙", "旧居的地基上长满了荒草", "老家的祖坟已经很多年没人添过土了",
+      "只余几段断墙", "只剩下几截断墙", "你住过的地方长满了荒草", "老家的祖坟已经很多年没人添过土了",
       "这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "看见村口那口老井还在", "只有村口那口古井还在",
       "在老家那片早已变成荒原的土地下面", "故乡村口立着一座石牌坊", "回乡住上一年"},
      {"整片山谷都要沉进水里", "", "", "", "", ""}},

@@ -92,7 +92,7 @@ inline constexpr std::array<std::string_view, 7> STORY_UNLETTERED_WORDS = {
     "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁", "你不识字",
     // A husband teaching his bride her first characters.
     "在灯下教你认字"};
-inline constexpr std::array<std::string_view, 16> STORY_LETTERED_WORDS = {
+inline constexpr std::array<std::string_view, 17> STORY_LETTERED_WORDS = {
     "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书", "替人抄书换饭吃",
     // Failing the county exams again: a candidate who sat them.
     "放榜那日，你又没有名字", "榜上依旧没有你的名字", "你从头看到尾，还是没有自己", "榜上没有你的名字",
@@ -104,7 +104,9 @@ inline constexpr std::array<std::string_view, 16> STORY_LETTERED_WORDS = {
     // Names written on a river lantern, words cut in a stone for the forefathers.
     "你写下了几个名字", "给祖宗们立了一块碑，碑上刻着",
     // A name read off a river lantern.
-    "你愣住了：灯上写的名字"};
+    "你愣住了：灯上写的名字",
+    // A hand at the brush hired to copy out a temple's scriptures.
+    "你的字算不上好"};
 
 // Words that give the life a schooling before the card ("书读了半辈子", a
 // fine hand), which only a life that had learned its letters by then had.

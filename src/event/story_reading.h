@@ -116,7 +116,7 @@ inline constexpr std::array<std::string_view, 65> STORY_ABBEY_STREET_WORDS = {
     "镇上这条船缺一个桨手", "你在集上捡到一个钱袋", "在人堆里捡到一个钱袋", "你在集上拾到一只钱袋",
     "在镇上的铁匠铺门口等人", "镇东头的武馆收徒", "镇子西头有座荒宅", "隔壁人家的土屋塌了半边"};
 // The free village of the clans and farms, which a penal camp child never had.
-inline constexpr std::array<std::string_view, 59> STORY_CAMP_HOME_WORDS = {
+inline constexpr std::array<std::string_view, 60> STORY_CAMP_HOME_WORDS = {
     "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地",
     "在田埂上捆稻子",
     // A brother, the village school and its old folk, the village childhood.
@@ -144,7 +144,7 @@ inline constexpr std::array<std::string_view, 59> STORY_CAMP_HOME_WORDS = {
     "你家的地窖", "埋在了院里的树下", "只在檐下坐着",
     // An old man's first steps on a cane round his yard, and a caller at the yard gate; an old friend put out by
     // her son's wife into the woodshed off the main room.
-    "拄着在院里走了两圈", "有人在院门口喊你", "被儿媳赶到了柴房里住",
+    "拄着在院里走了两圈", "有人在院门口喊你", "被儿媳赶到了柴房里住", "你在院里跑了两圈",
     // Rain on a tiled roof, and a ferry crossed and a tavern's evening, which no one held in the camp is free for.
     "雨点打在瓦上", "渡船上两伙人为了争", "酒肆里几个脚夫",
     // A family's one laying hen stewed for a sick child, and a paper window turning pale at dawn.
@@ -439,9 +439,11 @@ struct StoryStepTaken {
   std::string_view word;
   std::string_view step;
 };
-inline constexpr std::array<StoryStepTaken, 2> STORY_STEPS_TAKEN = {{
+inline constexpr std::array<StoryStepTaken, 3> STORY_STEPS_TAKEN = {{
     {"祸簿记到一半", "event:v19.tree.heaven_ch2.support.ledger"},
     {"那本记满了名字的册子", "event:v19.tree.daoist.support.names"},
+    // The northern elder whose paper crane warned the lone peak: only his letter brings him in.
+    {"北地那位长老", "event:v19.tree.sanxian.support.old_friend"},
 }};
 
 // The demon road's filler, told again in its other words when it comes back:

@@ -327,7 +327,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 242> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 245> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -409,16 +409,21 @@ inline constexpr std::array<StoryBelied, 242> STORY_BELIED = {{
     {"替他给外门弟子", "改投大宗"},
     {"代他给外门弟子", "改投大宗"},
     {"把外门的课托给了你", "改投大宗"},
-    // A master with disciples of its own is not urged to take some, nor left alone in a quiet cave.
+    // A master with disciples of its own is not urged to take some, nor told the path to its cave grew over.
     {"劝你开宗收徒的人有", "开山收徒"},
     {"劝你开一座山门，收几个弟子", "开山收徒"},
     {"劝你立一座山门、收几名弟子", "开山收徒"},
     {"劝你开山立门，收几个弟子", "开山收徒"},
-    {"洞府里太静了，静得你偶尔会自言自语", "开山收徒"},
+    {"洞府外的山路都长满了草", "开山收徒"},
+    // Nor one who took an heir to carry its lineage urged to raise a gate for the followers at its cave.
+    {"也有人劝你立起山门", "承道之重"},
     // A life already wed, or bound to a companion, is not offered a house to marry into.
     {"只要你肯入赘", "成家立业"},
     {"只要你肯入赘", "道侣同修"},
     {"只要你肯入赘", "入赘周家"},
+    // Nor one who heads its own clan, whose firstborn carries the clan's name.
+    {"只要你肯入赘", "身为族长"},
+    {"只要你肯入赘", "旁支摄政"},
     // Nor is a cultivator who has a companion at its side asked to take another.
     {"派人来提亲", "道侣同修"},
     // The heir who stood on the altar before the old dynasty's host is not asked again to be its banner.

@@ -297,11 +297,11 @@ TEST(TribulationEnding, LooseCultivatorSentenceFollowsTheDraw) {
     const int group = TextVariantRng::last_roll() % 3;
     EXPECT_TRUE(text::ends_with(r["text"].get<std::string>(), std::string(asc[static_cast<std::size_t>(group % 2)])));
   }
-  // A loose cultivator who founded a sect of his own, or opened a gate and took
-  // disciples there, is not told he has none.
-  for (const char* gate : {"开宗立派", "开山收徒"}) {
+  // A loose cultivator who founded a sect of his own, opened a gate and took
+  // disciples there, or took an heir to carry his lineage, is not told he has none.
+  for (const char* gate : {"开宗立派", "开山收徒", "承道之重"}) {
     const Json founder = top_realm(Json::array({"散修", gate}));
-    for (const char* type : {"legacy_chosen", "ascended", "xu_ascending"})
+    for (const char* type : {"legacy_chosen", "ascended", "xu_ascending", "karma_tribulation_failed"})
       for (int i = 0; i < 6; ++i) {
         const std::string text = build_tribulation_ending(founder, Json{{"ending_type", type}})["text"];
         for (const auto& [key, pair] : pool)
