@@ -305,7 +305,7 @@ struct StoryHeld {
   std::string_view word;
   std::array<std::string_view, 3> tags;
 };
-inline constexpr std::array<StoryHeld, 7> STORY_HELD = {{
+inline constexpr std::array<StoryHeld, 8> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
@@ -318,6 +318,8 @@ inline constexpr std::array<StoryHeld, 7> STORY_HELD = {{
     {"夺走了他眼看就要到手的机缘", {"夺人机缘", "", ""}},
     // A peak of one's own in the sect, which only a peak master's pick or an elder's on entry gives.
     {"隔壁峰", {"峰主门下", "随长老上峰", ""}},
+    // The provincial examination, which only a county's degree lets one sit.
+    {"去省城赴考", {"秀才功名", "", ""}},
 }};
 
 // Words a fact of the life makes false, with the tag that records the fact
