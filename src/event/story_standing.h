@@ -305,7 +305,7 @@ struct StoryHeld {
   std::string_view word;
   std::array<std::string_view, 3> tags;
 };
-inline constexpr std::array<StoryHeld, 8> STORY_HELD = {{
+inline constexpr std::array<StoryHeld, 10> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
@@ -320,6 +320,10 @@ inline constexpr std::array<StoryHeld, 8> STORY_HELD = {{
     {"隔壁峰", {"峰主门下", "随长老上峰", ""}},
     // The provincial examination, which only a county's degree lets one sit.
     {"去省城赴考", {"秀才功名", "", ""}},
+    // The sword light over the harvest field, and the pine needle picked up where it cut a pine on the hill:
+    // only the youth who saw it, and the one who chased it to the top, have them to remember.
+    {"你少年时在田埂上看见的那道", {"田埂剑光", "", ""}},
+    {"和你当年捡到的一模一样的松针", {"松下寒针", "", ""}},
 }};
 
 // Words a fact of the life makes false, with the tag that records the fact
