@@ -3,7 +3,9 @@
 // cousin still at his books and a rice shop's keeper still at his counter a
 // century on, the provincial examination sat with no county degree, and a
 // pine needle and a sword light over the field remembered by a youth who
-// glimpsed the immortals some other way.
+// glimpsed the immortals some other way; and an elder's nod to the inner
+// court awaited by one an elder already took to his peak, and a mud hut's
+// wall fallen on one who has a house and silver.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,9 @@ TEST(StoryCheck, ReadsWhatRereadLivesOfRareCardsBroke) {
   constexpr const char* PROVINCIAL_EXAM = "你背着书箱去省城赴考，同行的是邻县的一个书生。";
   constexpr const char* PINE_NEEDLE = "断口平滑如镜。这棵松下，落着一片和你当年捡到的一模一样的松针。";
   constexpr const char* FIELD_LIGHT = "一道青光从天边划过，和你少年时在田埂上看见的那道一模一样。";
+  constexpr const char* ELDERS_NOD = "内门的门槛不低，外门弟子要进去，非得有内门长老点头不可。";
+  constexpr const char* OUTER_YEARS = "在外门熬了这些年，你才等来一个机会。";
+  constexpr const char* HUT_WALL = "一场连阴秋雨，你住的土屋塌了半面墙，风从豁口灌进来。";
   const std::vector<test::StoryCase> cases = {
       {"squatters below the peak where none were let stay", "rural", {}, {{F, SQUATTERS_HIDE, 520}},
        K::unintroduced, 1, 5, 480},
@@ -53,6 +58,15 @@ TEST(StoryCheck, ReadsWhatRereadLivesOfRareCardsBroke) {
        {{F, FIELD_LIGHT, 70}}, K::never_had, 1},
       {"the field's sword light remembered by one who knelt to it", "rural", {"曾见仙踪", "田埂剑光"},
        {{F, FIELD_LIGHT, 70}}, K::never_had, 0},
+      {"an elder's nod awaited by one an elder took to his peak", "rural", {"随长老上峰"}, {{F, ELDERS_NOD, 102}},
+       K::never_had, 1, 1, 82},
+      {"an elder's nod awaited by an outer disciple", "rural", {"外门弟子"}, {{F, ELDERS_NOD, 102}}, K::never_had, 0,
+       1, 82},
+      {"years in the outer court told to one an elder took to his peak", "rural", {"随长老上峰"},
+       {{F, OUTER_YEARS, 105}}, K::never_had, 1, 1, 82},
+      {"a mud hut's wall fallen on one of silk and silver", "hanmen", {"名利缠身"}, {{F, HUT_WALL, 32}},
+       K::never_had, 1},
+      {"a mud hut's wall fallen on a poor man", "hanmen", {}, {{F, HUT_WALL, 32}}, K::never_had, 0},
   };
   test::expect_story_cases(room.state, cases);
 }
