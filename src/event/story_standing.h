@@ -333,7 +333,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 245> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 246> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -637,8 +637,10 @@ inline constexpr std::array<StoryBelied, 245> STORY_BELIED = {{
     // Nor is one an elder took up to his own peak told to wait in the outer court for an elder's nod.
     {"内门长老点头", "随长老上峰"},
     {"在外门熬了这些年", "随长老上峰"},
-    // Nor does one who has a house, silver and standing watch a wall of its mud hut fall in.
+    // Nor does one who has a house, silver and standing watch a wall of its mud hut fall in, or pawn its
+    // winter robe to see the year out.
     {"你住的土屋塌了半面墙", "名利缠身"},
+    {"棉袍还值几个钱", "名利缠身"},
     // Nor is one sent word to come home who stays in the village to hold it against the bandits, nor is
     // one a clan house's man took in told that no one recommended him.
     {"问你几时回去看看", "守村之约"},

@@ -5,7 +5,7 @@
 // pine needle and a sword light over the field remembered by a youth who
 // glimpsed the immortals some other way; and an elder's nod to the inner
 // court awaited by one an elder already took to his peak, and a mud hut's
-// wall fallen on one who has a house and silver.
+// wall fallen and a winter robe pawned by one who has a house and silver.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ TEST(StoryCheck, ReadsWhatRereadLivesOfRareCardsBroke) {
   constexpr const char* ELDERS_NOD = "内门的门槛不低，外门弟子要进去，非得有内门长老点头不可。";
   constexpr const char* OUTER_YEARS = "在外门熬了这些年，你才等来一个机会。";
   constexpr const char* HUT_WALL = "一场连阴秋雨，你住的土屋塌了半面墙，风从豁口灌进来。";
+  constexpr const char* ROBE = "翻来翻去，只有一件过冬的棉袍还值几个钱。";
   const std::vector<test::StoryCase> cases = {
       {"squatters below the peak where none were let stay", "rural", {}, {{F, SQUATTERS_HIDE, 520}},
        K::unintroduced, 1, 5, 480},
@@ -67,6 +68,8 @@ TEST(StoryCheck, ReadsWhatRereadLivesOfRareCardsBroke) {
       {"a mud hut's wall fallen on one of silk and silver", "hanmen", {"名利缠身"}, {{F, HUT_WALL, 32}},
        K::never_had, 1},
       {"a mud hut's wall fallen on a poor man", "hanmen", {}, {{F, HUT_WALL, 32}}, K::never_had, 0},
+      {"a winter robe pawned by one of silk and silver", "hanmen", {"名利缠身"}, {{F, ROBE, 62}}, K::never_had, 1},
+      {"a winter robe pawned by a poor man", "hanmen", {}, {{F, ROBE, 62}}, K::never_had, 0},
   };
   test::expect_story_cases(room.state, cases);
 }
