@@ -33,7 +33,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 35> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 36> STORY_FACTS = {{
     {"disciple", false, {LateGameDefinitions::DISCIPLE_TAGS[0], LateGameDefinitions::DISCIPLE_TAGS[1], ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
       "徒弟跟了你十年"},
@@ -163,6 +163,9 @@ inline constexpr std::array<StoryFact, 35> STORY_FACTS = {{
     {"roommate", false, {}, {}, "后山独居", "",
      {"与你同住一屋", "同屋的师兄", "同屋的师弟", "同屋愣了", "同屋一直", "同屋被抬"},
      {"你在后山找了一间没人要的草庐", "", "", "", "", ""}},
+    // The loose cultivators settled below the lone peak: only one who let them stay there brings them in.
+    {"peak_squatters", false, {"散修共主", "", ""},
+     {"峰下那些散修", "峰下散修", "峰下的散修", "峰下长大的少年", "散修们供的野花"}, "", "", {}, {}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their

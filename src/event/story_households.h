@@ -146,7 +146,7 @@ struct StoryAgeWord {
 };
 // Scenes only a child or only the old can be in.
 // A card's title is held to them too ("及笄" is the fifteenth year).
-inline constexpr std::array<StoryAgeWord, 37> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 39> STORY_SCENE_AGES = {{
     {"及笄", 0, 16},
     {"摸着你的头笑你", 0, 14},
     {"说给大人听", 0, 14},
@@ -195,6 +195,10 @@ inline constexpr std::array<StoryAgeWord, 37> STORY_SCENE_AGES = {{
     {"往后能顶一个劳力了", 0, 18},
     // A death written down as one that came young, which a first qi-drawing in middle age is not.
     {"早夭", 0, 25},
+    // A cousin still at his books for the county exam, with his parents selling land for it; and the rice
+    // shop's keeper who knew one's grandfather, still at his counter to know one again.
+    {"你堂弟不肯再念书了", 0, 40},
+    {"米铺的钱掌柜还认得你", 0, 70},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 11> STORY_AGE_WORDS = {{

@@ -305,7 +305,7 @@ struct StoryHeld {
   std::string_view word;
   std::array<std::string_view, 3> tags;
 };
-inline constexpr std::array<StoryHeld, 7> STORY_HELD = {{
+inline constexpr std::array<StoryHeld, 10> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
@@ -318,6 +318,12 @@ inline constexpr std::array<StoryHeld, 7> STORY_HELD = {{
     {"夺走了他眼看就要到手的机缘", {"夺人机缘", "", ""}},
     // A peak of one's own in the sect, which only a peak master's pick or an elder's on entry gives.
     {"隔壁峰", {"峰主门下", "随长老上峰", ""}},
+    // The provincial examination, which only a county's degree lets one sit.
+    {"去省城赴考", {"秀才功名", "", ""}},
+    // The sword light over the harvest field, and the pine needle picked up where it cut a pine on the hill:
+    // only the youth who saw it, and the one who chased it to the top, have them to remember.
+    {"你少年时在田埂上看见的那道", {"田埂剑光", "", ""}},
+    {"和你当年捡到的一模一样的松针", {"松下寒针", "", ""}},
 }};
 
 // Words a fact of the life makes false, with the tag that records the fact
@@ -327,7 +333,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 245> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 249> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -633,6 +639,13 @@ inline constexpr std::array<StoryBelied, 245> STORY_BELIED = {{
     // Nor is one who followed a peak master, or an elder up to his peak, told it belongs to no peak.
     {"不属任何一峰", "峰主门下"},
     {"不属任何一峰", "随长老上峰"},
+    // Nor is one an elder took up to his own peak told to wait in the outer court for an elder's nod.
+    {"内门长老点头", "随长老上峰"},
+    {"在外门熬了这些年", "随长老上峰"},
+    // Nor does one who has a house, silver and standing watch a wall of its mud hut fall in, or pawn its
+    // winter robe to see the year out.
+    {"你住的土屋塌了半面墙", "名利缠身"},
+    {"棉袍还值几个钱", "名利缠身"},
     // Nor is one sent word to come home who stays in the village to hold it against the bandits, nor is
     // one a clan house's man took in told that no one recommended him.
     {"问你几时回去看看", "守村之约"},
