@@ -268,8 +268,7 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
     if (!name.empty()) outcome["tags_added"].push_back(name);
     push_chip(outcome, Json{{"kind", "tag_added"}, {"text", std::string(RESONANCE_CHIP_TEXT)}});
     if (!name.empty()) push_chip(outcome, Json{{"kind", "stat"}, {"text", tfmt(RESONANCE_ASSIST_CHIP, name)}});
-    const bool again = _game.get_dao_counter("mystic.ganying") > 1;
-    _finish_step(0, outcome, std::string(again ? RESONANCE_AGAIN_TEXT : RESONANCE_TEXT), state, pools, scheduler);
+    _finish_step(0, outcome, std::string(RESONANCE_TEXT), state, pools, scheduler);
     return outcome;
   }
 

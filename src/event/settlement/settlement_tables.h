@@ -105,9 +105,6 @@ struct EventSettlementTables {
   static constexpr std::string_view RESONANCE_ASSIST_CHIP = "助力 +%s";
   static constexpr std::string_view RESONANCE_TEXT =
       "功败垂成的一刹，耳边隐约一声轻响，仿佛有人在账簿上勾去一笔，把这场劫数揽了过去。修为未损，心魔未生，反倒多得了一桩机缘。";
-  // The same save met again in one life: told as the second stroke in the ledger, not word for word again.
-  static constexpr std::string_view RESONANCE_AGAIN_TEXT =
-      "又是功败垂成的一刹，那一声轻响如约而至，账簿上又勾去一笔，这场劫数也被揽了过去。修为未损，心魔未生，机缘照旧多了一桩，只是你隐约觉得，这本账越记越厚了。";
   static constexpr std::string_view LIFESPAN_LOSS_TEXT = "此败折寿%s年——%s";
   static constexpr std::string_view LIFESPAN_LOSS_TAIL_DEEP = "折损虽痛，家底还厚——这样的败仗，尚经得起几场。";
   static constexpr std::string_view LIFESPAN_LOSS_TAIL_SOME = "折损不小。照这般家底，至多再有一两场可输了。";
