@@ -75,6 +75,41 @@ TEST(SettlementHistory, CondensingANarrative) {
   EXPECT_EQ(EventSettlement::_condense_narrative("\xFF第一句。后文。"), "\uFFFD第一句。");
 }
 
+TEST(SettlementHistory, AKeptNarrativeIsTheWalksAnswer) {
+  // Two texts of one length whose first, middle and last words agree: only
+  // the whole text tells them apart (a stop at character 13 in the second).
+  const std::string cut_at_comma = text_with_marks(60, {{35, "，"}, {59, "。"}});
+  const std::string cut_at_stop = text_with_marks(60, {{13, "。"}, {35, "，"}, {59, "。"}});
+  ASSERT_EQ(cut_at_comma.size(), cut_at_stop.size());
+  const std::vector<std::string> texts = {
+      cut_at_comma, cut_at_stop, cut_at_comma,
+      "他说：“走吧。别回头。”你点头。后来的事谁也说不清了。",
+      "一句话。\n第二句。", "\u3000 第一句。后文。  ", "第\xFF一句。后文。", "\n  \n", "短", ""};
+  // Each text at two limits, then again: the second reading is the kept one.
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& text : texts)
+      for (std::int64_t limit : {40, 12}) {
+        const std::string walked = EventSettlement::_condense_narrative_walk(text, limit);
+        EXPECT_EQ(EventSettlement::_condense_narrative(text, limit), walked)
+            << testing::PrintToString(text) << " limit " << limit << " round " << round;
+      }
+  EXPECT_EQ(EventSettlement::_condense_narrative(cut_at_stop), text::substr(cut_at_stop, 0, 14));
+  EXPECT_EQ(EventSettlement::_condense_narrative(cut_at_comma), text::substr(cut_at_comma, 0, 35) + "。");
+
+  // One buffer rewritten in place reads as its new words.
+  std::string buffer = cut_at_comma;
+  EXPECT_EQ(EventSettlement::_condense_narrative(buffer), text::substr(cut_at_comma, 0, 35) + "。");
+  buffer = cut_at_stop;
+  EXPECT_EQ(EventSettlement::_condense_narrative(buffer), text::substr(cut_at_stop, 0, 14));
+
+  // Far more texts than are kept at once: each still reads as the walk does.
+  for (std::size_t i = 0; i < 5000; ++i) {
+    const std::string text = text_with_marks(20 + i % 40, {{i % 20, "，"}}) + std::to_string(i) + "。";
+    ASSERT_EQ(EventSettlement::_condense_narrative(text, 12), EventSettlement::_condense_narrative_walk(text, 12)) << i;
+  }
+  EXPECT_EQ(EventSettlement::_condense_narrative(cut_at_stop), text::substr(cut_at_stop, 0, 14));
+}
+
 TEST(SettlementHistory, ABrokenThreeByteFormReadsAsWhenTheTextIsTrimmedFirst) {
   // A leading space sends the text through text::trim; without it the
   // condensing reads the bytes in place. Both must agree on every three-byte

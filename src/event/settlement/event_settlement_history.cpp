@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "core/lookup.h"
 #include "core/text.h"
@@ -290,6 +291,53 @@ std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
   }
   return ClosedSentence{t, chars};
 }
+
+// The narratives condensed so far, each kept with its whole text and limit in
+// a slot the text's hash picks: a text met again finds its answer there unless
+// a later one took the slot, and a kept answer is the one the walk gives. A
+// slot is written over in place, so its storage is reused.
+class KeptNarratives {
+ public:
+  const std::string* find(std::string_view text, std::int64_t limit) const {
+    const Slot& slot = _slots[slot_of(text)];
+    return slot.used && slot.limit == limit && std::string_view(slot.text) == text ? &slot.condensed : nullptr;
+  }
+  void keep(std::string_view text, std::int64_t limit, const std::string& condensed) {
+    Slot& slot = _slots[slot_of(text)];
+    slot.used = true;
+    slot.limit = limit;
+    slot.text.assign(text);
+    slot.condensed.assign(condensed);
+  }
+
+ private:
+  static constexpr std::size_t SLOTS = 4096;
+  struct Slot {
+    bool used = false;
+    std::int64_t limit = 0;
+    std::string text;
+    std::string condensed;
+  };
+  // The length and three words spread over the text.
+  static std::size_t slot_of(std::string_view t) {
+    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = (t.size() + 1) * MIX;
+    const auto word = [&](std::size_t at) {
+      std::uint64_t w;
+      std::memcpy(&w, t.data() + at, 8);
+      h = (h ^ w) * MIX;
+    };
+    if (t.size() >= 8) {
+      word(0);
+      word(t.size() / 2 - 4);
+      word(t.size() - 8);
+    } else {
+      for (char c : t) h = (h ^ static_cast<unsigned char>(c)) * MIX;
+    }
+    return static_cast<std::size_t>(h >> 40) & (SLOTS - 1);
+  }
+  std::vector<Slot> _slots = std::vector<Slot>(SLOTS);
+};
 
 // text::trim through trim_long: one copy, of the text kept.
 std::string trim_copy(std::string_view t) {
@@ -630,6 +678,16 @@ std::string EventSettlement::_condense_trimmed_content(std::string t, std::int64
 }
 
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
+  // A card's result is most often the content's own words, told again in
+  // life after life, and the walk is the dearest step of its entry.
+  thread_local KeptNarratives kept;
+  if (const std::string* known = kept.find(raw, soft_limit)) return *known;
+  std::string condensed = _condense_narrative_walk(raw, soft_limit);
+  kept.keep(raw, soft_limit, condensed);
+  return condensed;
+}
+
+std::string EventSettlement::_condense_narrative_walk(std::string_view raw, std::int64_t soft_limit) {
   // Line breaks are single bytes in UTF-8; most results have none to drop.
   // The text is read as a view and copied once, when its cut is known.
   std::string flat;
