@@ -110,6 +110,18 @@ TEST(SettlementHistory, AKeptNarrativeIsTheWalksAnswer) {
   EXPECT_EQ(EventSettlement::_condense_narrative(cut_at_stop), text::substr(cut_at_stop, 0, 14));
 }
 
+TEST(SettlementHistory, ALabelIsTrimmedAsTextTrimDoes) {
+  // Labels whose two ends are ideographs are kept as they are; every space
+  // next to one, of any width, still goes.
+  const std::vector<std::string> labels = {
+      "离开", "甲", "拜师学艺", "拜师 学艺", "离开 ", " 离开", "离开\u3000", "\u3000离开", "离开\uFEFF",
+      "\uFEFF离开", "离开\u2003", "离开\n", "\t离开", "离开。", "「离开」", "离开a", "a离开", "离开\xE4\xB8"};
+  for (const std::string& label : labels) {
+    const Json card{{"choices", Json::array({Json{{"text", label}}})}};
+    EXPECT_EQ(EventSettlement::_picked_choice_text(card, 0), text::trim(label)) << testing::PrintToString(label);
+  }
+}
+
 TEST(SettlementHistory, ABrokenThreeByteFormReadsAsWhenTheTextIsTrimmedFirst) {
   // A leading space sends the text through text::trim; without it the
   // condensing reads the bytes in place. Both must agree on every three-byte

@@ -211,6 +211,11 @@ bool ends_unspaced(std::string_view t) {
 // in `store`.
 std::string_view trim_long(std::string_view t, std::string& store) {
   if (t.empty() || !text::is_valid_utf8(t)) return store = text::trim(t);
+  // Most titles and labels open and close with an ideograph (led by E4..E9),
+  // never a space; in a well-formed text such a lead three bytes from the end
+  // starts the last character.
+  const auto ideograph_lead = [](char c) { return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xE4) <= 0x05; };
+  if (t.size() >= 3 && ideograph_lead(t.front()) && ideograph_lead(t[t.size() - 3])) return t;
   if (ends_unspaced(t)) return t;
   return store = text::trim(t);
 }
