@@ -543,14 +543,15 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Car
                    Json{{"kind", "tag_added"}, {"text", dao_title}, {"rarity", _game.get_dao_title_rarity()}});
   }
 
-  CardEntry entry;
-  entry.age = _age_shown;
-  entry.content = std::move(content);
-  entry.chips = std::move(chips);
-  entry.milestone = std::move(category);
-  entry.title = _resolve_identity(title, state, scheduler);
-  entry.choice = std::move(choice);
-  entry.result = _milestone_result_text(*found.record, outcome, state, scheduler);
+  CardEntry entry{
+      .age = _age_shown,
+      .content = std::move(content),
+      .chips = std::move(chips),
+      .milestone = std::move(category),
+      .title = _resolve_identity(title, state, scheduler),
+      .choice = std::move(choice),
+      .result = _milestone_result_text(*found.record, outcome, state, scheduler),
+  };
   _game.add_history_entry(std::move(entry).record());
 }
 
@@ -629,15 +630,17 @@ void EventSettlement::_record_regular_history_entry(const CardMembers& card, std
       if (tag.is_string() && tag.get_ref<const std::string&>() == DAO_FOUND_TAG)
         chips.push_back(Json{{"kind", "tag_added"}, {"text", std::string(DAO_FOUND_TAG)}});
 
-  CardEntry entry;
-  entry.age = _age_shown;
-  entry.content = std::move(content);
-  entry.chips = std::move(chips);
-  entry.title = _resolve_identity(std::move(title), state, scheduler);
-  entry.choice =
-      _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")), state, scheduler);
-  entry.result = _condense_narrative(json::get_text(outcome, "result_text"));
-  entry.weight = _regular_entry_weight(outcome);
+  // Made in place, each text moved in once.
+  CardEntry entry{
+      .age = _age_shown,
+      .content = std::move(content),
+      .chips = std::move(chips),
+      .title = _resolve_identity(std::move(title), state, scheduler),
+      .choice = _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")), state,
+                                  scheduler),
+      .result = _condense_narrative(json::get_text(outcome, "result_text")),
+      .weight = _regular_entry_weight(outcome),
+  };
   _game.add_history_entry(std::move(entry).record());
 }
 
