@@ -51,6 +51,18 @@ TEST(SettlementHistory, CondensingAHeadline) {
   EXPECT_EQ(text::length(EventSettlement::_condense_history_content(two_stops, 24)), 11u);
 }
 
+TEST(SettlementHistory, AHeadlineIsCutOnlyPastItsLimitInCharacters) {
+  // A stop at character 10 of texts just within and just past the limit,
+  // some led by ASCII so the characters fall across the bytes differently.
+  for (const std::string& lead : {std::string(), std::string("a"), std::string("ab"), std::string("abc")})
+    for (std::size_t n : {22u, 23u, 24u, 25u, 26u}) {
+      const std::string text = lead + text_with_marks(n - lead.size(), {{10 - lead.size(), "。"}});
+      ASSERT_EQ(text::length(text), n);
+      const std::string expected = n <= 24 ? text : text::substr(text, 0, 11);
+      EXPECT_EQ(EventSettlement::_condense_history_content(text, 24), expected) << lead << " " << n;
+    }
+}
+
 TEST(SettlementHistory, CondensingANarrative) {
   // Commas at 12 and 35 in a 60-character sentence: the first 35 characters and a stop.
   const std::string long_sentence = text_with_marks(60, {{12, "，"}, {35, "，"}, {59, "。"}});

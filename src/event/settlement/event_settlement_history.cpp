@@ -85,10 +85,18 @@ std::size_t char_offset(std::string_view t, std::size_t index) {
 }
 
 std::size_t char_count(std::string_view t) {
-  std::size_t n = 0;
-  for (char c : t)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
+  // Eight bytes a step: the continuation bytes (10xxxxxx) are counted and the
+  // rest are characters.
+  std::size_t continuations = 0;
+  std::size_t pos = 0;
+  for (; pos + 8 <= t.size(); pos += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, t.data() + pos, 8);
+    continuations += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & 0x8080808080808080ull));
+  }
+  for (; pos < t.size(); ++pos)
+    if ((static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) ++continuations;
+  return t.size() - continuations;
 }
 
 // Start of the last mark beginning before byte `limit`, or npos.
@@ -604,13 +612,13 @@ void EventSettlement::_record_regular_history_entry(const CardMembers& card, std
                                                     EventState& state, EventScheduler& scheduler,
                                                     const Json& outcome) {
   std::string title = trim_copy(json::text_or(card.title));
-  std::string content = title.empty() ? first_line(json::text_or(card.text)) : std::string();
-  const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
+  std::string first = title.empty() ? first_line(json::text_or(card.text)) : std::string();
+  const std::string_view head = title.empty() ? std::string_view(first) : std::string_view(title);
   if (head.empty()) return;
   // The title and the first line are trimmed already.
-  content = head.find('{') == std::string_view::npos
-                ? _condense_trimmed_content(title.empty() ? std::move(content) : title, 24)
-                : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
+  std::string content = head.find('{') == std::string_view::npos
+                            ? _condense_trimmed_content(title.empty() ? std::move(first) : title, 24)
+                            : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
 
   Json chips = Json::array();
   if (card.dual_pool || card.mut_pool || card.sword_pool) {
@@ -664,7 +672,8 @@ std::string EventSettlement::_condense_history_content(std::string_view raw, std
 
 std::string EventSettlement::_condense_trimmed_content(std::string t, std::int64_t limit) {
   const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
-  if (char_count(t) <= lim) return t;
+  // A character takes a byte at least: a text no longer in bytes is not counted.
+  if (t.size() <= lim || char_count(t) <= lim) return t;
   const std::size_t lim_at = char_offset(t, lim);
   auto cut_after = [&](std::size_t mark) {
     t.resize(mark + MARK_BYTES);
