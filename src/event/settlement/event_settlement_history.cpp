@@ -643,6 +643,7 @@ void EventSettlement::_record_regular_history_entry(const CardMembers& card, std
       .age = _age_shown,
       .content = std::move(content),
       .chips = std::move(chips),
+      .milestone = std::nullopt,
       .title = _resolve_identity(std::move(title), state, scheduler),
       .choice = _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")), state,
                                   scheduler),
