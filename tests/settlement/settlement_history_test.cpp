@@ -51,6 +51,18 @@ TEST(SettlementHistory, CondensingAHeadline) {
   EXPECT_EQ(text::length(EventSettlement::_condense_history_content(two_stops, 24)), 11u);
 }
 
+TEST(SettlementHistory, AHeadlineIsCutOnlyPastItsLimitInCharacters) {
+  // A stop at character 10 of texts just within and just past the limit,
+  // some led by ASCII so the characters fall across the bytes differently.
+  for (const std::string& lead : {std::string(), std::string("a"), std::string("ab"), std::string("abc")})
+    for (std::size_t n : {22u, 23u, 24u, 25u, 26u}) {
+      const std::string text = lead + text_with_marks(n - lead.size(), {{10 - lead.size(), "。"}});
+      ASSERT_EQ(text::length(text), n);
+      const std::string expected = n <= 24 ? text : text::substr(text, 0, 11);
+      EXPECT_EQ(EventSettlement::_condense_history_content(text, 24), expected) << lead << " " << n;
+    }
+}
+
 TEST(SettlementHistory, CondensingANarrative) {
   // Commas at 12 and 35 in a 60-character sentence: the first 35 characters and a stop.
   const std::string long_sentence = text_with_marks(60, {{12, "，"}, {35, "，"}, {59, "。"}});
@@ -73,6 +85,53 @@ TEST(SettlementHistory, CondensingANarrative) {
   EXPECT_EQ(EventSettlement::_condense_narrative("第\xFF一句。后文。"), "第\uFFFD一句。");
   EXPECT_EQ(EventSettlement::_condense_narrative("没有句号\xFF"), "没有句号\uFFFD");
   EXPECT_EQ(EventSettlement::_condense_narrative("\xFF第一句。后文。"), "\uFFFD第一句。");
+}
+
+TEST(SettlementHistory, AKeptNarrativeIsTheWalksAnswer) {
+  // Two texts of one length whose first, middle and last words agree: only
+  // the whole text tells them apart (a stop at character 13 in the second).
+  const std::string cut_at_comma = text_with_marks(60, {{35, "，"}, {59, "。"}});
+  const std::string cut_at_stop = text_with_marks(60, {{13, "。"}, {35, "，"}, {59, "。"}});
+  ASSERT_EQ(cut_at_comma.size(), cut_at_stop.size());
+  const std::vector<std::string> texts = {
+      cut_at_comma, cut_at_stop, cut_at_comma,
+      "他说：“走吧。别回头。”你点头。后来的事谁也说不清了。",
+      "一句话。\n第二句。", "\u3000 第一句。后文。  ", "第\xFF一句。后文。", "\n  \n", "短", ""};
+  // Each text at two limits, then again: the second reading is the kept one.
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& text : texts)
+      for (std::int64_t limit : {40, 12}) {
+        const std::string walked = EventSettlement::_condense_narrative_walk(text, limit);
+        EXPECT_EQ(EventSettlement::_condense_narrative(text, limit), walked)
+            << testing::PrintToString(text) << " limit " << limit << " round " << round;
+      }
+  EXPECT_EQ(EventSettlement::_condense_narrative(cut_at_stop), text::substr(cut_at_stop, 0, 14));
+  EXPECT_EQ(EventSettlement::_condense_narrative(cut_at_comma), text::substr(cut_at_comma, 0, 35) + "。");
+
+  // One buffer rewritten in place reads as its new words.
+  std::string buffer = cut_at_comma;
+  EXPECT_EQ(EventSettlement::_condense_narrative(buffer), text::substr(cut_at_comma, 0, 35) + "。");
+  buffer = cut_at_stop;
+  EXPECT_EQ(EventSettlement::_condense_narrative(buffer), text::substr(cut_at_stop, 0, 14));
+
+  // Far more texts than are kept at once: each still reads as the walk does.
+  for (std::size_t i = 0; i < 5000; ++i) {
+    const std::string text = text_with_marks(20 + i % 40, {{i % 20, "，"}}) + std::to_string(i) + "。";
+    ASSERT_EQ(EventSettlement::_condense_narrative(text, 12), EventSettlement::_condense_narrative_walk(text, 12)) << i;
+  }
+  EXPECT_EQ(EventSettlement::_condense_narrative(cut_at_stop), text::substr(cut_at_stop, 0, 14));
+}
+
+TEST(SettlementHistory, ALabelIsTrimmedAsTextTrimDoes) {
+  // Labels whose two ends are ideographs are kept as they are; every space
+  // next to one, of any width, still goes.
+  const std::vector<std::string> labels = {
+      "离开", "甲", "拜师学艺", "拜师 学艺", "离开 ", " 离开", "离开\u3000", "\u3000离开", "离开\uFEFF",
+      "\uFEFF离开", "离开\u2003", "离开\n", "\t离开", "离开。", "「离开」", "离开a", "a离开", "离开\xE4\xB8"};
+  for (const std::string& label : labels) {
+    const Json card{{"choices", Json::array({Json{{"text", label}}})}};
+    EXPECT_EQ(EventSettlement::_picked_choice_text(card, 0), text::trim(label)) << testing::PrintToString(label);
+  }
 }
 
 TEST(SettlementHistory, ABrokenThreeByteFormReadsAsWhenTheTextIsTrimmedFirst) {

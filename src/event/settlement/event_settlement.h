@@ -245,6 +245,8 @@ class EventSettlement : public EventSettlementTables {
   // The same for a text already trimmed.
   static std::string _condense_trimmed_content(std::string text, std::int64_t limit);
   static std::string _condense_narrative(std::string_view text, std::int64_t soft_limit = 40);
+  // The same worked out afresh, without the answers kept from earlier texts.
+  static std::string _condense_narrative_walk(std::string_view text, std::int64_t soft_limit = 40);
   // Position just after the first sentence end at or after `start`, or -1.
   static std::int64_t _first_sentence_end(std::string_view text, std::int64_t start);
   static bool _quotes_balanced(std::string_view text);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "core/lookup.h"
 #include "core/text.h"
@@ -84,10 +85,18 @@ std::size_t char_offset(std::string_view t, std::size_t index) {
 }
 
 std::size_t char_count(std::string_view t) {
-  std::size_t n = 0;
-  for (char c : t)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
+  // Eight bytes a step: the continuation bytes (10xxxxxx) are counted and the
+  // rest are characters.
+  std::size_t continuations = 0;
+  std::size_t pos = 0;
+  for (; pos + 8 <= t.size(); pos += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, t.data() + pos, 8);
+    continuations += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & 0x8080808080808080ull));
+  }
+  for (; pos < t.size(); ++pos)
+    if ((static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) ++continuations;
+  return t.size() - continuations;
 }
 
 // Start of the last mark beginning before byte `limit`, or npos.
@@ -210,6 +219,11 @@ bool ends_unspaced(std::string_view t) {
 // in `store`.
 std::string_view trim_long(std::string_view t, std::string& store) {
   if (t.empty() || !text::is_valid_utf8(t)) return store = text::trim(t);
+  // Most titles and labels open and close with an ideograph (led by E4..E9),
+  // never a space; in a well-formed text such a lead three bytes from the end
+  // starts the last character.
+  const auto ideograph_lead = [](char c) { return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xE4) <= 0x05; };
+  if (t.size() >= 3 && ideograph_lead(t.front()) && ideograph_lead(t[t.size() - 3])) return t;
   if (ends_unspaced(t)) return t;
   return store = text::trim(t);
 }
@@ -290,6 +304,53 @@ std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
   }
   return ClosedSentence{t, chars};
 }
+
+// The narratives condensed so far, each kept with its whole text and limit in
+// a slot the text's hash picks: a text met again finds its answer there unless
+// a later one took the slot, and a kept answer is the one the walk gives. A
+// slot is written over in place, so its storage is reused.
+class KeptNarratives {
+ public:
+  const std::string* find(std::string_view text, std::int64_t limit) const {
+    const Slot& slot = _slots[slot_of(text)];
+    return slot.used && slot.limit == limit && std::string_view(slot.text) == text ? &slot.condensed : nullptr;
+  }
+  void keep(std::string_view text, std::int64_t limit, const std::string& condensed) {
+    Slot& slot = _slots[slot_of(text)];
+    slot.used = true;
+    slot.limit = limit;
+    slot.text.assign(text);
+    slot.condensed.assign(condensed);
+  }
+
+ private:
+  static constexpr std::size_t SLOTS = 4096;
+  struct Slot {
+    bool used = false;
+    std::int64_t limit = 0;
+    std::string text;
+    std::string condensed;
+  };
+  // The length and three words spread over the text.
+  static std::size_t slot_of(std::string_view t) {
+    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = (t.size() + 1) * MIX;
+    const auto word = [&](std::size_t at) {
+      std::uint64_t w;
+      std::memcpy(&w, t.data() + at, 8);
+      h = (h ^ w) * MIX;
+    };
+    if (t.size() >= 8) {
+      word(0);
+      word(t.size() / 2 - 4);
+      word(t.size() - 8);
+    } else {
+      for (char c : t) h = (h ^ static_cast<unsigned char>(c)) * MIX;
+    }
+    return static_cast<std::size_t>(h >> 40) & (SLOTS - 1);
+  }
+  std::vector<Slot> _slots = std::vector<Slot>(SLOTS);
+};
 
 // text::trim through trim_long: one copy, of the text kept.
 std::string trim_copy(std::string_view t) {
@@ -490,14 +551,15 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Car
                    Json{{"kind", "tag_added"}, {"text", dao_title}, {"rarity", _game.get_dao_title_rarity()}});
   }
 
-  CardEntry entry;
-  entry.age = _age_shown;
-  entry.content = std::move(content);
-  entry.chips = std::move(chips);
-  entry.milestone = std::move(category);
-  entry.title = _resolve_identity(title, state, scheduler);
-  entry.choice = std::move(choice);
-  entry.result = _milestone_result_text(*found.record, outcome, state, scheduler);
+  CardEntry entry{
+      .age = _age_shown,
+      .content = std::move(content),
+      .chips = std::move(chips),
+      .milestone = std::move(category),
+      .title = _resolve_identity(title, state, scheduler),
+      .choice = std::move(choice),
+      .result = _milestone_result_text(*found.record, outcome, state, scheduler),
+  };
   _game.add_history_entry(std::move(entry).record());
 }
 
@@ -550,13 +612,13 @@ void EventSettlement::_record_regular_history_entry(const CardMembers& card, std
                                                     EventState& state, EventScheduler& scheduler,
                                                     const Json& outcome) {
   std::string title = trim_copy(json::text_or(card.title));
-  std::string content = title.empty() ? first_line(json::text_or(card.text)) : std::string();
-  const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
+  std::string first = title.empty() ? first_line(json::text_or(card.text)) : std::string();
+  const std::string_view head = title.empty() ? std::string_view(first) : std::string_view(title);
   if (head.empty()) return;
   // The title and the first line are trimmed already.
-  content = head.find('{') == std::string_view::npos
-                ? _condense_trimmed_content(title.empty() ? std::move(content) : title, 24)
-                : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
+  std::string content = head.find('{') == std::string_view::npos
+                            ? _condense_trimmed_content(title.empty() ? std::move(first) : title, 24)
+                            : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
 
   Json chips = Json::array();
   if (card.dual_pool || card.mut_pool || card.sword_pool) {
@@ -576,15 +638,18 @@ void EventSettlement::_record_regular_history_entry(const CardMembers& card, std
       if (tag.is_string() && tag.get_ref<const std::string&>() == DAO_FOUND_TAG)
         chips.push_back(Json{{"kind", "tag_added"}, {"text", std::string(DAO_FOUND_TAG)}});
 
-  CardEntry entry;
-  entry.age = _age_shown;
-  entry.content = std::move(content);
-  entry.chips = std::move(chips);
-  entry.title = _resolve_identity(std::move(title), state, scheduler);
-  entry.choice =
-      _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")), state, scheduler);
-  entry.result = _condense_narrative(json::get_text(outcome, "result_text"));
-  entry.weight = _regular_entry_weight(outcome);
+  // Made in place, each text moved in once.
+  CardEntry entry{
+      .age = _age_shown,
+      .content = std::move(content),
+      .chips = std::move(chips),
+      .milestone = std::nullopt,
+      .title = _resolve_identity(std::move(title), state, scheduler),
+      .choice = _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")), state,
+                                  scheduler),
+      .result = _condense_narrative(json::get_text(outcome, "result_text")),
+      .weight = _regular_entry_weight(outcome),
+  };
   _game.add_history_entry(std::move(entry).record());
 }
 
@@ -608,7 +673,8 @@ std::string EventSettlement::_condense_history_content(std::string_view raw, std
 
 std::string EventSettlement::_condense_trimmed_content(std::string t, std::int64_t limit) {
   const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
-  if (char_count(t) <= lim) return t;
+  // A character takes a byte at least: a text no longer in bytes is not counted.
+  if (t.size() <= lim || char_count(t) <= lim) return t;
   const std::size_t lim_at = char_offset(t, lim);
   auto cut_after = [&](std::size_t mark) {
     t.resize(mark + MARK_BYTES);
@@ -630,6 +696,16 @@ std::string EventSettlement::_condense_trimmed_content(std::string t, std::int64
 }
 
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
+  // A card's result is most often the content's own words, told again in
+  // life after life, and the walk is the dearest step of its entry.
+  thread_local KeptNarratives kept;
+  if (const std::string* known = kept.find(raw, soft_limit)) return *known;
+  std::string condensed = _condense_narrative_walk(raw, soft_limit);
+  kept.keep(raw, soft_limit, condensed);
+  return condensed;
+}
+
+std::string EventSettlement::_condense_narrative_walk(std::string_view raw, std::int64_t soft_limit) {
   // Line breaks are single bytes in UTF-8; most results have none to drop.
   // The text is read as a view and copied once, when its cut is known.
   std::string flat;

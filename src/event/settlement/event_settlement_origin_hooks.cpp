@@ -420,7 +420,11 @@ void EventSettlement::_apply_origin_hooks(const CardMembers& found, const Json& 
   const std::string_view card_id = json::text_or(found.id);
   const std::string_view option_id = json::get_text(option, "id");
   const std::string_view stage = json::text_or(found.stage);
-  const std::string origin = _game.get_origin_id();
+  // The three origins asked below, told apart before any step changes the life.
+  const std::string_view origin = _game.held_identity().origin_id;
+  const bool hanmen = origin == "hanmen";
+  const bool rural = origin == "rural";
+  const bool heaven_chosen = origin == "sect_heaven_chosen";
   Json* realm = _origin_realm_state_for_stage(state, stage);
   const Json* hooked = option_hooks(option);
   const Json& hooks = hooked ? *hooked : json::empty_object();
@@ -456,7 +460,7 @@ void EventSettlement::_apply_origin_hooks(const CardMembers& found, const Json& 
     std::int64_t amount = json::get_int(hooks, "resolve_gain");
     if (amount <= 0) amount = json::literal::int_or(found.resolve_gain, 0);
     if (amount <= 0 && listed && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
-    if (amount > 0 && origin == "hanmen") {
+    if (amount > 0 && hanmen) {
       const bool open = !realm || json::get_int(*realm, "hanmen_resolve_gains") <
                                       NumericModel::get_origin_resolve_income_cap_per_realm();
       if (open) {
@@ -477,7 +481,7 @@ void EventSettlement::_apply_origin_hooks(const CardMembers& found, const Json& 
       _game.ledgers().try_consume_resolve(spend, "relieve");
       _result_origin_chip(outcome, "resolve", before);
     }
-    if (origin_hook_flag(hooks, "resolve_karma") && origin == "hanmen" && !_game.has_tag("清白自持")) {
+    if (origin_hook_flag(hooks, "resolve_karma") && hanmen && !_game.has_tag("清白自持")) {
       _game.add_tag("清白自持", "suo");
       const std::int64_t before = _origin_ledger_balance("resolve");
       _game.ledgers().add_resolve(1);
@@ -531,7 +535,7 @@ void EventSettlement::_apply_origin_hooks(const CardMembers& found, const Json& 
       _game.ledgers().add_demon_desperation_boost(json::to_real(*v));
   }
   // Years away from home count whether or not the beat failed.
-  if (years > 0 && origin == "rural" && _game.get_realm_index() >= 1) _game.ledgers().add_homeland_years(years);
+  if (years > 0 && rural && _game.get_realm_index() >= 1) _game.ledgers().add_homeland_years(years);
   if (failed && json::has(option, "check")) _apply_informed_failure(card, option);
 
   // The hidden talent.
@@ -545,7 +549,7 @@ void EventSettlement::_apply_origin_hooks(const CardMembers& found, const Json& 
       if (const Json* v = json::find(*wins, option_id); v && v->is_number())
         _game.ledgers().add_cangzhuo_expectation(json::to_int(*v));
   }
-  if (origin == "sect_heaven_chosen" && failed && is_cangzhuo_rival_event(card_id) &&
+  if (heaven_chosen && failed && is_cangzhuo_rival_event(card_id) &&
       (json::has(option, "check") || json::has(option, "rate")) &&
       json::get_int(_game.ledgers().get_cangzhuo_ledger(), "expectation") >=
           NumericModel::get_origin_cangzhuo_expect_high()) {
