@@ -482,8 +482,10 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   std::string tier = json::get_string(scored, "fulfillment_tier");
   if (tier.empty()) tier = json::get_string(settled, "fulfillment_tier");
 
-  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean, lists_clean);
-  store.merge_recent_run_ids(next, played_event_ids, lists_clean);
+  // Both merges read the played ids trimmed once.
+  const ProfileStore::PlayedIdsRead played(played_event_ids);
+  const std::int64_t first_seen = store.merge_seen_event_ids(next, played, lists_clean, lists_clean);
+  store.merge_recent_run_ids(next, played, lists_clean);
   store.accumulate_lifetime_stats(next, character, scored, lists_clean);
 
   // The star field as it will be with this life in it: put first for the
