@@ -391,7 +391,9 @@ DaoMarkSettlement::MarksLit DaoMarkSettlement::_light_marks(Json& p, Json dao, c
           lit.achieved_epic.push_back(_dao_mark_entry(mark, completed_at, ending, character));
         continue;
       }
-      Json entry = _dao_mark_entry(mark, completed_at, ending, character);
+      // Put in file order once: the profile's node, the life's lists and the
+      // settled record all copy it, and each save would order it again.
+      Json entry = SaveManager::_into_file_order(_dao_mark_entry(mark, completed_at, ending, character));
       nodes[id] = entry;
       lit.earned.push_back(std::move(entry));
       added.push_back(id);
