@@ -370,8 +370,7 @@ void ProfileStore::_settle_in_place(Json& profile, Json marks) const {
   // What normalising the sorted record would change of the written copy's
   // members as a settlement leaves them; the rest stands as it is.
   profile["dao_marks"] = std::move(marks);
-  Json& counts = profile["fulfillment_counts"];
-  counts = normal_fulfillment_counts(&counts);
+  normalize_fulfillment_counts(profile["fulfillment_counts"]);
   const auto sort_member = [](Json& record, const char* key) {
     if (const auto it = record.find(key); it != record.end()) *it = SaveManager::_into_file_order(std::move(*it));
   };
