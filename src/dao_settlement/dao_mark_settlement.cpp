@@ -207,6 +207,7 @@ bool DaoMarkSettlement::_lit_mark_stays_epic(const std::string& id, const Json& 
 
 std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std::shared_ptr<const Json>& held,
                                                                       const Json& nodes) {
+  _passed_over.settling_held = false;
   if (!held || !_judge() || !_catalog()) return {};
   PassedOver& cache = _passed_over;
   const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
@@ -217,11 +218,13 @@ std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std
 }
 
 std::span<const unsigned char> DaoMarkSettlement::_passed_over_rows(const Json& nodes) {
+  const bool settling_held = std::exchange(_passed_over.settling_held, false);
   if (!_judge() || !_catalog()) return {};
   PassedOver& cache = _passed_over;
   const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
   // Rows for these nodes, not known to be a held profile's.
   cache.profile.reset();
+  if (settling_held && same_sources && nodes.size() == cache.lit) return cache.rows;
   // A mark stays lit once lit: while every mark read before is still in the
   // profile, their rows stay passed over and only the others are looked up.
   std::vector<std::string_view> unread;
@@ -234,28 +237,60 @@ std::span<const unsigned char> DaoMarkSettlement::_passed_over_rows(const Json& 
     unread.clear();
     for (auto it = nodes.begin(); it != nodes.end(); ++it) unread.push_back(it.key());
   }
-  // A lit mark adds nothing when met again unless it is revealed as an epic
-  // one; a mark out of the catalogue is judged, its own row deciding that.
-  std::vector<std::string> ids;
-  for (const std::string_view read : unread) {
-    std::string id(read);
-    cache.lit_ids.insert(id);
-    const Json* lent = _catalog()->find_node(id);
-    const Json fetched = lent ? Json() : _catalog()->get_node(id);
-    const Json& row = lent ? *lent : fetched;
-    if (row.is_object() && !row.empty() && !_lit_mark_stays_epic(id, row)) ids.push_back(std::move(id));
-  }
   if (!holds_all_read) {
-    cache.rows = _judge()->mid_run_rows_of(ids);
-  } else if (!ids.empty()) {
-    const std::vector<unsigned char> more = _judge()->mid_run_rows_of(ids);
-    for (std::size_t i = 0; i < more.size() && i < cache.rows.size(); ++i) cache.rows[i] |= more[i];
+    cache.rows = _judge()->mid_run_rows_of(_read_lit_marks(unread));
+  } else {
+    _pass_over_too(_read_lit_marks(unread));
   }
   cache.built = true;
   cache.lit = nodes.size();
   cache.judge = _judge();
   cache.catalog = _catalog();
   return cache.rows;
+}
+
+std::vector<std::string> DaoMarkSettlement::_read_lit_marks(const std::vector<std::string_view>& unread) {
+  // A lit mark adds nothing when met again unless it is revealed as an epic
+  // one; a mark out of the catalogue is judged, its own row deciding that.
+  std::vector<std::string> ids;
+  for (const std::string_view read : unread) {
+    std::string id(read);
+    if (!_passed_over.lit_ids.insert(id).second) continue;
+    const Json* lent = _catalog()->find_node(id);
+    const Json fetched = lent ? Json() : _catalog()->get_node(id);
+    const Json& row = lent ? *lent : fetched;
+    if (row.is_object() && !row.empty() && !_lit_mark_stays_epic(id, row)) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+void DaoMarkSettlement::_pass_over_too(const std::vector<std::string>& ids) {
+  if (ids.empty()) return;
+  std::vector<unsigned char>& rows = _passed_over.rows;
+  const std::vector<unsigned char> more = _judge()->mid_run_rows_of(ids);
+  for (std::size_t i = 0; i < more.size() && i < rows.size(); ++i) rows[i] |= more[i];
+}
+
+void DaoMarkSettlement::settling_held_marks(const std::shared_ptr<const Json>& held) {
+  _passed_over.settling_held = held && _passed_over.profile.lock() == held;
+}
+
+void DaoMarkSettlement::marks_settled_into_held(const std::vector<std::string>& lit_now) {
+  PassedOver& cache = _passed_over;
+  cache.settling_held = false;
+  const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
+  if (!same_sources || !_judge() || !_catalog()) return;
+  // Only the marks lit now are looked up: the others were read already.
+  _pass_over_too(_read_lit_marks(std::vector<std::string_view>(lit_now.begin(), lit_now.end())));
+  const ProfileStore::View held = _saves.profile_store().get_user_profile_view();
+  if (!held || !_saves.profile_store().marks_normalized_in(held)) return;
+  // The saved profile holds the marks read and no others: the rows are its own.
+  const Json& nodes = json::object_ref(json::object_ref(*held, "dao_marks"), "nodes");
+  if (nodes.size() != cache.lit_ids.size()) return;
+  for (const std::string& id : lit_now)
+    if (!json::has(nodes, id)) return;
+  cache.lit = nodes.size();
+  cache.profile = held;
 }
 
 void DaoMarkSettlement::_report_settled_marks(const Json& profile) {
@@ -356,7 +391,9 @@ DaoMarkSettlement::MarksLit DaoMarkSettlement::_light_marks(Json& p, Json dao, c
           lit.achieved_epic.push_back(_dao_mark_entry(mark, completed_at, ending, character));
         continue;
       }
-      Json entry = _dao_mark_entry(mark, completed_at, ending, character);
+      // Put in file order once: the profile's node, the life's lists and the
+      // settled record all copy it, and each save would order it again.
+      Json entry = SaveManager::_into_file_order(_dao_mark_entry(mark, completed_at, ending, character));
       nodes[id] = entry;
       lit.earned.push_back(std::move(entry));
       added.push_back(id);
@@ -493,6 +530,8 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   // settlement, normalised once. Its marks are given apart, moved out.
   ProfileStore& store = _saves.profile_store();
   const bool whispers_filtered = normalized && store.whispers_filtered_in(held);
+  // The passed-over rows were read for this very profile.
+  const bool rows_read_for_held = normalized && held && _passed_over.profile.lock() == held;
   Json p = normalized ? store.take_profile_to_settle(std::move(held)) : stored;
   if (normalized) dao = std::move(p["dao_marks"]);
   // The marks of the store's written copy are in file order already: its
@@ -506,13 +545,17 @@ DaoMarkSettlement::MidRunSettled DaoMarkSettlement::settle_mid_run(const Json& c
   out.achieved_epic = std::move(lit.achieved_epic);
   // Its progression was normalised with these very marks and its flags set
   // from it; its statistics are the written copy's own: a settlement's save.
+  const auto save_settled = [&] {
+    if (!store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now, true)) return false;
+    if (rows_read_for_held) marks_settled_into_held(added);
+    return true;
+  };
   if (lit.earned.empty() && lit.meta_unlocks.empty()) {
     // A profile taken from the store goes back, settled as it was.
-    if (normalized) store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now, true);
+    if (normalized) save_settled();
     return out;
   }
-  const bool saved = normalized ? store.save_settled_profile(std::move(p), whispers_filtered, true, lit_now, true)
-                                : store.save_user_profile(p);
+  const bool saved = normalized ? save_settled() : store.save_user_profile(p);
   if (!saved) {
     out.ok = false;
     out.achieved_epic = Json();

@@ -100,6 +100,14 @@ class DaoMarkSettlement {
                                  std::string_view ending_title);
   // Whether the reward id is reached (the reward list is always empty).
   bool has_dao_mark_reward(std::string_view reward_id);
+  // After a settlement's save of the profile whose passed-over rows were read
+  // last, with `lit_now` lit into it: the saved profile passes over the same
+  // rows and those of the marks lit now, without its marks read again.
+  void marks_settled_into_held(const std::vector<std::string>& lit_now);
+  // The held profile is about to be settled, its marks given as they stand:
+  // the next reading of passed-over rows (the settlement's) takes the rows
+  // read for it, unless its marks are not as many.
+  void settling_held_marks(const std::shared_ptr<const Json>& held);
   // Developer console: every mark, the sand and the archived settlements cleared.
   bool clear_dao_marks();
   // Developer console: every catalogue mark lit, the balance kept.
@@ -114,6 +122,10 @@ class DaoMarkSettlement {
   std::span<const unsigned char> _mid_run_passed_over(const std::shared_ptr<const Json>& held, const Json& nodes);
   // The same for a profile's lit marks `nodes`, whatever profile holds them.
   std::span<const unsigned char> _passed_over_rows(const Json& nodes);
+  // The lit marks not read yet noted as read: the ids whose rows are passed over.
+  std::vector<std::string> _read_lit_marks(const std::vector<std::string_view>& unread);
+  // The rows of these marks passed over as well.
+  void _pass_over_too(const std::vector<std::string>& ids);
   // The marks of a judgement lit into the profile `p`, its marks given apart
   // in `dao`, and the progression that follows (the unlock flags are the
   // caller's): what both settlements share. The lit marks met again are
@@ -150,6 +162,8 @@ class DaoMarkSettlement {
     const DaoMarkJudge* judge = nullptr;
     const DaoMarkCatalogView* catalog = nullptr;
     std::vector<unsigned char> rows;
+    // Set by settling_held_marks until the next reading.
+    bool settling_held = false;
   } _passed_over;
   // What the judge kept of the last life it judged mid-run, and which judge
   // made it: the next answer judges again only what moved.

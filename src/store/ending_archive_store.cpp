@@ -448,6 +448,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   const bool marks_normalized = store.marks_normalized_in(held);
   const bool lists_clean = store.is_written_copy(held);
   const bool whispers_filtered = store.whispers_filtered_in(held);
+  if (marks_normalized) _owner.dao_settlement().settling_held_marks(held);
   Json profile = store.take_profile_to_settle(std::move(held));
   Json& meta = json::ensure_object(profile, "meta_progression");
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
@@ -481,8 +482,10 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   std::string tier = json::get_string(scored, "fulfillment_tier");
   if (tier.empty()) tier = json::get_string(settled, "fulfillment_tier");
 
-  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean, lists_clean);
-  store.merge_recent_run_ids(next, played_event_ids, lists_clean);
+  // Both merges read the played ids trimmed once.
+  const ProfileStore::PlayedIdsRead played(played_event_ids);
+  const std::int64_t first_seen = store.merge_seen_event_ids(next, played, lists_clean, lists_clean);
+  store.merge_recent_run_ids(next, played, lists_clean);
   store.accumulate_lifetime_stats(next, character, scored, lists_clean);
 
   // The star field as it will be with this life in it: put first for the
@@ -532,6 +535,11 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   // statistics are clean ones with this life folded in.
   if (!store.save_settled_profile(std::move(next), whispers_filtered, false, marks_in_order ? &added : nullptr, true))
     return false;
+  if (marks_normalized) {
+    // The settlement read the passed-over rows of the marks it started from.
+    for (const Json& mark : star_marks) added.push_back(json::get_string(mark, "id"));
+    _owner.dao_settlement().marks_settled_into_held(added);
+  }
 
   // Income is reported once it is on disk (and only to a handler: without
   // one the report would go nowhere).

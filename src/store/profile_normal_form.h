@@ -23,5 +23,7 @@ Json to_array(std::vector<std::string> list);
 bool is_trimmed(const std::string& s);
 // The fulfillment counts as the normaliser keeps them: clean, in tier order.
 Json normal_fulfillment_counts(const Json* stored);
+// The same in place: counts already so (a settled copy's, most saves) stand as they are.
+void normalize_fulfillment_counts(Json& counts);
 
 }  // namespace xianlu::profile_normal_form

@@ -370,8 +370,7 @@ void ProfileStore::_settle_in_place(Json& profile, Json marks) const {
   // What normalising the sorted record would change of the written copy's
   // members as a settlement leaves them; the rest stands as it is.
   profile["dao_marks"] = std::move(marks);
-  Json& counts = profile["fulfillment_counts"];
-  counts = normal_fulfillment_counts(&counts);
+  normalize_fulfillment_counts(profile["fulfillment_counts"]);
   const auto sort_member = [](Json& record, const char* key) {
     if (const auto it = record.find(key); it != record.end()) *it = SaveManager::_into_file_order(std::move(*it));
   };
@@ -409,8 +408,21 @@ bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_pr
 
 // --- what the archive folds in ---
 
-std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
-                                                bool list_clean, bool written_copy) {
+ProfileStore::PlayedIdsRead::PlayedIdsRead(const std::vector<std::string>& played) {
+  _ids.reserve(played.size());
+  std::string buffer;
+  for (const std::string& raw : played) {
+    std::string_view id = text::trim_into(raw, buffer);
+    if (id.empty() || starts_with_at(id)) continue;
+    // A text trimming made is kept: the buffer serves the next one.
+    if (id.data() == buffer.data()) id = _trimmed.emplace_back(buffer);
+    _ids.push_back(id);
+  }
+}
+
+std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const PlayedIdsRead& played, bool list_clean,
+                                                bool written_copy) {
+  const std::vector<std::string_view>& played_ids = played.ids();
   const bool index_held = written_copy && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
   // Until the merged list is saved, no index stands for a written copy.
   _seen_index_serial = 0;
@@ -431,10 +443,8 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
     if (agrees) {
       // Each played id asked of the index, the new ones added in order, once.
       std::int64_t added = 0;
-      std::string buffer;
-      for (const auto& raw : played_ids) {
-        const std::string_view id = text::trim_into(raw, buffer);
-        if (id.empty() || starts_with_at(id) || _seen_index.find(list, id) >= 0) continue;
+      for (const std::string_view id : played_ids) {
+        if (_seen_index.find(list, id) >= 0) continue;
         list.emplace_back(std::string(id));
         _seen_index.extend(list);
         ++added;
@@ -450,10 +460,9 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
     fresh.reserve(played_ids.size());
     std::unordered_map<std::string_view, std::size_t, TextKeyHash> place;  // id -> its place in `fresh`
     place.reserve(played_ids.size());
-    for (const auto& raw : played_ids) {
-      std::string id = text::trim(raw);
-      if (id.empty() || starts_with_at(id) || place.contains(id)) continue;
-      fresh.push_back(std::move(id));
+    for (const std::string_view id : played_ids) {
+      if (place.contains(id)) continue;
+      fresh.emplace_back(id);
       place.emplace(fresh.back(), fresh.size() - 1);
     }
     std::vector<char> stored_already(fresh.size(), 0);
@@ -499,10 +508,9 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
   Json::array_t& list = seen.get_ref<Json::array_t&>();
   if (stored == profile.end()) know_all(list);
   std::int64_t added = 0;
-  for (const auto& raw : played_ids) {
-    std::string id = text::trim(raw);
-    if (id.empty() || starts_with_at(id) || known.contains(id)) continue;
-    list.emplace_back(std::move(id));
+  for (const std::string_view id : played_ids) {
+    if (known.contains(id)) continue;
+    list.emplace_back(std::string(id));
     known.insert(list.back().get_ref<const std::string&>());
     ++added;
   }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -149,6 +150,22 @@ class ProfileStore {
   // none removes its entry, and saves.
   bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
 
+  // A life's played ids as the merges below read them: trimmed, the empty
+  // ones and those of cards drawn by a rule ('@…') left out, in order,
+  // repeats kept. It reads `played` in place, which must outlive it.
+  class PlayedIdsRead {
+   public:
+    explicit PlayedIdsRead(const std::vector<std::string>& played);
+    PlayedIdsRead(const PlayedIdsRead&) = delete;
+    PlayedIdsRead& operator=(const PlayedIdsRead&) = delete;
+    const std::vector<std::string_view>& ids() const { return _ids; }
+
+   private:
+    std::vector<std::string_view> _ids;
+    // The few texts trimming changed.
+    std::deque<std::string> _trimmed;
+  };
+
   // Adds the played ids not seen in any life yet; returns how many were new.
   // `list_clean`: the stored list is known clean (a written copy's own), so
   // only the played ids are put in a set.
@@ -156,10 +173,17 @@ class ProfileStore {
   // for `is_written_copy`), so the index of its list kept since the last
   // settled save may answer instead of a walk of the whole list.
   std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
-                                    bool list_clean = false, bool written_copy = false);
+                                    bool list_clean = false, bool written_copy = false) {
+    return merge_seen_event_ids(profile, PlayedIdsRead(played_ids), list_clean, written_copy);
+  }
+  std::int64_t merge_seen_event_ids(Json& profile, const PlayedIdsRead& played, bool list_clean,
+                                    bool written_copy);
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
   // `list_clean`: the stored list is known clean (a written copy's own).
-  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean = false);
+  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean = false) {
+    merge_recent_run_ids(profile, PlayedIdsRead(played_ids), list_clean);
+  }
+  void merge_recent_run_ids(Json& profile, const PlayedIdsRead& played, bool list_clean);
   // Hands over the set of `profile`'s recent-run ids in the list's order, the
   // first `newest` of them the latest life's, when `profile` is the written
   // copy whose list the last merge above made and whose save landed, and no

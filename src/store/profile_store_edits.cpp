@@ -185,7 +185,8 @@ void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& characte
   profile["lifetime_stats"] = std::move(stats);
 }
 
-void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids, bool list_clean) {
+void ProfileStore::merge_recent_run_ids(Json& profile, const PlayedIdsRead& played, bool list_clean) {
+  const std::vector<std::string_view>& played_ids = played.ids();
   // The new list is built in place: this life's ids first, each once, then
   // the previous life's. The set of the list's ids tells an id already in;
   // it stands for the list once the settled save lands (take_recent_run_ids).
@@ -214,10 +215,8 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
     in_list.clear();
     for (const Json& v : list) in_list.insert(v.get_ref<const std::string&>());
   };
-  std::string buffer;
-  for (const auto& raw : played_ids) {
-    const std::string_view id = text::trim_into(raw, buffer);
-    if (id.empty() || id.front() == '@' || !in_list.insert(std::string(id)).second) continue;
+  for (const std::string_view id : played_ids) {
+    if (!in_list.insert(std::string(id)).second) continue;
     list.emplace_back(std::string(id));
   }
   if (list.size() > static_cast<std::size_t>(RECENT_PER_RUN)) {
@@ -226,6 +225,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   }
   const std::int64_t fresh_count = static_cast<std::int64_t>(list.size());
 
+  std::string buffer;
   for (std::int64_t i = 0; i < boundary; ++i) {
     Json& v = stored_list->get_ref<Json::array_t&>()[static_cast<std::size_t>(i)];
     if (stored_clean) {

@@ -140,6 +140,20 @@ Json profile_normal_form::normal_fulfillment_counts(const Json* stored) {
   return tiers;
 }
 
+void profile_normal_form::normalize_fulfillment_counts(Json& counts) {
+  // Normal counts are tiers of the order, in that order, each a whole number at least zero.
+  const auto& order = FulfillmentTierDefinitions::TIER_ORDER;
+  bool normal = counts.is_object();
+  auto next = order.begin();
+  for (auto it = counts.begin(); normal && it != counts.end(); ++it) {
+    next = std::find(next, order.end(), it.key());
+    const Json& n = it.value();
+    normal = next != order.end() && n.is_number_integer() && !n.is_number_unsigned() && n.get<std::int64_t>() >= 0;
+    if (normal) ++next;
+  }
+  if (!normal) counts = normal_fulfillment_counts(&counts);
+}
+
 // --- defaults and normalisation ---
 
 void ProfileStore::_refresh_defaults() const {

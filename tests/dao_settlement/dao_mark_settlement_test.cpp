@@ -86,18 +86,19 @@ TEST_F(DaoMarkSettlementTest, MidRunPassesOverLitMarksButTheEpicOnes) {
   light({"mark_01", "epic_sword", "epic_counter"});
   rows.mid_ids = {"mark_01", "epic_sword", "epic_counter", "mark_02"};
   const Json first = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
-  ASSERT_EQ(rows.asked.size(), 1u);
-  std::vector<std::string> passed = rows.asked.back();
+  // Asked of the lit marks first, then of mark_02 once it is lit and saved.
+  ASSERT_EQ(rows.asked.size(), 2u);
+  std::vector<std::string> passed = rows.asked.front();
   std::sort(passed.begin(), passed.end());
   EXPECT_EQ(passed, (std::vector<std::string>{"epic_counter", "mark_01"}));
+  EXPECT_EQ(rows.asked.back(), (std::vector<std::string>{"mark_02"}));
   EXPECT_EQ(ids_of(first["earned"]), (std::vector<std::string>{"mark_02"}));
   EXPECT_EQ(ids_of(first["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
 
-  // mark_02 is lit now: asked again once, then the answer is kept.
+  // The answer is kept from then on.
   const Json second = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
   const Json third = sm.dao_settlement().settle_mid_run_dao_marks(character("少年", 1));
   ASSERT_EQ(rows.asked.size(), 2u);
-  EXPECT_NE(std::find(rows.asked.back().begin(), rows.asked.back().end(), "mark_02"), rows.asked.back().end());
   for (const Json* later : {&second, &third}) {
     EXPECT_EQ((*later)["earned"], Json::array());
     EXPECT_EQ(ids_of((*later)["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
@@ -190,6 +191,81 @@ TEST_F(DaoMarkSettlementTest, MidRunPassesOverWhatAFirstReadingWouldAfterEveryCh
   }
   // The last profile's plain marks are passed over, as the judge's rows read.
   EXPECT_EQ(rows.passed[0], (std::vector<unsigned char>{1, 0, 0, 1, 0, 0, 0}));
+  sm.set_dao_mark_judge(&judge);
+}
+
+// A judge that lights mid-run those of `lighting` it is not told to pass
+// over, and while there are none notes the rows it is told to pass over.
+class LightingJudge : public PassedOverJudge {
+ public:
+  using PassedOverJudge::PassedOverJudge;
+  using PassedOverJudge::evaluate_mid_run_in_place;
+  std::vector<std::string> lighting;
+  Json evaluate_mid_run_in_place(const Json& character, const Json& counters,
+                                 std::span<const unsigned char> passed_over) const override {
+    if (lighting.empty()) return PassedOverJudge::evaluate_mid_run_in_place(character, counters, passed_over);
+    const Json all = RowJudge::evaluate_mid_run_in_place(character, counters);
+    Json out = Json::array();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if ((i >= passed_over.size() || !passed_over[i]) &&
+          std::find(lighting.begin(), lighting.end(), mid_ids[i]) != lighting.end())
+        out.push_back(all[i]);
+    return out;
+  }
+};
+
+// The marks a settlement lights itself, mid-run or at a life's end, are
+// passed over after its save as a first reading of the saved profile would,
+// and only they are looked up.
+TEST_F(DaoMarkSettlementTest, MarksASettlementLightsArePassedOverAsAFirstReadingWould) {
+  LightingJudge rows(catalog);
+  sm.set_dao_mark_judge(&rows);
+  rows.mid_ids = {"mark_01", "mark_02", "mark_03", "mark_04", "epic_sword"};
+  light({"mark_01"});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    // The marks whose rows the next reading looks up: none once a settlement saved.
+    std::vector<std::string> asked;
+  };
+  const auto mid_run = [&](std::vector<std::string> ids) {
+    return [&, ids] {
+      rows.lighting = ids;
+      ASSERT_TRUE(sm.dao_settlement().settle_mid_run(character("少年", 1), false).ok);
+      rows.lighting.clear();
+    };
+  };
+  const auto life_ends = [&](std::vector<std::string> ids) {
+    return [&, ids] {
+      rows.end_ids = ids;
+      ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 3, {"qi_a"}));
+    };
+  };
+  const std::vector<Step> steps = {
+      {"read first", [] {}, {"mark_01"}},
+      {"a mark lit mid-run", mid_run({"mark_02"}), {}},
+      {"an epic mark lit mid-run", mid_run({"epic_sword"}), {}},
+      {"nothing new mid-run", mid_run({"mark_01"}), {}},
+      {"a life ends lighting two", life_ends({"mark_03", "mark_04"}), {}},
+      {"a life ends lighting none", life_ends({"mark_01"}), {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    rows.passed.clear();
+    rows.asked.clear();
+    sm.dao_settlement().settle_mid_run(character("少年", 1), false);
+    std::vector<std::vector<std::string>> asked = rows.asked;
+    DaoMarkSettlement first_reading(sm);
+    first_reading.settle_mid_run(character("少年", 1), false);
+    ASSERT_EQ(rows.passed.size(), 2u);
+    EXPECT_EQ(rows.passed[0], rows.passed[1]);
+    for (std::vector<std::string>& ids : asked) std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(asked, step.asked.empty() ? std::vector<std::vector<std::string>>{}
+                                        : std::vector<std::vector<std::string>>{step.asked});
+  }
+  // The plain marks lit are passed over, the epic one is not.
+  EXPECT_EQ(rows.passed[0], (std::vector<unsigned char>{1, 1, 1, 1, 0}));
   sm.set_dao_mark_judge(&judge);
 }
 

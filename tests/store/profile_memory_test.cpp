@@ -286,6 +286,12 @@ TEST(ProfileSettledInMemory, AFinishedLifesSaveOfTheWrittenCopyKeepsWhatADiskSto
          p["fulfillment_counts"]["fulfilled"] = 1;
          p["fulfillment_counts"]["bleak"] = 2;
        }},
+      {"tiers of the order counted, in that order",
+       [](Json& p) { p["fulfillment_counts"] = Json{{"lineage", 1}, {"content", 2}}; }},
+      {"tiers of the order counted out of it",
+       [](Json& p) { p["fulfillment_counts"] = Json{{"content", 2}, {"lineage", 1}}; }},
+      {"counts that are no whole number at least zero",
+       [](Json& p) { p["fulfillment_counts"] = Json{{"sect_founder", -1}, {"lineage", 2.5}, {"renown", "3"}}; }},
       {"a new ending type and its count",
        [](Json& p) {
          p["lifetime_stats"]["ending_types"].push_back("zz_end");
