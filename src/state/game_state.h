@@ -510,6 +510,8 @@ class GameState final : public GameStateConstants,
   void _add_stat_at(int index, std::string_view stat_name, std::int64_t delta);
   // Stores a stat's value in the record and beside it, with no signal.
   void _store_stat(int index, std::int64_t value);
+  // _store_stat's write when the record holds no whole number for the stat.
+  void _write_stat_member(std::size_t at, std::int64_t value);
   // A death save's lifespan: at least 1, written directly (no stat change the screens animate).
   void _keep_lifespan_at_least_one();
   const HeldTags& _held_tag_set() const;
