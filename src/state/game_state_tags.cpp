@@ -197,13 +197,11 @@ void GameState::remove_tag(std::string_view tag_name) {
 
 // Asked on most cards: the answer is kept beside the held set until a tag comes or goes.
 bool GameState::is_demon_path_active() const {
-  const HeldTags& held = _held_tags.list ? _held_tags : _held_tag_set();
-  return held.holds_kept(DEMON_PATH_TAG);
+  return _held().holds_kept(DEMON_PATH_TAG);
 }
 
 std::size_t GameState::_last_held_of(const std::array<std::string_view, 3>& list) const {
-  const HeldTags& held = _held_tags.list ? _held_tags : _held_tag_set();
-  return held.last_held_of_kept(list);
+  return _held().last_held_of_kept(list);
 }
 
 std::int64_t GameState::demon_stain_stage() const {
