@@ -50,6 +50,7 @@ void GameState::_read_held() const {
   held.age = whole_or_zero(_hot(HotMember::age));
   const Json* initiated = _hot(HotMember::dao_initiated);
   held.dao_initiated = initiated && json::to_bool(*initiated, false);
+  held.may_hold_terms = _hot(HotMember::tag_expires_at) != nullptr;
   held.origin_id = json::text_or(_hot(HotMember::origin_id), OriginDefinitions::ORIGIN_CLAN_BRANCH);
   held.talent_id = json::text_or(_hot(HotMember::talent_id), {});
   held.known = true;

@@ -169,10 +169,12 @@ void GameState::note_tag_term(const std::string& tag, std::int64_t years, bool h
   const std::int64_t until = get_age() + years;
   Json& terms = json::ensure_object(_character, "tag_expires_at");
   terms[tag] = std::max(until, json::get_int(terms, tag, 0));
+  _held_reads.may_hold_terms = true;
 }
 
 void GameState::lapse_tag_terms() {
   // Asked every time years pass, and most lives hold no term.
+  if (!_reads().may_hold_terms) return;
   Json* expires = _hints.find(_character, HotMember::tag_expires_at);
   if (!expires || !expires->is_object() || expires->empty()) return;
   const std::int64_t age = get_age();
