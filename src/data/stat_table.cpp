@@ -68,10 +68,12 @@ std::string stat_chip_text(std::string_view stat_name, std::int64_t delta, std::
   return out;
 }
 
-Json get_tag_stat_modifiers(std::string_view tag) {
+const Json& tag_stat_modifiers(std::string_view tag) {
   std::lock_guard lock(g_mutex);
-  return Json(json::object_ref(tag_modifiers_locked(), tag));
+  return json::object_ref(tag_modifiers_locked(), tag);
 }
+
+Json get_tag_stat_modifiers(std::string_view tag) { return Json(tag_stat_modifiers(tag)); }
 
 std::string get_content_type_display_name(std::string_view content_type) {
   return std::string(RarityTable::table_get(CONTENT_TYPE_DISPLAY_NAMES, content_type, content_type));

@@ -64,6 +64,9 @@ std::string balance_suffix(std::string_view stat_name, std::int64_t balance);
 std::string stat_chip_text(std::string_view stat_name, std::int64_t delta, std::int64_t balance);
 // A copy of the stat modifiers holding `tag` gives, or an empty record.
 Json get_tag_stat_modifiers(std::string_view tag);
+// The same read in place: the table is read once and then never written
+// (reset_for_tests aside), so the record stays as long as the process.
+const Json& tag_stat_modifiers(std::string_view tag);
 // The content type's display name, or the type itself.
 std::string get_content_type_display_name(std::string_view content_type);
 // The content type's hint, or "".

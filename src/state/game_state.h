@@ -218,13 +218,11 @@ class GameState final : public GameStateConstants,
   // record's list while it has one: only the tag operations change the list,
   // and a hand-out or a new record forgets the set.
   [[gnu::always_inline]] bool has_tag(std::string_view tag_name) const override {
-    if (_held_tags.list) [[likely]]
-      return _held_tags.names.contains(tag_name);
-    return _held_tag_set().names.contains(tag_name);
+    return _held().names.contains(tag_name);
   }
-  const TextViewSet* held_tag_view() const override { return &_held_tag_set().names; }
+  const TextViewSet* held_tag_view() const override { return &_held().names; }
   // Moves on whenever the held tags may change: an answer from the tags alone is kept against it.
-  std::uint64_t held_tags_version() const { return _held_tag_set().names.version(); }
+  std::uint64_t held_tags_version() const { return _held().names.version(); }
   // Moves on at each real change of a stat, a tag, the realm or the age, and whenever the record
   // is handed out or replaced: a view kept beside it is read again only when it moved.
   std::uint64_t state_change_serial() const { return _state_serial; }
@@ -510,9 +508,18 @@ class GameState final : public GameStateConstants,
   void _add_stat_at(int index, std::string_view stat_name, std::int64_t delta);
   // Stores a stat's value in the record and beside it, with no signal.
   void _store_stat(int index, std::int64_t value);
+  // _store_stat's write when the record holds no whole number for the stat.
+  void _write_stat_member(std::size_t at, std::int64_t value);
   // A death save's lifespan: at least 1, written directly (no stat change the screens animate).
   void _keep_lifespan_at_least_one();
   const HeldTags& _held_tag_set() const;
+  // The held set as the readers take it: while it is known the state's own
+  // writers keep it in step, and a hand-out or replacement of the record forgets it.
+  [[gnu::always_inline]] const HeldTags& _held() const {
+    if (_held_tags.list) [[likely]]
+      return _held_tags;
+    return _held_tag_set();
+  }
   // The place after the last tag of a constant list of three that is held, or 0.
   std::size_t _last_held_of(const std::array<std::string_view, 3>& list) const;
   // Drops a tag from the record and from the set beside it.

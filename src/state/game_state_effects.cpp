@@ -303,7 +303,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
           std::find(REPEAT_STACK_TAGS.begin(), REPEAT_STACK_TAGS.end(), tag) != REPEAT_STACK_TAGS.end() &&
           _can_repeat_stack(tag);
       if (stacks) {
-        const Json mods = StatTable::get_tag_stat_modifiers(tag);
+        const Json& mods = StatTable::tag_stat_modifiers(tag);
         for (const auto& [stat, value] : mods.items()) {
           (void)value;
           if (is_stat_name(stat)) before.emplace_back(stat, get_stat(stat));

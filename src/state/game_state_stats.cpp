@@ -50,6 +50,7 @@ void GameState::_read_held() const {
   held.age = whole_or_zero(_hot(HotMember::age));
   const Json* initiated = _hot(HotMember::dao_initiated);
   held.dao_initiated = initiated && json::to_bool(*initiated, false);
+  held.may_hold_terms = _hot(HotMember::tag_expires_at) != nullptr;
   held.origin_id = json::text_or(_hot(HotMember::origin_id), OriginDefinitions::ORIGIN_CLAN_BRANCH);
   held.talent_id = json::text_or(_hot(HotMember::talent_id), {});
   held.known = true;
@@ -175,11 +176,19 @@ void GameState::_store_stat(int index, std::int64_t value) {
   if (_reads().stats[at] != value) ++_state_serial;
   _held_reads.stats[at] = value;
   Json* held = _hints.find(_character, HotMember::stats);
-  Json& stats = held && held->is_object() ? *held : json::ensure_object(_character, "stats");
-  Json* stored = _hints.find_stat(stats, at, STAT_NAMES[at]);
+  Json* stored = held && held->is_object() ? _hints.find_stat(*held, at, STAT_NAMES[at]) : nullptr;
   // A stored whole number is written in place; anything else becomes one.
   if (stored && stored->type() == Json::value_t::number_integer) stored->get_ref<Json::number_integer_t&>() = value;
-  else (stored ? *stored : stats[std::string(STAT_NAMES[at])]) = value;
+  else _write_stat_member(at, value);
+}
+
+// Out of line: it is seldom taken, and the write in place above then keeps
+// its registers to itself.
+[[gnu::noinline]] void GameState::_write_stat_member(std::size_t at, std::int64_t value) {
+  Json* held = _hints.find(_character, HotMember::stats);
+  Json& stats = held && held->is_object() ? *held : json::ensure_object(_character, "stats");
+  Json* stored = _hints.find_stat(stats, at, STAT_NAMES[at]);
+  (stored ? *stored : stats[std::string(STAT_NAMES[at])]) = value;
 }
 
 void GameState::_keep_lifespan_at_least_one() {

@@ -38,6 +38,14 @@ void erase_tag_everywhere(Json& character, const std::string& tag) {
   }
 }
 
+// Writes the tag's entry in one of its keyed records (an object): one walk or
+// probe of the record, and the tag copied only when its entry is new. The
+// map's emplace takes the value only when it places it.
+void put_tag_entry(Json& record, const std::string& tag, Json value) {
+  const auto [it, placed] = record.get_ref<Json::object_t&>().emplace(tag, std::move(value));
+  if (!placed) it->second = std::move(value);
+}
+
 }  // namespace
 
 const HeldTags& GameState::_held_tag_set() const {
@@ -72,7 +80,7 @@ std::vector<std::string> GameState::get_tags() const {
 }
 
 bool GameState::_can_repeat_stack(std::string_view tag) const {
-  Json mods = StatTable::get_tag_stat_modifiers(tag);
+  const Json& mods = StatTable::tag_stat_modifiers(tag);
   if (!mods.is_object() || mods.empty()) return false;
   for (const auto& [stat, value] : mods.items())
     if (json::to_real(value) <= 0.0) return false;
@@ -80,7 +88,7 @@ bool GameState::_can_repeat_stack(std::string_view tag) const {
 }
 
 void GameState::_settle_tag_modifiers_once(const std::string& tag) {
-  Json mods = StatTable::get_tag_stat_modifiers(tag);
+  const Json& mods = StatTable::tag_stat_modifiers(tag);
   if (!mods.is_object() || mods.empty()) return;
   double scale = NumericModel::get_combat_scale_for_stage(NumericModel::get_realm_id(get_realm_index()));
   Json& applied_all = json::ensure_object(_character, "tag_applied_modifiers");
@@ -131,15 +139,15 @@ void GameState::_add_trimmed_tag(const std::string& tag, std::string_view catego
     if (held) _held_tags.note_added(tags.get_ref<const Json::array_t&>());
     else _held_tags.forget();
   }
-  _tag_record(HotMember::tag_categories)[tag] = category == "ming" ? "ming" : "suo";
-  _tag_record(HotMember::tag_obtained_at)[tag] = get_event_count();
+  put_tag_entry(_tag_record(HotMember::tag_categories), tag, category == "ming" ? "ming" : "suo");
+  put_tag_entry(_tag_record(HotMember::tag_obtained_at), tag, get_event_count());
 
   if (tag == "丹毒入脉" && json::get_string(_character, "origin_id") == "medicine_child") {
     auto it = _character.find("herb_ledger");
     if (it != _character.end() && it->is_object()) (*it)["toxin_ever"] = 1;
   }
 
-  if (!rarity.empty()) _tag_record(HotMember::tag_rarities)[tag] = std::string(rarity);
+  if (!rarity.empty()) put_tag_entry(_tag_record(HotMember::tag_rarities), tag, std::string(rarity));
 
   _settle_tag_modifiers_once(tag);
 
@@ -151,8 +159,8 @@ void GameState::_add_trimmed_tag(const std::string& tag, std::string_view catego
 // term makes a held tag permanent; a new term never shortens one running.
 void GameState::note_tag_term(const std::string& tag, std::int64_t years, bool held_before) {
   if (!has_tag(tag)) return;
-  auto expires = _character.find("tag_expires_at");
-  const bool running = expires != _character.end() && expires->is_object() && expires->contains(tag);
+  Json* expires = _hints.find(_character, HotMember::tag_expires_at);
+  const bool running = expires && expires->is_object() && expires->contains(tag);
   if (years <= 0) {
     if (running) expires->erase(tag);
     return;
@@ -161,10 +169,12 @@ void GameState::note_tag_term(const std::string& tag, std::int64_t years, bool h
   const std::int64_t until = get_age() + years;
   Json& terms = json::ensure_object(_character, "tag_expires_at");
   terms[tag] = std::max(until, json::get_int(terms, tag, 0));
+  _held_reads.may_hold_terms = true;
 }
 
 void GameState::lapse_tag_terms() {
   // Asked every time years pass, and most lives hold no term.
+  if (!_reads().may_hold_terms) return;
   Json* expires = _hints.find(_character, HotMember::tag_expires_at);
   if (!expires || !expires->is_object() || expires->empty()) return;
   const std::int64_t age = get_age();
@@ -189,13 +199,11 @@ void GameState::remove_tag(std::string_view tag_name) {
 
 // Asked on most cards: the answer is kept beside the held set until a tag comes or goes.
 bool GameState::is_demon_path_active() const {
-  const HeldTags& held = _held_tags.list ? _held_tags : _held_tag_set();
-  return held.holds_kept(DEMON_PATH_TAG);
+  return _held().holds_kept(DEMON_PATH_TAG);
 }
 
 std::size_t GameState::_last_held_of(const std::array<std::string_view, 3>& list) const {
-  const HeldTags& held = _held_tags.list ? _held_tags : _held_tag_set();
-  return held.last_held_of_kept(list);
+  return _held().last_held_of_kept(list);
 }
 
 std::int64_t GameState::demon_stain_stage() const {

@@ -252,6 +252,9 @@ struct HeldReads {
   int realm = 0;  // clamped to the ladder
   std::int64_t age = 0;
   bool dao_initiated = false;  // asked several times a card, set once a life
+  // Whether the record may hold a tag's term: read with the rest, and set
+  // when the state writes one (most lives hold none, and years pass often).
+  bool may_hold_terms = false;
   // The origin and the talent, as their getters answer them: set when a life starts.
   std::string origin_id;
   std::string talent_id;

@@ -454,6 +454,43 @@ TEST(TagRecords, ANewTagIsWrittenWhereAPlainLookUpFindsItsRecords) {
   }
 }
 
+// Years pass on most cards and most lives hold no term, so the state keeps
+// whether its record may hold one. A term that comes into a record seen to
+// hold none, by any road, must still lapse when its years pass.
+TEST(TagTerms, ATermLapsesHoweverItCameIntoTheRecord) {
+  const std::string tag = "洞府之主";
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> give;
+  };
+  const std::vector<Case> cases = {
+      {"granted by the state", [&tag](GameState& s) { s.note_tag_term(tag, 2, false); }},
+      {"written through the live record",
+       [&tag](GameState& s) { s.get_character_ref()["tag_expires_at"] = Json{{tag, s.get_age() + 2}}; }},
+      {"restored from a save that holds it",
+       [&tag](GameState& s) {
+         Json save = s.to_save_data();
+         save["character"]["tag_expires_at"] = Json{{tag, s.get_age() + 2}};
+         ASSERT_TRUE(s.restore_from_save_data(save));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture quiet;
+    GameState state;
+    start_plain_life(state);
+    state.add_tag(tag);
+    state.advance_years(1);  // years pass over a record holding no term
+    ASSERT_FALSE(state.get_character().contains("tag_expires_at"));
+    c.give(state);
+    state.advance_years(1);
+    EXPECT_TRUE(state.has_tag(tag));
+    state.advance_years(1);
+    EXPECT_FALSE(state.has_tag(tag));
+    EXPECT_FALSE(json::object_ref(state.get_character(), "tag_expires_at").contains(tag));
+  }
+}
+
 TEST(GameStateRecentRuns, IdSetsComeFromTheProfileSplitAtTheBoundary) {
   test::TempDir data;
   Services services(ServicesConfig{data.path(), test::repo_root(), true});
