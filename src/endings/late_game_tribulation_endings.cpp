@@ -98,8 +98,9 @@ Json build_tribulation_ending(const Json& character, const Json& outcome) {
 
   std::string flavor;
   // Its words are for one who never belonged to a sect: a loose cultivator who
-  // founded one of his own has a sect of his own.
-  if (trib_ending_holds(tags, "散修") && !trib_ending_holds(tags, "开宗立派")) {
+  // founded one of his own, or opened a gate and took disciples, has a sect of his own.
+  if (trib_ending_holds(tags, "散修") && !trib_ending_holds(tags, "开宗立派") &&
+      !trib_ending_holds(tags, DISCIPLE_TAGS[0])) {
     const std::array<std::string_view, 2>* pool = nullptr;
     for (const auto& [key, sentences] : SANXIU_TRIBULATION_FLAVOR())
       if (key == worded) pool = &sentences;

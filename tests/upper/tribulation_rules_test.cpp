@@ -297,12 +297,16 @@ TEST(TribulationEnding, LooseCultivatorSentenceFollowsTheDraw) {
     const int group = TextVariantRng::last_roll() % 3;
     EXPECT_TRUE(text::ends_with(r["text"].get<std::string>(), std::string(asc[static_cast<std::size_t>(group % 2)])));
   }
-  // A loose cultivator who founded a sect of his own is not told he has none.
-  const Json founder = top_realm(Json::array({"散修", "开宗立派"}));
-  for (int i = 0; i < 6; ++i) {
-    const std::string text = build_tribulation_ending(founder, Json{{"ending_type", "legacy_chosen"}})["text"];
-    for (const auto& [key, pair] : pool)
-      for (std::string_view sentence : pair) EXPECT_FALSE(text::contains(text, sentence)) << key;
+  // A loose cultivator who founded a sect of his own, or opened a gate and took
+  // disciples, is not told he has none.
+  for (const char* own_gate : {"开宗立派", "开山收徒"}) {
+    SCOPED_TRACE(own_gate);
+    const Json founder = top_realm(Json::array({"散修", own_gate}));
+    for (int i = 0; i < 6; ++i) {
+      const std::string text = build_tribulation_ending(founder, Json{{"ending_type", "legacy_chosen"}})["text"];
+      for (const auto& [key, pair] : pool)
+        for (std::string_view sentence : pair) EXPECT_FALSE(text::contains(text, sentence)) << key;
+    }
   }
 }
 
