@@ -514,6 +514,8 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, thing.word));
   }
   if (text.empty()) return;
+  // The ending's words of who walked beside the life, read as a card's are.
+  _check_named(id, text, state);
   if (EndingJudge::left_the_clan(state.character()))
     for (const auto& [with, without] : EndingJudge::CLANLESS)
       if (text::contains(text, with)) _add(Kind::gone_acting, id, "结局，出族之后：" + _sentence_with(text, with));
