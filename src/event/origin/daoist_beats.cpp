@@ -40,11 +40,18 @@ Json daoist_intercept_choice(const char* id, const char* text, const char* resul
 
 }  // namespace
 
+Json OriginBeats::_inj_daoist_intercept(EventState& state) {
+  // A held-back failure is answered on the card after it, before any other line
+  // can pass years over it; it lands even when the failing card's years carried
+  // the disciple past the Daoist realms.
+  if (state.daoist_intercept.empty() || !_s._game.is_game_active() ||
+      _s._game.get_origin_id() != "daoist_disciple")
+    return EventScheduler::no_card();
+  return _present_daoist_intercept(state);
+}
+
 Json OriginBeats::_inj_incense(EventState& state, EventPool& pools) {
   if (!_s._game.is_game_active() || _s._game.get_origin_id() != "daoist_disciple") return EventScheduler::no_card();
-  // A held-back failure comes before any clock, and lands even when a
-  // breakthrough carried the disciple past the Daoist realms meanwhile.
-  if (!state.daoist_intercept.empty()) return _present_daoist_intercept(state);
   const int realm = _s._game.get_realm_index();
   if (realm < 0 || realm > 3) return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);

@@ -19,7 +19,7 @@ struct EventSchedulerTables {
   static constexpr std::int64_t NAME_ECHO_CAP = 2;
   // The tag of a cultivator who gave up the Dao; only a few sources still speak to one.
   static constexpr std::string_view RETIREE_TAG = "散功归凡";
-  static constexpr std::size_t INJECTOR_COUNT = 75;
+  static constexpr std::size_t INJECTOR_COUNT = 76;
   // Restarts within one request nest at most this deep; a source that keeps
   // restarting would otherwise never let the request end.
   static constexpr int MAX_RESTART_DEPTH = 12;
