@@ -206,6 +206,8 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   }
   // The fellow from home, between his farewell and the next card of his line.
   if (text::starts_with(id, STORY_FELLOW_LINE)) {
+    if (_fellow_gone && listed(STORY_FELLOW_THERE_ENDS, id))
+      _add(Kind::gone_acting, id, "同乡别后：" + _sentence_at(text::to_u32(said), 0));
     if (!said_one(said, STORY_FELLOW_GONE_WORDS).empty()) _fellow_gone = true;
     _fellow_away = id == STORY_FELLOW_FAREWELL || _fellow_gone;
   } else if (_fellow_away) {

@@ -1,12 +1,15 @@
 // The story check against what a close reading of lives full of rare cards
 // caught at their ends: a loose cultivator who had opened a gate and taken
 // disciples told at the heavenly gate that he had no sect to pass the Dao on
-// to, and a lamp kept to the last night for a companion the life never bound
-// itself to (the one it lost at the vow walked no stretch beside it).
+// to, a lamp kept to the last night for a companion the life never bound
+// itself to (the one it lost at the vow walked no stretch beside it), and the
+// fellow from home going home on the life's behalf after he was sent word not
+// to come again.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "sim/story_check.h"
 #include "support/story_case_life.h"
@@ -65,6 +68,27 @@ TEST(StoryCheck, ReadsAnEndingsWordsOfSectAndCompanionAgainstTheLife) {
        0},
   }};
   test::expect_story_read_cases(room.state, cases);
+}
+
+TEST(StoryCheck, ReadsTheFellowsEndAgainstHisGoingForGood) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  constexpr const char* FELLOW_LINE = "event:v19.talent.fellow.crack.peak";
+  constexpr const char* SENT_AWAY = "捎话的人回来说，他听完只点了点头。";
+  constexpr const char* RUN_AFTER = "你追出半条街。他把点心塞给你，骂你没出息，骂完自己先笑了。";
+  constexpr const char* HOME_FOR_YOU = "event:v19.talent.fellow.end.代归";
+  constexpr const char* WENT_HOME = "他替你回了一趟家乡，回来说镇子还在，那棵树也还在，只是没人记得你们了。";
+  constexpr const char* ALONE_AT_CHESS = "event:v19.talent.fellow.end.自弈";
+  constexpr const char* PLAYED_ALONE = "他走后，你常一个人摆他留下的那盘棋，执黑也执白，一局下了很多年。";
+  const std::vector<test::StoryCase> cases = {
+      {"home on the life's behalf after he was sent word not to come", "hanmen", {},
+       {{FELLOW_LINE, SENT_AWAY, 366}, {HOME_FOR_YOU, WENT_HOME, 428}}, K::gone_acting, 1, 5, 428},
+      {"home on the life's behalf after a visit", "hanmen", {},
+       {{FELLOW_LINE, RUN_AFTER, 366}, {HOME_FOR_YOU, WENT_HOME, 428}}, K::gone_acting, 0, 5, 428},
+      {"his game played alone after he was sent word not to come", "hanmen", {},
+       {{FELLOW_LINE, SENT_AWAY, 366}, {ALONE_AT_CHESS, PLAYED_ALONE, 428}}, K::gone_acting, 0, 5, 428},
+  };
+  test::expect_story_cases(room.state, cases);
 }
 
 }  // namespace
