@@ -178,8 +178,10 @@ struct StoryBeneathOrigin {
   std::string_view word;
   std::string_view origin;
 };
-inline constexpr std::array<StoryBeneathOrigin, 52> STORY_BENEATH_ORIGIN = {{
+inline constexpr std::array<StoryBeneathOrigin, 53> STORY_BENEATH_ORIGIN = {{
     {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
+    // Nor did a child the sect watched over from the cradle sit at a loom.
+    {"你确实织过布，在你很小的时候", "sect_heaven_chosen"},
     // Nor does it sweep a town yard, carry goods for copper or lie awake to a child crying below in the night.
     {"水缸挑满，柴也劈得齐齐整整", "sect_heaven_chosen"},
     {"你帮着搬了一天货", "sect_heaven_chosen"},

@@ -4,7 +4,7 @@
 // to, a lamp kept to the last night for a companion the life never bound
 // itself to (the one it lost at the vow walked no stretch beside it), and the
 // fellow from home going home on the life's behalf after he was sent word not
-// to come again.
+// to come again, and a loom at which the sect's child of heaven never sat.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,19 @@ TEST(StoryCheck, ReadsTheFellowsEndAgainstHisGoingForGood) {
        {{FELLOW_LINE, RUN_AFTER, 366}, {HOME_FOR_YOU, WENT_HOME, 428}}, K::gone_acting, 0, 5, 428},
       {"his game played alone after he was sent word not to come", "hanmen", {},
        {{FELLOW_LINE, SENT_AWAY, 366}, {ALONE_AT_CHESS, PLAYED_ALONE, 428}}, K::gone_acting, 0, 5, 428},
+  };
+  test::expect_story_cases(room.state, cases);
+}
+
+TEST(StoryCheck, ReadsALoomInChildhoodAgainstTheOrigin) {
+  test::StoryCaseRoom room;
+  using K = StoryCheck::Kind;
+  const char* const F = test::STORY_FIXTURE_CARD;
+  constexpr const char* WOVE = "她们每年七月初七，都要给你上香，求你保佑她们的手巧。你确实织过布，在你很小的时候。";
+  const std::vector<test::StoryCase> cases = {
+      {"a loom in the childhood of the sect's child of heaven", "sect_heaven_chosen", {}, {{F, WOVE, 701}},
+       K::sect_standing, 1, 5, 571},
+      {"a loom in a farm girl's childhood", "rural", {}, {{F, WOVE, 701}}, K::sect_standing, 0, 5, 571},
   };
   test::expect_story_cases(room.state, cases);
 }
