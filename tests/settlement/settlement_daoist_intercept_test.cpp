@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/text.h"
 #include "event/origin/origin_beats.h"
 #include "settlement_support.h"
@@ -202,6 +205,20 @@ TEST(DaoistIntercept, ASecondTryThatFailsDoesNotTellTheFailureAgain) {
     EXPECT_FALSE(text::contains(json::get_string(again, "result_text"), "没能成。"));
     EXPECT_FALSE(json::get_string(again, "result_text").empty());
   }
+}
+
+// A life that accepts a second defeat is not told it in the words of the first.
+TEST(DaoistIntercept, EachDefeatAcceptedInOneLifeIsToldInWordsOfItsOwn) {
+  OriginSettleScene scene("daoist_disciple", 1);
+  scene.state.ledgers().add_incense(6);  // the aid that offers the card; accepting spends none of it
+  std::vector<std::string> told;
+  for (int i = 0; i < 2; ++i) {
+    scene.pick(hopeless(Json::array()));
+    ASSERT_FALSE(scene.events.daoist_intercept.empty());
+    told.push_back(json::get_string(scene.answer_intercept("accept_defeat"), "result_text"));
+  }
+  EXPECT_FALSE(told[0].empty());
+  EXPECT_NE(told[0], told[1]);
 }
 
 TEST(FellowTalk, FlagsScoresRootTagsAndInterestMoveTheFellowState) {

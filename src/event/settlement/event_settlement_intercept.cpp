@@ -127,8 +127,10 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   }
   // Any other answer, or an aid that can no longer be paid, lands the failure as it was. Defeat accepted
   // says its own words: the failure's were told when it was held back.
-  if (id == "accept_defeat")
+  if (id == "accept_defeat") {
     if (std::string own = json::get_string(option, "result_text"); !own.empty()) text = std::move(own);
+    _game.record_dao_counter(EventScheduler::DAOIST_DEFEATS_COUNTER);
+  }
 
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, held));
   Json outcome = _game.apply_v19_effects(effects, combat_scale, mitigate);
