@@ -264,7 +264,9 @@ std::string _realm_name(std::int64_t realm_index) {
 Json _with_dao_partner_note(const Json& character, Json ending) {
   if (!ending.is_object() || ending.empty()) return ending;
   if (!in(LIFESPAN_ENDING_TYPES, json::get_string(ending, "type"))) return ending;
-  if (!has_tag(json::array_ref(character, "tags"), LOST_PARTNER_TAG)) return ending;
+  const Json& tags = json::array_ref(character, "tags");
+  // The lamp is kept for one who walked beside the life; one lost at the vow never did.
+  if (!has_tag(tags, LOST_PARTNER_TAG) || !has_tag(tags, PARTNER_BOND_TAG)) return ending;
   ending["text"] = json::get_string(ending, "text") + "\n" + std::string(single_text("dao_partner_note"));
   return ending;
 }

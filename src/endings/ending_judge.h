@@ -32,6 +32,8 @@ inline constexpr std::array<std::string_view, 7> TRIGGER_ENDING_TYPES = {
 
 inline constexpr const char* DEMON_PATH_TAG = "魔道中人";
 inline constexpr const char* LOST_PARTNER_TAG = "永失道侣";
+// A bond once made, which its loss leaves behind: the vow refused before any bond leaves only the loss.
+inline constexpr const char* PARTNER_BOND_TAG = "曾结道侣";
 inline constexpr const char* TRIBULATION_DUE_TAG = "天劫将至";
 inline constexpr const char* DEMON_LINEAGE_TAG = "师徒名分";
 inline constexpr const char* DEMON_HONOUR_TAG = "一诺千金";

@@ -151,10 +151,10 @@ inline constexpr std::array<StoryFact, 36> STORY_FACTS = {{
      {"这两百年间长成了一座县城", "老家的村子要被一家宗门整个买下", "每年秋收都要唱一台戏", "看见村口那口老井还在"},
      {}},
     // Days shared with a Dao companion, which only a bond made brings in: one lost at the vow, before any
-    // bond, left no tea, tune or letter to remember.
+    // bond, left no tea, tune or letter to remember, and no lamp kept for them to the last night.
     {"companion_days", false, {"曾结道侣", "", ""},
      {"一封折得方方正正的旧信", "当年最爱泡的那一种", "坐在旧日的石桌旁", "当年哼过的小调", "陪你站了一整夜",
-      "早年收下的记名弟子"},
+      "早年收下的记名弟子", "那个没能陪你走到最后的人"},
      "", "", {}, {}},
     // The old clan uncle who kept the main house's shrine lamp, dead on every road of his last night.
     {"shrine_keeper", false, {}, {}, "守祠族叔故去", "", {"看守祠堂的老族叔递给你", "老族叔眯着眼"},

@@ -456,5 +456,9 @@ inline constexpr std::string_view STORY_FELLOW_FAREWELL = "event:v19.talent.fell
 // (Sent word not to come again, or gone without a word.)
 inline constexpr std::array<std::string_view, 3> STORY_FELLOW_GONE_WORDS = {"他再没来找过你", "他听完只点了点头",
                                                                           "那之后他再没来过"};
+// The ends of his line that have him there beside the life, which one gone for good cannot come to.
+inline constexpr std::array<std::string_view, 5> STORY_FELLOW_THERE_ENDS = {
+    "event:v19.talent.fellow.end.同船渡", "event:v19.talent.fellow.end.潮调", "event:v19.talent.fellow.end.墟客二人",
+    "event:v19.talent.fellow.end.先渡", "event:v19.talent.fellow.end.代归"};
 
 }  // namespace xianlu

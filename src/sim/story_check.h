@@ -205,6 +205,9 @@ class StoryCheck {
   // The life's fact record against what the card says (story_check_facts.cpp).
   void _check_facts(const std::string& id, const Json* definition, const std::string& raw, const std::string& said,
                     bool follows_its_cause, const GameState& state);
+  // A person or thing the words take as had or known, which no tag of the life brought in
+  // (a card's words, or an ending's).
+  void _check_named(const std::string& id, const std::string& said, const GameState& state);
   // One of the kind the life lost is there again: the tag of their being
   // there is held and came no earlier than the loss (a bond kept through the
   // loss is the lost one still).

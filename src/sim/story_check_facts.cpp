@@ -90,8 +90,7 @@ void StoryCheck::_check_told_technique(const std::string& id, const Json& card, 
   }
 }
 
-void StoryCheck::_check_facts(const std::string& id, const Json* definition, const std::string& raw,
-                              const std::string& said, bool follows_its_cause, const GameState& state) {
+void StoryCheck::_check_named(const std::string& id, const std::string& said, const GameState& state) {
   // Named as had or known: the life holds a tag that brought it in.
   for (const StoryFact& f : STORY_FACTS) {
     if (std::all_of(f.had.begin(), f.had.end(), [](std::string_view t) { return t.empty(); })) continue;
@@ -105,6 +104,11 @@ void StoryCheck::_check_facts(const std::string& id, const Json* definition, con
     if (!had && !lost && first_word(said, f.ends).empty())
       _add(f.thing ? Kind::never_had : Kind::unintroduced, id, _sentence_with(said, word));
   }
+}
+
+void StoryCheck::_check_facts(const std::string& id, const Json* definition, const std::string& raw,
+                              const std::string& said, bool follows_its_cause, const GameState& state) {
+  _check_named(id, said, state);
   // A technique told rising a stage is one the life holds.
   for (std::size_t at = said.find("》·"); at != std::string::npos; at = said.find("》·", at + 1)) {
     const std::size_t open = said.rfind("《", at);

@@ -207,6 +207,8 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
   }
   // The fellow from home, between his farewell and the next card of his line.
   if (text::starts_with(id, STORY_FELLOW_LINE)) {
+    if (_fellow_gone && listed(STORY_FELLOW_THERE_ENDS, id))
+      _add(Kind::gone_acting, id, "同乡别后：" + _sentence_at(text::to_u32(said), 0));
     if (!said_one(said, STORY_FELLOW_GONE_WORDS).empty()) _fellow_gone = true;
     _fellow_away = id == STORY_FELLOW_FAREWELL || _fellow_gone;
   } else if (_fellow_away) {
@@ -515,6 +517,8 @@ void StoryCheck::_check_ending(const std::string& id, const Json& outcome, const
     if (!holds) _add(Kind::never_had, id, "结局：" + _sentence_with(text, thing.word));
   }
   if (text.empty()) return;
+  // The ending's words of who walked beside the life, read as a card's are.
+  _check_named(id, text, state);
   if (EndingJudge::left_the_clan(state.character()))
     for (const auto& [with, without] : EndingJudge::CLANLESS)
       if (text::contains(text, with)) _add(Kind::gone_acting, id, "结局，出族之后：" + _sentence_with(text, with));

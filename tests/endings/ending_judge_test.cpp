@@ -60,7 +60,7 @@ TEST(EndingJudge, NaturalDeathStepsByRealm) {
 }
 
 TEST(EndingJudge, DaoPartnerNoteOnlyOnTheNaturalDeathRoute) {
-  const Json c = life(4, Json::array({"永失道侣"}));
+  const Json c = life(4, Json::array({"曾结道侣", "永失道侣"}));
   const std::string note(EndingJudge::single_text("dao_partner_note"));
   Json natural = build_ending("natural_death", c);
   EXPECT_EQ(natural["type"], "nascent_lifespan_end");
@@ -73,6 +73,9 @@ TEST(EndingJudge, DaoPartnerNoteOnlyOnTheNaturalDeathRoute) {
   Json r = build_ending("natural_death", sage);
   EXPECT_EQ(r["type"], "mortal_martial_sage");
   EXPECT_FALSE(text::contains(r["text"].get<std::string>(), note));
+  // One lost at the vow, before any bond was made, kept no lamp for them.
+  const Json never_bound = life(4, Json::array({"永失道侣"}));
+  EXPECT_FALSE(text::contains(build_ending("natural_death", never_bound)["text"].get<std::string>(), note));
   // The note is for lifespan types only, whatever the tags.
   EXPECT_EQ(EndingJudge::_with_dao_partner_note(c, Json{{"type", "heng_death"}, {"text", "x"}})["text"], "x");
   EXPECT_TRUE(EndingJudge::_with_dao_partner_note(c, Json::object()).empty());

@@ -181,7 +181,7 @@ TEST(DaoistBeats, TheInterceptCardListsTheAidsThatFitAndAlwaysEndsWithAcceptingD
     life.events.daoist_intercept = Json{
         {"event", Json{{"id", "event:v19.qi.regular.x"}, {"choices", Json::array({Json{{"check", c.check}}})}}},
         {"choice_index", 0}, {"years", 2}, {"fail_effects", Json::array()}, {"fail_text", "败了。"}};
-    const Json answer = life.sched.origin_beats()._inj_incense(life.events, life.pools);
+    const Json answer = life.sched.origin_beats()._inj_daoist_intercept(life.events);
     ASSERT_FALSE(answer.empty()) << c.label;
     EXPECT_EQ(card_of(answer)["_v19_kind"], "incense");
     EXPECT_EQ(card_of(answer)["title"], EventScheduler::DAOIST_INTERCEPT_TITLE);
@@ -192,7 +192,7 @@ TEST(DaoistBeats, TheInterceptCardListsTheAidsThatFitAndAlwaysEndsWithAcceptingD
   OriginLife risen("daoist_disciple", 4);
   risen.events.daoist_intercept = Json{{"event", Json{{"id", "event:v19.gc.regular.x"}, {"choices", Json::array()}}},
                                        {"choice_index", 0}, {"fail_effects", Json::array()}, {"fail_text", "败了。"}};
-  const Json late = risen.sched.origin_beats()._inj_incense(risen.events, risen.pools);
+  const Json late = risen.sched.origin_beats()._inj_daoist_intercept(risen.events);
   ASSERT_FALSE(late.empty());
   EXPECT_EQ(choice_ids(card_of(late)), std::vector<std::string>{"accept_defeat"});
 }

@@ -373,7 +373,7 @@ TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
   clean.state.set_stat("lifespan", 100'000);
   clean.state.set_stat("cultivation", 10'000'000);
   EXPECT_TRUE(clean.sched.origin_beats()._inj_exile_doom(clean.events, clean.pools).empty()) << "no cause of doom";
-  // Row 11 stands before the realm chains, but a line's step that is due now
+  // Row 12 stands before the realm chains, but a line's step that is due now
   // is told first: its words follow the card before.
   clean.state.add_tag("黑市污点");
   clean.events.chain(2).set_event("event:v19.fd.exile.camp.open");

@@ -29,6 +29,7 @@ struct ExpectedRow {
 const std::vector<ExpectedRow> TABLE = {
     {"opening", true, true},          {"dao_invitation", true, false},
     {"sutra_choice", false, true},    {"injury_recovery", false, true},
+    {"daoist_intercept", false, false},
     {"demon_path_choice", false, true}, {"demon_advance", false, false},
     {"demon_warning", false, true},   {"nameless_flavor", true, false},
     {"sect_drift_notice", false, false}, {"tree_due", true, true},
@@ -218,7 +219,7 @@ TEST(SchedulerInjectorTable, EveryGateBelongsToARowOfTheTable) {
   const std::vector<std::string_view> gated = {
       "demon_advance", "exile_doom", "fd_sect_refuse_pending", "fd_sect_role_pending", "tianjiao_beat",
       "tianjiao_arc", "sanxiu_arc", "sect_war_arc", "dual_trial", "mutant_trial", "sword_trial",
-      "sword_awaken", "herb", "incense", "resolve", "market", "clan", "hunt", "royal_blood",
+      "sword_awaken", "herb", "incense", "daoist_intercept", "resolve", "market", "clan", "hunt", "royal_blood",
       "royal_march", "royal_open", "homeland", "cangzhuo", "echo", "white_payoff", "tribulation_card",
       "realm_phase_arm", "sect_first_pending", "fd_sect_ceremony_pending", "gc_sect_ceremony_pending",
       "breakthrough_gap", "demon_final_card", "xu_awaken", "tian_awaken", "demon_lure", "tag_followup",
@@ -316,6 +317,7 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
   };
   const Wake wakes[] = {
       {"injury_recovery", [](EventState& e, GameState&) { e.recovery_pending = "minor"; }},
+      {"daoist_intercept", [](EventState& e, GameState&) { e.daoist_intercept = Json{{"choice_index", 0}}; }},
       {"qi_chain", [](EventState& e, GameState&) { e.chain(1).set_event("event:x"); }},
       {"st_chain", [](EventState& e, GameState&) { e.chain(5).set_event("event:x"); }},
       {"breakthrough_card", [](EventState& e, GameState&) { e.breakthrough_pending = true; }},

@@ -187,7 +187,7 @@ TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
   LateLife styx(2, 240, 4);
   ASSERT_TRUE(styx.state.add_possession("冥河渡命符", "relics", "purple", "styx_life_talisman"));
   EXPECT_TRUE(styx.sched.lifespan_lines()._inj_ending_epilogue(styx.events, styx.pools).empty())
-      << "row 40: the talisman would give the years back";
+      << "row 41: the talisman would give the years back";
   EXPECT_FALSE(styx.epilogue(true).empty()) << "when it did not, the forced path still shows the farewell";
   styx.state.mark_voluntary_death();
   EXPECT_FALSE(styx.sched.lifespan_lines()._inj_ending_epilogue(styx.events, styx.pools).empty())

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/text.h"
 #include "event/origin/origin_beats.h"
 #include "settlement_support.h"
 #include "event/choice_hint_formatter.h"
@@ -59,6 +63,19 @@ TEST(DaoistIntercept, AFailureWithAnAidWaitsForTheCardAndLandsOnlyWhenAnswered) 
   // Answered again with nothing held back: the moment has passed.
   const Json late = scene.settle("choice", scene.scheduler.current_event, 0);
   EXPECT_EQ(late["result_text"], "时机已过。");
+}
+
+// The failure is answered where it fell: no gate or line due after the failing
+// card comes between, to pass years over a moment the intercept tells as now.
+TEST(DaoistIntercept, TheHeldFailureIsTheNextCardThoughTheGateFellDue) {
+  OriginSettleScene scene("daoist_disciple", 1);
+  scene.state.ledgers().add_incense(6);
+  scene.pick(hopeless(Json::array()));
+  ASSERT_FALSE(scene.events.daoist_intercept.empty());
+  scene.state.get_character_ref()["stats"]["cultivation"] = 1000000;
+  scene.events.breakthrough_pending = true;
+  const Json next = scene.scheduler.get_next_presentation(scene.events, scene.pools);
+  EXPECT_EQ(json::get_string(json::object_ref(next, "event"), "title"), EventScheduler::DAOIST_INTERCEPT_TITLE);
 }
 
 TEST(DaoistIntercept, AHeldFailureSurvivesASaveAndRestoreWithItsLossHalving) {
@@ -162,6 +179,46 @@ TEST(DaoistIntercept, AnAidSpentMeanwhileLetsTheFailureLand) {
   EXPECT_EQ(shown["event"]["choices"][0]["id"], "use_ward");
   EXPECT_EQ(out["result_text"], "没能成。");
   EXPECT_EQ(scene.stat("lifespan"), 196);
+}
+
+// The failure was told on the card it was held back from: a second try that
+// fails again says so in its own words, not the failure's once more.
+TEST(DaoistIntercept, ASecondTryThatFailsDoesNotTellTheFailureAgain) {
+  struct Case {
+    const char* answer;
+    void (*aid)(GameState&);
+    const char* stat;
+  };
+  const Case cases[] = {
+      {"use_ward", [](GameState& g) { g.ledgers().add_talisman("ward"); }, "fortune"},
+      {"use_thunder", [](GameState& g) { g.ledgers().add_talisman("thunder"); }, "combat_power"},
+      {"burn_incense", [](GameState& g) { g.ledgers().add_incense(6); }, "fortune"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    OriginSettleScene scene("daoist_disciple", 1);
+    c.aid(scene.state);
+    const Json held = scene.pick(hopeless(Json::array(), Json{{"stat", c.stat}, {"difficulty", "hard"}}));
+    ASSERT_EQ(held["result_text"], "没能成。");
+    const Json again = scene.answer_intercept(c.answer);
+    EXPECT_EQ(again["success"], false);
+    EXPECT_FALSE(text::contains(json::get_string(again, "result_text"), "没能成。"));
+    EXPECT_FALSE(json::get_string(again, "result_text").empty());
+  }
+}
+
+// A life that accepts a second defeat is not told it in the words of the first.
+TEST(DaoistIntercept, EachDefeatAcceptedInOneLifeIsToldInWordsOfItsOwn) {
+  OriginSettleScene scene("daoist_disciple", 1);
+  scene.state.ledgers().add_incense(6);  // the aid that offers the card; accepting spends none of it
+  std::vector<std::string> told;
+  for (int i = 0; i < 2; ++i) {
+    scene.pick(hopeless(Json::array()));
+    ASSERT_FALSE(scene.events.daoist_intercept.empty());
+    told.push_back(json::get_string(scene.answer_intercept("accept_defeat"), "result_text"));
+  }
+  EXPECT_FALSE(told[0].empty());
+  EXPECT_NE(told[0], told[1]);
 }
 
 TEST(FellowTalk, FlagsScoresRootTagsAndInterestMoveTheFellowState) {

@@ -54,6 +54,21 @@ TEST(FellowFinale, EachVerdictRowGivesItsEndCardTagAndCounter) {
   }
 }
 
+// A close fellow sent word not to come, or gone without a word, is not there
+// at the end to go home on the life's behalf or be seen off: his end tells him gone.
+TEST(FellowFinale, ACloseFellowWhoStoppedComingEndsOnThePartingThatTellsHimGone) {
+  for (const char* tag : {"同乡知音", "同乡知音深"}) {
+    SCOPED_TRACE(tag);
+    AfterWords l(5);
+    l.state.add_tag("同乡知音", "ming");
+    l.state.add_tag(tag, "ming");
+    l.fellow()["closed"] = true;
+    l.fellow()["early_closed"] = true;
+    l.fellow()["care"] = 5;
+    EXPECT_EQ(l.consult_id(), std::string(FELLOW) + "end.自弈");
+  }
+}
+
 TEST(FellowFinale, ACloseFellowBringsTruthQuestionAndVerdictAndALaterLifeHearsTheEcho) {
   AfterWords l(5);
   l.fellow()["score"] = 7;

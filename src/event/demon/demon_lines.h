@@ -30,7 +30,7 @@ class DemonLines : public SchedulerTopic, private EventSchedulerTables, private 
   // reached; the theme-tree runtime answers it.
   std::function<bool(const Json& tree_states)> demon_finale_gate_open;
   // --- the demon path (src/event/demon/demon_cards.cpp)
-  // Rows 5, 6, 38 and 42.
+  // Rows 6, 7, 39 and 43.
   Json _inj_demon_path_choice(EventState& state);
   Json _maybe_present_demon_path_choice(EventState& state);
   Json _inj_demon_advance(EventState& state);
@@ -38,7 +38,7 @@ class DemonLines : public SchedulerTopic, private EventSchedulerTables, private 
   Json _inj_demon_path(EventState& state, EventPool& pools);
   // What the run flow asks for when the life would end without its final card.
   Json present_demon_final_card_forced(EventState& state);
-  // Row 23's work on the demon path.
+  // Row 24's work on the demon path.
   Json _inj_demon_gearing_arm(EventState& state, EventPool& pools);
   static bool _demon_chain_presentable(const EventPool& pools, std::string_view chain_id);
   Json _inj_demon_ascend_fallback_card(EventState& state);
@@ -69,7 +69,7 @@ class DemonLines : public SchedulerTopic, private EventSchedulerTables, private 
   void _run_demon_shentong_gate(EventState& state);
 
   // --- the sect drift notice (src/event/demon/sect_drift_notice.cpp)
-  // Row 9.
+  // Row 10.
   Json _inj_sect_drift(EventState& state);
   static const Json& _load_sect_drift_notices();
   // The line the notice's result ends with for the sect's new tier, reached by a

@@ -40,11 +40,18 @@ Json daoist_intercept_choice(const char* id, const char* text, const char* resul
 
 }  // namespace
 
+Json OriginBeats::_inj_daoist_intercept(EventState& state) {
+  // A held-back failure is answered on the card after it, before any other line
+  // can pass years over it; it lands even when the failing card's years carried
+  // the disciple past the Daoist realms.
+  if (state.daoist_intercept.empty() || !_s._game.is_game_active() ||
+      _s._game.get_origin_id() != "daoist_disciple")
+    return EventScheduler::no_card();
+  return _present_daoist_intercept(state);
+}
+
 Json OriginBeats::_inj_incense(EventState& state, EventPool& pools) {
   if (!_s._game.is_game_active() || _s._game.get_origin_id() != "daoist_disciple") return EventScheduler::no_card();
-  // A held-back failure comes before any clock, and lands even when a
-  // breakthrough carried the disciple past the Daoist realms meanwhile.
-  if (!state.daoist_intercept.empty()) return _present_daoist_intercept(state);
   const int realm = _s._game.get_realm_index();
   if (realm < 0 || realm > 3) return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
@@ -167,7 +174,9 @@ Json OriginBeats::_present_daoist_intercept(EventState& state) {
     options.push_back(daoist_intercept_choice("use_thunder", "焚雷符，拼一把", "雷符在掌心炸开，你借着那股声势再扑上去。"));
   if (_s._game.ledgers().can_consume_miracle())
     options.push_back(daoist_intercept_choice("burn_incense", "烧一炷香，求一次转机", "一炷香点起，青烟直上，你再试一回。"));
-  options.push_back(daoist_intercept_choice("accept_defeat", "认了这一败", "你松开了手。败了便是败了。"));
+  const auto defeats = static_cast<std::size_t>(std::max<std::int64_t>(0, _s._game.get_dao_counter(DAOIST_DEFEATS_COUNTER)));
+  options.push_back(daoist_intercept_choice("accept_defeat", "认了这一败",
+                                            DAOIST_DEFEAT_TEXTS[std::min(defeats, DAOIST_DEFEAT_TEXTS.size() - 1)]));
 
   Json event = Json{{"id", DAOIST_INTERCEPT_EVENT_ID}, {"mode", "choice"},       {"title", DAOIST_INTERCEPT_TITLE},
                     {"advance_override", 0},           {"text", DAOIST_INTERCEPT_TEXT}, {"choices", options}};

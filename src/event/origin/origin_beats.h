@@ -88,13 +88,15 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   Json _pick_beat_variant(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
                           bool allow_partial_replay = false);
   void _record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one);
-  // Rows 59 and 71: tag follow-ups and the companion echo, for every origin.
+  // Rows 60 and 72: tag follow-ups and the companion echo, for every origin.
   Json _inj_tag_followup(EventState& state, EventPool& pools);
   Json _inj_echo(EventState& state, EventPool& pools);
 
   // --- medicine child and Daoist disciple beats (origin/herb_beats.cpp, origin/daoist_beats.cpp)
   Json _inj_herb(EventState& state, EventPool& pools);
   Json _inj_incense(EventState& state, EventPool& pools);
+  // Row 5: the Daoist disciple's held-back failure, answered on the next card.
+  Json _inj_daoist_intercept(EventState& state);
   Json _maybe_present_herb_toxin_chain(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                        std::int64_t turn);
   Json _maybe_present_herb_heal(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
@@ -107,7 +109,7 @@ class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private
   Json _present_daoist_intercept(EventState& state);
 
   // --- poor family, exile, clan, royal, rural and heaven-chosen beats
-  // Rows 11 and 62 to 70, 72: each a `PresentationResult` or an empty record.
+  // Rows 12 and 63 to 71, 73: each a `PresentationResult` or an empty record.
   Json _inj_resolve(EventState& state, EventPool& pools);
   Json _inj_market(EventState& state, EventPool& pools);
   Json _inj_exile_doom(EventState& state, EventPool& pools);

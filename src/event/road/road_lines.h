@@ -31,12 +31,12 @@ class RoadLines : public SchedulerTopic, private EventSchedulerTables, private P
   Json _inj_dao_invitation(EventState& state, EventPool& pools);
   // Row 3: the nameless sutra's pick while its offer is open.
   Json _inj_sutra_choice(EventState& state);
-  // Row 14: the fate chain's card while a chain runs.
+  // Row 15: the fate chain's card while a chain runs.
   Json _inj_active_chain(EventState& state, EventPool& pools);
   Json _present_chain_event(EventState& state, EventPool& pools);
-  // Row 73: the next queued first whisper, spaced by history entries.
+  // Row 74: the next queued first whisper, spaced by history entries.
   Json _inj_first_whisper(EventState& state, EventPool& pools);
-  // Row 36: the boiled egg before a due foundation roll; the first offer tells what it is.
+  // Row 37: the boiled egg before a due foundation roll; the first offer tells what it is.
   Json _inj_egg_offer(EventState& state, EventPool& pools);
   // Once per fate stage of a mortal life: the roll that may open the fate chain.
   void _run_fate_stage_check(EventState& state);
@@ -60,7 +60,7 @@ class RoadLines : public SchedulerTopic, private EventSchedulerTables, private P
   // Row 4: the recovery card a failed breakthrough owes; recovery groups are
   // the realms of MECH_REALM_STAGES, whose index is the realm index.
   Json _inj_recovery(EventState& state);
-  // Row 24: queued branch cards, then the budgeted cards of the ripple group.
+  // Row 25: queued branch cards, then the budgeted cards of the ripple group.
   Json _inj_breakthrough_ripples(EventState& state, EventPool& pools);
   // A ripple group is being played or branch cards wait.
   static bool _ripple_budget_active(const EventState& state);

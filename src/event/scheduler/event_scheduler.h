@@ -154,7 +154,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _present_origin_beat(const Json& event, EventState& state);
   // The realm pool draw and quiet years.
   Json _inj_realm_pool(EventState& state, EventPool& pools);
-  // Row 75 (src/event/road/mortal_flow.cpp): growth milestones, late-life
+  // Row 76 (src/event/road/mortal_flow.cpp): growth milestones, late-life
   // cards, talent, origin and exile-doom beats, then the stage's pool.
   Json _inj_mortal_flow(EventState& state, EventPool& pools);
   // The qi realm's draw (src/event/road/qi_pool_draw.cpp): its talent beat,
@@ -179,7 +179,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // The realm record that keeps the target's card bookkeeping; the current target's when empty.
   Json* _breakthrough_state_dict(EventState& state, std::string_view target = "");
   Json _inj_st_chain(EventState& state, EventPool& pools);
-  // Row 23: the current realm's phase checks, then whatever they armed. The
+  // Row 24: the current realm's phase checks, then whatever they armed. The
   // checks of realms still without theirs, the gearing and beast rolls and the
   // demon path's arm join as they land.
   Json _inj_realm_phase_arm(EventState& state, EventPool& pools);
@@ -206,7 +206,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _present_armed_ceremony(EventState& state, EventPool& pools);
   Json _present_breakthrough_roll_event(EventState& state);
   Json _present_assist_ceremony(const Json& event, std::string_view chain_kind);
-  // Rows 15 to 19: an armed slot is shown. The fd .. st rows show only assist
+  // Rows 16 to 20: an armed slot is shown. The fd .. st rows show only assist
   // ceremonies and clear sentinels until those realms' own line cards exist.
   Json _inj_qi_chain(EventState& state, EventPool& pools);
   Json _inj_fd_chain(EventState& state, EventPool& pools);

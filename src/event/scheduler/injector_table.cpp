@@ -92,6 +92,7 @@ constexpr KindGate ROW_GATES[] = {
     {"sword_awaken", {ANY, "jianlinggen", 0, 99}},
     {"herb", {"medicine_child", ANY, 0, 99}},
     {"incense", {"daoist_disciple", ANY, 0, 99}},
+    {"daoist_intercept", {"daoist_disciple", ANY, 0, 99}},
     {"resolve", {"hanmen", ANY, 0, 99}},
     {"market", {"exile_people", ANY, 0, 3}},
     {"clan", {"clan_branch", ANY, 0, 2}},
@@ -164,6 +165,7 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row<&RoadLines::_inj_dao_invitation>("dao_invitation"),
         row<&RoadLines::_inj_sutra_choice>("sutra_choice"),
         row<&RoadLines::_inj_recovery>("injury_recovery"),
+        row<&OriginBeats::_inj_daoist_intercept>("daoist_intercept"),
         row<&DemonLines::_inj_demon_path_choice>("demon_path_choice"),
         row<&DemonLines::_inj_demon_advance>("demon_advance"),
         row<&DemonLines::_inj_demon_warning>("demon_warning"),
@@ -254,8 +256,9 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
   // Each mirrors the first refusal of its row, which reads only these records.
   using S = const EventState&;
   using G = const GameState&;
-  static const std::array<std::pair<std::string_view, RowIdle>, 34> idle_rows = {{
+  static const std::array<std::pair<std::string_view, RowIdle>, 35> idle_rows = {{
       {"injury_recovery", [](S s, G) { return s.recovery_pending.empty(); }},
+      {"daoist_intercept", [](S s, G) { return s.daoist_intercept.empty(); }},
       {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
       {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
       {"xu_zhuangding", [](S s, G) { return json::get_int(s.fellow_state, "zhuangding_pending") <= 0; }},

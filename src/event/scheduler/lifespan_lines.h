@@ -28,7 +28,7 @@ class LifespanLines : public SchedulerTopic, private EventSchedulerTables, priva
 
   // --- lifespan stages and the ending epilogue
 
-  // Row 39: the lifespan-stage cards.
+  // Row 40: the lifespan-stage cards.
   Json _inj_lifespan_stage(EventState& state, EventPool& pools);
   // Remaining years this realm allows.
   std::int64_t _remaining_lifespan(int realm) const;
@@ -36,7 +36,7 @@ class LifespanLines : public SchedulerTopic, private EventSchedulerTables, priva
   // The end is within the realm's longest beat: the farewell's first test,
   // which the walk also asks to pass the row by on most cards.
   static bool end_is_near(const GameState& game, int realm);
-  // Row 40: the farewell card when the end is near.
+  // Row 41: the farewell card when the end is near.
   Json _inj_ending_epilogue(EventState& state, EventPool& pools);
   Json _maybe_present_lifespan_stage(EventState& state);
   // Also asked with `force` when a natural death waits for its closing card.

@@ -19,7 +19,7 @@ struct EventSchedulerTables {
   static constexpr std::int64_t NAME_ECHO_CAP = 2;
   // The tag of a cultivator who gave up the Dao; only a few sources still speak to one.
   static constexpr std::string_view RETIREE_TAG = "散功归凡";
-  static constexpr std::size_t INJECTOR_COUNT = 75;
+  static constexpr std::size_t INJECTOR_COUNT = 76;
   // Restarts within one request nest at most this deep; a source that keeps
   // restarting would otherwise never let the request end.
   static constexpr int MAX_RESTART_DEPTH = 12;
@@ -347,6 +347,11 @@ struct EventSchedulerTables {
   static constexpr const char* DAOIST_DEBT_CHAIN_EVENT_ID = "event:v19.fd.daoist.debt.01";
   static constexpr std::int64_t DAOIST_DEBT_BACKLASH_NEGLECT = 5;
   static constexpr const char* DAOIST_INTERCEPT_TITLE = "未到绝途";
+  // Defeats accepted at the intercept, counted over the life: each is told in words of its own.
+  static constexpr std::string_view DAOIST_DEFEATS_COUNTER = "daoist.defeat_accepted";
+  static constexpr std::array<const char*, 3> DAOIST_DEFEAT_TEXTS = {
+      "你松开了手。败了便是败了。", "袖中的符还烫着，你却没有再去碰它。这一败，你认下了。",
+      "又是一败。你没有再挣，只把这一回也记在了心上。"};
   static constexpr const char* DAOIST_INTERCEPT_TEXT =
       "败局落定的那一刻，袖中的符纸忽然发起烫来——道门弟子走到绝处，手里总还剩一炷香、一道符。";
 

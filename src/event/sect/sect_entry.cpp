@@ -258,7 +258,7 @@ Json SectLines::_inject_sect_trio_names(const Json& event, const Json& qi_state)
   return out;
 }
 
-// --- rows 25 to 30
+// --- rows 26 to 31
 
 namespace {
 

@@ -28,7 +28,7 @@ class SectLines : public SchedulerTopic, private EventSchedulerTables, private P
 
   // --- sect entry and the pending sect cards (src/event/sect/sect_entry.cpp)
 
-  // Rows 25 to 30: sect pool cards owed after milestones of the sect line.
+  // Rows 26 to 31: sect pool cards owed after milestones of the sect line.
   Json _inj_sect_first_pending(EventState& state, EventPool& pools);
   Json _inj_fd_sect_ceremony_pending(EventState& state, EventPool& pools);
   Json _inj_fd_sect_refuse_pending(EventState& state, EventPool& pools);

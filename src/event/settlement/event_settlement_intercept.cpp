@@ -86,24 +86,25 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   std::string text = json::get_string(stash, "fail_text");
   bool mitigate = json::get_bool(stash, "mitigate_losses");
   bool success = false;
-  const auto reroll = [&](const Json& held_option, std::string_view fail_lead, std::string_view pass_lead) {
+  // A second try that fails says only that it failed: the failure's own words were told when it was held back.
+  const auto reroll = [&](const Json& held_option, std::string_view failed_again, std::string_view pass_lead) {
     const GateResult again = _chain_gate_choice(held_option, combat_scale, fortune_scale);
     effects = again.effects();
     success = !again.fail_mode;
     mitigate = again.mitigate_losses;
-    text = std::string(success ? pass_lead : fail_lead) + again.result_text;
+    text = success ? std::string(pass_lead) + again.result_text : std::string(failed_again);
   };
 
   const std::string id = json::get_string(option, "id");
   if (id == "burn_incense" && _game.ledgers().try_consume_miracle()) {
-    reroll(held, "香灰落尽，转机没有来——", "");
+    reroll(held, "香灰落尽，转机终究没有来。", "");
   } else if (id == "use_thunder" && _game.ledgers().try_consume_talisman("thunder")) {
     std::int64_t bonus = round_half_away(2.0 * combat_scale);
     if (json::get_string(_game.ledgers().get_talisman_ledger(), "dao_title") == "lingyan")
       bonus = round_half_away(static_cast<double>(bonus) *
                               std::max(1.0, NumericModel::get_origin_daotitle_lingyan_talisman_scale()));
     _game.add_stat("combat_power", bonus);
-    reroll(held, "雷符炸响，仍未能翻盘——", "雷符炸响，气势陡涨——");
+    reroll(held, "雷符炸响，你借势再扑上去，仍未能翻盘。", "雷符炸响，气势陡涨——");
     _game.add_stat("combat_power", -bonus);
   } else if (id == "use_ward" && _game.ledgers().try_consume_talisman("ward")) {
     Json eased = held;
@@ -111,7 +112,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
       const std::string difficulty = json::get_string(eased["check"], "difficulty", "hard");
       eased["check"]["difficulty"] = difficulty == "hard" ? "normal" : "easy";
     }
-    reroll(eased, "镇符护住了心神，仍差半分——", "镇符护住心神，这一关险险稳住——");
+    reroll(eased, "镇符护住了心神，只是这一关，终究还差了半分。", "镇符护住心神，这一关险险稳住——");
   } else if (id == "use_substitute" && _game.ledgers().try_consume_talisman("substitute")) {
     if (Json* realm_state = _origin_realm_state_for_stage(state, json::get_text(card, "stage")))
       (*realm_state)["daoist_substitute_used"] = true;
@@ -126,8 +127,10 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   }
   // Any other answer, or an aid that can no longer be paid, lands the failure as it was. Defeat accepted
   // says its own words: the failure's were told when it was held back.
-  if (id == "accept_defeat")
+  if (id == "accept_defeat") {
     if (std::string own = json::get_string(option, "result_text"); !own.empty()) text = std::move(own);
+    _game.record_dao_counter(EventScheduler::DAOIST_DEFEATS_COUNTER);
+  }
 
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, held));
   Json outcome = _game.apply_v19_effects(effects, combat_scale, mitigate);

@@ -200,6 +200,10 @@ std::string SpiritRootLines::_fellow_verdict(const EventState& state) const {
   const Json& fellow = state.fellow_state;
   const std::int64_t care = json::get_int(fellow, "care");
   const std::string finale = json::get_string(fellow, "finale");
+  // One who stopped coming (sent word not to, or gone without a word) is not
+  // there at the end: a close one's end is the parting that tells him gone.
+  const bool gone = json::get_bool(fellow, "early_closed") || json::get_bool(fellow, "faded");
+  if (gone && _s._game.has_tag("同乡知音")) return "自弈";
   if (_s._game.has_tag("同乡知音深")) {
     if (care >= 5 && finale == FELLOW_FINALE_GO) return "同船渡";
     if (care >= 5 && finale == FELLOW_FINALE_TUNE) return "潮调";

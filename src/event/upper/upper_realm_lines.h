@@ -103,7 +103,7 @@ class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, pri
   // The top realm's tribulation (upper/tribulation_cards.cpp)
   // The terminal cap makes the tribulation pending; "天劫将至" comes on the first pass.
   void _check_st_terminal_cap(EventState& state);
-  // Row 22: the tribulation card, or the void root's stay-or-go card.
+  // Row 23: the tribulation card, or the void root's stay-or-go card.
   Json _inj_tribulation_card(EventState& state);
 
   // The spirit-transformation realm's lines (upper/st_lines.cpp, upper/st_daoze.cpp)
