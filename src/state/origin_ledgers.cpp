@@ -283,7 +283,7 @@ bool OriginLedgers::_try_mystic_shengxi(const Json& ending) {
   _game.add_history_entry(Json{
       {"age", _game.get_age()},
       {"content",
-       "大限将至的那一刻，丹田深处忽然涌出一股暖流，你听见龟息般古老的呼吸：还不是时候。九玄账簿上，"
+       "大限将至的那一刻，井底忽然涌出一股暖流，你听见龟息般古老的呼吸：还不是时候。九玄账簿上，"
        "「玄道生息」一笔勾销——你把这一世又借了回来。"},
       {"chips",
        Json::array({mystic_stat_chip("寿元 +50", "lifespan", 50), mystic_stat_chip("修为增进", "cultivation", grant)})},
