@@ -41,7 +41,7 @@ TEST(BreakthroughResonance, AFailedRollBecomesAnAssistWhileChargesLastAndNothing
     seed_global_rng(seed);
     const Json outcome = life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
     if (outcome["success"] == true) continue;
-    if (json::get_string(outcome, "result_text") == EventSettlement::RESONANCE_TEXTS[0]) {
+    if (json::get_string(outcome, "result_text") == EventSettlement::RESONANCE_TEXT) {
       ++resonated;
       EXPECT_EQ(life.state.get_stat("cultivation"), cultivation);
       EXPECT_EQ(life.state.yize().get_breakthrough_failures_by_target("foundation"), 0);
@@ -58,25 +58,6 @@ TEST(BreakthroughResonance, AFailedRollBecomesAnAssistWhileChargesLastAndNothing
   }
   EXPECT_EQ(resonated, 2) << "two charges, two resonances";
   EXPECT_EQ(failed, 1) << "the third failure lands as a failure";
-}
-
-TEST(BreakthroughResonance, TheSecondCatchOfOneLifeIsNotToldInTheWordsOfTheFirst) {
-  TwoResonances view;
-  ScopedOriginView scoped(&view);
-  GateLife life(1, Json{{"inner_demon", 400}});
-  const std::int64_t cultivation = life.threshold();
-  std::vector<std::string> told;
-  for (std::uint64_t seed = 1; seed <= 60 && told.size() < 2; ++seed) {
-    life.state.get_character_ref()["stats"]["cultivation"] = cultivation;
-    life.events.pending_breakthrough_roll = Json{{"target", "foundation"}, {"option_id", "steady"}};
-    seed_global_rng(seed);
-    const Json outcome = life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
-    ASSERT_FALSE(outcome["success"] == true) << "the gate stays shut for the catches to be met";
-    told.push_back(json::get_string(outcome, "result_text"));
-  }
-  ASSERT_EQ(told.size(), 2u);
-  EXPECT_EQ(told[0], EventSettlement::RESONANCE_TEXTS[0]);
-  EXPECT_EQ(told[1], EventSettlement::RESONANCE_TEXTS[1]);
 }
 
 TEST(BreakthroughAssists, ARestoredLifeRebuildsTheAssistViewOfEachGate) {

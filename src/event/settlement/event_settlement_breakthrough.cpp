@@ -68,16 +68,6 @@ void note_gate_return(Json& record, std::string_view by, std::int64_t failures) 
     record[BreakthroughEvent::RESONANCE_COUNT] = json::get_int(record, BreakthroughEvent::RESONANCE_COUNT) + 1;
 }
 
-// Which of the life's catches this one is, counted over every gate's record (0 for the first).
-std::size_t resonance_turn(EventState& state) {
-  std::int64_t caught = 0;
-  for (std::string_view target : {"qi", "foundation", "golden_core", "nascent_soul", "spirit_transformation"})
-    if (const Json* record = state.state_for_target(target))
-      caught += json::get_int(*record, BreakthroughEvent::RESONANCE_COUNT);
-  return static_cast<std::size_t>(
-      std::clamp<std::int64_t>(caught - 1, 0, static_cast<std::int64_t>(EventSettlement::RESONANCE_TEXTS.size()) - 1));
-}
-
 }  // namespace
 
 std::string EventSettlement::_breakthrough_target_now() const {
@@ -278,7 +268,7 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
     if (!name.empty()) outcome["tags_added"].push_back(name);
     push_chip(outcome, Json{{"kind", "tag_added"}, {"text", std::string(RESONANCE_CHIP_TEXT)}});
     if (!name.empty()) push_chip(outcome, Json{{"kind", "stat"}, {"text", tfmt(RESONANCE_ASSIST_CHIP, name)}});
-    _finish_step(0, outcome, std::string(RESONANCE_TEXTS[resonance_turn(state)]), state, pools, scheduler);
+    _finish_step(0, outcome, std::string(RESONANCE_TEXT), state, pools, scheduler);
     return outcome;
   }
 

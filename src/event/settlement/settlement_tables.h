@@ -103,12 +103,8 @@ struct EventSettlementTables {
   static constexpr std::string_view DIVIDEND_NOTE_TEXT = "一灵之惠：%s";
   static constexpr std::string_view RESONANCE_CHIP_TEXT = "玄机·天人感应";
   static constexpr std::string_view RESONANCE_ASSIST_CHIP = "助力 +%s";
-  // A life's catches in turn (it holds four): each told in words of its own.
-  static constexpr std::array<std::string_view, 4> RESONANCE_TEXTS = {
-      "功败垂成的一刹，耳边隐约一声轻响，仿佛有人在账簿上勾去一笔，把这场劫数揽了过去。修为未损，心魔未生，反倒多得了一桩机缘。",
-      "关口又一次在眼前塌了下去，耳边又是那一声轻响。账簿上再勾去一笔，这场劫数仍不沾你的身，修为心境分毫未动，手里反倒又多了一桩机缘。",
-      "又是功亏一篑。那声轻响比前两回来得迟些，翻过的账页也更沉了，可劫数还是被揽了过去，你身上又添了一桩机缘。",
-      "轻响过后，你仿佛听见账簿合上的声音：九玄账簿上替你勾销劫数的那几行，到这一笔便用尽了。修为无损，这最后一桩机缘，也落到了你手里。"};
+  static constexpr std::string_view RESONANCE_TEXT =
+      "功败垂成的一刹，耳边隐约一声轻响，仿佛有人在账簿上勾去一笔，把这场劫数揽了过去。修为未损，心魔未生，反倒多得了一桩机缘。";
   static constexpr std::string_view LIFESPAN_LOSS_TEXT = "此败折寿%s年——%s";
   static constexpr std::string_view LIFESPAN_LOSS_TAIL_DEEP = "折损虽痛，家底还厚——这样的败仗，尚经得起几场。";
   static constexpr std::string_view LIFESPAN_LOSS_TAIL_SOME = "折损不小。照这般家底，至多再有一两场可输了。";
