@@ -335,7 +335,7 @@ struct StoryBelied {
   std::string_view word;
   std::string_view tag;
 };
-inline constexpr std::array<StoryBelied, 251> STORY_BELIED = {{
+inline constexpr std::array<StoryBelied, 249> STORY_BELIED = {{
     {"从没拿出来给人看过", "残印示人"},
     // Nor by the heir who stood on the altar before the old dynasty's host.
     {"从没拿出来给人看过", "重登九五"},
@@ -381,9 +381,6 @@ inline constexpr std::array<StoryBelied, 251> STORY_BELIED = {{
     {"你没开宗，没收徒", "收徒传艺"},
     {"你没留下传人", "开山收徒"},
     {"你没留下传人", "收徒传艺"},
-    // Nor is the Dao left with no sect to pass it on, or no gate raised, where the life opened one.
-    {"没有宗门可传", "开山收徒"},
-    {"散修留道，不立山门", "开山收徒"},
     // The orthodox sects mourn no demon lord.
     {"各派掌门亲至吊唁", "魔道中人"},
     {"各派修士齐聚，为你立下", "魔道中人"},
