@@ -368,9 +368,11 @@ TEST_F(EventPoolTest, ADrawListKeepsWhatTheDrawMayTakeInLaneOrder) {
       {"leaning thrice to the own origin", false, 3, {}, ids({"plain", "echo", "lucky", "own", "own", "own"}), true},
       {"the weighted card played", true, 2, {"event:v19.qi.t.lucky"}, ids({"plain", "own", "own"}), false},
   };
+  // One played list through the cases, as one life's: what the lane keeps
+  // must follow the echoes, the lean and the ids as they move.
+  PlayedIds played;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlayedIds played;
     for (const char* id : c.played) played.add(id);
     for (const Json* list : {&lane, &copy}) {
       EventPool::DrawList& draw = pool.start_draw();
@@ -386,6 +388,99 @@ TEST_F(EventPoolTest, ADrawListKeepsWhatTheDrawMayTakeInLaneOrder) {
   pool.append_drawable(picked, PlayedIds{}, run.origin, "", true, true, draw);
   EXPECT_EQ(ids_of(draw.events), ids({"plain", "lucky", "own"}));
   EXPECT_TRUE(draw.any_weighted);
+}
+
+
+// What a lane keeps between draws (its tag answers, the played bits) must
+// follow one life drawn card by card, each drawn card played, with tags
+// gained and lost, ages crossing the records' windows, a realm and a sect
+// changing: every draw must be the one a copy of its list, read key by key,
+// gives.
+TEST_F(EventPoolTest, ADrawFollowsTheLifeCardByCard) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  run.keeps_held_set = true;
+  run.origin = "exile_people";
+  run.realm = 0;
+  run.age = 6;
+  run.lifespan = 60;
+  EventPool pool(&run);
+  pool.initialize();
+  const std::vector<const Json*> lists = routed_lists(pool);
+  std::vector<Json> copies;
+  for (const Json* list : lists) copies.push_back(*list);
+
+  // The tags the mortal stages gate on, and the first edges of their age windows.
+  std::vector<std::string> asked_tags;
+  std::set<std::int64_t> edges;
+  for (const auto& [stage, list] : pool.mortal_by_stage().items())
+    for (const Json& e : list) {
+      for (const char* key : {"requires_tags", "any_tags", "exclude_tags"})
+        for (const Json& t : json::array_ref(e, key))
+          if (t.is_string() && std::find(asked_tags.begin(), asked_tags.end(), t.get<std::string>()) == asked_tags.end())
+            asked_tags.push_back(t.get<std::string>());
+      for (const char* key : {"min_age", "max_age"})
+        if (const std::int64_t edge = json::get_int(e, key, 0); edge > 0) edges.insert(edge);
+    }
+  ASSERT_GT(asked_tags.size(), 3u);
+  ASSERT_GT(edges.size(), 3u);
+  const std::int64_t edge = *std::next(edges.begin(), 2);
+
+  PlayedIds played, other;
+  const PlayedIds* asked = &played;
+  std::string tier;
+  bool joined = false, echo_spent = false;
+  std::size_t lean = 2;
+  std::vector<EventPool::DrawList> last(lists.size());
+  const auto play_drawn = [&](std::size_t from) {
+    for (std::size_t i = from; i < last.size(); i += 3)
+      if (!last[i].events.empty()) played.add(json::get_string(*last[i].events.back(), "id"));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"the first draw", [] {}},
+      {"the same again", [] {}},
+      {"a drawn card of every third list played", [&] { play_drawn(0); }},
+      {"more drawn cards played", [&] { play_drawn(1), play_drawn(2); }},
+      {"tags gained", [&] { for (std::size_t i = 0; i < asked_tags.size(); i += 2) run.hold(asked_tags[i]); }},
+      {"one tag lost", [&] { run.drop(asked_tags[0]); }},
+      {"a year short of an age window's edge", [&] { run.age = edge - 1; }},
+      {"at the edge", [&] { run.age = edge; }},
+      {"past it", [&] { run.age = edge + 1; }},
+      {"a card played by its id alone, and one no list holds",
+       [&] { played.add(json::get_string(lists.back()->at(0), "id")), played.add("@group:none"); }},
+      {"the name echoes spent", [&] { echo_spent = true; }},
+      {"leaning three times to the own origin", [&] { lean = 3; }},
+      // A tag seen held at a change of lean, then lost: the next draw must read it lost.
+      {"a tag gained as the lean goes back to two", [&] { run.hold(asked_tags[1]), lean = 2; }},
+      {"that tag lost again", [&] { run.drop(asked_tags[1]); }},
+      {"in a sect of the blue tier", [&] { tier = "blue", joined = true; }},
+      {"a higher realm reached, old and short of years",
+       [&] { run.realm = 2, run.realm_age = edge, run.age = 90, run.lifespan = 3, run.cultivation = 500; }},
+      {"more drawn cards played there", [&] { play_drawn(0); }},
+      {"back among mortals, every tag lost",
+       [&] {
+         run.realm = 0, run.age = 12;
+         for (const std::string& t : std::vector<std::string>(run.tags)) run.drop(t);
+       }},
+      {"another played list asked", [&] { other.add(json::get_string(lists[0]->at(0), "id")), asked = &other; }},
+      {"the first list again, cleared for a new life", [&] { played.clear(), asked = &played; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      EventPool::DrawList kept, read;
+      pool.append_drawable(*lists[i], *asked, run.origin, tier, joined, echo_spent, kept, lean);
+      pool.append_drawable(copies[i], *asked, run.origin, tier, joined, echo_spent, read, lean);
+      EXPECT_EQ(ids_of(kept.events), ids_of(read.events)) << "list " << i;
+      EXPECT_EQ(kept.any_weighted, read.any_weighted) << "list " << i;
+      last[i] = std::move(kept);
+    }
+  }
 }
 
 
