@@ -205,12 +205,17 @@ bool DaoMarkSettlement::_lit_mark_stays_epic(const std::string& id, const Json& 
   return json::get_int(source, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS;
 }
 
+bool DaoMarkSettlement::_passed_over_current() const {
+  const PassedOver& cache = _passed_over;
+  return cache.built && cache.judge && cache.judge == _judge() && cache.catalog == _catalog();
+}
+
 std::span<const unsigned char> DaoMarkSettlement::_mid_run_passed_over(const std::shared_ptr<const Json>& held,
                                                                       const Json& nodes) {
   _passed_over.settling_held = false;
   if (!held || !_judge() || !_catalog()) return {};
   PassedOver& cache = _passed_over;
-  const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
+  const bool same_sources = _passed_over_current();
   if (same_sources && cache.profile.lock() == held && cache.lit == nodes.size()) return cache.rows;
   const std::span<const unsigned char> rows = _passed_over_rows(nodes);
   cache.profile = held;
@@ -221,7 +226,7 @@ std::span<const unsigned char> DaoMarkSettlement::_passed_over_rows(const Json& 
   const bool settling_held = std::exchange(_passed_over.settling_held, false);
   if (!_judge() || !_catalog()) return {};
   PassedOver& cache = _passed_over;
-  const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
+  const bool same_sources = _passed_over_current();
   // Rows for these nodes, not known to be a held profile's.
   cache.profile.reset();
   if (settling_held && same_sources && nodes.size() == cache.lit) return cache.rows;
@@ -236,8 +241,6 @@ std::span<const unsigned char> DaoMarkSettlement::_passed_over_rows(const Json& 
     cache.lit_ids.clear();
     unread.clear();
     for (auto it = nodes.begin(); it != nodes.end(); ++it) unread.push_back(it.key());
-  }
-  if (!holds_all_read) {
     cache.rows = _judge()->mid_run_rows_of(_read_lit_marks(unread));
   } else {
     _pass_over_too(_read_lit_marks(unread));
@@ -278,8 +281,7 @@ void DaoMarkSettlement::settling_held_marks(const std::shared_ptr<const Json>& h
 void DaoMarkSettlement::marks_settled_into_held(const std::vector<std::string>& lit_now) {
   PassedOver& cache = _passed_over;
   cache.settling_held = false;
-  const bool same_sources = cache.built && cache.judge == _judge() && cache.catalog == _catalog();
-  if (!same_sources || !_judge() || !_catalog()) return;
+  if (!_passed_over_current() || !_catalog()) return;
   // Only the marks lit now are looked up: the others were read already.
   _pass_over_too(_read_lit_marks(std::vector<std::string_view>(lit_now.begin(), lit_now.end())));
   const ProfileStore::View held = _saves.profile_store().get_user_profile_view();

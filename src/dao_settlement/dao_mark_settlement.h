@@ -120,6 +120,8 @@ class DaoMarkSettlement {
   // profile: marks it holds that are never revealed again. None while its
   // marks are not the normaliser's own.
   std::span<const unsigned char> _mid_run_passed_over(const std::shared_ptr<const Json>& held, const Json& nodes);
+  // The rows kept were read with the judge and catalogue in use now.
+  bool _passed_over_current() const;
   // The same for a profile's lit marks `nodes`, whatever profile holds them.
   std::span<const unsigned char> _passed_over_rows(const Json& nodes);
   // The lit marks not read yet noted as read: the ids whose rows are passed over.

@@ -214,6 +214,9 @@ bool ends_unspaced(std::string_view t) {
   return char_unspaced(t.substr(0, first_end)) && char_unspaced(t.substr(last));
 }
 
+// The lead byte of a common ideograph (E4..E9): most characters of a text.
+constexpr bool ideograph_lead(char c) { return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xE4) <= 0x05; }
+
 // text::trim, without its own walk of a long text whose two ends are no space:
 // such a well-formed text is answered as a view of `t`; a trimmed text is kept
 // in `store`.
@@ -222,7 +225,6 @@ std::string_view trim_long(std::string_view t, std::string& store) {
   // Most titles and labels open and close with an ideograph (led by E4..E9),
   // never a space; in a well-formed text such a lead three bytes from the end
   // starts the last character.
-  const auto ideograph_lead = [](char c) { return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xE4) <= 0x05; };
   if (t.size() >= 3 && ideograph_lead(t.front()) && ideograph_lead(t[t.size() - 3])) return t;
   if (ends_unspaced(t)) return t;
   return store = text::trim(t);
@@ -270,8 +272,7 @@ std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
         std::uint64_t w;
         std::memcpy(&w, t.data() + pos, 8);
         if ((w & 0x0000C0C000C0C000ull) == 0x0000808000808000ull &&
-            static_cast<unsigned char>(static_cast<unsigned char>(w) - 0xE4) <= 0x05 &&
-            static_cast<unsigned char>(static_cast<unsigned char>(w >> 24) - 0xE4) <= 0x05) {
+            ideograph_lead(static_cast<char>(w)) && ideograph_lead(static_cast<char>(w >> 24))) {
           chars += 2;
           pos += 6;
           continue;
@@ -281,7 +282,7 @@ std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
     const auto lead = static_cast<unsigned char>(t[pos]);
     // Most characters are ideographs led by E4..E9: always well-formed with
     // their two continuation bytes, and never a quote or an end.
-    if (static_cast<unsigned char>(lead - 0xE4) <= 0x05 && pos + 2 < t.size() &&
+    if (ideograph_lead(static_cast<char>(lead)) && pos + 2 < t.size() &&
         (static_cast<unsigned char>(t[pos + 1]) & 0xC0) == 0x80 &&
         (static_cast<unsigned char>(t[pos + 2]) & 0xC0) == 0x80) {
       ++chars;
